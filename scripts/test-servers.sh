@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Throwaway PostgreSQL and MariaDB servers on loopback ports of their own,
+# for the engine tests. Never the machine's own clusters.
+#   eval "$(scripts/test-servers.sh start DIR)"   prints the variables to export
+#   scripts/test-servers.sh stop DIR               stops both by their process ids
+set -uo pipefail
+
+action=${1:?start or stop}
+root=${2:?folder for the servers}
+
+free_port() {
+    local port
+    for _ in $(seq 1 50); do
+        port=$(( (RANDOM % 20000) + 30000 ))
+        if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    return 1
+}
+
+as_user() { # runs as the server's own user when we are root
+    local user=$1
+    shift
+    if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@"; fi
+}
+
+start_postgres() {
+    local bin dir port
+    bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+    [ -n "$bin" ] || { echo "echo 'PostgreSQL is not installed' >&2"; return 1; }
+    dir=$root/postgres
+    mkdir -p "$dir"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+    chmod 700 "$dir"
+    port=$(free_port)
+    as_user postgres "$bin/initdb" -D "$dir/data" -U pexalo -A trust -E UTF8 --locale=C.UTF-8 \
+        >"$dir/initdb.log" 2>&1 || { echo "echo 'initdb failed, see $dir/initdb.log' >&2"; return 1; }
+    as_user postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o \
+        "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=200" start \
+        >/dev/null 2>&1 || { echo "echo 'PostgreSQL did not start, see $dir/log' >&2"; return 1; }
+    as_user postgres "$bin/createdb" -h 127.0.0.1 -p "$port" -U pexalo pexalo \
+        || { echo "echo 'createdb failed' >&2"; return 1; }
+    echo "export PEXALO_TEST_PG_PORT=$port"
+}
+
+start_mariadb() {
+    local dir port
+    command -v mariadbd >/dev/null || { echo "echo 'MariaDB is not installed' >&2"; return 1; }
+    dir=$root/mariadb
+    mkdir -p "$dir"
+    [ "$(id -u)" -eq 0 ] && chown mysql: "$dir"
+    port=$(free_port)
+    as_user mysql mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=socket \
+        --skip-test-db >"$dir/install.log" 2>&1 \
+        || { echo "echo 'mariadb-install-db failed, see $dir/install.log' >&2"; return 1; }
+    as_user mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
+        --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
+        --log-error="$dir/log" >/dev/null 2>&1 &
+    for _ in $(seq 1 100); do
+        [ -S "$dir/sock" ] && break
+        sleep 0.1
+    done
+    [ -S "$dir/sock" ] || { echo "echo 'MariaDB did not start, see $dir/log' >&2"; return 1; }
+    mariadb --no-defaults --socket="$dir/sock" -u root -e \
+        "CREATE USER 'pexalo'@'127.0.0.1'; GRANT ALL ON *.* TO 'pexalo'@'127.0.0.1'; FLUSH PRIVILEGES;" \
+        || { echo "echo 'MariaDB user setup failed' >&2"; return 1; }
+    echo "export PEXALO_TEST_MARIADB_PORT=$port"
+}
+
+stop_all() {
+    local bin
+    bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+    if [ -f "$root/postgres/data/postmaster.pid" ]; then
+        as_user postgres "$bin/pg_ctl" -D "$root/postgres/data" -m immediate -w stop >/dev/null 2>&1 \
+            || kill -9 "$(head -1 "$root/postgres/data/postmaster.pid")" 2>/dev/null
+    fi
+    if [ -f "$root/mariadb/pid" ]; then
+        local pid
+        pid=$(cat "$root/mariadb/pid")
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    fi
+    rm -rf "$root"
+}
+
+case $action in
+start)
+    mkdir -p "$root"
+    chmod 755 "$root"
+    start_postgres
+    start_mariadb
+    ;;
+stop) stop_all ;;
+*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac

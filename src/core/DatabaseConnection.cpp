@@ -1,0 +1,259 @@
+#include "DatabaseConnection.h"
+
+#include "Recordset.h"
+#include "platform/OdbcHandles.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace pexalo {
+namespace {
+
+// Prepared statements kept per connection; past this many the cache starts over.
+constexpr size_t maxPreparedStatements = 128;
+
+QString uniqueConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("pexalo-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection()
+    : m_name(uniqueConnectionName())
+    , m_dialect(Dialect::forDbmsName({}))
+{
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    close();
+}
+
+QString DatabaseConnection::connectionStringValue(const QString &value)
+{
+    static const QString special = QStringLiteral(";{}=");
+    const bool needsBraces = value.trimmed() != value
+        || std::any_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); });
+    if (!needsBraces)
+        return value;
+    QString escaped = value;
+    escaped.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+bool DatabaseConnection::open(const QString &dataSource, const QString &password)
+{
+    close();
+    m_openError.clear();
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+    // The driver puts "DSN=" before a plain name and appends ";PWD=" unquoted.
+    const bool connectionString = dataSource.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive);
+    database.setDatabaseName(connectionString ? dataSource : connectionStringValue(dataSource));
+    if (!password.isEmpty())
+        database.setPassword(connectionStringValue(password));
+    if (!database.open()) {
+        m_openError = database.lastError().text();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    m_dialect = Dialect::forDbmsName(dbmsName(database));
+    // Session settings that an engine does not take are not fatal: a read-only
+    // translation file cannot switch journal mode, and needs none.
+    for (const QString &statement : m_dialect->sessionSetup()) {
+        QSqlQuery setup(database);
+        setup.exec(statement);
+    }
+    return true;
+}
+
+void DatabaseConnection::close()
+{
+    m_prepared.clear();
+    m_transactionDepth = 0;
+    m_transactionFailed = false;
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool DatabaseConnection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+ErrorKind DatabaseConnection::lastErrorKind() const
+{
+    for (const DatabaseError &error : m_lastErrors) {
+        const ErrorKind kind = m_dialect->classify(error);
+        if (kind != ErrorKind::Other)
+            return kind;
+    }
+    return ErrorKind::Other;
+}
+
+QSqlQuery *DatabaseConnection::preparedQuery(const QString &sql)
+{
+    if (auto found = m_prepared.find(sql); found != m_prepared.end())
+        return found->second.get();
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_name, false));
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        recordFailure(*query);
+        return nullptr;
+    }
+    if (m_prepared.size() >= maxPreparedStatements)
+        m_prepared.clear();
+    return m_prepared.emplace(sql, std::move(query)).first->second.get();
+}
+
+StatementResult DatabaseConnection::execute(const QString &sql, const QVariantList &values,
+                                            Recordset *rows)
+{
+    StatementResult result;
+    m_lastErrors.clear();
+    if (!isOpen()) {
+        recordFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+        return result;
+    }
+    // After a failure inside a transaction nothing more may run: it would be
+    // rolled back anyway, and must never be committed on its own.
+    if (m_transactionDepth > 0 && m_transactionFailed) {
+        recordFailure(QStringLiteral("La transacción ya falló; no se ejecutan más sentencias."));
+        return result;
+    }
+    QSqlQuery *query = preparedQuery(sql);
+    if (!query)
+        return result;
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, m_dialect->bindable(values.at(i)));
+    if (!query->exec()) {
+        recordFailure(*query);
+        query->finish();
+        return result;
+    }
+    result.ok = true;
+    result.returnedRows = query->isSelect();
+    if (result.returnedRows) {
+        const QSqlRecord record = query->record();
+        const int columns = record.count();
+        QStringList names;
+        names.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            names.append(record.fieldName(i));
+        QList<QVariant> data;
+        while (query->next()) {
+            for (int i = 0; i < columns; ++i)
+                data.append(query->value(i));
+        }
+        result.rowsAffected = -1;
+        if (rows)
+            *rows = Recordset(std::move(names), std::move(data));
+    } else {
+        result.rowsAffected = query->numRowsAffected();
+    }
+    query->finish();
+    return result;
+}
+
+QVariant DatabaseConnection::lastInsertId()
+{
+    Recordset key;
+    if (!execute(m_dialect->lastInsertIdQuery(), {}, &key).ok || key.absolutePosition() < 1)
+        return {};
+    return key.value(0);
+}
+
+void DatabaseConnection::recordFailure(const QSqlQuery &query)
+{
+    for (const OdbcDiagnostic &diagnostic : statementDiagnostics(query))
+        m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
+    if (m_lastErrors.isEmpty()) {
+        const QSqlError error = query.lastError();
+        m_lastErrors.append({QString(), error.nativeErrorCode().toInt(), error.text()});
+    }
+    if (m_transactionDepth > 0)
+        m_transactionFailed = true;
+}
+
+void DatabaseConnection::recordFailure(const QString &message)
+{
+    m_lastErrors.append({QString(), 0, message});
+    if (m_transactionDepth > 0)
+        m_transactionFailed = true;
+}
+
+bool DatabaseConnection::runControlStatement(const QString &sql)
+{
+    QSqlQuery control(QSqlDatabase::database(m_name, false));
+    if (control.exec(sql))
+        return true;
+    m_lastErrors.clear();
+    recordFailure(control);
+    return false;
+}
+
+bool DatabaseConnection::beginTransaction()
+{
+    if (m_transactionDepth++ > 0)
+        return !m_transactionFailed;
+    m_transactionFailed = false;
+    m_lastErrors.clear();
+    bool begun = false;
+    if (!isOpen()) {
+        recordFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+    } else if (m_dialect->beginsWithStatement()) {
+        begun = runControlStatement(m_dialect->beginStatement());
+    } else {
+        QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        begun = database.transaction();
+        if (!begun)
+            recordFailure(database.lastError().text());
+    }
+    m_transactionFailed = !begun;
+    return begun;
+}
+
+bool DatabaseConnection::endTransaction(bool commit)
+{
+    if (m_transactionDepth == 0)
+        return false;
+    if (--m_transactionDepth > 0) {
+        if (!commit)
+            m_transactionFailed = true;
+        return commit && !m_transactionFailed;
+    }
+    const bool failed = m_transactionFailed;
+    m_transactionFailed = false;
+    const bool keep = commit && !failed;
+    if (!isOpen())
+        return false;
+    // Prepared statements may hold read cursors that block COMMIT on SQLite.
+    for (auto &entry : m_prepared)
+        entry.second->finish();
+    bool ok = false;
+    if (m_dialect->beginsWithStatement()) {
+        ok = runControlStatement(keep ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (!ok && keep)
+            runControlStatement(QStringLiteral("ROLLBACK"));
+    } else {
+        QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        ok = keep ? database.commit() : database.rollback();
+        if (!ok) {
+            recordFailure(database.lastError().text());
+            if (keep)
+                database.rollback();
+        }
+    }
+    return keep && ok;
+}
+
+} // namespace pexalo

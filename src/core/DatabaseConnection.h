@@ -1,0 +1,79 @@
+// One connection to a database through ODBC: statements with bound values,
+// all-rows recordsets, the engine's dialect, its error list and transactions.
+#pragma once
+
+#include "DatabaseError.h"
+#include "Dialect.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <unordered_map>
+
+class QSqlQuery;
+
+namespace pexalo {
+
+class Recordset;
+
+struct StatementResult {
+    bool ok = false;
+    bool returnedRows = false;
+    int rowsAffected = 0;
+};
+
+class DatabaseConnection {
+public:
+    DatabaseConnection();
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    // Opens a data source by name, or a "DRIVER=..." connection string, with an
+    // optional password; false with openError() set when the driver refuses.
+    bool open(const QString &dataSource, const QString &password = {});
+    void close();
+    bool isOpen() const;
+    QString openError() const { return m_openError; }
+
+    const Dialect &dialect() const { return *m_dialect; }
+
+    // Runs one statement with its values bound in order. A statement that
+    // returns rows puts them all into *rows when given.
+    StatementResult execute(const QString &sql, const QVariantList &values = {},
+                            Recordset *rows = nullptr);
+
+    // The key the engine gave this connection's last insert; invalid on failure.
+    QVariant lastInsertId();
+
+    // The errors of the last failed operation, and what kind of failure it was.
+    const QList<DatabaseError> &lastErrors() const { return m_lastErrors; }
+    ErrorKind lastErrorKind() const;
+
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // Quotes a value for an ODBC connection string when it needs it.
+    static QString connectionStringValue(const QString &value);
+
+private:
+    friend class Transaction;
+    bool beginTransaction();
+    bool endTransaction(bool commit);
+    bool runControlStatement(const QString &sql);
+    QSqlQuery *preparedQuery(const QString &sql);
+    void recordFailure(const QSqlQuery &query);
+    void recordFailure(const QString &message);
+
+    QString m_name;
+    QString m_openError;
+    std::unique_ptr<Dialect> m_dialect;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    QList<DatabaseError> m_lastErrors;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
+};
+
+} // namespace pexalo

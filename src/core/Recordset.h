@@ -1,0 +1,69 @@
+// The program's recordset: every row of a result fetched at once, read-only,
+// with a current row that moves first, next, by absolute position or by find.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+namespace pexalo {
+
+// Reading a recordset that is not open, or a field with no current row.
+class RecordsetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Recordset {
+public:
+    // What find compares with.
+    enum class Comparison { Equal, GreaterOrEqual };
+
+    Recordset() = default;
+    Recordset(QStringList fieldNames, QList<QVariant> values);
+
+    bool isOpen() const { return m_data != nullptr; }
+    void close();
+
+    int recordCount() const;
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    // The position of a field by name, letter case ignored; -1 when missing.
+    int fieldIndex(const QString &name) const;
+
+    bool eof() const;
+    bool bof() const;
+    // 1 for the first row; -1 when there is no current row (empty, before the
+    // first, after the last).
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    QVariant value(int index) const;
+    QVariant value(const QString &field) const;
+
+    // Searches forward from the current row for the first row whose field
+    // compares as asked with the value (texts without regard to letter case).
+    // Found: it becomes current and true is returned; otherwise end-of-file.
+    bool find(const QString &field, Comparison comparison, const QVariant &value);
+
+private:
+    struct Data {
+        QStringList fieldNames;
+        QList<QVariant> values; // row after row
+    };
+    const Data &data() const;
+    int rowCount() const;
+
+    std::shared_ptr<const Data> m_data;
+    int m_row = 0; // 0-based; -1 before the first row, rowCount() at the end
+};
+
+} // namespace pexalo

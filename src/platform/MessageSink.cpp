@@ -1,0 +1,87 @@
+#include "MessageSink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+
+namespace pexalo {
+namespace {
+
+class DesktopMessageSink final : public MessageSink {
+public:
+    MessageAnswer show(const Message &message) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return showOnConsole(message);
+        QMessageBox box(iconOf(message.icon), message.title, message.text, buttonsOf(message.buttons));
+        switch (box.exec()) {
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        case QMessageBox::Cancel: return MessageAnswer::Cancel;
+        default: return MessageAnswer::Ok;
+        }
+    }
+
+private:
+    static MessageAnswer showOnConsole(const Message &message)
+    {
+        QTextStream(stderr) << message.title << ": " << message.text << '\n';
+        switch (message.buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+        default: return MessageAnswer::No;
+        }
+    }
+
+    static QMessageBox::Icon iconOf(MessageIcon icon)
+    {
+        switch (icon) {
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Critical: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::None: break;
+        }
+        return QMessageBox::NoIcon;
+    }
+
+    static QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
+    {
+        switch (buttons) {
+        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok: break;
+        }
+        return QMessageBox::Ok;
+    }
+};
+
+MessageSink *installedSink = nullptr;
+
+} // namespace
+
+MessageSink &messageSink()
+{
+    static DesktopMessageSink desktop;
+    return installedSink ? *installedSink : desktop;
+}
+
+void setMessageSink(MessageSink *sink)
+{
+    installedSink = sink;
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("Pexalo");
+}
+
+MessageAnswer showMessage(const QString &text, const QString &title, MessageIcon icon,
+                          MessageButtons buttons)
+{
+    return messageSink().show(Message{text, title, icon, buttons});
+}
+
+} // namespace pexalo

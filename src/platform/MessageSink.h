@@ -1,0 +1,39 @@
+// Every message box of the program goes through one sink, so that tests can
+// see each message and answer the questions it asks.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace pexalo {
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct Message {
+    QString text;
+    QString title;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual MessageAnswer show(const Message &message) = 0;
+};
+
+// The sink in force; the desktop one (QMessageBox) unless a test installed its own.
+MessageSink &messageSink();
+// Installs a sink (not owned); nullptr restores the desktop one.
+void setMessageSink(MessageSink *sink);
+
+// The title of every message box that names the application.
+QString applicationTitle();
+
+MessageAnswer showMessage(const QString &text, const QString &title,
+                          MessageIcon icon = MessageIcon::None,
+                          MessageButtons buttons = MessageButtons::Ok);
+
+} // namespace pexalo

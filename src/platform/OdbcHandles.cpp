@@ -1,0 +1,63 @@
+#include "OdbcHandles.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QVariant>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace pexalo {
+namespace {
+
+SQLHANDLE nativeHandle(const QVariant &handle)
+{
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<const SQLHANDLE *>(handle.constData());
+}
+
+QString fromSqlChars(const SQLCHAR *text, SQLSMALLINT length)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text), length).trimmed();
+}
+
+} // namespace
+
+QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query)
+{
+    QList<OdbcDiagnostic> records;
+    const QSqlResult *result = query.result();
+    SQLHANDLE statement = result ? nativeHandle(result->handle()) : nullptr;
+    if (!statement)
+        return records;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLINTEGER native = 0;
+        SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, statement, record, state, &native,
+                                           message, sizeof message, &length);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        records.append({fromSqlChars(state, SQL_SQLSTATE_SIZE), int(native),
+                        fromSqlChars(message, qMin<SQLSMALLINT>(length, sizeof message - 1))});
+    }
+    return records;
+}
+
+QString dbmsName(const QSqlDatabase &database)
+{
+    SQLHANDLE connection = database.driver() ? nativeHandle(database.driver()->handle()) : nullptr;
+    if (!connection)
+        return {};
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length)))
+        return {};
+    return fromSqlChars(name, qMin<SQLSMALLINT>(length, sizeof name - 1));
+}
+
+} // namespace pexalo

@@ -1,0 +1,24 @@
+// The settings store. Each registry key of the program is an INI file, one in
+// the user's configuration folder and one in the system's; a missing value reads "".
+#pragma once
+
+#include <QString>
+
+namespace pexalo {
+
+// The two scopes a value can live in.
+enum class Hive { CurrentUser, LocalMachine };
+
+class cQueryReg {
+public:
+    // The text of value sValue of key sKey in the given scope; "" when missing.
+    QString GetReg(const QString &sKey, const QString &sValue, Hive hKey) const;
+    // Writes a text value, creating the key when missing. 0 on success, non-zero
+    // when the scope's file cannot be written (callers may ignore it).
+    long SetReg(const QString &sKey, const QString &sName, const QString &vValue, Hive hKey) const;
+
+    // The INI file that holds a key in a scope.
+    static QString settingsFile(const QString &sKey, Hive hKey);
+};
+
+} // namespace pexalo

@@ -1,0 +1,110 @@
+// The settings store, the documents folder and data-source registration.
+#include "support/TestEnvironment.h"
+
+#include "platform/Carpetas.h"
+#include "platform/OdbcInstaller.h"
+#include "platform/cQueryReg.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+using namespace pexalo;
+
+namespace {
+const QString programKey = QStringLiteral("Software\\VELQO Software\\Pexalo");
+}
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsFilesLiveInTheirScopes()
+    {
+        QVERIFY(cQueryReg::settingsFile(programKey, Hive::CurrentUser)
+                    .endsWith(QStringLiteral("/home/.config/VELQO Software/Pexalo.ini")));
+        QVERIFY(cQueryReg::settingsFile(programKey, Hive::LocalMachine)
+                    .endsWith(QStringLiteral("/etc-xdg/VELQO Software/Pexalo.ini")));
+    }
+
+    void readsBackWhatItWrites_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty text creates the value") << QString();
+        QTest::newRow("digits stay text") << QStringLiteral("007");
+        QTest::newRow("path with blanks and ñ") << QStringLiteral("/home/año nuevo/bd2000.db");
+        QTest::newRow("separators of the file format") << QStringLiteral("a=b;c,d [e] \"f\" \\g");
+    }
+    void readsBackWhatItWrites()
+    {
+        QFETCH(QString, value);
+        cQueryReg reg;
+        QCOMPARE(reg.SetReg(programKey, QStringLiteral("valor"), value, Hive::CurrentUser), 0L);
+        QCOMPARE(reg.GetReg(programKey, QStringLiteral("valor"), Hive::CurrentUser), value);
+        QSettings file(cQueryReg::settingsFile(programKey, Hive::CurrentUser), QSettings::IniFormat);
+        QVERIFY(file.contains(QStringLiteral("valor")));
+    }
+
+    void scopesAreSeparate()
+    {
+        cQueryReg reg;
+        reg.SetReg(programKey, QStringLiteral("db_path"), QStringLiteral("/sistema.db"), Hive::LocalMachine);
+        QCOMPARE(reg.GetReg(programKey, QStringLiteral("db_path"), Hive::CurrentUser), QString());
+        QCOMPARE(reg.GetReg(programKey, QStringLiteral("db_path"), Hive::LocalMachine),
+                 QStringLiteral("/sistema.db"));
+    }
+
+    void missingKeyOrValueReadsEmpty()
+    {
+        cQueryReg reg;
+        QCOMPARE(reg.GetReg(QStringLiteral("Software\\Nadie\\Nada"), QStringLiteral("x"), Hive::CurrentUser),
+                 QString());
+        QCOMPARE(reg.GetReg(programKey, QStringLiteral("no_existe"), Hive::CurrentUser), QString());
+    }
+
+    void unwritableScopeReportsAndChangesNothing()
+    {
+        // A file where the key's folder should be: no one, root included, can write there.
+        const QString key = QStringLiteral("Software\\Bloqueado\\Pexalo");
+        const QString folder = QFileInfo(cQueryReg::settingsFile(key, Hive::LocalMachine)).absolutePath();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        cQueryReg reg;
+        QVERIFY(reg.SetReg(key, QStringLiteral("nuevo"), QStringLiteral("x"), Hive::LocalMachine) != 0);
+        QCOMPARE(reg.GetReg(key, QStringLiteral("nuevo"), Hive::LocalMachine), QString());
+    }
+
+    void documentsFolderIsCreatedInsideHome()
+    {
+        const QString documents = ObtenerMisDocumentos();
+        QVERIFY(documents.startsWith(pexalo::test::testRoot()));
+        QVERIFY(QFileInfo(documents).isDir());
+        QVERIFY(!documents.endsWith(QLatin1Char('/')));
+    }
+
+    void registersUserDataSourceInTheTestFile()
+    {
+        QString error;
+        QVERIFY2(registerUserDataSource(QStringLiteral("PEXALO_PRUEBA"), QStringLiteral("SQLite3"),
+                                        {{QStringLiteral("Database"), QStringLiteral("/tmp/año x/b.db")}},
+                                        &error),
+                 qPrintable(error));
+        QFile file(qEnvironmentVariable("ODBCINI"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("[PEXALO_PRUEBA]")));
+        QVERIFY(text.contains(QStringLiteral("/tmp/año x/b.db")));
+        // Registering again replaces the old entry.
+        QVERIFY(registerUserDataSource(QStringLiteral("PEXALO_PRUEBA"), QStringLiteral("SQLite3"),
+                                       {{QStringLiteral("Database"), QStringLiteral("/tmp/otra.db")}}));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString again = QString::fromUtf8(file.readAll());
+        QVERIFY(again.contains(QStringLiteral("/tmp/otra.db")));
+        QCOMPARE(again.count(QStringLiteral("[PEXALO_PRUEBA]")), 1);
+    }
+};
+
+PEXALO_TEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -1,0 +1,39 @@
+// A message sink for tests: it keeps every message and answers questions
+// from a queue (Ok, or the first answer the box offers, when the queue is empty).
+#pragma once
+
+#include "platform/MessageSink.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace pexalo::test {
+
+class RecordingMessageSink : public MessageSink {
+public:
+    RecordingMessageSink() { setMessageSink(this); }
+    ~RecordingMessageSink() override { setMessageSink(nullptr); }
+
+    MessageAnswer show(const Message &message) override
+    {
+        messages.append(message);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel
+            ? MessageAnswer::Yes
+            : MessageAnswer::Ok;
+    }
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Message &message : messages)
+            result.append(message.text);
+        return result;
+    }
+
+    QList<Message> messages;
+    QList<MessageAnswer> answers;
+};
+
+} // namespace pexalo::test

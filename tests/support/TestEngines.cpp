@@ -1,0 +1,109 @@
+#include "TestEngines.h"
+
+#include "TestEnvironment.h"
+#include "core/DatabaseConnection.h"
+#include "platform/OdbcInstaller.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTest>
+
+namespace pexalo::test {
+namespace {
+
+QString uniqueDatabaseName()
+{
+    return QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(
+        QDateTime::currentMSecsSinceEpoch() % 100000000);
+}
+
+// Creates a database on a server through a connection without a data source.
+QString createServerDatabase(const QString &adminConnection, const QString &database)
+{
+    DatabaseConnection admin;
+    if (!admin.open(adminConnection))
+        return QStringLiteral("cannot reach the server: ") + admin.openError();
+    if (!admin.execute(QStringLiteral("CREATE DATABASE ") + database).ok)
+        return QStringLiteral("cannot create database: ") + admin.lastErrors().value(0).message;
+    return {};
+}
+
+TestEngine postgresEngine()
+{
+    TestEngine engine{QStringLiteral("postgresql"), QStringLiteral("PEXALO_TEST_PG"), {}};
+    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        engine.missing = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
+        return engine;
+    }
+    const QString database = uniqueDatabaseName();
+    engine.missing = createServerDatabase(
+        QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;DATABASE=pexalo;"
+                       "UID=pexalo;CommLog=0;BoolsAsChar=0")
+            .arg(port),
+        database);
+    if (engine.missing.isEmpty()) {
+        registerUserDataSource(engine.dataSource, QStringLiteral("PostgreSQL Unicode"),
+                               {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                                {QStringLiteral("Port"), port},
+                                {QStringLiteral("Database"), database},
+                                {QStringLiteral("Username"), QStringLiteral("pexalo")},
+                                {QStringLiteral("CommLog"), QStringLiteral("0")},
+                                {QStringLiteral("BoolsAsChar"), QStringLiteral("0")}});
+    }
+    return engine;
+}
+
+TestEngine mariaDbEngine()
+{
+    TestEngine engine{QStringLiteral("mariadb"), QStringLiteral("PEXALO_TEST_MARIADB"), {}};
+    const QString port = qEnvironmentVariable("PEXALO_TEST_MARIADB_PORT");
+    if (port.isEmpty()) {
+        engine.missing = QStringLiteral("no MariaDB test server (PEXALO_TEST_MARIADB_PORT unset)");
+        return engine;
+    }
+    const QString database = uniqueDatabaseName();
+    engine.missing = createServerDatabase(
+        QStringLiteral("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%1;UID=pexalo").arg(port),
+        database + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    if (engine.missing.isEmpty()) {
+        registerUserDataSource(engine.dataSource, QStringLiteral("MariaDB Unicode"),
+                               {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
+                                {QStringLiteral("Port"), port},
+                                {QStringLiteral("Database"), database},
+                                {QStringLiteral("User"), QStringLiteral("pexalo")}});
+    }
+    return engine;
+}
+
+} // namespace
+
+QString registerSqliteDataSource(const QString &dataSource, const QString &file)
+{
+    QString error;
+    registerUserDataSource(dataSource, QStringLiteral("SQLite3"),
+                           {{QStringLiteral("Database"), file},
+                            {QStringLiteral("Timeout"), QStringLiteral("5000")}},
+                           &error);
+    return error;
+}
+
+const QList<TestEngine> &testEngines()
+{
+    static const QList<TestEngine> engines = [] {
+        TestEngine sqlite{QStringLiteral("sqlite"), QStringLiteral("PEXALO_TEST_SQLITE"), {}};
+        sqlite.missing = registerSqliteDataSource(sqlite.dataSource,
+                                                  testRoot() + QStringLiteral("/engine-test.db"));
+        return QList<TestEngine>{sqlite, postgresEngine(), mariaDbEngine()};
+    }();
+    return engines;
+}
+
+void addEngineRows()
+{
+    QTest::addColumn<TestEngine>("engine");
+    for (const TestEngine &engine : testEngines())
+        QTest::newRow(qPrintable(engine.name)) << engine;
+}
+
+} // namespace pexalo::test

@@ -1,0 +1,41 @@
+// The database engines the engine tests run against: an SQLite file always,
+// and the throwaway PostgreSQL and MariaDB servers that ./test starts. Each
+// test program gets fresh databases of its own, reached by data-source name.
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+namespace pexalo::test {
+
+struct TestEngine {
+    QString name;       // "sqlite", "postgresql", "mariadb"
+    QString dataSource; // registered in the test's own ODBC file
+    QString missing;    // why the engine is not available; empty when it is
+};
+
+// One entry per engine, its database created and its data source registered
+// on first call.
+const QList<TestEngine> &testEngines();
+
+// Adds one QTest data row per engine, with a column "engine" (TestEngine).
+void addEngineRows();
+
+// For the current data row: skips (or fails under CI) when the engine's
+// server is missing. Call first in a data-driven test.
+#define PEXALO_REQUIRE_ENGINE(engine)                                                              \
+    do {                                                                                           \
+        if (!(engine).missing.isEmpty()) {                                                         \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
+                QFAIL(qPrintable((engine).missing));                                               \
+            QSKIP(qPrintable((engine).missing));                                                   \
+        }                                                                                          \
+    } while (false)
+
+// Creates a fresh SQLite database file and registers a data source for it.
+QString registerSqliteDataSource(const QString &dataSource, const QString &file);
+
+} // namespace pexalo::test
+
+Q_DECLARE_METATYPE(pexalo::test::TestEngine)
