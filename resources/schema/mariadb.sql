@@ -1,20 +1,21 @@
 -- Company database of Pexalo for MariaDB/MySQL: tables, indexes, views and the
 -- rows an empty database starts with. The session needs ANSI_QUOTES (the
 -- first statement adds it) because "tipos de documento" is double-quoted.
--- Each statement ends with ';' at the end of a line; comments are '--' lines.
+-- Every statement ends at a line whose last character is the semicolon, and
+-- no comment or text holds one, so the loader can split the file on it.
 
 SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT');
 
 -- ---------------------------------------------------------------- tables
 
--- Product categories; descriptions are unique without regard to case
+-- Product categories, descriptions are unique without regard to case
 CREATE TABLE categorias (
     CatId          INT AUTO_INCREMENT PRIMARY KEY,
     CatDescripcion VARCHAR(50),
     CatDesactivada SMALLINT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Sectors (departments) of the company; descriptions unique without regard to case
+-- Sectors (departments) of the company, descriptions unique without regard to case
 CREATE TABLE sectores (
     SecId          INT AUTO_INCREMENT PRIMARY KEY,
     SecDescripcion VARCHAR(50),
@@ -35,7 +36,7 @@ CREATE TABLE vinculos (
     VinDesactivado SMALLINT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Products; the description is unique without regard to case
+-- Products, the description is unique without regard to case
 CREATE TABLE productos (
     ProId             INT AUTO_INCREMENT PRIMARY KEY,
     ProCodigo         VARCHAR(20),
@@ -74,7 +75,7 @@ CREATE TABLE contactos (
     EmpDesactivado     SMALLINT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Warehouses; the code is typed by the user
+-- Warehouses, the code is typed by the user
 CREATE TABLE depositos (
     DepId          INT NOT NULL PRIMARY KEY,
     DepNombre      VARCHAR(50),
@@ -109,7 +110,7 @@ CREATE TABLE "tipos de documento" (
     PRIMARY KEY (TipDocDescripcion, TipDocOperacion)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Purchases; FacDescripcion is wide enough for the automatic entry of a delivery note
+-- Purchases, FacDescripcion is wide enough for the automatic entry of a delivery note
 CREATE TABLE facturas (
     FacId             INT AUTO_INCREMENT PRIMARY KEY,
     TipDocDescripcion VARCHAR(255),
@@ -170,7 +171,7 @@ CREATE TABLE acreedores (
     PRIMARY KEY (EmpId, FacId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Supplier current-account movements; FacId is the purchase (0 for returns)
+-- Supplier current-account movements, FacId is the purchase (0 for returns)
 CREATE TABLE cuenta_corriente_proveedores (
     CtaId       INT AUTO_INCREMENT PRIMARY KEY,
     CtaConcepto VARCHAR(255),
@@ -180,7 +181,7 @@ CREATE TABLE cuenta_corriente_proveedores (
     FacId       INT DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Supplier receipts; CtaId is the receipt's own movement, CtaIdSobre the paid purchase's
+-- Supplier receipts, CtaId is the receipt's own movement, CtaIdSobre the paid purchase's
 CREATE TABLE recibos_proveedores (
     RecId      INT AUTO_INCREMENT PRIMARY KEY,
     RecNumero  VARCHAR(12),
@@ -194,7 +195,7 @@ CREATE TABLE recibos_proveedores (
     CtaIdSobre INT
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Delivery notes; the patient columns are read by the searches only
+-- Delivery notes, the patient columns are read by the searches only
 CREATE TABLE remitos (
     RemId                  INT AUTO_INCREMENT PRIMARY KEY,
     RemNumero              VARCHAR(12),
@@ -228,7 +229,7 @@ CREATE TABLE remitos_productos (
     PRIMARY KEY (RemId, ProId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Sales; SecId and the two upper-case texts are read by the searches only
+-- Sales, SecId and the two upper-case texts are read by the searches only
 CREATE TABLE ventas (
     VenId                  INT AUTO_INCREMENT PRIMARY KEY,
     TipDocDescripcion      VARCHAR(255),
@@ -296,7 +297,8 @@ CREATE TABLE deudores (
     PRIMARY KEY (EmpId, VenId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Customer current-account movements; VenId is the sale, CtaSaldo the balance value (0 at insert, written when a sale's movement is voided), EmpId optional
+-- Customer current-account movements: VenId is the sale, CtaSaldo a balance value (0 at
+-- insert, written when a sale's movement is voided), EmpId optional
 CREATE TABLE cuenta_corriente (
     CtaId       INT AUTO_INCREMENT PRIMARY KEY,
     CtaConcepto VARCHAR(255),
@@ -308,7 +310,7 @@ CREATE TABLE cuenta_corriente (
     EmpId       INT
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Customer receipts; CtaId is the receipt's own movement, CtaIdSobre the paid sale's
+-- Customer receipts, CtaId is the receipt's own movement, CtaIdSobre the paid sale's
 CREATE TABLE recibos (
     RecId      INT AUTO_INCREMENT PRIMARY KEY,
     RecNumero  VARCHAR(12),
@@ -359,7 +361,7 @@ CREATE TABLE presupuestos_productos (
     PRIMARY KEY (PreId, ProId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Purchase orders, one product each; OrdFecha holds date and time
+-- Purchase orders, one product each, OrdFecha holds date and time
 CREATE TABLE ordenes (
     OrdId           INT AUTO_INCREMENT PRIMARY KEY,
     OrdFecha        DATETIME,
@@ -378,7 +380,7 @@ CREATE TABLE ordenes (
     ProcesadoId     INT DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Supplier prices offered for an order; the accepted one is the order's price
+-- Supplier prices offered for an order, the accepted one is the order's price
 CREATE TABLE precios (
     PreId          INT AUTO_INCREMENT PRIMARY KEY,
     OrdId          INT,
@@ -392,7 +394,7 @@ CREATE TABLE precios (
     PreAceptado    SMALLINT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Users; logins unique without regard to case, passwords stored as Argon2id hash strings
+-- Users, logins unique without regard to case, passwords stored as Argon2id hash strings
 CREATE TABLE usuarios (
     UsuId          INT AUTO_INCREMENT PRIMARY KEY,
     UsuLogin       VARCHAR(20) NOT NULL,
@@ -401,13 +403,13 @@ CREATE TABLE usuarios (
     UsuDesactivado SMALLINT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Modules that permissions are granted on; 2 governs purchase orders
+-- Modules that permissions are granted on, 2 governs purchase orders
 CREATE TABLE modulos (
     ModId  INT NOT NULL PRIMARY KEY,
     Nombre VARCHAR(255)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Permissions of a module; PerId is unique over all modules
+-- Permissions of a module, PerId is unique over all modules
 CREATE TABLE permisos (
     PerId       INT NOT NULL PRIMARY KEY,
     ModId       INT,
@@ -423,7 +425,7 @@ CREATE TABLE usuarios_permisos (
     PRIMARY KEY (UsuId, ModId, PerId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Version of this schema; upgrade scripts raise it
+-- Version of this schema, upgrade scripts raise it
 CREATE TABLE schema_version (
     version INT NOT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -515,7 +517,7 @@ FROM lotes l
 INNER JOIN productos p ON p.ProId = l.ProId
 WHERE l.LotCantidad > 0
   AND p.ProSinVencimiento = 0
-  AND DATEDIFF(l.LotVencimiento, CURDATE()) BETWEEN 0 AND 15;
+  AND l.LotVencimiento BETWEEN CURDATE() AND CURDATE() + INTERVAL 15 DAY;
 
 -- Customer movements with the document and contact they belong to: a receipt
 -- or a sales return by the movement it stores, a sale by VenId
@@ -565,7 +567,7 @@ LEFT JOIN facturas f ON f.FacId = c.FacId
 LEFT JOIN contactos e ON e.EmpId = COALESCE(r.EmpId, d.EmpId, f.EmpId);
 
 -- One row per order with its accepted price (the first one when several are
--- ticked; Null price columns when none is) and the names it refers to
+-- ticked, Null price columns when none is) and the names it refers to
 CREATE VIEW v_ordenes_preciosaceptados AS
 SELECT o.OrdId,
        o.OrdFecha,
@@ -644,45 +646,51 @@ SELECT ProMoneda FROM productos WHERE ProMoneda <> '';
 -- ---------------------------------------------------------------- rows
 
 -- Relation kinds: customer lists take 1 and 3, supplier lists 2 and 3
-INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES (1, 'Cliente', 0);
-INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES (2, 'Proveedor', 0);
-INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES (3, 'Cliente y Proveedor', 0);
+INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES
+    (1, 'Cliente', 0),
+    (2, 'Proveedor', 0),
+    (3, 'Cliente y Proveedor', 0);
 
--- Modules tested by name by the main window; 2 governs purchase orders
-INSERT INTO modulos (ModId, Nombre) VALUES (1, 'Contactos');
-INSERT INTO modulos (ModId, Nombre) VALUES (2, 'Compras');
-INSERT INTO modulos (ModId, Nombre) VALUES (3, 'Stock');
-INSERT INTO modulos (ModId, Nombre) VALUES (4, 'Presupuestos');
-INSERT INTO modulos (ModId, Nombre) VALUES (5, 'Ventas');
-INSERT INTO modulos (ModId, Nombre) VALUES (6, 'Herramientas');
+-- Modules tested by name by the main window, 2 governs purchase orders
+INSERT INTO modulos (ModId, Nombre) VALUES
+    (1, 'Contactos'),
+    (2, 'Compras'),
+    (3, 'Stock'),
+    (4, 'Presupuestos'),
+    (5, 'Ventas'),
+    (6, 'Herramientas');
 
--- Permissions; 5 and 7 of module 2 move orders to En trámite and Cumplida
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (1, 1, 'Todo', 'Alta, modificación, consulta e impresión de contactos');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (2, 1, 'Solo lectura', 'Consulta e impresión de contactos, sin altas ni modificaciones');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (3, 2, 'Todo', 'Todas las operaciones de compras; solicita y autoriza órdenes de compra');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (4, 2, 'Solicitar', 'Figura como solicitante de órdenes de compra');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (5, 2, 'Pasar a En trámite', 'Pasa órdenes de compra autorizadas al estado En trámite');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (6, 2, 'Autorizar', 'Autoriza órdenes de compra con su propia contraseña');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (7, 2, 'Pasar a Cumplida', 'Pasa órdenes de compra autorizadas al estado Cumplida');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (8, 3, 'Todo', 'Todas las operaciones de stock, con los botones de nueva compra y nuevo remito');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (9, 3, 'Limitado', 'Menú Stock sin los botones de nueva compra y nuevo remito');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (10, 4, 'Todo', 'Todas las operaciones de presupuestos');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (11, 5, 'Todo', 'Todas las operaciones de ventas');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (12, 6, 'Todo', 'Mantenimientos, exportación y estadísticas');
+-- Permissions: PerId is unique over all modules, 5 and 7 of module 2 move
+-- orders to En trámite and Cumplida
+INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES
+    (1, 1, 'Todo', 'Alta, modificación, consulta e impresión de contactos'),
+    (2, 1, 'Solo lectura', 'Consulta e impresión de contactos, sin altas ni modificaciones'),
+    (3, 2, 'Todo', 'Todas las operaciones de compras, solicita y autoriza órdenes de compra'),
+    (4, 2, 'Solicitar', 'Figura como solicitante de órdenes de compra'),
+    (5, 2, 'Pasar a En trámite', 'Pasa órdenes de compra autorizadas al estado En trámite'),
+    (6, 2, 'Autorizar', 'Autoriza órdenes de compra con su propia contraseña'),
+    (7, 2, 'Pasar a Cumplida', 'Pasa órdenes de compra autorizadas al estado Cumplida'),
+    (8, 3, 'Todo', 'Todas las operaciones de stock, con los botones de nueva compra y nuevo remito'),
+    (9, 3, 'Limitado', 'Menú Stock sin los botones de nueva compra y nuevo remito'),
+    (10, 4, 'Todo', 'Todas las operaciones de presupuestos'),
+    (11, 5, 'Todo', 'Todas las operaciones de ventas'),
+    (12, 6, 'Todo', 'Mantenimientos, exportación y estadísticas');
 
--- Document types; Crédito and Crédito - Con tarjeta mark credit documents,
+-- Document types: Crédito and Crédito - Con tarjeta mark credit documents,
 -- Factura is the type of a delivery note's automatic incoming entry
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Contado', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito - Con tarjeta', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Factura', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Contado', 'Venta');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito', 'Venta');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito - Con tarjeta', 'Venta');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Nota de Crédito', 'Devolución');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Devolución', 'Devolución');
+INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES
+    ('Contado', 'Compra'),
+    ('Crédito', 'Compra'),
+    ('Crédito - Con tarjeta', 'Compra'),
+    ('Factura', 'Compra'),
+    ('Contado', 'Venta'),
+    ('Crédito', 'Venta'),
+    ('Crédito - Con tarjeta', 'Venta'),
+    ('Nota de Crédito', 'Devolución'),
+    ('Devolución', 'Devolución');
 
 -- The one user of an empty database: admin, no password until one is set
-INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES (1, 'admin', NULL, 'Administrador', 0);
+INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES
+    (1, 'admin', NULL, 'Administrador', 0);
 
 INSERT INTO schema_version (version) VALUES (1);

@@ -1,19 +1,22 @@
 -- Company database of Pexalo for SQLite: tables, indexes, views and the rows
 -- an empty database starts with. Dates are ISO text ('YYYY-MM-DD', order
--- dates 'YYYY-MM-DD HH:MM:SS'); the DATE and DATETIME declarations keep that
--- text as it is and let the ODBC driver report the columns as dates.
--- Each statement ends with ';' at the end of a line; comments are '--' lines.
+-- dates 'YYYY-MM-DD HH:MM:SS'). The DATE and DATETIME declarations keep that
+-- text as it is and let the ODBC driver report the columns as dates. Keys that
+-- are not autonumbers are declared INT, not INTEGER, so that SQLite refuses a
+-- missing value instead of numbering the row itself.
+-- Every statement ends at a line whose last character is the semicolon, and
+-- no comment or text holds one (the SQLite ODBC driver refuses a second one).
 
 -- ---------------------------------------------------------------- tables
 
--- Product categories; descriptions are unique without regard to case
+-- Product categories, descriptions are unique without regard to case
 CREATE TABLE categorias (
     CatId          INTEGER PRIMARY KEY AUTOINCREMENT,
     CatDescripcion VARCHAR(50),
     CatDesactivada SMALLINT NOT NULL DEFAULT 0
 );
 
--- Sectors (departments) of the company; descriptions unique without regard to case
+-- Sectors (departments) of the company, descriptions unique without regard to case
 CREATE TABLE sectores (
     SecId          INTEGER PRIMARY KEY AUTOINCREMENT,
     SecDescripcion VARCHAR(50),
@@ -29,12 +32,12 @@ CREATE TABLE centrosdecosto (
 
 -- Relation kinds of a contact: 1 customer, 2 supplier, 3 both
 CREATE TABLE vinculos (
-    VinId          INTEGER NOT NULL PRIMARY KEY,
+    VinId          INT NOT NULL PRIMARY KEY,
     VinDescripcion VARCHAR(255),
     VinDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
--- Products; the description is unique without regard to case
+-- Products, the description is unique without regard to case
 CREATE TABLE productos (
     ProId             INTEGER PRIMARY KEY AUTOINCREMENT,
     ProCodigo         VARCHAR(20),
@@ -73,9 +76,9 @@ CREATE TABLE contactos (
     EmpDesactivado     SMALLINT NOT NULL DEFAULT 0
 );
 
--- Warehouses; the code is typed by the user
+-- Warehouses, the code is typed by the user
 CREATE TABLE depositos (
-    DepId          INTEGER NOT NULL PRIMARY KEY,
+    DepId          INT NOT NULL PRIMARY KEY,
     DepNombre      VARCHAR(50),
     DepDireccion   VARCHAR(50),
     DepDesactivado SMALLINT NOT NULL DEFAULT 0
@@ -108,7 +111,7 @@ CREATE TABLE "tipos de documento" (
     PRIMARY KEY (TipDocDescripcion, TipDocOperacion)
 );
 
--- Purchases; FacDescripcion is wide enough for the automatic entry of a delivery note
+-- Purchases, FacDescripcion is wide enough for the automatic entry of a delivery note
 CREATE TABLE facturas (
     FacId             INTEGER PRIMARY KEY AUTOINCREMENT,
     TipDocDescripcion VARCHAR(255),
@@ -169,7 +172,7 @@ CREATE TABLE acreedores (
     PRIMARY KEY (EmpId, FacId)
 );
 
--- Supplier current-account movements; FacId is the purchase (0 for returns)
+-- Supplier current-account movements, FacId is the purchase (0 for returns)
 CREATE TABLE cuenta_corriente_proveedores (
     CtaId       INTEGER PRIMARY KEY AUTOINCREMENT,
     CtaConcepto VARCHAR(255),
@@ -179,7 +182,7 @@ CREATE TABLE cuenta_corriente_proveedores (
     FacId       INTEGER DEFAULT 0
 );
 
--- Supplier receipts; CtaId is the receipt's own movement, CtaIdSobre the paid purchase's
+-- Supplier receipts, CtaId is the receipt's own movement, CtaIdSobre the paid purchase's
 CREATE TABLE recibos_proveedores (
     RecId      INTEGER PRIMARY KEY AUTOINCREMENT,
     RecNumero  VARCHAR(12),
@@ -193,7 +196,7 @@ CREATE TABLE recibos_proveedores (
     CtaIdSobre INTEGER
 );
 
--- Delivery notes; the patient columns are read by the searches only
+-- Delivery notes, the patient columns are read by the searches only
 CREATE TABLE remitos (
     RemId                  INTEGER PRIMARY KEY AUTOINCREMENT,
     RemNumero              VARCHAR(12),
@@ -227,7 +230,7 @@ CREATE TABLE remitos_productos (
     PRIMARY KEY (RemId, ProId)
 );
 
--- Sales; SecId and the two upper-case texts are read by the searches only
+-- Sales, SecId and the two upper-case texts are read by the searches only
 CREATE TABLE ventas (
     VenId                  INTEGER PRIMARY KEY AUTOINCREMENT,
     TipDocDescripcion      VARCHAR(255),
@@ -295,7 +298,8 @@ CREATE TABLE deudores (
     PRIMARY KEY (EmpId, VenId)
 );
 
--- Customer current-account movements; VenId is the sale, CtaSaldo the balance value (0 at insert, written when a sale's movement is voided), EmpId optional
+-- Customer current-account movements: VenId is the sale, CtaSaldo a balance value (0 at
+-- insert, written when a sale's movement is voided), EmpId optional
 CREATE TABLE cuenta_corriente (
     CtaId       INTEGER PRIMARY KEY AUTOINCREMENT,
     CtaConcepto VARCHAR(255),
@@ -307,7 +311,7 @@ CREATE TABLE cuenta_corriente (
     EmpId       INTEGER
 );
 
--- Customer receipts; CtaId is the receipt's own movement, CtaIdSobre the paid sale's
+-- Customer receipts, CtaId is the receipt's own movement, CtaIdSobre the paid sale's
 CREATE TABLE recibos (
     RecId      INTEGER PRIMARY KEY AUTOINCREMENT,
     RecNumero  VARCHAR(12),
@@ -358,7 +362,7 @@ CREATE TABLE presupuestos_productos (
     PRIMARY KEY (PreId, ProId)
 );
 
--- Purchase orders, one product each; OrdFecha holds date and time
+-- Purchase orders, one product each, OrdFecha holds date and time
 CREATE TABLE ordenes (
     OrdId           INTEGER PRIMARY KEY AUTOINCREMENT,
     OrdFecha        DATETIME,
@@ -377,7 +381,7 @@ CREATE TABLE ordenes (
     ProcesadoId     INTEGER DEFAULT 0
 );
 
--- Supplier prices offered for an order; the accepted one is the order's price
+-- Supplier prices offered for an order, the accepted one is the order's price
 CREATE TABLE precios (
     PreId          INTEGER PRIMARY KEY AUTOINCREMENT,
     OrdId          INTEGER,
@@ -391,7 +395,7 @@ CREATE TABLE precios (
     PreAceptado    SMALLINT NOT NULL DEFAULT 0
 );
 
--- Users; logins unique without regard to case, passwords stored as Argon2id hash strings
+-- Users, logins unique without regard to case, passwords stored as Argon2id hash strings
 CREATE TABLE usuarios (
     UsuId          INTEGER PRIMARY KEY AUTOINCREMENT,
     UsuLogin       VARCHAR(20) NOT NULL,
@@ -400,15 +404,15 @@ CREATE TABLE usuarios (
     UsuDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
--- Modules that permissions are granted on; 2 governs purchase orders
+-- Modules that permissions are granted on, 2 governs purchase orders
 CREATE TABLE modulos (
-    ModId  INTEGER NOT NULL PRIMARY KEY,
+    ModId  INT NOT NULL PRIMARY KEY,
     Nombre VARCHAR(255)
 );
 
--- Permissions of a module; PerId is unique over all modules
+-- Permissions of a module, PerId is unique over all modules
 CREATE TABLE permisos (
-    PerId       INTEGER NOT NULL PRIMARY KEY,
+    PerId       INT NOT NULL PRIMARY KEY,
     ModId       INTEGER,
     Nombre      VARCHAR(255),
     Descripcion VARCHAR(255)
@@ -422,7 +426,7 @@ CREATE TABLE usuarios_permisos (
     PRIMARY KEY (UsuId, ModId, PerId)
 );
 
--- Version of this schema; upgrade scripts raise it
+-- Version of this schema, upgrade scripts raise it
 CREATE TABLE schema_version (
     version INTEGER NOT NULL
 );
@@ -514,7 +518,8 @@ FROM lotes l
 INNER JOIN productos p ON p.ProId = l.ProId
 WHERE l.LotCantidad > 0
   AND p.ProSinVencimiento = 0
-  AND julianday(date(l.LotVencimiento)) - julianday(date('now', 'localtime')) BETWEEN 0 AND 15;
+  AND l.LotVencimiento BETWEEN date('now', 'localtime')
+                         AND date('now', 'localtime', '+15 days');
 
 -- Customer movements with the document and contact they belong to: a receipt
 -- or a sales return by the movement it stores, a sale by VenId
@@ -564,7 +569,7 @@ LEFT JOIN facturas f ON f.FacId = c.FacId
 LEFT JOIN contactos e ON e.EmpId = COALESCE(r.EmpId, d.EmpId, f.EmpId);
 
 -- One row per order with its accepted price (the first one when several are
--- ticked; Null price columns when none is) and the names it refers to
+-- ticked, Null price columns when none is) and the names it refers to
 CREATE VIEW v_ordenes_preciosaceptados AS
 SELECT o.OrdId,
        o.OrdFecha,
@@ -643,45 +648,51 @@ SELECT ProMoneda FROM productos WHERE ProMoneda <> '';
 -- ---------------------------------------------------------------- rows
 
 -- Relation kinds: customer lists take 1 and 3, supplier lists 2 and 3
-INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES (1, 'Cliente', 0);
-INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES (2, 'Proveedor', 0);
-INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES (3, 'Cliente y Proveedor', 0);
+INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) VALUES
+    (1, 'Cliente', 0),
+    (2, 'Proveedor', 0),
+    (3, 'Cliente y Proveedor', 0);
 
--- Modules tested by name by the main window; 2 governs purchase orders
-INSERT INTO modulos (ModId, Nombre) VALUES (1, 'Contactos');
-INSERT INTO modulos (ModId, Nombre) VALUES (2, 'Compras');
-INSERT INTO modulos (ModId, Nombre) VALUES (3, 'Stock');
-INSERT INTO modulos (ModId, Nombre) VALUES (4, 'Presupuestos');
-INSERT INTO modulos (ModId, Nombre) VALUES (5, 'Ventas');
-INSERT INTO modulos (ModId, Nombre) VALUES (6, 'Herramientas');
+-- Modules tested by name by the main window, 2 governs purchase orders
+INSERT INTO modulos (ModId, Nombre) VALUES
+    (1, 'Contactos'),
+    (2, 'Compras'),
+    (3, 'Stock'),
+    (4, 'Presupuestos'),
+    (5, 'Ventas'),
+    (6, 'Herramientas');
 
--- Permissions; 5 and 7 of module 2 move orders to En trámite and Cumplida
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (1, 1, 'Todo', 'Alta, modificación, consulta e impresión de contactos');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (2, 1, 'Solo lectura', 'Consulta e impresión de contactos, sin altas ni modificaciones');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (3, 2, 'Todo', 'Todas las operaciones de compras; solicita y autoriza órdenes de compra');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (4, 2, 'Solicitar', 'Figura como solicitante de órdenes de compra');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (5, 2, 'Pasar a En trámite', 'Pasa órdenes de compra autorizadas al estado En trámite');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (6, 2, 'Autorizar', 'Autoriza órdenes de compra con su propia contraseña');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (7, 2, 'Pasar a Cumplida', 'Pasa órdenes de compra autorizadas al estado Cumplida');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (8, 3, 'Todo', 'Todas las operaciones de stock, con los botones de nueva compra y nuevo remito');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (9, 3, 'Limitado', 'Menú Stock sin los botones de nueva compra y nuevo remito');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (10, 4, 'Todo', 'Todas las operaciones de presupuestos');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (11, 5, 'Todo', 'Todas las operaciones de ventas');
-INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES (12, 6, 'Todo', 'Mantenimientos, exportación y estadísticas');
+-- Permissions: PerId is unique over all modules, 5 and 7 of module 2 move
+-- orders to En trámite and Cumplida
+INSERT INTO permisos (PerId, ModId, Nombre, Descripcion) VALUES
+    (1, 1, 'Todo', 'Alta, modificación, consulta e impresión de contactos'),
+    (2, 1, 'Solo lectura', 'Consulta e impresión de contactos, sin altas ni modificaciones'),
+    (3, 2, 'Todo', 'Todas las operaciones de compras, solicita y autoriza órdenes de compra'),
+    (4, 2, 'Solicitar', 'Figura como solicitante de órdenes de compra'),
+    (5, 2, 'Pasar a En trámite', 'Pasa órdenes de compra autorizadas al estado En trámite'),
+    (6, 2, 'Autorizar', 'Autoriza órdenes de compra con su propia contraseña'),
+    (7, 2, 'Pasar a Cumplida', 'Pasa órdenes de compra autorizadas al estado Cumplida'),
+    (8, 3, 'Todo', 'Todas las operaciones de stock, con los botones de nueva compra y nuevo remito'),
+    (9, 3, 'Limitado', 'Menú Stock sin los botones de nueva compra y nuevo remito'),
+    (10, 4, 'Todo', 'Todas las operaciones de presupuestos'),
+    (11, 5, 'Todo', 'Todas las operaciones de ventas'),
+    (12, 6, 'Todo', 'Mantenimientos, exportación y estadísticas');
 
--- Document types; Crédito and Crédito - Con tarjeta mark credit documents,
+-- Document types: Crédito and Crédito - Con tarjeta mark credit documents,
 -- Factura is the type of a delivery note's automatic incoming entry
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Contado', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito - Con tarjeta', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Factura', 'Compra');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Contado', 'Venta');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito', 'Venta');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Crédito - Con tarjeta', 'Venta');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Nota de Crédito', 'Devolución');
-INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES ('Devolución', 'Devolución');
+INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES
+    ('Contado', 'Compra'),
+    ('Crédito', 'Compra'),
+    ('Crédito - Con tarjeta', 'Compra'),
+    ('Factura', 'Compra'),
+    ('Contado', 'Venta'),
+    ('Crédito', 'Venta'),
+    ('Crédito - Con tarjeta', 'Venta'),
+    ('Nota de Crédito', 'Devolución'),
+    ('Devolución', 'Devolución');
 
 -- The one user of an empty database: admin, no password until one is set
-INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES (1, 'admin', NULL, 'Administrador', 0);
+INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES
+    (1, 'admin', NULL, 'Administrador', 0);
 
 INSERT INTO schema_version (version) VALUES (1);

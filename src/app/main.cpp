@@ -1,4 +1,6 @@
-// The Pexalo executable.
+// The Pexalo executable: start-up, then the event loop until the program ends.
+#include "core/Principal.h"
+#include "core/frmIdioma.h"
 #include "platform/MessageSink.h"
 
 #include <QApplication>
@@ -10,6 +12,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(pexalo::applicationTitle());
     QMainWindow window;
     window.setWindowTitle(pexalo::applicationTitle());
-    window.show();
+
+    pexalo::VentanasInicio windows;
+    windows.elegirIdioma = [] { pexalo::frmIdioma::elegirIdioma(); };
+    windows.mostrarPrincipal = [&window] { window.show(); };
+    if (!pexalo::Main(windows))
+        return 0;
     return app.exec();
 }

@@ -34,11 +34,12 @@ std::function<void()> &reopenFailureHandler()
     return handler;
 }
 
-std::unique_ptr<DatabaseConnection> openConnection(const QString &dataSource,
-                                                   const QString &password = {})
+std::unique_ptr<DatabaseConnection> openConnection(
+    const QString &dataSource, const QString &password = {},
+    DatabaseConnection::Use use = DatabaseConnection::Use::ReadWrite)
 {
     auto opened = std::make_unique<DatabaseConnection>();
-    if (!opened->open(dataSource, password))
+    if (!opened->open(dataSource, password, use))
         throw ConnectionError(opened->openError().toStdString());
     return opened;
 }
@@ -86,10 +87,10 @@ DatabaseConnection *ConexionSecundaria()
     return translationConnection().get();
 }
 
-void AbrirConexion(const QString &dataSource)
+void AbrirConexion(const QString &dataSource, const QString &password)
 {
     mainConnection().reset();
-    mainConnection() = openConnection(dataSource);
+    mainConnection() = openConnection(dataSource, password);
 }
 
 void AbrirConexionConPassword(const QString &dataSource, const QString &password)
@@ -114,7 +115,12 @@ void CerrarConexion()
 
 void AbrirConexionSecundaria(const QString &dataSource, const QString &password)
 {
-    translationConnection() = openConnection(dataSource, password);
+    translationConnection() = openConnection(dataSource, password, DatabaseConnection::Use::ReadOnly);
+}
+
+void CerrarConexionSecundaria()
+{
+    translationConnection().reset();
 }
 
 int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &parametros, bool *ok)

@@ -24,12 +24,15 @@ public:
 DatabaseConnection *ConexionPrincipal();
 DatabaseConnection *ConexionSecundaria();
 
-void AbrirConexion(const QString &dataSource);
+// The password, when given, is passed to the driver (never kept in a data-source file).
+void AbrirConexion(const QString &dataSource, const QString &password = {});
 // On failure: the permission message, the recovery handler (the options
 // dialog), then the end of the program.
 void AbrirConexionConPassword(const QString &dataSource, const QString &password);
 void CerrarConexion();
 void AbrirConexionSecundaria(const QString &dataSource, const QString &password);
+// The translation connection otherwise lasts as long as the process.
+void CerrarConexionSecundaria();
 
 // Runs a saved query by name with its parameters in order. Returns the
 // records affected (-1 for a query that returns rows, which land in rs);

@@ -45,7 +45,7 @@ QString DatabaseConnection::connectionStringValue(const QString &value)
     return QLatin1Char('{') + escaped + QLatin1Char('}');
 }
 
-bool DatabaseConnection::open(const QString &dataSource, const QString &password)
+bool DatabaseConnection::open(const QString &dataSource, const QString &password, Use use)
 {
     close();
     m_openError.clear();
@@ -62,9 +62,8 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         return false;
     }
     m_dialect = Dialect::forDbmsName(dbmsName(database));
-    // Session settings that an engine does not take are not fatal: a read-only
-    // translation file cannot switch journal mode, and needs none.
-    for (const QString &statement : m_dialect->sessionSetup()) {
+    // Session settings that an engine does not take are not fatal.
+    for (const QString &statement : m_dialect->sessionSetup(use == Use::ReadOnly)) {
         QSqlQuery setup(database);
         setup.exec(statement);
     }

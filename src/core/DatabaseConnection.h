@@ -32,9 +32,11 @@ public:
     DatabaseConnection(const DatabaseConnection &) = delete;
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
+    enum class Use { ReadWrite, ReadOnly };
+
     // Opens a data source by name, or a "DRIVER=..." connection string, with an
     // optional password; false with openError() set when the driver refuses.
-    bool open(const QString &dataSource, const QString &password = {});
+    bool open(const QString &dataSource, const QString &password = {}, Use use = Use::ReadWrite);
     void close();
     bool isOpen() const;
     QString openError() const { return m_openError; }

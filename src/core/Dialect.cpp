@@ -14,8 +14,10 @@ bool isIntegrityState(const QString &sqlState)
 class SqliteDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
-    QStringList sessionSetup() const override
+    QStringList sessionSetup(bool readOnly) const override
     {
+        if (readOnly)
+            return {QStringLiteral("PRAGMA query_only=1"), QStringLiteral("PRAGMA busy_timeout=5000")};
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
                 QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA busy_timeout=5000"),
@@ -58,7 +60,7 @@ public:
 class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("postgresql"); }
-    QStringList sessionSetup() const override
+    QStringList sessionSetup(bool) const override
     {
         return {QStringLiteral("SET client_encoding TO 'UTF8'"),
                 QStringLiteral("SET lock_timeout TO '10s'")};
@@ -80,7 +82,7 @@ public:
 class MariaDbDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("mariadb"); }
-    QStringList sessionSetup() const override
+    QStringList sessionSetup(bool) const override
     {
         return {QStringLiteral("SET SESSION sql_mode='ANSI_QUOTES,PIPES_AS_CONCAT,"
                                "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"),

@@ -19,8 +19,9 @@ public:
     static std::unique_ptr<Dialect> forDbmsName(const QString &dbmsName);
 
     virtual QString name() const = 0;
-    // Statements run once on every new connection.
-    virtual QStringList sessionSetup() const = 0;
+    // Statements run once on every new connection; a connection that only
+    // reads (the translations) changes nothing in its file.
+    virtual QStringList sessionSetup(bool readOnly) const = 0;
     // True when a transaction begins with beginStatement() rather than the
     // driver's own transaction call.
     virtual bool beginsWithStatement() const { return false; }

@@ -68,9 +68,11 @@ MessageSink &messageSink()
     return installedSink ? *installedSink : desktop;
 }
 
-void setMessageSink(MessageSink *sink)
+MessageSink *setMessageSink(MessageSink *sink)
 {
+    MessageSink *previous = installedSink;
     installedSink = sink;
+    return previous;
 }
 
 QString applicationTitle()

@@ -26,8 +26,9 @@ public:
 
 // The sink in force; the desktop one (QMessageBox) unless a test installed its own.
 MessageSink &messageSink();
-// Installs a sink (not owned); nullptr restores the desktop one.
-void setMessageSink(MessageSink *sink);
+// Installs a sink (not owned); nullptr restores the desktop one. Returns the
+// sink installed before, nullptr for the desktop one.
+MessageSink *setMessageSink(MessageSink *sink);
 
 // The title of every message box that names the application.
 QString applicationTitle();

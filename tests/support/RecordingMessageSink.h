@@ -11,8 +11,8 @@ namespace pexalo::test {
 
 class RecordingMessageSink : public MessageSink {
 public:
-    RecordingMessageSink() { setMessageSink(this); }
-    ~RecordingMessageSink() override { setMessageSink(nullptr); }
+    RecordingMessageSink() { m_previous = setMessageSink(this); }
+    ~RecordingMessageSink() override { setMessageSink(m_previous); }
 
     MessageAnswer show(const Message &message) override
     {
@@ -34,6 +34,22 @@ public:
 
     QList<Message> messages;
     QList<MessageAnswer> answers;
+
+private:
+    MessageSink *m_previous = nullptr;
+};
+
+// The sink of a test program when no test listens: a message nobody expected
+// is printed, answered with the box's first button, and never blocks.
+class UnexpectedMessageSink : public MessageSink {
+public:
+    MessageAnswer show(const Message &message) override
+    {
+        qWarning("Unexpected message box \"%s\": %s", qPrintable(message.title), qPrintable(message.text));
+        return message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel
+            ? MessageAnswer::Yes
+            : MessageAnswer::Ok;
+    }
 };
 
 } // namespace pexalo::test

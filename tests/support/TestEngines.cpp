@@ -71,7 +71,9 @@ TestEngine mariaDbEngine()
                                {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
                                 {QStringLiteral("Port"), port},
                                 {QStringLiteral("Database"), database},
-                                {QStringLiteral("User"), QStringLiteral("pexalo")}});
+                                {QStringLiteral("User"), QStringLiteral("pexalo")},
+                                // Rows matched, not rows changed, as the other engines count.
+                                {QStringLiteral("Option"), QStringLiteral("2")}});
     }
     return engine;
 }

@@ -3,6 +3,8 @@
 // ever reads or writes the real user's.
 #pragma once
 
+#include "support/RecordingMessageSink.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTest>
@@ -22,6 +24,8 @@ QString testRoot();
         pexalo::test::prepareTestEnvironment();                                                    \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        pexalo::test::UnexpectedMessageSink unexpectedMessages;                                    \
+        pexalo::setMessageSink(&unexpectedMessages);                                               \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

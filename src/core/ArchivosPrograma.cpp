@@ -1,0 +1,47 @@
+#include "ArchivosPrograma.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pexalo {
+
+QString carpetaPrograma()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString archivoPrograma(const QString &name)
+{
+    return carpetaPrograma() + QLatin1Char('/') + name;
+}
+
+bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("No se pudo leer %1: %2").arg(source, input.errorString());
+        return false;
+    }
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("No se pudo crear %1: %2").arg(target, output.errorString());
+        return false;
+    }
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(1 << 20);
+        if (chunk.isEmpty() && input.error() != QFile::NoError)
+            break;
+        if (output.write(chunk) != chunk.size())
+            break;
+    }
+    if (input.error() != QFile::NoError || !output.commit()) {
+        *error = QStringLiteral("No se pudo copiar %1 en %2: %3")
+                     .arg(source, target, output.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace pexalo

@@ -1,0 +1,39 @@
+// Start-up: settings, templates, data sources, the two connections, the
+// login, the automatic backup and the main window, in that order.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace pexalo {
+
+// The windows start-up shows. Each may be left empty while its form does not
+// exist; start-up then goes on as if it had been shown.
+struct VentanasInicio {
+    std::function<void()> elegirIdioma;
+    // Shows the login modally; true when a user logged in, with the login as typed.
+    std::function<bool(QString *login)> ingresar;
+    std::function<void()> mostrarBienvenida;
+    std::function<void()> pintarBienvenida;
+    std::function<void()> cerrarBienvenida;
+    std::function<void()> mostrarPrincipal;
+};
+
+// Runs start-up. True when the main window is up and the program goes on in
+// its event loop; a failure or a cancelled login ends the program itself.
+bool Main(const VentanasInicio &ventanas);
+
+// Registers (or registers anew) the current user's data source for an SQLite
+// file; shows "DSN Creation Failed" when the installer refuses.
+void CrearDSN(const QString &nombre, const QString &archivo);
+
+// Copies the database into the backup folder as "bd2000" + date + ".db",
+// whole or not at all; every failure is shown.
+void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta);
+
+// The backup file name for a day.
+QString nombreCopiaSeguridad(const QDate &day);
+
+} // namespace pexalo

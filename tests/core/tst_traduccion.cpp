@@ -1,0 +1,566 @@
+// Translation: the look-up in lang.db, the form-translation routine, the
+// language dialog, the translation source with its generator, and the
+// lang.db the build puts beside the program.
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "TranslationSource.h"
+#include "core/Conexiones.h"
+#include "core/Estado.h"
+#include "core/Traduccion.h"
+#include "core/frmIdioma.h"
+#include "platform/cQueryReg.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(pexalo::CaptionRule)
+Q_DECLARE_METATYPE(pexalo::translations::TranslationRow)
+
+using namespace pexalo;
+using namespace pexalo::translations;
+using pexalo::test::RecordingMessageSink;
+
+namespace {
+
+const QString translationDataSource = QStringLiteral("PEXALO_LANG_TEST");
+
+// A source written with "|" between the fields, easier to read here than tabs.
+QByteArray tsv(const char *text)
+{
+    return QByteArray(text).replace('|', '\t');
+}
+
+// Besides plain translations: a regional wording (group 2), languages without
+// a row (3, 5), apostrophes (4), a translation that is Null (5, set below),
+// an English text shared by two groups written high group first (6, 7), and
+// a trailing blank (8).
+const QByteArray fixtureSource = tsv("# fixture\n"
+                                     "1|1|Atención\n1|2|Attention\n1|3|Atenção\n1|4|Attention\n"
+                                     "1|5|Attenzione\n"
+                                     "2|1|&Password:\n2|2|&Password:\n2|3|&Senha:\n"
+                                     "2|4|&Mot de passe :\n2|5|&Password:\n2|6|&Contraseña:\n"
+                                     "2|7|&Contraseña:\n"
+                                     "3|1|Cancelar\n3|2|Cancel\n3|4|Annuler\n"
+                                     "4|1|Nombre del usuario\n4|2|User's name\n"
+                                     "4|4|Nom de l'utilisateur\n"
+                                     "5|1|Versión\n5|2|Version\n5|4|Version\n"
+                                     "7|1|Denominación\n7|2|Name\n7|4|Dénomination\n"
+                                     "6|1|Nombre\n6|2|Name\n6|4|Nom\n"
+                                     "8|1|Soporte técnico:\\s\n8|2|Technical support:\\s\n");
+
+// Runs statements on an SQLite file directly, not through the program's connections.
+bool runOnFile(const QString &path, const QStringList &statements, bool readOnly = false,
+               QStringList *firstColumn = nullptr)
+{
+    bool ok = true;
+    {
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+        database.setDatabaseName(path);
+        if (readOnly)
+            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        ok = database.open();
+        QSqlQuery query(database);
+        for (const QString &statement : statements) {
+            ok = ok && query.exec(statement);
+            while (ok && firstColumn && query.next())
+                firstColumn->append(query.value(0).toString());
+        }
+        query.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    return ok;
+}
+
+void storeIdioma(const QVariant &value)
+{
+    QSettings settings(cQueryReg::settingsFile(claveConfiguracion, Hive::CurrentUser),
+                       QSettings::IniFormat);
+    if (value.isNull())
+        settings.remove(QStringLiteral("idioma"));
+    else
+        settings.setValue(QStringLiteral("idioma"), value.toString());
+}
+
+QString storedIdioma()
+{
+    return cQueryReg().GetReg(claveConfiguracion, QStringLiteral("idioma"), Hive::CurrentUser);
+}
+
+const QStringList optionNames
+    = {QStringLiteral("optEspanol"),      QStringLiteral("optIngles"),
+       QStringLiteral("optPortugues"),    QStringLiteral("optFrances"),
+       QStringLiteral("optItaliano"),     QStringLiteral("optEspanolEspana"),
+       QStringLiteral("optEspanolMexico")};
+
+QStringList checkedOptions(const QWidget &dialog)
+{
+    QStringList checked;
+    for (const QString &name : optionNames) {
+        if (dialog.findChild<QRadioButton *>(name)->isChecked())
+            checked.append(name);
+    }
+    return checked;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files);
+}
+
+} // namespace
+
+class TestTraduccion : public QObject {
+    Q_OBJECT
+
+    RecordingMessageSink sink;
+
+private slots:
+    void initTestCase()
+    {
+        const ParsedSource parsed = parseTranslationSource(fixtureSource);
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+        const QString file = test::testRoot() + QStringLiteral("/lang.db");
+        QString error;
+        QVERIFY2(writeTranslationDatabase(parsed.rows, file, &error), qPrintable(error));
+        QVERIFY(runOnFile(file, {QStringLiteral("UPDATE traducciones SET Texto = NULL "
+                                                "WHERE Grupo = 5 AND Numero = 4")}));
+        error = test::registerSqliteDataSource(translationDataSource, file);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(translationDataSource, {});
+    }
+
+    // The translation connection is never closed by the program; closing it
+    // here spares the driver a disconnect after the application is gone.
+    void cleanupTestCase() { ConexionSecundaria()->close(); }
+
+    void init()
+    {
+        sink.messages.clear();
+        sink.answers.clear();
+    }
+
+    void cleanup()
+    {
+        if (!ConexionSecundaria()->isOpen())
+            AbrirConexionSecundaria(translationDataSource, {});
+        estado().IdiomaActual = 1;
+    }
+
+    void traducir_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("expected");
+        const QString atencion = QStringLiteral("Atención");
+        QTest::newRow("english") << 2 << atencion << QStringLiteral("Attention");
+        QTest::newRow("portuguese") << 3 << atencion << QStringLiteral("Atenção");
+        QTest::newRow("french") << 4 << atencion << QStringLiteral("Attention");
+        QTest::newRow("italian") << 5 << atencion << QStringLiteral("Attenzione");
+        QTest::newRow("spain, own wording")
+            << 6 << QStringLiteral("&Password:") << QStringLiteral("&Contraseña:");
+        QTest::newRow("mexico, own wording")
+            << 7 << QStringLiteral("&Password:") << QStringLiteral("&Contraseña:");
+        QTest::newRow("spain without a row keeps the spanish") << 6 << atencion << atencion;
+        QTest::newRow("language without a row keeps the text")
+            << 3 << QStringLiteral("Cancelar") << QStringLiteral("Cancelar");
+        QTest::newRow("language with no rows at all") << 8 << atencion << atencion;
+        QTest::newRow("english text asked in french")
+            << 4 << QStringLiteral("Cancel") << QStringLiteral("Annuler");
+        QTest::newRow("portuguese text asked in italian")
+            << 5 << QStringLiteral("&Senha:") << QStringLiteral("&Password:");
+        QTest::newRow("apostrophes")
+            << 4 << QStringLiteral("User's name") << QStringLiteral("Nom de l'utilisateur");
+        QTest::newRow("letter case ignored")
+            << 2 << QStringLiteral("cANCELAR") << QStringLiteral("Cancel");
+        QTest::newRow("letter case ignored beside an accent")
+            << 3 << QStringLiteral("atención") << QStringLiteral("Atenção");
+        QTest::newRow("trailing blank kept")
+            << 2 << QStringLiteral("Soporte técnico: ") << QStringLiteral("Technical support: ");
+        QTest::newRow("without its trailing blank the text is unknown")
+            << 2 << QStringLiteral("Soporte técnico:") << QStringLiteral("Soporte técnico:");
+        QTest::newRow("null translation keeps the text")
+            << 4 << QStringLiteral("Versión") << QStringLiteral("Versión");
+        QTest::newRow("text of two groups: the lower group wins")
+            << 4 << QStringLiteral("Name") << QStringLiteral("Nom");
+        QTest::newRow("unknown text")
+            << 2 << QStringLiteral("Texto que no existe") << QStringLiteral("Texto que no existe");
+        QTest::newRow("empty text") << 2 << QString() << QString();
+    }
+    void traducir()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, texto);
+        QFETCH(QString, expected);
+        estado().IdiomaActual = idioma;
+        QCOMPARE(Traducir(texto), expected);
+        QCOMPARE(sink.texts(), QStringList());
+    }
+
+    // With the connection closed, any statement would show an error box.
+    void spanishNeverReadsTheDatabase_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("spanish") << 1 << 0;
+        QTest::newRow("no language") << 0 << 0;
+        QTest::newRow("below spanish") << -1 << 0;
+        QTest::newRow("english reads it, shows the failure, keeps the text") << 2 << 1;
+    }
+    void spanishNeverReadsTheDatabase()
+    {
+        QFETCH(int, idioma);
+        QFETCH(int, messages);
+        ConexionSecundaria()->close();
+        estado().IdiomaActual = idioma;
+        QCOMPARE(Traducir(QStringLiteral("Atención")), QStringLiteral("Atención"));
+        QCOMPARE(sink.messages.size(), messages);
+    }
+
+    void traducirControlesCaption_data()
+    {
+        QTest::addColumn<CaptionRule>("rule");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with the application title")
+            << CaptionRule::WithApplicationTitle << QStringLiteral("Attention - Pexalo");
+        QTest::newRow("caption alone") << CaptionRule::CaptionAlone << QStringLiteral("Attention");
+        QTest::newRow("unchanged") << CaptionRule::Unchanged << QStringLiteral("Atención");
+    }
+    void traducirControlesCaption()
+    {
+        QFETCH(CaptionRule, rule);
+        QFETCH(QString, expected);
+        estado().IdiomaActual = 2;
+        QWidget form;
+        form.setWindowTitle(QStringLiteral("Atención"));
+        traducirControles(&form, {}, rule);
+        QCOMPARE(form.windowTitle(), expected);
+    }
+
+    void traducirControlesTranslatesTheListedControls()
+    {
+        estado().IdiomaActual = 2;
+        QWidget form;
+        auto *label0 = new QLabel(QStringLiteral("&Password:"), &form);
+        label0->setObjectName(QStringLiteral("lblLabels_0"));
+        auto *label1 = new QLabel(QStringLiteral("Cancelar"), &form);
+        label1->setObjectName(QStringLiteral("lblLabels_1"));
+        auto *unlisted = new QLabel(QStringLiteral("Cancelar"), &form);
+        unlisted->setObjectName(QStringLiteral("lblLabelsExtra"));
+        auto *button = new QPushButton(QStringLiteral("Cancelar"), &form);
+        button->setObjectName(QStringLiteral("cmdCancel"));
+        button->setToolTip(QStringLiteral("Atención"));
+        auto *frame = new QGroupBox(QStringLiteral("Atención"), &form);
+        frame->setObjectName(QStringLiteral("fraDatos"));
+        auto *grid = new QTableWidget(0, 2, &form);
+        grid->setObjectName(QStringLiteral("dtgLista"));
+        grid->setHorizontalHeaderLabels({QStringLiteral("Atención"), QStringLiteral("Cancelar")});
+        auto *list = new QTreeWidget(&form);
+        list->setObjectName(QStringLiteral("lvwLista"));
+        list->setHeaderLabels({QStringLiteral("Nombre del usuario")});
+
+        traducirControles(&form,
+                          {QStringLiteral("lblLabels"), QStringLiteral("cmdCancel"),
+                           QStringLiteral("fraDatos"), QStringLiteral("dtgLista"),
+                           QStringLiteral("lvwLista")},
+                          CaptionRule::Unchanged);
+
+        const QStringList texts = {label0->text(),
+                                   label1->text(),
+                                   unlisted->text(),
+                                   button->text(),
+                                   button->toolTip(),
+                                   frame->title(),
+                                   grid->horizontalHeaderItem(0)->text(),
+                                   grid->horizontalHeaderItem(1)->text(),
+                                   list->headerItem()->text(0)};
+        QCOMPARE(texts, (QStringList{QStringLiteral("&Password:"), QStringLiteral("Cancel"),
+                                     QStringLiteral("Cancelar"), QStringLiteral("Cancel"),
+                                     QStringLiteral("Attention"), QStringLiteral("Attention"),
+                                     QStringLiteral("Attention"), QStringLiteral("Cancel"),
+                                     QStringLiteral("User's name")}));
+    }
+
+    void frmIdiomaLoadSelectsTheStoredLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("selected");
+        const QStringList spanish = {QStringLiteral("optEspanol")};
+        QTest::newRow("missing") << QVariant() << spanish;
+        QTest::newRow("empty") << QVariant(QString()) << spanish;
+        QTest::newRow("zero") << QVariant(QStringLiteral("0")) << spanish;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << spanish;
+        QTest::newRow("not a whole number") << QVariant(QStringLiteral("6.5")) << spanish;
+        QTest::newRow("as written, with its blank")
+            << QVariant(QStringLiteral(" 6")) << QStringList{QStringLiteral("optEspanolEspana")};
+        QTest::newRow("without a blank")
+            << QVariant(QStringLiteral("3")) << QStringList{QStringLiteral("optPortugues")};
+        QTest::newRow("last language")
+            << QVariant(QStringLiteral(" 7")) << QStringList{QStringLiteral("optEspanolMexico")};
+        QTest::newRow("above 7 selects none") << QVariant(QStringLiteral(" 9")) << QStringList();
+        QTest::newRow("negative selects none") << QVariant(QStringLiteral("-2")) << QStringList();
+    }
+    void frmIdiomaLoadSelectsTheStoredLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, selected);
+        storeIdioma(stored);
+        frmIdioma dialog;
+        QCOMPARE(checkedOptions(dialog), selected);
+    }
+
+    void frmIdiomaOkStoresTheChoice_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("unchanged writes the same back")
+            << QVariant(QStringLiteral(" 6")) << QString() << QStringLiteral(" 6");
+        QTest::newRow("missing writes spanish") << QVariant() << QString() << QStringLiteral(" 1");
+        QTest::newRow("not a number writes spanish")
+            << QVariant(QStringLiteral("abc")) << QString() << QStringLiteral(" 1");
+        QTest::newRow("another option") << QVariant(QStringLiteral(" 6"))
+                                        << QStringLiteral("optFrances") << QStringLiteral(" 4");
+        QTest::newRow("none selected keeps the number read")
+            << QVariant(QStringLiteral(" 9")) << QString() << QStringLiteral(" 9");
+    }
+    void frmIdiomaOkStoresTheChoice()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, choose);
+        QFETCH(QString, written);
+        storeIdioma(stored);
+        estado().IdiomaActual = 0;
+        frmIdioma dialog;
+        dialog.show();
+        if (!choose.isEmpty())
+            QTest::mouseClick(dialog.findChild<QRadioButton *>(choose), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(storedIdioma(), written);
+        QCOMPARE(estado().IdiomaActual, written.trimmed().toInt());
+    }
+
+    void frmIdiomaCancelWritesNothing_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("close box") << true;
+        QTest::newRow("escape") << false;
+    }
+    void frmIdiomaCancelWritesNothing()
+    {
+        QFETCH(bool, closeBox);
+        storeIdioma(QStringLiteral(" 3"));
+        estado().IdiomaActual = 3;
+        frmIdioma dialog;
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QRadioButton *>(QStringLiteral("optFrances")),
+                          Qt::LeftButton);
+        if (closeBox)
+            dialog.close();
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(storedIdioma(), QStringLiteral(" 3"));
+        QCOMPARE(estado().IdiomaActual, 3);
+    }
+
+    // Start-up's modal entry point: the shared dialog answers and is unloaded.
+    void elegirIdioma_data()
+    {
+        QTest::addColumn<bool>("pressOk");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("italian, OK") << true << QStringLiteral(" 5") << 5;
+        QTest::newRow("close box: no language yet") << false << QString() << 0;
+    }
+    void elegirIdioma()
+    {
+        QFETCH(bool, pressOk);
+        QFETCH(QString, written);
+        QFETCH(int, idioma);
+        storeIdioma(QVariant());
+        estado().IdiomaActual = 0;
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<frmIdioma *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answered = true;
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("optItaliano")),
+                              Qt::LeftButton);
+            if (pressOk)
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                                  Qt::LeftButton);
+            else
+                dialog->close();
+        });
+        frmIdioma::elegirIdioma();
+        QVERIFY(answered);
+        QCOMPARE(storedIdioma(), written);
+        QCOMPARE(estado().IdiomaActual, idioma);
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.begin(), windows.end(),
+                             [](QWidget *w) { return qobject_cast<frmIdioma *>(w); }));
+    }
+
+    void sourceRefusesMalformedLines_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("line");
+        QTest::newRow("two fields") << tsv("1|1\n") << 1;
+        QTest::newRow("raw tab inside a text") << tsv("1|1|A|B\n") << 1;
+        QTest::newRow("grupo not a number") << tsv("x|1|A\n") << 1;
+        QTest::newRow("grupo 0") << tsv("0|1|A\n") << 1;
+        QTest::newRow("numero 0") << tsv("1|0|A\n") << 1;
+        QTest::newRow("numero 8") << tsv("1|8|A\n") << 1;
+        QTest::newRow("numero with a blank") << tsv("1| 1|A\n") << 1;
+        QTest::newRow("empty text") << tsv("1|1|\n") << 1;
+        QTest::newRow("raw trailing blank") << tsv("1|1|A \n") << 1;
+        QTest::newRow("raw leading blank") << tsv("1|1| A\n") << 1;
+        QTest::newRow("unknown escape") << tsv("1|1|A\\x\n") << 1;
+        QTest::newRow("backslash at the end") << tsv("1|1|A\\\n") << 1;
+        QTest::newRow("not utf-8") << tsv("1|1|Atenci\xf3n\n") << 1;
+        QTest::newRow("lines counted past comments and blank lines")
+            << tsv("# header\n\n1|1|A \n") << 3;
+        QTest::newRow("language given twice in a group") << tsv("1|1|A\n1|2|B\n1|2|C\n") << 3;
+        QTest::newRow("group without spanish") << tsv("1|1|A\n2|2|B\n") << 2;
+        QTest::newRow("spanish text in two groups, letter case aside")
+            << tsv("1|1|Cerrar\n2|1|cerrar\n") << 2;
+        QTest::newRow("spanish text that is another group's translation")
+            << tsv("1|1|Salir\n1|2|Exit\n2|2|Salir\n2|1|Fin\n") << 3;
+    }
+    void sourceRefusesMalformedLines()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, line);
+        const ParsedSource parsed = parseTranslationSource(source);
+        QCOMPARE(parsed.errorLine, line);
+        QVERIFY(!parsed.error.isEmpty());
+        QVERIFY(parsed.rows.isEmpty());
+    }
+
+    void sourceReadsEscapesCommentsAndLineEnds()
+    {
+        const ParsedSource parsed = parseTranslationSource(
+            tsv("\xEF\xBB\xBF# comment\r\n\r\n1|1|Soporte técnico:\\s\r\n1|2|\\sa\\tb\\nc\\\\d\n"
+                "   \n# 2|1|commented out\n2|1|Ítem # no comment\n"));
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+        QStringList rows;
+        for (const TranslationRow &row : parsed.rows)
+            rows.append(QStringLiteral("%1/%2/%3/%4")
+                            .arg(row.grupo)
+                            .arg(row.numero)
+                            .arg(row.line)
+                            .arg(row.texto));
+        QCOMPARE(rows, (QStringList{QStringLiteral("1/1/3/Soporte técnico: "),
+                                    QStringLiteral("1/2/4/ a\tb\nc\\d"),
+                                    QStringLiteral("2/1/7/Ítem # no comment")}));
+    }
+
+    // lang.db is replaced whole: a failed write leaves the old file and no litter.
+    void writerReplacesWholeOrNothing_data()
+    {
+        QTest::addColumn<QList<TranslationRow>>("rows");
+        QTest::addColumn<bool>("ok");
+        const TranslationRow spanish{1, 1, QStringLiteral("Atención"), 1};
+        const TranslationRow english{1, 2, QStringLiteral("Attention"), 2};
+        QTest::newRow("written") << QList<TranslationRow>{spanish, english} << true;
+        QTest::newRow("refused by the database")
+            << QList<TranslationRow>{spanish, english, english} << false;
+    }
+    void writerReplacesWholeOrNothing()
+    {
+        QFETCH(QList<TranslationRow>, rows);
+        QFETCH(bool, ok);
+        const QString folder
+            = test::testRoot() + QStringLiteral("/writer-") + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/lang.db");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        QString error;
+        QCOMPARE(writeTranslationDatabase(rows, path, &error), ok);
+        QCOMPARE(filesIn(folder), QStringList{QStringLiteral("lang.db")});
+        QStringList texts;
+        QCOMPARE(runOnFile(path, {QStringLiteral("SELECT Texto FROM traducciones ORDER BY Numero")},
+                           true, &texts),
+                 ok);
+        const QStringList expected
+            = ok ? QStringList{QStringLiteral("Atención"), QStringLiteral("Attention")}
+                 : QStringList();
+        QCOMPARE(texts, expected);
+    }
+
+    // The build runs the generator; a malformed source must fail it, naming the line.
+    void generatorFailsTheBuildOnAMalformedSource_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("well-formed") << tsv("1|1|Atención\n1|2|Attention\n") << 0 << QString();
+        QTest::newRow("malformed") << tsv("1|1|Atención\n1|2|Attention \n") << 1
+                                   << QStringLiteral("traducciones.tsv:2: error: ");
+    }
+    void generatorFailsTheBuildOnAMalformedSource()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString folder
+            = test::testRoot() + QStringLiteral("/generator-") + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/traducciones.tsv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(source);
+        file.close();
+
+        QProcess generator;
+        generator.start(QStringLiteral(PEXALO_MAKE_LANG_DB),
+                        {file.fileName(), folder + QStringLiteral("/lang.db")});
+        QVERIFY(generator.waitForFinished());
+        const QString errors = QString::fromUtf8(generator.readAllStandardError());
+        QCOMPARE(generator.exitCode(), exitCode);
+        QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.contains(message),
+                 qPrintable(errors));
+        QCOMPARE(QFile::exists(folder + QStringLiteral("/lang.db")), exitCode == 0);
+    }
+
+    void builtLangDbHasAtencionInEveryLanguage()
+    {
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db");
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QStringList languages;
+        QVERIFY(runOnFile(path,
+                          {QStringLiteral("SELECT Numero FROM traducciones WHERE Grupo IN "
+                                          "(SELECT Grupo FROM traducciones WHERE Numero = 1 "
+                                          "AND Texto = 'Atención') ORDER BY Numero")},
+                          true, &languages));
+        QCOMPARE(languages,
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                              QStringLiteral("7")}));
+    }
+};
+
+PEXALO_TEST_MAIN(TestTraduccion)
+#include "tst_traduccion.moc"
