@@ -1,0 +1,572 @@
+// What our data layer costs over bare QtSql, on one SQLite file reached
+// through an ODBC data source of the benchmark's own:
+//   - a saved insert through EjecutarConsulta against a prepared QSqlQuery on
+//     the same connection;
+//   - AbrirRecordset of 100,000 rows against a forward-only QSqlQuery that
+//     reads every value;
+//   - a 60-statement transaction through ODBC (Transaction + execute) against
+//     the same statements through Qt's own SQLite driver, split into what our
+//     layer adds over bare QODBC and what QODBC with the ODBC driver adds.
+// The ratios (ours / bare) are printed after the run.
+#include "core/Conexiones.h"
+#include "core/DatabaseConnection.h"
+#include "core/Recordset.h"
+#include "core/StatementCatalogue.h"
+#include "core/Transaction.h"
+#include "platform/MessageSink.h"
+#include "platform/OdbcInstaller.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pexalo::AbrirConexion;
+using pexalo::AbrirRecordset;
+using pexalo::ConexionPrincipal;
+using pexalo::EjecutarConsulta;
+using pexalo::Recordset;
+using pexalo::StatementCatalogue;
+using pexalo::Transaction;
+
+constexpr int insertsPerBatch = 1000;
+constexpr int readRows = 100000;
+constexpr int stockProducts = 1000;
+constexpr int statementsPerSave = 60;
+
+const QString dataSourceName = QStringLiteral("PEXALO_BENCH");
+const QString insertQueryName = QStringLiteral("bench_item_insert");
+const QString insertSql = QStringLiteral("INSERT INTO bench_items (code, name, price) VALUES (?, ?, ?)");
+const QString readSql = QStringLiteral("SELECT id, quantity, name, price FROM bench_rows");
+const QString lineInsertSql = QStringLiteral(
+    "INSERT INTO bench_lines (document, line, product, quantity, price) VALUES (?, ?, ?, ?, ?)");
+const QString stockUpdateSql = QStringLiteral(
+    "UPDATE bench_stock SET quantity = quantity - ? WHERE product = ?");
+const QString sqliteConnectionName = QStringLiteral("bench-qsqlite");
+
+// The QtSql name of ConexionPrincipal()'s connection, found once in main.
+QString odbcConnectionName;
+
+// A data-layer failure shows a message box; here it is printed and makes the
+// run fail, so that a broken statement cannot pass for a fast one.
+class FailingMessageSink final : public pexalo::MessageSink {
+public:
+    pexalo::MessageAnswer show(const pexalo::Message &message) override
+    {
+        QTextStream(stderr) << "data layer error: " << message.text << '\n';
+        failed = true;
+        return pexalo::MessageAnswer::Ok;
+    }
+    bool failed = false;
+};
+FailingMessageSink messageSink;
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+bool run(QSqlDatabase database, const QString &sql)
+{
+    QSqlQuery query(database);
+    if (query.exec(sql))
+        return true;
+    QTextStream(stderr) << sql << ": " << query.lastError().text() << '\n';
+    return false;
+}
+
+// ODBC reads its driver list and user data sources from these two places;
+// pointing them at our own folder before the first ODBC call keeps the real
+// user's ~/.odbc.ini untouched.
+bool prepareOdbcFiles(const QString &folder)
+{
+    const QString odbcFolder = folder + QStringLiteral("/odbc");
+    if (!QDir().mkpath(odbcFolder) || !QFile::copy(QStringLiteral("/etc/odbcinst.ini"),
+                                                   odbcFolder + QStringLiteral("/odbcinst.ini")))
+        return false;
+    QFile systemDataSources(odbcFolder + QStringLiteral("/odbc.ini"));
+    if (!systemDataSources.open(QIODevice::WriteOnly))
+        return false;
+    qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder));
+    qputenv("ODBCINI", QFile::encodeName(odbcFolder + QStringLiteral("/user-odbc.ini")));
+    return true;
+}
+
+// Texts are VARCHAR(n), as in the company schema: QODBC zeroes a buffer of
+// the reported column size for every text it reads, 64 KiB for an unsized
+// TEXT column, which would bury the layer's own cost in memset.
+bool createTables(QSqlDatabase database)
+{
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE bench_items (id INTEGER PRIMARY KEY, code INTEGER, name VARCHAR(60), "
+                       "price REAL)"),
+        QStringLiteral("CREATE TABLE bench_rows (id INTEGER PRIMARY KEY, quantity INTEGER, name VARCHAR(60), "
+                       "price REAL)"),
+        QStringLiteral("CREATE TABLE bench_lines (document INTEGER, line INTEGER, product INTEGER, "
+                       "quantity INTEGER, price REAL, PRIMARY KEY (document, line))"),
+        QStringLiteral("CREATE TABLE bench_stock (product INTEGER PRIMARY KEY, quantity INTEGER)"),
+    };
+    for (const QString &statement : statements) {
+        if (!run(database, statement))
+            return false;
+    }
+    return true;
+}
+
+// The read table and the stock are filled through Qt's SQLite driver: it is
+// setup, not measured, and the fastest way in.
+bool fillTables(QSqlDatabase database)
+{
+    if (!run(database, QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    QSqlQuery row(database);
+    row.prepare(QStringLiteral("INSERT INTO bench_rows (id, quantity, name, price) VALUES (?, ?, ?, ?)"));
+    for (int i = 1; i <= readRows; ++i) {
+        row.bindValue(0, i);
+        row.bindValue(1, i % 977);
+        row.bindValue(2, QStringLiteral("Artículo de prueba número %1").arg(i));
+        row.bindValue(3, i * 0.25);
+        if (!row.exec()) {
+            QTextStream(stderr) << "filling: " << row.lastError().text() << '\n';
+            return false;
+        }
+    }
+    QSqlQuery stock(database);
+    stock.prepare(QStringLiteral("INSERT INTO bench_stock (product, quantity) VALUES (?, ?)"));
+    for (int i = 0; i < stockProducts; ++i) {
+        stock.bindValue(0, i);
+        stock.bindValue(1, 1000000);
+        if (!stock.exec())
+            return false;
+    }
+    row.finish();
+    stock.finish();
+    return run(database, QStringLiteral("COMMIT"));
+}
+
+QSqlDatabase odbcDatabase()
+{
+    return QSqlDatabase::database(odbcConnectionName, false);
+}
+
+QSqlDatabase sqliteDatabase()
+{
+    return QSqlDatabase::database(sqliteConnectionName, false);
+}
+
+// ---- 1. one saved insert --------------------------------------------------
+// A batch of inserts per iteration inside one transaction, begun and
+// committed with the timer paused on both sides: without the transaction each
+// insert would be a synced commit, and the disk would hide the layer's cost.
+
+QVariantList itemValues(int i)
+{
+    return {i, QStringLiteral("Producto %1").arg(i), i * 1.5};
+}
+
+void EjecutarConsultaInsert(benchmark::State &state)
+{
+    Recordset rs;
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto transaction = std::make_unique<Transaction>(*ConexionPrincipal());
+        state.ResumeTiming();
+        bool ok = transaction->begun();
+        for (int i = 0; ok && i < insertsPerBatch; ++i)
+            EjecutarConsulta(insertQueryName, rs, itemValues(next++), &ok);
+        state.PauseTiming();
+        ok = transaction->commit() && ok;
+        transaction.reset();
+        state.ResumeTiming();
+        // The library allows no timer calls after an error: report it last.
+        if (!ok) {
+            state.SkipWithError("EjecutarConsulta failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * insertsPerBatch);
+}
+
+void RawQtSqlInsert(benchmark::State &state)
+{
+    QSqlDatabase database = odbcDatabase();
+    QSqlQuery insert(database);
+    insert.setForwardOnly(true);
+    if (!insert.prepare(insertSql)) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool ok = run(database, QStringLiteral("BEGIN IMMEDIATE"));
+        state.ResumeTiming();
+        for (int i = 0; ok && i < insertsPerBatch; ++i) {
+            const int n = next++;
+            insert.bindValue(0, n);
+            insert.bindValue(1, QStringLiteral("Producto %1").arg(n));
+            insert.bindValue(2, n * 1.5);
+            ok = insert.exec();
+        }
+        state.PauseTiming();
+        ok = ok && run(database, QStringLiteral("COMMIT"));
+        if (!ok)
+            run(database, QStringLiteral("ROLLBACK"));
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("insert failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * insertsPerBatch);
+}
+
+// ---- 2. reading 100,000 rows ----------------------------------------------
+
+void AbrirRecordsetRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        // Declared inside the loop so that freeing the rows is measured, as
+        // the bare loop frees each value it reads.
+        Recordset rs;
+        if (!AbrirRecordset(readSql, rs) || rs.recordCount() != readRows) {
+            state.SkipWithError("AbrirRecordset did not return every row");
+            break;
+        }
+        benchmark::DoNotOptimize(rs);
+    }
+    state.SetItemsProcessed(state.iterations() * readRows);
+}
+
+void RawQtSqlRead(benchmark::State &state)
+{
+    QSqlQuery query(odbcDatabase());
+    query.setForwardOnly(true);
+    if (!query.prepare(readSql)) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!query.exec()) {
+            state.SkipWithError("select failed");
+            break;
+        }
+        int rows = 0;
+        while (query.next()) {
+            for (int i = 0; i < 4; ++i) {
+                QVariant value = query.value(i);
+                benchmark::DoNotOptimize(value);
+            }
+            ++rows;
+        }
+        // Our layer closes the cursor after the last row; so does this side.
+        query.finish();
+        if (rows != readRows) {
+            state.SkipWithError("the select did not return every row");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * readRows);
+}
+
+// ---- 3. a 60-statement transaction ----------------------------------------
+// Half line inserts, half stock updates, as a document save does. Both sides
+// begin with BEGIN IMMEDIATE (what our SQLite dialect sends) and run with WAL
+// and synchronous=FULL, so each commit syncs the same log.
+
+struct SaveStatement {
+    const QString &sql;
+    QVariantList values;
+};
+
+std::vector<SaveStatement> saveStatements(int document)
+{
+    std::vector<SaveStatement> statements;
+    statements.reserve(statementsPerSave);
+    for (int line = 0; line < statementsPerSave / 2; ++line) {
+        const int product = (document * 31 + line * 37) % stockProducts;
+        statements.push_back({lineInsertSql, {document, line, product, line + 1, 9.95 + line}});
+        statements.push_back({stockUpdateSql, {line + 1, product}});
+    }
+    return statements;
+}
+
+int nextDocument = 0;
+
+void OdbcTransaction(benchmark::State &state)
+{
+    pexalo::DatabaseConnection &connection = *ConexionPrincipal();
+    for (auto _ : state) {
+        const std::vector<SaveStatement> statements = saveStatements(nextDocument++);
+        Transaction transaction(connection);
+        for (const SaveStatement &statement : statements)
+            connection.execute(statement.sql, statement.values);
+        if (!transaction.commit()) {
+            state.SkipWithError("the transaction failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * statementsPerSave);
+}
+
+// The same save on a bare QtSql connection: statements prepared once,
+// values bound in order, the cursor closed after each, as our layer does.
+void runBareTransactions(benchmark::State &state, QSqlDatabase database)
+{
+    QSqlQuery lineInsert(database);
+    QSqlQuery stockUpdate(database);
+    lineInsert.setForwardOnly(true);
+    stockUpdate.setForwardOnly(true);
+    if (!lineInsert.prepare(lineInsertSql) || !stockUpdate.prepare(stockUpdateSql)) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    for (auto _ : state) {
+        const std::vector<SaveStatement> statements = saveStatements(nextDocument++);
+        bool ok = run(database, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const SaveStatement &statement : statements) {
+            if (!ok)
+                break;
+            QSqlQuery &query = &statement.sql == &lineInsertSql ? lineInsert : stockUpdate;
+            for (int i = 0; i < statement.values.size(); ++i)
+                query.bindValue(i, statement.values.at(i));
+            ok = query.exec();
+            query.finish();
+        }
+        if (!ok || !run(database, QStringLiteral("COMMIT"))) {
+            run(database, QStringLiteral("ROLLBACK"));
+            state.SkipWithError("the transaction failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * statementsPerSave);
+}
+
+void QSqliteTransaction(benchmark::State &state)
+{
+    runBareTransactions(state, sqliteDatabase());
+}
+
+// Not one of the pairs: splits the ODBC side's cost between our layer and
+// QODBC with the SQLite ODBC driver.
+void RawOdbcTransaction(benchmark::State &state)
+{
+    runBareTransactions(state, odbcDatabase());
+}
+
+// Pairs are registered side by side so that both members see the same file
+// state (table sizes, log length).
+BENCHMARK(EjecutarConsultaInsert)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RawQtSqlInsert)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(AbrirRecordsetRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawQtSqlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OdbcTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(QSqliteTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RawOdbcTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- ratios -----------------------------------------------------------------
+
+struct Pair {
+    const char *ours;
+    const char *bare;
+    const char *label;
+    int itemsPerIteration;
+    const char *item;
+    double goal;  // 0: no goal
+    bool detail;  // a breakdown of the pair above
+};
+
+const Pair pairs[] = {
+    {"EjecutarConsultaInsert", "RawQtSqlInsert", "EjecutarConsulta insert / raw QtSql insert",
+     insertsPerBatch, "insert", 1.3, false},
+    {"AbrirRecordsetRead", "RawQtSqlRead", "AbrirRecordset 100000 rows / raw QtSql read", 1,
+     "100000 rows", 1.5, false},
+    {"OdbcTransaction", "QSqliteTransaction", "ODBC 60-statement transaction / QSQLITE", 1,
+     "transaction", 0, false},
+    {"OdbcTransaction", "RawOdbcTransaction", "of which our layer (Transaction + execute / raw QODBC)",
+     1, "transaction", 0, true},
+    {"RawOdbcTransaction", "QSqliteTransaction", "of which QODBC + SQLite ODBC driver (raw QODBC / QSQLITE)",
+     1, "transaction", 0, true},
+};
+
+struct Timing {
+    std::vector<double> realSeconds; // per iteration, one per repetition
+    std::vector<double> cpuSeconds;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string duration(double seconds)
+{
+    char text[32];
+    if (seconds >= 0.01)
+        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+    return text;
+}
+
+// Prints as the console reporter does and keeps each benchmark's measured
+// time per iteration for the ratios.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            if (run.error_occurred) {
+                failed = true;
+                continue;
+            }
+            const double iterations = double(run.iterations);
+            Timing &timing = timings[run.run_name.function_name];
+            timing.realSeconds.push_back(run.real_accumulated_time / iterations);
+            timing.cpuSeconds.push_back(run.cpu_accumulated_time / iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // A missed goal is marked in its line, not turned into a failure: timings
+    // on a shared machine are too noisy to fail a build on.
+    void printRatios() const
+    {
+        std::printf("\n");
+        for (const Pair &pair : pairs) {
+            const auto ours = timings.find(pair.ours);
+            const auto bare = timings.find(pair.bare);
+            if (ours == timings.end() || bare == timings.end())
+                continue;
+            const double oursReal = median(ours->second.realSeconds);
+            const double bareReal = median(bare->second.realSeconds);
+            const double ratio = oursReal / bareReal;
+            const double cpuRatio = median(ours->second.cpuSeconds) / median(bare->second.cpuSeconds);
+            std::printf("%s%s: %.2f", pair.detail ? "    " : "ratio ", pair.label, ratio);
+            if (pair.goal > 0)
+                std::printf(" (goal <= %.1f%s)", pair.goal, ratio <= pair.goal ? "" : ", MISSED");
+            std::printf("   [per %s: %s %s, %s %s; cpu-time ratio %.2f]\n", pair.item, pair.ours,
+                        duration(oursReal / pair.itemsPerIteration).c_str(), pair.bare,
+                        duration(bareReal / pair.itemsPerIteration).c_str(), cpuRatio);
+        }
+    }
+
+    std::map<std::string, Timing> timings;
+    bool failed = false;
+};
+
+bool hasFlag(int argc, char **argv, const char *flag)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pexalo-bench-XXXXXX"));
+    if (!folder.isValid() || !prepareOdbcFiles(folder.path())) {
+        std::fprintf(stderr, "cannot prepare the benchmark's ODBC files\n");
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    pexalo::setMessageSink(&messageSink);
+
+    // Three interleaved repetitions by default: the median is steadier than a
+    // single run on a busy machine. Flags given on the command line win.
+    std::vector<char *> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=3";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    if (!hasFlag(argc, argv, "--benchmark_repetitions"))
+        arguments.push_back(repetitions.data());
+    if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
+        arguments.push_back(interleaving.data());
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    const QString databaseFile = folder.path() + QStringLiteral("/bench.db");
+    QString error;
+    if (!pexalo::registerUserDataSource(dataSourceName, QStringLiteral("SQLite3"),
+                                        {{QStringLiteral("Database"), databaseFile},
+                                         {QStringLiteral("Timeout"), QStringLiteral("5000")}},
+                                        &error)) {
+        std::fprintf(stderr, "cannot register the data source: %s\n", text(error).c_str());
+        return 1;
+    }
+
+    // The raw side uses ConexionPrincipal()'s own QtSql connection: the one
+    // connection name AbrirConexion adds.
+    const QStringList namesBefore = QSqlDatabase::connectionNames();
+    try {
+        AbrirConexion(dataSourceName);
+    } catch (const pexalo::ConnectionError &failure) {
+        std::fprintf(stderr, "cannot open %s: %s\n", text(dataSourceName).c_str(), failure.what());
+        return 1;
+    }
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (!namesBefore.contains(name))
+            odbcConnectionName = name;
+    }
+    if (!odbcDatabase().isOpen()) {
+        std::fprintf(stderr, "cannot find the main connection's QtSql name\n");
+        return 1;
+    }
+
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sqliteConnectionName);
+        sqlite.setDatabaseName(databaseFile);
+        if (!sqlite.open()) {
+            std::fprintf(stderr, "cannot open the file with QSQLITE: %s\n",
+                         text(sqlite.lastError().text()).c_str());
+            return 1;
+        }
+        // The same session settings as our SQLite dialect gives the ODBC side.
+        if (!run(sqlite, QStringLiteral("PRAGMA journal_mode=WAL"))
+            || !run(sqlite, QStringLiteral("PRAGMA synchronous=FULL"))
+            || !run(sqlite, QStringLiteral("PRAGMA busy_timeout=5000")) || !createTables(sqlite)
+            || !fillTables(sqlite))
+            return 1;
+    }
+    StatementCatalogue::program().add(insertQueryName, insertSql);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+
+    pexalo::CerrarConexion();
+    QSqlDatabase::removeDatabase(sqliteConnectionName);
+    pexalo::setMessageSink(nullptr);
+    if (reporter.failed || messageSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    return 0;
+}
