@@ -519,6 +519,8 @@ WHERE l.LotCantidad > 0
 
 -- Customer movements with the document and contact they belong to: a receipt
 -- or a sales return by the movement it stores, a sale by VenId
+-- EmpId is read from the contact row, a table column: the SQLite ODBC driver
+-- types an expression column by its first row, text when that row has none
 CREATE VIEW cuenta_corriente_documentos AS
 SELECT c.CtaId,
        c.CtaFecha,
@@ -527,7 +529,7 @@ SELECT c.CtaId,
        c.CtaHaber,
        c.CtaSaldo,
        c.VenId,
-       COALESCE(c.EmpId, r.EmpId, d.EmpId, v.EmpId) AS EmpId,
+       e.EmpId,
        e.EmpNombreFantasia,
        CASE WHEN r.RecId IS NOT NULL THEN 'Recibo'
             WHEN d.DevId IS NOT NULL THEN d.TipDocDescripcion
@@ -543,6 +545,8 @@ LEFT JOIN contactos e ON e.EmpId = COALESCE(c.EmpId, r.EmpId, d.EmpId, v.EmpId);
 
 -- Supplier movements with the document and contact they belong to: a receipt
 -- or a purchase return by the movement it stores, a purchase by FacId
+-- EmpId is read from the contact row, a table column: the SQLite ODBC driver
+-- types an expression column by its first row, text when that row has none
 CREATE VIEW cuenta_corriente_proveedores_documentos AS
 SELECT c.CtaId,
        c.CtaFecha,
@@ -550,7 +554,7 @@ SELECT c.CtaId,
        c.CtaDebe,
        c.CtaHaber,
        c.FacId,
-       COALESCE(r.EmpId, d.EmpId, f.EmpId) AS EmpId,
+       e.EmpId,
        e.EmpNombreFantasia,
        CASE WHEN r.RecId IS NOT NULL THEN 'Recibo'
             WHEN d.DevId IS NOT NULL THEN d.TipDocDescripcion

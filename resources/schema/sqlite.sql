@@ -497,11 +497,13 @@ CREATE INDEX ix_permisos_modid ON permisos (ModId);
 
 -- ---------------------------------------------------------------- views
 
--- Stock per product: the sum of its lots, 0 for a product without lots
+-- Stock per product: the sum of its lots, 0 for a product without lots. The
+-- ODBC driver types an expression column by its first row, so the sum is cast
+-- to REAL: an integer 0 first would truncate every quantity after it
 CREATE VIEW cantidad_stock AS
 SELECT p.ProDescripcion AS PRODESCRIPCION,
        p.ProMinimo AS PROMINIMO,
-       COALESCE(SUM(l.LotCantidad), 0) AS CANTIDAD
+       CAST(COALESCE(SUM(l.LotCantidad), 0) AS REAL) AS CANTIDAD
 FROM productos p
 LEFT JOIN lotes l ON l.ProId = p.ProId
 GROUP BY p.ProId, p.ProDescripcion, p.ProMinimo;
@@ -523,6 +525,8 @@ WHERE l.LotCantidad > 0
 
 -- Customer movements with the document and contact they belong to: a receipt
 -- or a sales return by the movement it stores, a sale by VenId
+-- EmpId is read from the contact row, a table column: the SQLite ODBC driver
+-- types an expression column by its first row, text when that row has none
 CREATE VIEW cuenta_corriente_documentos AS
 SELECT c.CtaId,
        c.CtaFecha,
@@ -531,7 +535,7 @@ SELECT c.CtaId,
        c.CtaHaber,
        c.CtaSaldo,
        c.VenId,
-       COALESCE(c.EmpId, r.EmpId, d.EmpId, v.EmpId) AS EmpId,
+       e.EmpId,
        e.EmpNombreFantasia,
        CASE WHEN r.RecId IS NOT NULL THEN 'Recibo'
             WHEN d.DevId IS NOT NULL THEN d.TipDocDescripcion
@@ -547,6 +551,8 @@ LEFT JOIN contactos e ON e.EmpId = COALESCE(c.EmpId, r.EmpId, d.EmpId, v.EmpId);
 
 -- Supplier movements with the document and contact they belong to: a receipt
 -- or a purchase return by the movement it stores, a purchase by FacId
+-- EmpId is read from the contact row, a table column: the SQLite ODBC driver
+-- types an expression column by its first row, text when that row has none
 CREATE VIEW cuenta_corriente_proveedores_documentos AS
 SELECT c.CtaId,
        c.CtaFecha,
@@ -554,7 +560,7 @@ SELECT c.CtaId,
        c.CtaDebe,
        c.CtaHaber,
        c.FacId,
-       COALESCE(r.EmpId, d.EmpId, f.EmpId) AS EmpId,
+       e.EmpId,
        e.EmpNombreFantasia,
        CASE WHEN r.RecId IS NOT NULL THEN 'Recibo'
             WHEN d.DevId IS NOT NULL THEN d.TipDocDescripcion
