@@ -1,21 +1,49 @@
 // The Pexalo executable: start-up, then the event loop until the program ends.
+#include "FormularioRegistro.h"
+
+#include "core/DataEnvironment.h"
 #include "core/Principal.h"
 #include "core/frmIdioma.h"
+#include "core/frmLogin.h"
+#include "core/frmOpciones.h"
+#include "core/frmPresentacion.h"
+#include "core/frmPrincipal.h"
 #include "platform/MessageSink.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QPointer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(pexalo::applicationTitle());
-    QMainWindow window;
-    window.setWindowTitle(pexalo::applicationTitle());
+    pexalo::registrarFormularios();
+    pexalo::frmOpciones::instalarEnReconexion();
+    pexalo::frmPrincipal::setCierreEntornoDatos([] { pexalo::dtrAdedi().cerrarConexion(); });
 
+    QPointer<pexalo::frmPresentacion> welcome;
     pexalo::VentanasInicio windows;
     windows.elegirIdioma = [] { pexalo::frmIdioma::elegirIdioma(); };
-    windows.mostrarPrincipal = [&window] { window.show(); };
+    windows.ingresar = [](QString *login) { return pexalo::frmLogin::ingresar(login); };
+    windows.mostrarBienvenida = [&welcome] {
+        welcome = new pexalo::frmPresentacion;
+        welcome->setAttribute(Qt::WA_DeleteOnClose);
+        welcome->show();
+        welcome->repaint();
+    };
+    windows.pintarBienvenida = [&welcome] {
+        if (welcome)
+            welcome->repaint();
+    };
+    windows.cerrarBienvenida = [&welcome] {
+        if (welcome)
+            welcome->close();
+    };
+    windows.mostrarPrincipal = [] {
+        auto *main = new pexalo::frmPrincipal;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->show();
+    };
     if (!pexalo::Main(windows))
         return 0;
     return app.exec();

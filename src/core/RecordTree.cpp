@@ -3,9 +3,7 @@
 #include <QHash>
 
 namespace pexalo {
-namespace {
-
-QString relateKey(const QVariant &value)
+QString RecordTree::relateKey(const QVariant &value)
 {
     if (value.isNull())
         return QStringLiteral("\x01null");
@@ -15,8 +13,6 @@ QString relateKey(const QVariant &value)
         return QString::number(number, 'g', 17);
     return value.toString();
 }
-
-} // namespace
 
 RecordTree::RecordTree(QString name, Recordset rows)
     : m_name(std::move(name))

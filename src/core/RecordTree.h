@@ -37,6 +37,10 @@ public:
     // Attaches prepared child levels, one per row (sizes must match).
     void attach(QList<RecordTree> perRow);
 
+    // How relate values compare: as text, numbers by value, so that 1 from
+    // one statement meets 1.0 from another.
+    static QString relateKey(const QVariant &value);
+
 private:
     QString m_name;
     Recordset m_rows;

@@ -18,7 +18,7 @@ void Recordset::close()
 const Recordset::Data &Recordset::data() const
 {
     if (!m_data)
-        throw RecordsetError("La operación no se permite si el objeto está cerrado.");
+        throw RecordsetError("La operación no se permite si el objeto está cerrado.", RecordsetError::Closed);
     return *m_data;
 }
 
@@ -71,7 +71,7 @@ int Recordset::absolutePosition() const
 void Recordset::setAbsolutePosition(int position)
 {
     if (position < 1 || position > rowCount())
-        throw RecordsetError("La posición pedida no existe en el conjunto de registros.");
+        throw RecordsetError("La posición pedida no existe en el conjunto de registros.", RecordsetError::NoCurrentRow);
     m_row = position - 1;
 }
 
@@ -84,14 +84,14 @@ void Recordset::moveFirst()
 void Recordset::moveNext()
 {
     if (eof())
-        throw RecordsetError("No hay registro actual: fin del conjunto de registros.");
+        throw RecordsetError("No hay registro actual: fin del conjunto de registros.", RecordsetError::NoCurrentRow);
     ++m_row;
 }
 
 void Recordset::movePrevious()
 {
     if (bof())
-        throw RecordsetError("No hay registro actual: principio del conjunto de registros.");
+        throw RecordsetError("No hay registro actual: principio del conjunto de registros.", RecordsetError::NoCurrentRow);
     --m_row;
 }
 
@@ -104,7 +104,7 @@ QVariant Recordset::value(int index) const
 {
     const Data &d = data();
     if (absolutePosition() < 1)
-        throw RecordsetError("No hay registro actual.");
+        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
     if (index < 0 || index >= d.fieldNames.size())
         throw RecordsetError("No se encontró el elemento en la colección.");
     return d.values.at(qsizetype(m_row) * d.fieldNames.size() + index);

@@ -13,9 +13,19 @@
 namespace pexalo {
 
 // Reading a recordset that is not open, or a field with no current row.
+// The numbers are the ones the program's error boxes have always shown.
 class RecordsetError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum Number { NoCurrentRow = 3021, Closed = 3704, NotFound = 3265 };
+    explicit RecordsetError(const std::string &what, int number = NotFound)
+        : std::runtime_error(what)
+        , m_number(number)
+    {
+    }
+    int number() const { return m_number; }
+
+private:
+    int m_number;
 };
 
 class Recordset {

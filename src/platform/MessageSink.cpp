@@ -59,6 +59,7 @@ private:
 };
 
 MessageSink *installedSink = nullptr;
+int shownMessages = 0;
 
 } // namespace
 
@@ -80,9 +81,15 @@ QString applicationTitle()
     return QStringLiteral("Pexalo");
 }
 
+int messageCount()
+{
+    return shownMessages;
+}
+
 MessageAnswer showMessage(const QString &text, const QString &title, MessageIcon icon,
                           MessageButtons buttons)
 {
+    ++shownMessages;
     return messageSink().show(Message{text, title, icon, buttons});
 }
 

@@ -33,6 +33,9 @@ MessageSink *setMessageSink(MessageSink *sink);
 // The title of every message box that names the application.
 QString applicationTitle();
 
+// How many message boxes have been shown so far in this process.
+int messageCount();
+
 MessageAnswer showMessage(const QString &text, const QString &title,
                           MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok);

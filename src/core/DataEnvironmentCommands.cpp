@@ -1,0 +1,250 @@
+#include "DataEnvironmentCommands.h"
+
+// Conventions of these statements, which run unchanged on SQLite, PostgreSQL
+// and MariaDB:
+// - tables in lower case as created (MariaDB tells letter case in table names);
+// - Yes/No columns tested with "= 0";
+// - text lists ordered by LOWER(column), so that every engine orders "alfa"
+//   before "Zeta" as the users expect, and the incremental searches of the
+//   grids, which compare without regard to case, find what they look for;
+// - hierarchical commands are levels related in the program: the constant
+//   column Expr1000 (1 in every row) hangs every document under the single
+//   total row.
+
+namespace pexalo {
+namespace {
+
+using Kind = UpdatableTable::Kind;
+
+CommandStatement statement(const char *sql, std::vector<CommandStatement> children = {},
+                           QVariantList values = {})
+{
+    CommandStatement made;
+    made.sql = QString::fromUtf8(sql);
+    made.values = std::move(values);
+    made.children = std::move(children);
+    return made;
+}
+
+CommandStatement level(const char *name, const char *parentColumn, const char *childColumn,
+                       const char *sql, std::vector<CommandStatement> children = {})
+{
+    CommandStatement made = statement(sql, std::move(children));
+    made.name = QString::fromUtf8(name);
+    made.parentColumn = QString::fromUtf8(parentColumn);
+    made.childColumn = QString::fromUtf8(childColumn);
+    return made;
+}
+
+// A total row, its documents under it and each document's lines under it.
+CommandStatement documentTotals(const char *totalSql, const char *documents,
+                                const char *documentSql, const char *lines, const char *lineSql,
+                                const char *documentKey)
+{
+    return statement(totalSql,
+                     {level(documents, "Expr1000", "Expr1000", documentSql,
+                            {level(lines, documentKey, documentKey, lineSql)})});
+}
+
+UpdatableTable table(const char *name, const char *key, bool autonumber,
+                     QList<UpdatableTable::Column> columns)
+{
+    return UpdatableTable{QString::fromUtf8(name), QString::fromUtf8(key), autonumber,
+                          std::move(columns)};
+}
+
+UpdatableTable::Column column(const char *name, Kind kind)
+{
+    return {QString::fromUtf8(name), kind};
+}
+
+} // namespace
+
+QList<CommandDefinition> dataEnvironmentCommands()
+{
+    QList<CommandDefinition> commands;
+    auto add = [&commands](const char *name, CommandStatement stored,
+                           std::optional<UpdatableTable> writes = std::nullopt) {
+        commands.append({QString::fromUtf8(name), std::move(stored), std::move(writes)});
+    };
+
+    add("Sectores", statement("SELECT * FROM sectores ORDER BY LOWER(SecDescripcion)"),
+        table("sectores", "SecId", true,
+              {column("SecId", Kind::Integer), column("SecDescripcion", Kind::Text),
+               column("SecDesactivado", Kind::YesNo)}));
+
+    add("Categorias", statement("SELECT * FROM categorias ORDER BY LOWER(CatDescripcion)"),
+        table("categorias", "CatId", true,
+              {column("CatId", Kind::Integer), column("CatDescripcion", Kind::Text),
+               column("CatDesactivada", Kind::YesNo)}));
+
+    add("Productos_Categorias",
+        statement("SELECT * FROM categorias ORDER BY LOWER(CatDescripcion)",
+                  {level("Productos", "CatId", "CatId",
+                         "SELECT * FROM productos WHERE ProDesactivado = 0 "
+                         "ORDER BY LOWER(ProDescripcion)")}));
+
+    add("ListadoProductos",
+        statement(
+            "SELECT * FROM productos WHERE ProDesactivado = 0 ORDER BY LOWER(ProDescripcion)"));
+
+    add("TotalRemitos",
+        documentTotals("SELECT 1 AS Expr1000, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "
+                       "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId",
+                       "Remitos",
+                       "SELECT 1 AS Expr1000, R.*, S.*, C.EmpNombreFantasia "
+                       "FROM remitos R INNER JOIN sectores S ON R.SecId = S.SecId "
+                       "LEFT OUTER JOIN contactos C ON R.EmpId = C.EmpId "
+                       "WHERE R.EmpId = C.EmpId ORDER BY R.RemFecha ASC",
+                       "Remitos_Productos",
+                       "SELECT RP.*, P.*, RP.RemProPrecio * RP.RemProCantidad AS SUBTOTAL "
+                       "FROM remitos_productos RP, productos P WHERE RP.ProId = P.ProId",
+                       "RemId"));
+
+    // Lots relate to a warehouse row by product alone: each warehouse row of a
+    // product lists every lot of that product.
+    add("TotalStock",
+        statement(
+            "SELECT 1 AS Expr1000, SUM(P.ProCosto * L.LotCantidad) AS TotalGeneral "
+            "FROM lotes L, productos P WHERE L.ProId = P.ProId",
+            {level("Productos_Lotes", "Expr1000", "Expr1000",
+                   "SELECT 1 AS Expr1000, P.* FROM productos P WHERE P.ProDesactivado = 0 "
+                   "AND P.ProId IN (SELECT ProId FROM lotes) ORDER BY LOWER(P.ProDescripcion)",
+                   {level("Depositos_Productos", "ProId", "ProId",
+                          "SELECT DP.*, D.DepNombre FROM depositos D, depositos_productos DP "
+                          "WHERE D.DepId = DP.DepId ORDER BY LOWER(D.DepNombre)",
+                          {level("Lotes", "ProId", "ProId",
+                                 "SELECT DISTINCT L.*, P.ProCosto * L.LotCantidad AS SubTotal "
+                                 "FROM lotes L, productos P WHERE L.ProId = P.ProId "
+                                 "ORDER BY L.LotIngreso")})})}));
+
+    add("Usuarios", statement("SELECT * FROM usuarios"),
+        table("usuarios", "UsuId", true,
+              {column("UsuId", Kind::Integer), column("UsuLogin", Kind::Text),
+               column("UsuPassword", Kind::Text), column("UsuNombre", Kind::Text),
+               column("UsuDesactivado", Kind::YesNo)}));
+
+    add("CCantidadStock", statement("SELECT * FROM cantidad_stock ORDER BY LOWER(PRODESCRIPCION)"));
+
+    // Each name once whatever its letter case (names compare without regard
+    // to case everywhere); the missing name first, on every engine.
+    add("Solicitantes",
+        statement("SELECT MIN(RemNomSolicitante) AS REMNOMSOLICITANTE FROM remitos "
+                  "GROUP BY LOWER(RemNomSolicitante) "
+                  "ORDER BY CASE WHEN LOWER(RemNomSolicitante) IS NULL THEN 0 ELSE 1 END, "
+                  "LOWER(RemNomSolicitante)"));
+
+    add("Stock",
+        statement("SELECT * FROM productos P, lotes L, depositos D "
+                  "WHERE P.ProId = L.ProId AND L.DepId = D.DepId"));
+
+    add("CLotes", statement("SELECT * FROM lotes"),
+        table("lotes", "LotId", true,
+              {column("LotId", Kind::Integer), column("ProId", Kind::Integer),
+               column("DepId", Kind::Integer), column("LotNumero", Kind::Text),
+               column("LotCantidad", Kind::Double), column("LotIngreso", Kind::Date),
+               column("LotVencimiento", Kind::Date), column("LotUbicacion", Kind::Text)}));
+
+    // The purchases report sets this statement, or the same with its filter,
+    // before every opening.
+    add("TotalFacturas",
+        documentTotals("SELECT 1 AS Expr1000, SUM(FP.FacProCosto * FP.FacProCantidad) AS TOTAL "
+                       "FROM facturas F INNER JOIN facturas_productos FP ON F.FacId = FP.FacId",
+                       "Facturas",
+                       "SELECT 1 AS Expr1000, F.*, V.* FROM facturas F, contactos V "
+                       "WHERE F.EmpId = V.EmpId ORDER BY F.FacFecha ASC",
+                       "Facturas_Productos",
+                       "SELECT FP.*, P.*, FP.FacProCosto * FP.FacProCantidad AS SUBTOTAL "
+                       "FROM facturas_productos FP, productos P WHERE FP.ProId = P.ProId",
+                       "FacId"));
+
+    add("CLotesUbicaciones",
+        statement(
+            "SELECT MIN(LotUbicacion) AS LOTUBICACION FROM lotes GROUP BY LOWER(LotUbicacion) "
+            "ORDER BY CASE WHEN LOWER(LotUbicacion) IS NULL THEN 0 ELSE 1 END, "
+            "LOWER(LotUbicacion)"));
+
+    add("CProductosActivos",
+        statement(
+            "SELECT * FROM productos WHERE ProDesactivado = 0 ORDER BY LOWER(ProDescripcion)"));
+
+    add("CCategoriasActivas",
+        statement(
+            "SELECT * FROM categorias WHERE CatDesactivada = 0 ORDER BY LOWER(CatDescripcion)"));
+
+    // One total row per quote, each related to its own quote only.
+    add("TotalPresupuestos",
+        statement(
+            "SELECT R.PreId AS PREID, SUM(RP.PreProPrecio * RP.PreProCantidad) "
+            "+ SUM(R.PreOtroPrecio1 + R.PreOtroPrecio2 + R.PreOtroPrecio3) AS TOTAL "
+            "FROM presupuestos R LEFT JOIN presupuestos_productos RP ON R.PreId = RP.PreId "
+            "GROUP BY R.PreId ORDER BY R.PreId",
+            {level("Presupuestos", "PREID", "PreId",
+                   "SELECT p.*, p.PreSaludo || ' ' || c.EmpNombreFantasia AS Saludo, "
+                   "p.PreOtroPrecio1 + p.PreOtroPrecio2 + p.PreOtroPrecio3 AS TotalOtrosCostos, "
+                   "c.EmpNombreFantasia, c.EmpRuc, c.EmpDireccion "
+                   "FROM presupuestos p INNER JOIN contactos c ON p.EmpId = c.EmpId "
+                   "ORDER BY p.PreFecha ASC",
+                   {level("Presupuestos_Productos", "PreId", "PreId",
+                          "SELECT RP.*, RP.PreProPrecio * RP.PreProCantidad AS SUBTOTAL, P.* "
+                          "FROM presupuestos_productos RP, productos P "
+                          "WHERE RP.ProId = P.ProId")})}));
+
+    add("TotalVentas",
+        documentTotals("SELECT 1 AS Expr1000, SUM(RP.VenProPrecio * RP.VenProCantidad) AS TOTAL "
+                       "FROM ventas R INNER JOIN ventas_productos RP ON R.VenId = RP.VenId",
+                       "Ventas",
+                       "SELECT 1 AS Expr1000, R.*, C.EmpNombreFantasia FROM ventas R, contactos C "
+                       "WHERE R.EmpId = C.EmpId ORDER BY R.VenFecha ASC",
+                       "Ventas_Productos",
+                       "SELECT RP.*, P.*, RP.VenProPrecio * RP.VenProCantidad AS SUBTOTAL "
+                       "FROM ventas_productos RP, productos P WHERE RP.ProId = P.ProId",
+                       "VenId"));
+
+    add("TotalVentasDevoluciones",
+        documentTotals(
+            "SELECT 1 AS Expr1000, SUM(RP.DevProPrecio * RP.DevProCantidad) AS TOTAL "
+            "FROM ventas_devoluciones R "
+            "INNER JOIN ventas_devoluciones_productos RP ON R.DevId = RP.DevId",
+            "Ventas_Devoluciones",
+            "SELECT 1 AS Expr1000, R.*, C.EmpNombreFantasia FROM ventas_devoluciones R, "
+            "contactos C WHERE R.EmpId = C.EmpId ORDER BY R.DevFecha ASC",
+            "Ventas_Devoluciones_Productos",
+            "SELECT RP.*, P.*, RP.DevProPrecio * RP.DevProCantidad AS SUBTOTAL "
+            "FROM ventas_devoluciones_productos RP, productos P WHERE RP.ProId = P.ProId",
+            "DevId"));
+
+    // The warehouse code is typed by the user, not numbered by the engine.
+    add("Depositos", statement("SELECT * FROM depositos ORDER BY LOWER(DepNombre)"),
+        table("depositos", "DepId", false,
+              {column("DepId", Kind::Integer), column("DepNombre", Kind::Text),
+               column("DepDireccion", Kind::Text), column("DepDesactivado", Kind::YesNo)}));
+
+    add("CRecibosProveedores",
+        statement("SELECT R.RecId, R.RecNumero, R.RecFecha, C.EmpNombreFantasia, R.RecImporte, "
+                  "F.FacNumero, R.RecAnulado, R.UsuLogin, R.CtaId "
+                  "FROM recibos_proveedores R LEFT JOIN facturas F ON R.CtaIdSobre = F.CtaId "
+                  "LEFT JOIN contactos C ON R.EmpId = C.EmpId"));
+
+    add("Acreedores",
+        statement("SELECT EmpId, EmpNombreFantasia FROM contactos",
+                  {level("Acreedores_Facturas", "EmpId", "EmpId",
+                         "SELECT F.EmpId, F.TipDocDescripcion, F.FacNumero, F.FacFecha, A.Importe "
+                         "FROM facturas F INNER JOIN acreedores A ON F.FacId = A.FacId")}));
+
+    add("Deudores",
+        statement("SELECT EmpId, EmpNombreFantasia FROM contactos",
+                  {level("Deudores_Ventas", "EmpId", "EmpId",
+                         "SELECT V.EmpId, V.TipDocDescripcion, V.VenNumero, V.VenFecha, D.Importe "
+                         "FROM ventas V INNER JOIN deudores D ON V.VenId = D.VenId")}));
+
+    // The document types of purchases, for the purchases report filter's list.
+    add("TiposDocumento",
+        statement("SELECT TipDocDescripcion FROM \"tipos de documento\" WHERE TipDocOperacion = ? "
+                  "ORDER BY LOWER(TipDocDescripcion)",
+                  {}, {QStringLiteral("Compra")}));
+
+    return commands;
+}
+
+} // namespace pexalo

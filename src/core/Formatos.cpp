@@ -1,0 +1,33 @@
+#include "Formatos.h"
+
+#include "Estado.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace pexalo {
+
+QLocale localeActual()
+{
+    switch (estado().IdiomaActual) {
+    case 2: return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 3: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    case 4: return QLocale(QLocale::French, QLocale::France);
+    case 5: return QLocale(QLocale::Italian, QLocale::Italy);
+    case 6: return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 7: return QLocale(QLocale::Spanish, QLocale::Mexico);
+    default: return QLocale(QLocale::Spanish, QLocale::Argentina);
+    }
+}
+
+QString fechaCorta(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    QDate date = value.toDate();
+    if (!date.isValid())
+        date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return date.isValid() ? localeActual().toString(date, QStringLiteral("d-MMM-yy")) : value.toString();
+}
+
+} // namespace pexalo

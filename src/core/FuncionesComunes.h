@@ -1,0 +1,37 @@
+// Business functions shared by forms of several parts of the program: the
+// error box of a failed handler, single product and lot values, customer
+// account balances, and the annulment of documents.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace pexalo {
+
+// The message box for an error caught in a handler: a recordset without a
+// current row asks the user to pick a row first; anything else shows its
+// description with the warning icon.
+void MostrarError(const std::exception &error);
+void MostrarError(int number, const QString &description);
+
+// One column of a product, as text; "" when the product is missing or the
+// value is Null. Only the product columns the documents read are allowed.
+QString ObtenerCampoProducto(int proId, const QString &column);
+
+// The quantity of a lot when it belongs to the product; 0 otherwise.
+double ObtenerCantidadLote(int proId, int lotId);
+
+// Sums of CtaSaldo over customer movements.
+QString CalcularSaldoCliente(int empId, const QString &fecha);
+QString CalcularSaldoAcumulado(int ctaId);
+
+// Annuls a sale ("Venta"), receipt ("Recibo"), purchase return ("Devolución
+// Compra") or sales return ("Devolución Venta") in one transaction: the lots
+// get back what the moved lines took (lines are flagged as no longer moved,
+// so a second annulment moves nothing), the document is flagged annulled and,
+// with the current account in use, its movement is voided. Any other kind
+// does nothing. False when the database refused (nothing is changed then).
+bool AnularDocumento(const QString &tipo, int id);
+
+} // namespace pexalo

@@ -1,0 +1,54 @@
+// The main window: menus and toolbar that open every other form, and the two
+// alert grids (stock under its minimum, lots close to expiry) refreshed each
+// time the window becomes active.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+
+namespace Ui {
+class frmPrincipal;
+}
+
+namespace pexalo {
+
+class RecordsetModel;
+
+class frmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPrincipal(QWidget *parent = nullptr);
+    ~frmPrincipal() override;
+
+    // Re-reads both alert grids (what activation does).
+    void refrescarAlertas();
+
+    // What ending the program closes besides the main connection (the data
+    // environment's connection, once it exists).
+    static void setCierreEntornoDatos(std::function<void()> close);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void aplicarPermisos();
+    void conectarMenus();
+    void abrir(const QString &form, bool modal);
+    void abrirDocumentoNuevo(const QString &form);
+    void abrirDireccion(const QString &setting);
+    void cerrarConexiones();
+    void salir();
+
+    std::unique_ptr<Ui::frmPrincipal> ui;
+    RecordsetModel *m_stockMinimo = nullptr;
+    RecordsetModel *m_vencidos = nullptr;
+    bool m_ignorarActivacion = false;
+    bool m_conexionesCerradas = false;
+};
+
+} // namespace pexalo

@@ -1,0 +1,234 @@
+// The business functions shared by many forms: product and lot values,
+// customer balances, the error box, and the annulment of documents.
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "core/Conexiones.h"
+#include "core/Estado.h"
+#include "core/FuncionesComunes.h"
+#include "core/SchemaInstaller.h"
+
+#include <QSet>
+
+using namespace pexalo;
+using pexalo::test::RecordingMessageSink;
+using pexalo::test::TestEngine;
+
+namespace {
+
+QVariant insert(const QString &sql, const QVariantList &values)
+{
+    DatabaseConnection &db = *ConexionPrincipal();
+    if (!db.execute(sql, values).ok)
+        qFatal("fixture insert failed: %s", qPrintable(db.lastErrors().value(0).message));
+    return db.lastInsertId();
+}
+
+QVariant single(const QString &sql, const QVariantList &values)
+{
+    Recordset rs;
+    if (!ConexionPrincipal()->execute(sql, values, &rs).ok)
+        qFatal("fixture read failed: %s", qPrintable(ConexionPrincipal()->lastErrors().value(0).message));
+    return rs.absolutePosition() > 0 ? rs.value(0) : QVariant();
+}
+
+// A document of a kind with two lines on one lot: one that moved stock and
+// one that did not (a sale made from a delivery note), and its movement.
+struct Document {
+    int id = 0;
+    int lotId = 0;
+    int movementId = 0;
+};
+
+struct KindTables {
+    QString document, idColumn, lines, quantity, moved, annulled, account;
+};
+
+KindTables tablesOf(const QString &kind)
+{
+    if (kind == QLatin1String("Venta"))
+        return {"ventas", "VenId", "ventas_productos", "VenProCantidad", "VenProBajaStock", "VenAnulada", "cuenta_corriente"};
+    if (kind == QStringLiteral("Devolución Compra"))
+        return {"facturas_devoluciones", "DevId", "facturas_devoluciones_productos", "DevProCantidad",
+                "DevProBajaStock", "DevAnulada", "cuenta_corriente_proveedores"};
+    if (kind == QStringLiteral("Devolución Venta"))
+        return {"ventas_devoluciones", "DevId", "ventas_devoluciones_productos", "DevProCantidad",
+                "DevProAltaStock", "DevAnulada", "cuenta_corriente"};
+    return {"recibos", "RecId", {}, {}, {}, "RecAnulado", "cuenta_corriente"};
+}
+
+Document makeDocument(const QString &kind, double lotQuantity, double moved, double notMoved)
+{
+    static int serial = 0;
+    ++serial;
+    const KindTables t = tablesOf(kind);
+    Document doc;
+    const int first = insert("INSERT INTO productos (ProDescripcion) VALUES (?)", {QString("P%1a").arg(serial)}).toInt();
+    const int second = insert("INSERT INTO productos (ProDescripcion) VALUES (?)", {QString("P%1b").arg(serial)}).toInt();
+    doc.lotId = insert("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) VALUES (?, 1, 'L', ?)",
+                       {first, lotQuantity}).toInt();
+    doc.movementId = insert(QString("INSERT INTO %1 (CtaConcepto, CtaDebe, CtaHaber) VALUES ('Venta', 50, 0)").arg(t.account), {}).toInt();
+    doc.id = insert(QString("INSERT INTO %1 (CtaId) VALUES (?)").arg(t.document), {doc.movementId}).toInt();
+    if (!t.lines.isEmpty()) {
+        const QString line = QString("INSERT INTO %1 (%2, ProId, %3, %4, LotId) VALUES (?, ?, ?, ?, ?)")
+                                 .arg(t.lines, t.idColumn, t.quantity, t.moved);
+        insert(line, {doc.id, first, moved, 1, doc.lotId});
+        insert(line, {doc.id, second, notMoved, 0, doc.lotId});
+    }
+    return doc;
+}
+
+} // namespace
+
+class TestFuncionesComunes : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every data-driven test but the error box runs on an engine.
+    void init()
+    {
+        if (!QTest::currentDataTag() || qstrcmp(QTest::currentTestFunction(), "errorBox") == 0)
+            return;
+        QFETCH(TestEngine, engine);
+        PEXALO_REQUIRE_ENGINE(engine);
+        AbrirConexion(engine.dataSource);
+        static QSet<QString> installed;
+        if (!installed.contains(engine.name)) {
+            QString error;
+            QVERIFY2(installSchema(*ConexionPrincipal(), &error), qPrintable(error));
+            installed.insert(engine.name);
+        }
+    }
+
+    void cleanup() { CerrarConexion(); }
+
+    void annulment_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<double>("lotBefore");
+        QTest::addColumn<double>("lotAfter");
+        QTest::addColumn<bool>("voided");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine;
+            };
+            // Lines: 3 moved, 5 not moved.
+            row("sale gives back only its moved line") << "Venta" << "Si" << 10.0 << 13.0 << true;
+            row("sale without current account keeps the movement") << "Venta" << "No" << 10.0 << 13.0 << false;
+            row("purchase return puts the goods back") << QStringLiteral("Devolución Compra") << "Si" << 10.0 << 13.0 << true;
+            row("sales return takes them out, below zero if need be") << QStringLiteral("Devolución Venta") << "Si" << 1.0 << -2.0 << true;
+            row("receipt has no stock") << "Recibo" << "Si" << 10.0 << 10.0 << true;
+        }
+    }
+    void annulment()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, account);
+        QFETCH(double, lotBefore);
+        QFETCH(double, lotAfter);
+        QFETCH(bool, voided);
+        estado().ModuloCuentaCorriente = account;
+        const Document doc = makeDocument(kind, lotBefore, 3, 5);
+        const KindTables t = tablesOf(kind);
+        QVERIFY(AnularDocumento(kind, doc.id));
+        QVERIFY(AnularDocumento(kind, doc.id)); // the second one moves nothing
+        QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), lotAfter);
+        QCOMPARE(single(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.annulled, t.document, t.idColumn), {doc.id}).toInt(), 1);
+        if (!t.lines.isEmpty()) {
+            QCOMPARE(single(QString("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> 0").arg(t.lines, t.idColumn, t.moved),
+                            {doc.id}).toInt(),
+                     0);
+        }
+        const QString movementConcept = single(QString("SELECT CtaConcepto FROM %1 WHERE CtaId = ?").arg(t.account),
+                                       {doc.movementId}).toString();
+        QCOMPARE(movementConcept, voided ? QStringLiteral("Anulado") : QStringLiteral("Venta"));
+        QCOMPARE(single(QString("SELECT CtaDebe FROM %1 WHERE CtaId = ?").arg(t.account), {doc.movementId}).toDouble(),
+                 voided ? 0.0 : 50.0);
+    }
+
+    void unknownKindDoesNothing_data() { test::addEngineRows(); }
+    void unknownKindDoesNothing()
+    {
+        estado().ModuloCuentaCorriente = QStringLiteral("Si");
+        const Document doc = makeDocument(QStringLiteral("Venta"), 10, 3, 5);
+        QVERIFY(AnularDocumento(QStringLiteral("Devolución"), doc.id));
+        QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), 10.0);
+        QCOMPARE(single("SELECT VenAnulada FROM ventas WHERE VenId = ?", {doc.id}).toInt(), 0);
+    }
+
+    void failedAnnulmentChangesNothing_data() { test::addEngineRows(); }
+    void failedAnnulmentChangesNothing()
+    {
+        estado().ModuloCuentaCorriente = QStringLiteral("Si");
+        const Document doc = makeDocument(QStringLiteral("Venta"), 10, 3, 5);
+        // The movement table is gone: the last step fails, and the lots must
+        // not keep what the earlier steps gave back.
+        QVERIFY(ConexionPrincipal()->execute("ALTER TABLE cuenta_corriente RENAME TO cuenta_corriente_x").ok);
+        RecordingMessageSink sink;
+        const bool annulled = AnularDocumento(QStringLiteral("Venta"), doc.id);
+        QVERIFY(ConexionPrincipal()->execute("ALTER TABLE cuenta_corriente_x RENAME TO cuenta_corriente").ok);
+        QVERIFY(!annulled);
+        QVERIFY(!sink.messages.isEmpty());
+        QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), 10.0);
+        QCOMPARE(single("SELECT VenAnulada FROM ventas WHERE VenId = ?", {doc.id}).toInt(), 0);
+    }
+
+    void productAndLotValues_data() { test::addEngineRows(); }
+    void productAndLotValues()
+    {
+        const int product = insert("INSERT INTO productos (ProDescripcion, ProIVA) VALUES ('Sin código', 21)", {}).toInt();
+        const int other = insert("INSERT INTO productos (ProDescripcion) VALUES ('Otro')", {}).toInt();
+        const int lot = insert("INSERT INTO lotes (ProId, DepId, LotCantidad) VALUES (?, 1, 7.5)", {product}).toInt();
+        QCOMPARE(ObtenerCampoProducto(product, QStringLiteral("ProCodigo")), QString());
+        QCOMPARE(ObtenerCampoProducto(product, QStringLiteral("proiva")).toDouble(), 21.0);
+        QCOMPARE(ObtenerCampoProducto(999999, QStringLiteral("ProDescripcion")), QString());
+        QVERIFY_THROWS_EXCEPTION(RecordsetError, ObtenerCampoProducto(product, QStringLiteral("1; DROP TABLE productos")));
+        QCOMPARE(ObtenerCantidadLote(product, lot), 7.5);
+        QCOMPARE(ObtenerCantidadLote(other, lot), 0.0);
+    }
+
+    void customerBalances_data() { test::addEngineRows(); }
+    void customerBalances()
+    {
+        ConexionPrincipal()->execute("DELETE FROM cuenta_corriente");
+        QCOMPARE(CalcularSaldoCliente(0, QString()), QStringLiteral("0"));
+        const auto movement = [](int customer, const QDate &date, double balance) {
+            return insert("INSERT INTO cuenta_corriente (EmpId, CtaFecha, CtaSaldo) VALUES (?, ?, ?)",
+                          {customer, date, balance}).toInt();
+        };
+        const int first = movement(1, QDate(2026, 3, 1), 100);
+        movement(2, QDate(2026, 3, 2), 40.5);
+        movement(1, QDate(2026, 3, 5), -30);
+        QCOMPARE(CalcularSaldoCliente(0, QString()), QStringLiteral("110.5"));
+        QCOMPARE(CalcularSaldoCliente(1, QString()), QStringLiteral("70"));
+        QCOMPARE(CalcularSaldoCliente(1, QStringLiteral("2/3/2026")), QStringLiteral("100"));
+        QCOMPARE(CalcularSaldoCliente(0, QStringLiteral("2026-03-02")), QStringLiteral("140.5"));
+        QCOMPARE(CalcularSaldoAcumulado(first), QStringLiteral("100"));
+    }
+
+    void errorBox_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("no current row") << 3021 << "Seleccione primero una empresa" << int(MessageIcon::None);
+        QTest::newRow("any other") << 5 << "Llamada a procedimiento no válida" << int(MessageIcon::Warning);
+    }
+    void errorBox()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        RecordingMessageSink sink;
+        MostrarError(number, QStringLiteral("Llamada a procedimiento no válida"));
+        QCOMPARE(sink.texts(), QStringList{text});
+        QCOMPARE(int(sink.messages.constFirst().icon), icon);
+        QCOMPARE(sink.messages.constFirst().title, applicationTitle());
+    }
+};
+
+PEXALO_TEST_MAIN(TestFuncionesComunes)
+#include "tst_funcionescomunes.moc"
