@@ -15,6 +15,9 @@
 #include "platform/Shell.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -123,7 +126,14 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     for (QTableView *grid : {ui->dtgStockMinimo, ui->dtgVencidos}) {
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        grid->horizontalHeader()->setStretchLastSection(true);
     }
+    ui->nueva_compra->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->nuevo_egreso->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    ui->buscar_stock->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->salir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->tbrPrincipal->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     const Estado &state = estado();
     if (state.DiasAviso > 0) {
@@ -132,6 +142,8 @@ frmPrincipal::frmPrincipal(QWidget *parent)
                                             + QLatin1Char(' ') + Traducir(QStringLiteral("días"))
                                             + QLatin1Char(')'));
     }
+    // The warning days do not change while the program runs.
+    ui->sstPrincipal->setTabVisible(1, state.DiasAviso > 0);
     ui->sstPrincipal->setCurrentIndex(0);
     conectarMenus();
     aplicarPermisos();
@@ -238,9 +250,7 @@ void frmPrincipal::refrescarAlertas()
         QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD"),
         QStringLiteral("SELECT P.PROCODIGO, C.* FROM cantidad_stock C INNER JOIN productos P "
                        "ON C.PRODESCRIPCION=P.PRODESCRIPCION WHERE C.PROMINIMO>C.CANTIDAD")));
-    const bool expiringTab = estado().DiasAviso > 0;
-    ui->sstPrincipal->setTabVisible(1, expiringTab);
-    if (expiringTab) {
+    if (estado().DiasAviso > 0) {
         m_vencidos->setRecordset(alertRows(
             QStringLiteral("SELECT * FROM venc_proximo"),
             QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
@@ -251,6 +261,21 @@ void frmPrincipal::refrescarAlertas()
     // Closing an error box of this refresh gives the window back its focus:
     // that activation must not read the grids (and fail) again.
     m_ignorarActivacion = messageCount() != messagesBefore;
+    m_ultimaLectura.start();
+}
+
+void frmPrincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    // The first showing reads the grids even where no window manager ever
+    // makes the window active.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_ultimaLectura.isValid())
+            refrescarAlertas();
+    });
 }
 
 void frmPrincipal::changeEvent(QEvent *event)
@@ -262,6 +287,9 @@ void frmPrincipal::changeEvent(QEvent *event)
         m_ignorarActivacion = false;
         return;
     }
+    // The activation of the first showing follows the read it already made.
+    if (m_ultimaLectura.isValid() && m_ultimaLectura.elapsed() < 250)
+        return;
     refrescarAlertas();
 }
 

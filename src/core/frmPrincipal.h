@@ -3,6 +3,7 @@
 // time the window becomes active.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -32,6 +33,7 @@ public:
     static void setCierreEntornoDatos(std::function<void()> close);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -49,6 +51,8 @@ private:
     RecordsetModel *m_vencidos = nullptr;
     bool m_ignorarActivacion = false;
     bool m_conexionesCerradas = false;
+    bool m_mostrada = false;
+    QElapsedTimer m_ultimaLectura;
 };
 
 } // namespace pexalo
