@@ -1,6 +1,7 @@
 // The Pexalo executable: start-up, then the event loop until the program ends.
 #include "FormularioRegistro.h"
 
+#include "core/Conexiones.h"
 #include "core/DataEnvironment.h"
 #include "core/Principal.h"
 #include "core/frmIdioma.h"
@@ -46,5 +47,9 @@ int main(int argc, char *argv[])
     };
     if (!pexalo::Main(windows))
         return 0;
-    return app.exec();
+    const int result = app.exec();
+    pexalo::dtrAdedi().cerrarConexion();
+    pexalo::CerrarConexion();
+    pexalo::CerrarConexionSecundaria();
+    return result;
 }

@@ -3,6 +3,7 @@
 // ever reads or writes the real user's.
 #pragma once
 
+#include "core/Conexiones.h"
 #include "support/RecordingMessageSink.h"
 
 #include <QApplication>
@@ -27,5 +28,8 @@ QString testRoot();
         pexalo::test::UnexpectedMessageSink unexpectedMessages;                                    \
         pexalo::setMessageSink(&unexpectedMessages);                                               \
         TestObject test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        const int result = QTest::qExec(&test, argc, argv);                                        \
+        pexalo::CerrarConexion();                                                                  \
+        pexalo::CerrarConexionSecundaria();                                                        \
+        return result;                                                                             \
     }
