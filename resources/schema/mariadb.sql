@@ -120,7 +120,9 @@ CREATE TABLE facturas (
     EmpId             INT,
     DepId             INT,
     UsuLogin          VARCHAR(20),
-    CtaId             INT DEFAULT 0
+    CtaId             INT DEFAULT 0,
+    -- The delivery note whose line made this automatic incoming entry, 0 for a real purchase.
+    RemId             INT DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Purchase lines, one per product

@@ -121,7 +121,9 @@ CREATE TABLE facturas (
     EmpId             INTEGER,
     DepId             INTEGER,
     UsuLogin          VARCHAR(20),
-    CtaId             INTEGER DEFAULT 0
+    CtaId             INTEGER DEFAULT 0,
+    -- The delivery note whose line made this automatic incoming entry, 0 for a real purchase.
+    RemId             INTEGER DEFAULT 0
 );
 
 -- Purchase lines, one per product

@@ -1,0 +1,508 @@
+#include "MovimientoStock.h"
+
+#include "core/DatabaseConnection.h"
+#include "core/Estado.h"
+#include "core/Recordset.h"
+#include "core/StatementCatalogue.h"
+#include "core/Transaction.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace pexalo {
+namespace {
+
+// Quantities are doubles typed with a few decimals: a lot that shows the
+// quantity still holds it when binary rounding left it a hair below.
+constexpr double tolerance = 1e-9;
+
+// FacDescripcion is 255 wide; a long location must not fail the save.
+constexpr int descriptionWidth = 255;
+
+const QString cantidadNoValida = QStringLiteral("La Cantidad debe ser mayor que 0.");
+const QString loteOrigenNoExiste = QStringLiteral("El Lote de origen ingresado no existe.");
+const QString loteDestinoNoExiste = QStringLiteral("El Lote Destino ingresado no existe.");
+const QString otroLoteNoExiste = QStringLiteral("El Otro Lote ingresado no existe.");
+const QString stockInsuficiente = QStringLiteral(
+    "El Stock del Lote seleccionado no es suficiente para quitar la cantidad ingresada.");
+const QString compraSinStock = QStringLiteral(
+    "No es posible eliminar la compra seleccionada porque no hay suficientes unidades en stock "
+    "de alguno de los productos que contiene.");
+const QString entradaConsumida = QStringLiteral(
+    "No es posible anular el remito porque el lote que recibió su entrada autogenerada ya no "
+    "tiene esas unidades.");
+const QString pasoAnteriorFallido =
+    QStringLiteral("La base de datos rechazó un paso anterior; no se guardó nada.");
+const QString baseOcupada = QStringLiteral(
+    "La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente.");
+
+// What happens to a warehouse total that has no row yet.
+enum class MissingRow { Create, Skip };
+
+enum class Take { Done, Missing, Short, Failed };
+
+bool isText(const QVariant &value)
+{
+    return !value.isNull() && !value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+// The statements of one movement; the first refusal or failure becomes the result.
+class MovimientoStock::Steps {
+public:
+    explicit Steps(DatabaseConnection &connection)
+        : m_db(connection)
+    {
+    }
+
+    ResultadoStock result;
+
+    bool moved()
+    {
+        result.movido = true;
+        return true;
+    }
+
+    bool refuse(const QString &reason)
+    {
+        result.falla = ResultadoStock::Falla::Rechazo;
+        result.motivo = reason;
+        result.movido = false;
+        return false;
+    }
+
+    bool fail()
+    {
+        result.falla = ResultadoStock::Falla::BaseDatos;
+        result.movido = false;
+        QStringList words;
+        for (const DatabaseError &error : m_db.lastErrors())
+            words.append(error.message);
+        if (m_db.lastErrorKind() == ErrorKind::Busy)
+            result.motivo = baseOcupada;
+        else if (words.isEmpty())
+            result.motivo = pasoAnteriorFallido;
+        else
+            result.motivo = words.join(QLatin1Char('\n'));
+        return false;
+    }
+
+    bool run(const QString &sql, const QVariantList &values, int *rowsAffected = nullptr)
+    {
+        const StatementResult done = m_db.execute(sql, values);
+        if (!done.ok)
+            return fail();
+        if (rowsAffected)
+            *rowsAffected = done.rowsAffected;
+        return true;
+    }
+
+    bool read(const QString &sql, const QVariantList &values, Recordset &rows)
+    {
+        return m_db.execute(sql, values, &rows).ok || fail();
+    }
+
+    bool runSaved(const QString &name, const QVariantList &values, int *rowsAffected = nullptr)
+    {
+        const SavedQuery *query = StatementCatalogue::program().find(name, m_db.dialect().name());
+        if (!query) {
+            result.falla = ResultadoStock::Falla::BaseDatos;
+            result.motivo = QStringLiteral("No se encontró la consulta guardada '%1'.").arg(name);
+            return false;
+        }
+        return run(query->sql, values, rowsAffected);
+    }
+
+    bool checkLine(const LineaStock &linea)
+    {
+        return (std::isfinite(linea.cantidad) && linea.cantidad > 0.0) || refuse(cantidadNoValida);
+    }
+
+    // Whoever creates a row keyed by the product (a warehouse total, the single
+    // lot) waits here for anyone else doing so, so that two saves never both
+    // find it missing. The lock lasts until the transaction ends; the product
+    // row keeps its values.
+    bool lockProduct(int proId)
+    {
+        return run(QStringLiteral("UPDATE productos SET ProDesactivado = ProDesactivado "
+                                  "WHERE ProId = ?"),
+                   {proId});
+    }
+
+    bool addToWarehouse(const QVariant &depId, int proId, double quantity, MissingRow missing)
+    {
+        if (missing == MissingRow::Create && !lockProduct(proId))
+            return false;
+        int rows = 0;
+        if (!run(QStringLiteral("UPDATE depositos_productos "
+                                "SET DepCantidad = COALESCE(DepCantidad, 0) + ? "
+                                "WHERE DepId = ? AND ProId = ?"),
+                 {quantity, depId, proId}, &rows))
+            return false;
+        Q_ASSERT(rows <= 1); // keyed by warehouse and product
+        if (rows == 1 || missing == MissingRow::Skip)
+            return true;
+        if (!runSaved(QStringLiteral("deposito_producto_insertar_cantidad"),
+                      {depId, proId, quantity}, &rows))
+            return false;
+        return rows == 1
+            || refuse(QStringLiteral("No se pudo crear el total del depósito %1.")
+                          .arg(depId.toString()));
+    }
+
+    bool addToLot(int lotId, int proId, double quantity, const QString &missingReason)
+    {
+        int rows = 0;
+        if (!run(QStringLiteral("UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? "
+                                "WHERE LotId = ? AND ProId = ?"),
+                 {quantity, lotId, proId}, &rows))
+            return false;
+        return rows == 1 || refuse(missingReason + lineDetail(proId, lotId));
+    }
+
+    // Takes the quantity out of a lot of the product only when the lot holds it.
+    // The test and the change are one statement, so a save that took from the
+    // lot first, on another workstation, is seen.
+    Take tryTakeFromLot(int lotId, int proId, double quantity)
+    {
+        int rows = 0;
+        if (!run(QStringLiteral("UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) - ? "
+                                "WHERE LotId = ? AND ProId = ? AND COALESCE(LotCantidad, 0) >= ?"),
+                 {quantity, lotId, proId, quantity - tolerance}, &rows))
+            return Take::Failed;
+        if (rows == 1)
+            return Take::Done;
+        Recordset lot;
+        if (!read(QStringLiteral("SELECT LotId FROM lotes WHERE LotId = ? AND ProId = ?"),
+                  {lotId, proId}, lot))
+            return Take::Failed;
+        return lot.absolutePosition() > 0 ? Take::Short : Take::Missing;
+    }
+
+    bool takeFromLot(const LineaStock &linea)
+    {
+        switch (tryTakeFromLot(linea.lotId, linea.proId, linea.cantidad)) {
+        case Take::Done:
+            return true;
+        case Take::Missing:
+            return refuse(loteOrigenNoExiste + lineDetail(linea.proId, linea.lotId));
+        case Take::Short:
+            return refuse(stockInsuficiente + lineDetail(linea.proId, linea.lotId));
+        case Take::Failed:
+            break;
+        }
+        return false;
+    }
+
+    // Give-backs skip a lot that no longer exists.
+    bool giveBackToLot(const QVariant &lotId, double quantity)
+    {
+        return run(QStringLiteral("UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? "
+                                  "WHERE LotId = ?"),
+                   {quantity, lotId});
+    }
+
+    // A purchase of its own, without supplier, carries the line's quantity into
+    // the other lot. Its RemId and its one product tie it to the note's line.
+    bool automaticEntry(int remId, const QVariant &depIdOrigen, const LineaStock &linea,
+                        int otroLote)
+    {
+        Recordset lot;
+        if (!read(QStringLiteral("SELECT LotUbicacion, LotNumero, DepId FROM lotes "
+                                 "WHERE LotId = ? AND ProId = ?"),
+                  {otroLote, linea.proId}, lot))
+            return false;
+        if (lot.absolutePosition() < 1)
+            return refuse(otroLoteNoExiste + lineDetail(linea.proId, otroLote));
+        const QString numero = lot.value(1).toString().trimmed();
+        const QString reference = numero.isEmpty() || numero == QLatin1String("0")
+            ? QString::number(otroLote)
+            : lot.value(1).toString();
+        const QString description = QStringLiteral("Entrada Autogenerada a ")
+            + lot.value(0).toString() + QLatin1Char('(') + reference + QLatin1Char(')');
+        const QVariant depId = lot.value(2).isNull() ? depIdOrigen : lot.value(2);
+
+        Recordset product;
+        if (!read(QStringLiteral("SELECT ProCosto, ProMoneda, ProIVA FROM productos "
+                                 "WHERE ProId = ?"),
+                  {linea.proId}, product))
+            return false;
+        const bool found = product.absolutePosition() > 0;
+
+        if (!runSaved(QStringLiteral("Factura_Insertar"),
+                      {QStringLiteral("Factura"), QStringLiteral(""), QDate::currentDate(),
+                       description.left(descriptionWidth), 0, depId, estado().LoginActual}))
+            return false;
+        const int facId = m_db.lastInsertId().toInt();
+        if (facId <= 0)
+            return fail();
+        int rows = 0;
+        if (!run(QStringLiteral("UPDATE facturas SET RemId = ? WHERE FacId = ?"), {remId, facId},
+                 &rows))
+            return false;
+        if (rows != 1)
+            return refuse(QStringLiteral("No se pudo registrar la entrada autogenerada."));
+        if (!runSaved(QStringLiteral("Factura_Producto_Insertar"),
+                      {facId, linea.proId, found ? product.value(0) : QVariant(),
+                       found ? product.value(1) : QVariant(), found ? product.value(2) : QVariant(),
+                       linea.cantidad, 1, otroLote}))
+            return false;
+        if (!addToLot(otroLote, linea.proId, linea.cantidad, otroLoteNoExiste))
+            return false;
+        result.facIdEntrada = facId;
+        return true;
+    }
+
+    // Names the line a refusal is about, in a save of many lines.
+    QString lineDetail(int proId, int lotId)
+    {
+        Recordset product;
+        QString name = QString::number(proId);
+        if (m_db.execute(QStringLiteral("SELECT ProDescripcion FROM productos WHERE ProId = ?"),
+                         {proId}, &product)
+                .ok
+            && product.absolutePosition() > 0 && isText(product.value(0)))
+            name = product.value(0).toString();
+        return QStringLiteral("\nProducto: %1 - Lote: %2").arg(name).arg(lotId);
+    }
+
+private:
+    DatabaseConnection &m_db;
+};
+
+MovimientoStock::MovimientoStock(DatabaseConnection &connection)
+    : m_connection(connection)
+{
+}
+
+bool MovimientoStock::loteUnicoActivo()
+{
+    return estado().LoteUnico == QLatin1String("Si");
+}
+
+ResultadoStock MovimientoStock::inTransaction(const std::function<bool(Steps &)> &body)
+{
+    Steps steps(m_connection);
+    Transaction transaction(m_connection);
+    if (!transaction.begun()) {
+        steps.fail();
+        return steps.result;
+    }
+    if (!body(steps)) {
+        Q_ASSERT(!steps.result.ok());
+        // Inside a caller's transaction this marks the whole save failed.
+        transaction.rollback();
+        return steps.result;
+    }
+    if (!transaction.commit())
+        steps.fail();
+    return steps.result;
+}
+
+ResultadoStock MovimientoStock::altaCompra(int facId, const LineaStock &linea)
+{
+    return inTransaction([&](Steps &s) {
+        if (!s.checkLine(linea))
+            return false;
+        // The warehouse the purchase was stored with, whatever a form shows while editing.
+        Recordset purchase;
+        if (!s.read(QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?"), {facId},
+                    purchase))
+            return false;
+        if (purchase.absolutePosition() < 1 || purchase.value(0).isNull()) {
+            return s.refuse(
+                QStringLiteral("La compra %1 no existe o no tiene depósito.").arg(facId));
+        }
+        return s.addToWarehouse(purchase.value(0), linea.proId, linea.cantidad, MissingRow::Create)
+            && s.addToLot(linea.lotId, linea.proId, linea.cantidad, loteDestinoNoExiste)
+            && s.moved();
+    });
+}
+
+ResultadoStock MovimientoStock::bajaDevolucionCompra(int facIdReferida, const LineaStock &linea)
+{
+    return inTransaction([&](Steps &s) {
+        if (!s.checkLine(linea))
+            return false;
+        Recordset purchase;
+        if (!s.read(QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?"), {facIdReferida},
+                    purchase))
+            return false;
+        if (purchase.absolutePosition() < 1)
+            return true;
+        return s.addToWarehouse(purchase.value(0), linea.proId, -linea.cantidad, MissingRow::Skip)
+            && s.takeFromLot(linea) && s.moved();
+    });
+}
+
+ResultadoStock MovimientoStock::bajaRemito(int remId, int depIdDestino, const LineaStock &linea,
+                                           int otroLote)
+{
+    return inTransaction([&](Steps &s) {
+        if (!s.checkLine(linea))
+            return false;
+        Recordset note;
+        if (!s.read(QStringLiteral("SELECT DepIdOrigen FROM remitos WHERE RemId = ?"), {remId},
+                    note))
+            return false;
+        if (note.absolutePosition() < 1)
+            return s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId));
+        const QVariant origen = note.value(0);
+        // The destination first: it takes the product's lock before anything of
+        // the product is touched, as every other save does.
+        if (depIdDestino != 0
+            && !s.addToWarehouse(depIdDestino, linea.proId, linea.cantidad, MissingRow::Create))
+            return false;
+        if (!s.addToWarehouse(origen, linea.proId, -linea.cantidad, MissingRow::Skip)
+            || !s.takeFromLot(linea))
+            return false;
+        if (otroLote > 0 && !s.automaticEntry(remId, origen, linea, otroLote))
+            return false;
+        return s.moved();
+    });
+}
+
+ResultadoStock MovimientoStock::bajaVenta(int venId, const LineaStock &linea)
+{
+    return inTransaction([&](Steps &s) {
+        if (!s.checkLine(linea))
+            return false;
+        Recordset sale;
+        if (!s.read(QStringLiteral("SELECT DepIdOrigen, RemNumero FROM ventas WHERE VenId = ?"),
+                    {venId}, sale))
+            return false;
+        if (sale.absolutePosition() < 1)
+            return s.refuse(QStringLiteral("La venta %1 no existe.").arg(venId));
+        if (isText(sale.value(1)))
+            return true;
+        return s.addToWarehouse(sale.value(0), linea.proId, -linea.cantidad, MissingRow::Skip)
+            && s.takeFromLot(linea) && s.moved();
+    });
+}
+
+ResultadoStock MovimientoStock::altaDevolucionVenta(int venIdReferida, const LineaStock &linea)
+{
+    return inTransaction([&](Steps &s) {
+        if (!s.checkLine(linea))
+            return false;
+        Recordset sale;
+        if (!s.read(QStringLiteral("SELECT DepIdOrigen FROM ventas WHERE VenId = ?"),
+                    {venIdReferida}, sale))
+            return false;
+        if (sale.absolutePosition() < 1)
+            return true;
+        return s.addToWarehouse(sale.value(0), linea.proId, linea.cantidad, MissingRow::Skip)
+            && s.addToLot(linea.lotId, linea.proId, linea.cantidad, loteDestinoNoExiste)
+            && s.moved();
+    });
+}
+
+ResultadoStock MovimientoStock::anularRemito(int remId)
+{
+    return inTransaction([&](Steps &s) {
+        // Entries of lines that still count as moved; an entry whose purchase was
+        // deleted meanwhile took its quantity back then.
+        Recordset entries;
+        if (!s.read(QStringLiteral("SELECT fp.FacId, fp.ProId, fp.LotId, fp.FacProCantidad "
+                                   "FROM facturas f "
+                                   "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
+                                   "INNER JOIN remitos_productos rp "
+                                   "ON rp.RemId = f.RemId AND rp.ProId = fp.ProId "
+                                   "WHERE f.RemId = ? AND rp.RemProBajaStock <> 0 "
+                                   "AND fp.FacProAltaStock <> 0"),
+                    {remId}, entries))
+            return false;
+        for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+            const int proId = entries.value(1).toInt();
+            const int lotId = entries.value(2).toInt();
+            switch (s.tryTakeFromLot(lotId, proId, entries.value(3).toDouble())) {
+            case Take::Done:
+            case Take::Missing:
+                break;
+            case Take::Short:
+                return s.refuse(entradaConsumida + s.lineDetail(proId, lotId));
+            case Take::Failed:
+                return false;
+            }
+            if (!s.run(QStringLiteral("UPDATE facturas_productos SET FacProAltaStock = 0 "
+                                      "WHERE FacId = ? AND ProId = ?"),
+                       {entries.value(0), proId}))
+                return false;
+        }
+        Recordset lines;
+        if (!s.read(QStringLiteral("SELECT LotId, RemProCantidad FROM remitos_productos "
+                                   "WHERE RemId = ? AND RemProBajaStock <> 0"),
+                    {remId}, lines))
+            return false;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+            if (!s.giveBackToLot(lines.value(0), lines.value(1).toDouble()))
+                return false;
+        }
+        int rows = 0;
+        return s.run(QStringLiteral("UPDATE remitos_productos SET RemProBajaStock = 0 "
+                                    "WHERE RemId = ?"),
+                     {remId})
+            && s.run(QStringLiteral("UPDATE remitos SET RemAnulado = 1 WHERE RemId = ?"), {remId},
+                     &rows)
+            && (rows == 1 || s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId)));
+    });
+}
+
+ResultadoStock MovimientoStock::quitarCompra(int facId)
+{
+    return inTransaction([&](Steps &s) {
+        Recordset lines;
+        if (!s.read(QStringLiteral("SELECT LotId, ProId, FacProCantidad FROM facturas_productos "
+                                   "WHERE FacId = ? AND FacProAltaStock <> 0"),
+                    {facId}, lines))
+            return false;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+            switch (s.tryTakeFromLot(lines.value(0).toInt(), lines.value(1).toInt(),
+                                     lines.value(2).toDouble())) {
+            case Take::Done:
+                break;
+            case Take::Missing:
+            case Take::Short:
+                return s.refuse(compraSinStock);
+            case Take::Failed:
+                return false;
+            }
+        }
+        return s.run(QStringLiteral("UPDATE facturas_productos SET FacProAltaStock = 0 "
+                                    "WHERE FacId = ?"),
+                     {facId});
+    });
+}
+
+int MovimientoStock::primerLote(int proId, int depId)
+{
+    // A lot without an entry date counts as the first, as it always has.
+    Recordset lots;
+    const StatementResult read = m_connection.execute(
+        QStringLiteral("SELECT LotId FROM lotes WHERE ProId = ? AND DepId = ? "
+                       "ORDER BY CASE WHEN LotIngreso IS NULL THEN 0 ELSE 1 END, "
+                       "LotIngreso, LotId"),
+        {proId, depId}, &lots);
+    return read.ok && lots.absolutePosition() > 0 ? lots.value(0).toInt() : 0;
+}
+
+ResultadoStock MovimientoStock::loteUnico(int proId, int depId)
+{
+    return inTransaction([&](Steps &s) {
+        if (!s.lockProduct(proId))
+            return false;
+        s.result.lotId = primerLote(proId, depId);
+        if (s.result.lotId > 0)
+            return true;
+        const QDate today = QDate::currentDate();
+        if (!s.runSaved(QStringLiteral("Lote_Insertar"), {proId, depId, QStringLiteral(""), today,
+                                                          today, QStringLiteral("Empresa"), 0.0}))
+            return false;
+        s.result.lotId = m_connection.lastInsertId().toInt();
+        return s.result.lotId > 0 || s.fail();
+    });
+}
+
+} // namespace pexalo
