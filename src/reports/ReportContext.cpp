@@ -1,0 +1,133 @@
+#include "ReportContext.h"
+
+#include "core/Estado.h"
+
+#include <QDateTime>
+
+namespace pexalo::reports {
+namespace {
+
+// A text column holding a date (SQLite through ODBC may give ISO text).
+QDateTime dateTimeOf(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime: return value.toDateTime();
+    case QMetaType::QDate: return value.toDate().startOfDay();
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), value.toTime());
+    default: break;
+    }
+    const QString text = value.toString().trimmed();
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDate::fromString(text, Qt::ISODate).startOfDay();
+    return parsed;
+}
+
+bool isNumeric(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+QString asGiven(const QVariant &value, const ReportContext &context)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return context.ungrouped.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::QDate: return context.dateLocale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime:
+        return context.dateLocale.toString(value.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::QTime: return context.dateLocale.toString(value.toTime(), QLocale::ShortFormat);
+    default: return value.toString();
+    }
+}
+
+} // namespace
+
+ReportContext::ReportContext(const QLocale &dates, const QLocale &numbers, const QDate &day)
+    : dateLocale(dates)
+    , numberLocale(numbers)
+    , today(day)
+    , grouped(numbers)
+    , ungrouped(numbers)
+{
+    grouped.setNumberOptions(numbers.numberOptions() & ~QLocale::OmitGroupSeparator);
+    ungrouped.setNumberOptions(numbers.numberOptions() | QLocale::OmitGroupSeparator);
+}
+
+ReportContext ReportContext::current()
+{
+    // The system locale asks the system on every number it formats; the
+    // locale of the same name answers from Qt's own tables.
+    return {localeOfLanguage(estado().IdiomaActual), QLocale(QLocale::system().name()),
+            QDate::currentDate()};
+}
+
+QLocale localeOfLanguage(int idioma)
+{
+    switch (idioma) {
+    case 2: return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 3: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    case 4: return QLocale(QLocale::French, QLocale::France);
+    case 5: return QLocale(QLocale::Italian, QLocale::Italy);
+    case 6: return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 7: return QLocale(QLocale::Spanish, QLocale::Mexico);
+    default: return QLocale(QLocale::Spanish);
+    }
+}
+
+QString formatValue(const QVariant &value, const DisplayFormat &format,
+                    const ReportContext &context)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (format.kind) {
+    case DisplayFormat::Kind::AsGiven: break;
+    case DisplayFormat::Kind::Number:
+    case DisplayFormat::Kind::Currency: {
+        bool ok = isNumeric(value);
+        const double number
+            = ok ? value.toDouble() : context.ungrouped.toDouble(value.toString(), &ok);
+        if (!ok)
+            break;
+        if (format.kind == DisplayFormat::Kind::Currency)
+            return context.grouped.toCurrencyString(number, context.grouped.currencySymbol(),
+                                                    format.decimals);
+        return (format.grouped ? context.grouped : context.ungrouped)
+            .toString(number, 'f', format.decimals);
+    }
+    case DisplayFormat::Kind::DatePattern: {
+        const QDateTime moment = dateTimeOf(value);
+        if (!moment.isValid())
+            break;
+        return context.dateLocale.toString(moment, format.pattern);
+    }
+    case DisplayFormat::Kind::LongDate: {
+        const QDateTime moment = dateTimeOf(value);
+        if (!moment.isValid())
+            break;
+        return context.dateLocale.toString(moment.date(), QLocale::LongFormat);
+    }
+    case DisplayFormat::Kind::LongSpanishDate: {
+        const QDateTime moment = dateTimeOf(value);
+        if (!moment.isValid())
+            break;
+        return QLocale(QLocale::Spanish)
+            .toString(moment.date(), QStringLiteral("d 'de' MMMM 'de' yyyy"));
+    }
+    }
+    // A value the format cannot read (text in a number field) shows as it is.
+    return asGiven(value, context);
+}
+
+} // namespace pexalo::reports

@@ -1,0 +1,37 @@
+// Where a report's rows come from: a recordset or a hierarchical result the
+// opener hands over, a statement with bound values, or any loader (a data
+// environment's command). Loaders run when the report is prepared, so a
+// report reads the rows of the moment it is opened.
+#pragma once
+
+#include "core/RecordTree.h"
+#include "core/Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace pexalo::reports {
+
+class ReportData {
+public:
+    // Fills the rows; false when it failed (and has shown why).
+    using Loader = std::function<bool(RecordTree &rows)>;
+
+    // No rows.
+    ReportData() = default;
+    // A handed-over recordset, read from its first row; a closed one has no rows.
+    ReportData(const Recordset &rows);  // NOLINT: a recordset is report data as it stands
+    ReportData(const RecordTree &rows); // NOLINT
+    // Opened through AbrirRecordset when the report is prepared.
+    static ReportData statement(const QString &sql, const QVariantList &values = {});
+    static ReportData fromLoader(Loader loader);
+
+    bool load(RecordTree &rows) const;
+
+private:
+    Loader m_loader;
+};
+
+} // namespace pexalo::reports

@@ -1,0 +1,64 @@
+// The report engine: prepares a layout (label translation, company header),
+// lays it out over its rows into a page model for one paint device, and
+// paints the model with QPainter on a printer or a PDF writer.
+#pragma once
+
+#include "PageModel.h"
+#include "ReportContext.h"
+#include "ReportData.h"
+#include "ReportLayout.h"
+
+#include "core/RecordTree.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+class QPagedPaintDevice;
+class QPaintDevice;
+
+namespace pexalo::reports {
+
+// A layout that does not fit its rows: a field naming a column its level lacks,
+// a band naming an unknown level. The text is shown to the user as it is.
+class ReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Every label named "Etiqueta" followed by a number passes its caption through
+// Traducir, whatever the number (not only up to the count of such labels).
+void TraducirReporte(ReportLayout &layout);
+
+// The report header's lblEmpresa gets NombreEmpresa and imgLogo the picture
+// at RutaLogo (none when the file is missing or not a picture); with both
+// settings empty the report header collapses.
+void CargarEncabezadoReporte(ReportLayout &layout);
+
+// What a report does once when it is opened: TraducirReporte for the layouts
+// that translate, then CargarEncabezadoReporte.
+ReportLayout prepareLayout(const ReportLayout &layout);
+
+// Page size, margins and, unless the layout leaves it to the printer, orientation.
+void applyPageSetup(const ReportLayout &layout, QPagedPaintDevice &device);
+
+// Lays a prepared layout out over its rows for the device (whose page setup
+// is already applied). Throws ReportError or RecordsetError.
+PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPaintDevice &device,
+                 const ReportContext &context);
+
+// Paints every page, starting a new device page for each after the first.
+// False when the device cannot be painted on.
+bool paintPages(const PageModel &model, QPagedPaintDevice &device);
+
+// Writes a prepared layout over loaded rows as a PDF file, whole or not at
+// all. A failure is shown in a message box; false then.
+bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const QString &path,
+              const ReportContext &context);
+
+// Prepares the layout, reads its rows and writes the PDF: the one call for
+// output without a preview.
+bool renderToPdf(const ReportLayout &layout, const ReportData &data, const QString &path,
+                 const ReportContext &context = ReportContext::current());
+
+} // namespace pexalo::reports

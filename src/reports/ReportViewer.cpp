@@ -1,0 +1,223 @@
+#include "ReportViewer.h"
+
+#include "ReportEngine.h"
+
+#include "core/Traduccion.h"
+#include "platform/MessageSink.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace pexalo::reports {
+namespace {
+
+QHash<QString, QPointer<ReportViewer>> &openViewers()
+{
+    static QHash<QString, QPointer<ReportViewer>> viewers;
+    return viewers;
+}
+
+void showFailure(const QString &text)
+{
+    showMessage(text, applicationTitle(), MessageIcon::Warning);
+}
+
+} // namespace
+
+bool ReportViewer::open(const ReportLayout &layout, const ReportData &data,
+                        const ReportOptions &options)
+{
+    if (ReportViewer *existing = find(layout.name)) {
+        if (existing->isMinimized())
+            existing->showNormal();
+        existing->raise();
+        existing->activateWindow();
+        return true;
+    }
+    ReportLayout prepared = prepareLayout(layout);
+    RecordTree rows;
+    try {
+        if (!data.load(rows))
+            return false;
+    } catch (const std::exception &failure) {
+        showFailure(QString::fromStdString(failure.what()));
+        return false;
+    }
+    auto *viewer
+        = new ReportViewer(std::move(prepared), std::move(rows), ReportContext::current(), options);
+    // A layout that does not fit its rows fails here, before any window shows.
+    try {
+        viewer->m_model
+            = layOut(viewer->m_layout, viewer->m_rows, *viewer->m_printer, viewer->m_context);
+    } catch (const std::exception &failure) {
+        viewer->m_options.onClosed = {};
+        delete viewer;
+        showFailure(QString::fromStdString(failure.what()));
+        return false;
+    }
+    openViewers().insert(layout.name, viewer);
+    if (options.modal) {
+        viewer->setWindowModality(Qt::ApplicationModal);
+        viewer->exec(); // deletes the viewer on its way out (WA_DeleteOnClose)
+    } else {
+        viewer->show();
+        viewer->raise();
+        viewer->activateWindow();
+    }
+    return true;
+}
+
+ReportViewer *ReportViewer::find(const QString &layoutName)
+{
+    return openViewers().value(layoutName).data();
+}
+
+ReportViewer::ReportViewer(ReportLayout layout, RecordTree rows, ReportContext context,
+                           ReportOptions options)
+    : QDialog(options.parent)
+    , m_layout(std::move(layout))
+    , m_rows(std::move(rows))
+    , m_context(std::move(context))
+    , m_options(std::move(options))
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(Traducir(m_layout.caption) + QStringLiteral(" - ") + applicationTitle());
+    applyPageSetup(m_layout, *m_printer);
+
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportViewer::paintPreview);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportViewer::updatePageLabel);
+    m_preview->fitToWidth();
+
+    auto *tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tools->addAction(Traducir(QStringLiteral("Imprimir")), this, qOverload<>(&ReportViewer::print));
+    tools->addAction(Traducir(QStringLiteral("Guardar como PDF")), this,
+                     qOverload<>(&ReportViewer::saveAsPdf));
+    tools->addSeparator();
+    const auto pageAction = [&](QStyle::StandardPixmap icon, const QString &tip, auto go) {
+        QAction *action = tools->addAction(style()->standardIcon(icon), QString(), m_preview, go);
+        action->setToolTip(Traducir(tip));
+    };
+    pageAction(QStyle::SP_MediaSkipBackward, QStringLiteral("Primera página"),
+               [this] { m_preview->setCurrentPage(1); });
+    pageAction(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"),
+               [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+    m_pageLabel = new QLabel(tools);
+    m_pageLabel->setMargin(6);
+    tools->addWidget(m_pageLabel);
+    pageAction(QStyle::SP_MediaSeekForward, QStringLiteral("Página siguiente"),
+               [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+    pageAction(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"),
+               [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("+"), m_preview, [this] { m_preview->zoomIn(); })
+        ->setToolTip(Traducir(QStringLiteral("Acercar")));
+    tools->addAction(QStringLiteral("-"), m_preview, [this] { m_preview->zoomOut(); })
+        ->setToolTip(Traducir(QStringLiteral("Alejar")));
+    tools->addAction(Traducir(QStringLiteral("Ancho de página")), m_preview,
+                     &QPrintPreviewWidget::fitToWidth);
+    tools->addAction(Traducir(QStringLiteral("Página completa")), m_preview,
+                     &QPrintPreviewWidget::fitInView);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(tools);
+    column->addWidget(m_preview, 1);
+    resize(900, 1000);
+}
+
+ReportViewer::~ReportViewer()
+{
+    // The preview widget paints on the printer this window owns: it goes first.
+    delete m_preview;
+    m_preview = nullptr;
+    auto &viewers = openViewers();
+    for (auto it = viewers.begin(); it != viewers.end();) {
+        if (it.value().isNull() || it.value() == this)
+            it = viewers.erase(it);
+        else
+            ++it;
+    }
+    if (m_options.onClosed)
+        m_options.onClosed();
+}
+
+void ReportViewer::paintPreview(QPrinter *printer)
+{
+    // Laid out again for the preview's device: page setup may have changed it.
+    try {
+        m_model = layOut(m_layout, m_rows, *printer, m_context);
+    } catch (const std::exception &failure) {
+        showFailure(QString::fromStdString(failure.what()));
+        return;
+    }
+    paintPages(m_model, *printer);
+}
+
+void ReportViewer::updatePageLabel()
+{
+    if (!m_pageLabel)
+        return;
+    m_pageLabel->setText(
+        QStringLiteral("%1 / %2").arg(m_preview->currentPage()).arg(m_preview->pageCount()));
+}
+
+void ReportViewer::print()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        showMessage(
+            Traducir(QStringLiteral("No hay ninguna impresora instalada. Instale una impresora "
+                                    "o guarde el reporte como PDF.")),
+            applicationTitle(), MessageIcon::Warning);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(m_layout, printer);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        const PageModel model = layOut(m_layout, m_rows, printer, m_context);
+        if (!paintPages(model, printer))
+            showFailure(Traducir(QStringLiteral("No se pudo imprimir el reporte.")));
+    } catch (const std::exception &failure) {
+        showFailure(QString::fromStdString(failure.what()));
+    }
+}
+
+void ReportViewer::saveAsPdf()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(
+        this, Traducir(QStringLiteral("Guardar como PDF")),
+        QDir(folder).filePath(m_layout.name + QStringLiteral(".pdf")),
+        QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    saveAsPdf(path);
+}
+
+bool ReportViewer::saveAsPdf(const QString &path)
+{
+    return writePdf(m_layout, m_rows, path, m_context);
+}
+
+} // namespace pexalo::reports

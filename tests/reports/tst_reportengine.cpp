@@ -1,0 +1,962 @@
+// The report engine: display formats, levels from a record tree and from a
+// flat recordset grouped by a column, totals, growing fields, pages and their
+// codes, where group headers land, the company header, label translation,
+// page orientation, empty data, text beyond Latin-1, the data sources, and the
+// preview window.
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "TranslationSource.h"
+#include "core/Conexiones.h"
+#include "core/Estado.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportViewer.h"
+#include "reports/StandardBands.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+using namespace pexalo;
+using namespace pexalo::reports;
+using pexalo::test::RecordingMessageSink;
+
+Q_DECLARE_METATYPE(pexalo::reports::DisplayFormat)
+Q_DECLARE_METATYPE(pexalo::reports::ReportLevel)
+Q_DECLARE_METATYPE(pexalo::reports::ReportData)
+Q_DECLARE_METATYPE(pexalo::reports::PageFooterStyle)
+
+namespace {
+
+const QString translationDataSource = QStringLiteral("PEXALO_LANG_REPORTS");
+const QString companyDataSource = QStringLiteral("PEXALO_REPORTS");
+const QDate fixedToday(2025, 5, 7);
+
+ReportContext fixedContext(int idioma = 1)
+{
+    return {localeOfLanguage(idioma), QLocale::c(), fixedToday};
+}
+
+Recordset recordset(const QStringList &fields, const QList<QVariantList> &rows)
+{
+    QList<QVariant> values;
+    for (const QVariantList &row : rows)
+        values.append(row);
+    return Recordset(fields, values);
+}
+
+// Two categories with products and one without, as a hierarchical result
+// (total row, categories, products) and as the flat rows of the same products.
+RecordTree categoryTree()
+{
+    const Recordset total = recordset({"Uno", "TOTAL"}, {{1, 250.0}});
+    const Recordset categories
+        = recordset({"Uno", "CatId", "CatDescripcion"},
+                    {{1, 1, "Bebidas"}, {1, 2, "Limpieza"}, {1, 3, "Vacía"}});
+    const Recordset products
+        = recordset({"CatId", "ProDescripcion", "Cantidad", "Precio"},
+                    {{1, "Agua", 10, 1.5}, {2, "Jabón", 3, 4.0}, {1, "Jugo", 5, 2.25}});
+    RecordTree categoryLevel(QStringLiteral("Categorias"), categories);
+    categoryLevel.relate(products, QStringLiteral("CatId"), QStringLiteral("CatId"),
+                         QStringLiteral("Productos"));
+    RecordTree tree(QStringLiteral("Total"), total);
+    tree.attach({categoryLevel});
+    return tree;
+}
+
+Recordset flatProducts()
+{
+    return recordset({"CatDescripcion", "ProDescripcion", "Cantidad", "Precio"},
+                     {{"Bebidas", "Agua", 10, 1.5},
+                      {"Bebidas", "Jugo", 5, 2.25},
+                      {"Limpieza", "Jabón", 3, 4.0}});
+}
+
+ReportBand band(BandKind kind, const QString &name, double height,
+                const QList<ReportControl> &controls, const QString &level = {})
+{
+    ReportBand result;
+    result.kind = kind;
+    result.name = name;
+    result.level = level;
+    result.height = height;
+    result.controls = controls;
+    return result;
+}
+
+ReportControl labelAt(const QString &name, const QString &caption, double left, double top = 0,
+                      double width = 30)
+{
+    return ReportControl::label(name, caption, QRectF(left, top, width, 5));
+}
+
+// Categories with their products, subtotals per category and totals of the
+// whole report; the GENERAL amount comes from the total row when there is one.
+ReportLayout categoryLayout(const QList<ReportLevel> &levels, bool withGeneral)
+{
+    ReportLayout layout;
+    layout.name = QStringLiteral("dtrPruebaCategorias");
+    layout.caption = QStringLiteral("Categorías");
+    layout.levels = levels;
+    QList<ReportControl> totals = {
+        labelAt("lblReporte", "REPORTE", 0),
+        ReportControl::function("fnReporte", Aggregate::Sum, "Cantidad", QRectF(30, 0, 20, 5),
+                                DisplayFormat::whole()),
+        labelAt("lblCuenta", "Productos:", 100),
+        ReportControl::function("fnCuenta", Aggregate::Count, {}, QRectF(130, 0, 10, 5)),
+        labelAt("lblPromedio", "Promedio:", 140),
+        ReportControl::function("fnPromedio", Aggregate::Average, "Precio", QRectF(170, 0, 20, 5),
+                                DisplayFormat::number(2)),
+    };
+    if (withGeneral) {
+        totals.insert(2, labelAt("lblGeneral", "GENERAL", 50));
+        totals.insert(3,
+                      ReportControl::field("txtGeneral", "TOTAL", QRectF(75, 0, 20, 5),
+                                           DisplayFormat::number(2)));
+    }
+    layout.bands = {
+        band(BandKind::PageHeader, "PageHeader", 12,
+             {titleLabel("lblTitulo", "LISTADO DE PRODUCTOS")}),
+        band(BandKind::GroupHeader, "Categorias_Header", 6,
+             {labelAt("lblCategoria", "Categoría:", 0),
+              ReportControl::field("txtCategoria", "CatDescripcion", QRectF(30, 0, 60, 5))},
+             levels.at(1).name),
+        band(BandKind::Detail, "Productos_Detail", 6,
+             {ReportControl::field("txtProducto", "ProDescripcion", QRectF(10, 0, 60, 5)),
+              ReportControl::field("txtCantidad", "Cantidad", QRectF(80, 0, 20, 5),
+                                   DisplayFormat::whole()),
+              ReportControl::field("txtPrecio", "Precio", QRectF(110, 0, 20, 5),
+                                   DisplayFormat::number(2))}),
+        band(BandKind::GroupFooter, "Categorias_Footer", 6,
+             {ReportControl::box("boxSubtotal", QRectF(0, 0, 190, 6), colors::groupTotals),
+              labelAt("lblSubtotal", "Total categoría:", 0),
+              ReportControl::function("fnSubtotal", Aggregate::Sum, "Cantidad",
+                                      QRectF(30, 0, 20, 5), DisplayFormat::whole()),
+              labelAt("lblCuentaCategoria", "Productos:", 100),
+              ReportControl::function("fnCuentaCategoria", Aggregate::Count, {},
+                                      QRectF(130, 0, 10, 5)),
+              labelAt("lblPromedioCategoria", "Promedio:", 140),
+              ReportControl::function("fnPromedioCategoria", Aggregate::Average, "Precio",
+                                      QRectF(170, 0, 20, 5), DisplayFormat::number(2))},
+             levels.at(1).name),
+        band(BandKind::GroupFooter, "Total_Footer", 8, totals, levels.at(0).name),
+        pageFooter(),
+    };
+    return layout;
+}
+
+// A one-level list: company header, title and headings, one row per record.
+ReportLayout listLayout(PageFooterStyle footer = PageFooterStyle::PageOfPagesAndDate)
+{
+    ReportLayout layout;
+    layout.name = QStringLiteral("dtrPruebaLista");
+    layout.caption = QStringLiteral("Sectores");
+    layout.bands = {
+        companyHeader(),
+        band(BandKind::PageHeader, "PageHeader", 20,
+             {titleLabel("lblTitulo", "LISTA DE SECTORES"), labelAt("Etiqueta1", "Código:", 0, 13),
+              labelAt("Etiqueta2", "Descripción:", 30, 13)}),
+        band(BandKind::Detail, "Sectores_Detail", 6,
+             {ReportControl::field("txtSecId", "SecId", QRectF(0, 0, 25, 5)),
+              ReportControl::field("txtSecDescripcion", "SecDescripcion", QRectF(30, 0, 150, 5))}),
+        pageFooter(footer),
+    };
+    return layout;
+}
+
+Recordset sectors(int count)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({i, QStringLiteral("Sector %1").arg(i)});
+    return recordset({"SecId", "SecDescripcion"}, rows);
+}
+
+Recordset sectors(const QStringList &names)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows.append({i + 1, names.at(i)});
+    return recordset({"SecId", "SecDescripcion"}, rows);
+}
+
+// Lays a layout out for an A4 PDF writer, as renderToPdf does, without a file.
+PageModel layOutForPdf(const ReportLayout &layout, const ReportData &data, int idioma = 1)
+{
+    RecordTree rows;
+    if (!data.load(rows))
+        return {};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    applyPageSetup(layout, writer);
+    return layOut(layout, rows, writer, fixedContext(idioma));
+}
+
+// The non-empty texts of the bands that are not page bands, page after page.
+QStringList bodyTexts(const PageModel &model)
+{
+    QStringList texts;
+    for (const ReportPage &page : model.pages) {
+        ReportPage body;
+        for (const PageItem &item : page.items) {
+            if (item.band != QLatin1String("PageHeader")
+                && item.band != QLatin1String("PageFooter"))
+                body.items.append(item);
+        }
+        for (const QString &text : body.texts()) {
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+    }
+    return texts;
+}
+
+QString pdfToText(const QString &path, const QStringList &options = {QStringLiteral("-layout")})
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    QStringList(options) << path << QStringLiteral("-"));
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>")
+            .arg(QString::fromLocal8Bit(pdftotext.readAllStandardError()));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+QString pdfPageSize(const QString &path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    pdfinfo.waitForFinished(30000);
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    const QRegularExpressionMatch size
+        = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+    if (!size.hasMatch())
+        return info;
+    return QStringLiteral("%1 x %2")
+        .arg(qRound(size.captured(1).toDouble()))
+        .arg(qRound(size.captured(2).toDouble()));
+}
+
+QString tempPath(const QString &name)
+{
+    return test::testRoot() + QLatin1Char('/') + name;
+}
+
+// Runs statements on an SQLite file directly, not through the program's connections.
+bool runOnFile(const QString &path, const QStringList &statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+        database.setDatabaseName(path);
+        ok = database.open();
+        QSqlQuery query(database);
+        for (const QString &statement : statements)
+            ok = ok && query.exec(statement);
+        query.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    return ok;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        using namespace pexalo::translations;
+        const ParsedSource parsed
+            = parseTranslationSource("1\t1\tCódigo:\n1\t2\tCode:\n"
+                                     "2\t1\tde\n2\t2\tof\n"
+                                     "3\t1\tLISTA DE SECTORES\n3\t2\tLIST OF SECTORS\n"
+                                     "4\t1\tSectores\n4\t2\tSectors\n");
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+        const QString langFile = tempPath(QStringLiteral("lang.db"));
+        QString error;
+        QVERIFY2(writeTranslationDatabase(parsed.rows, langFile, &error), qPrintable(error));
+        error = test::registerSqliteDataSource(translationDataSource, langFile);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(translationDataSource, {});
+
+        const QString companyFile = tempPath(QStringLiteral("bd2000.db"));
+        QVERIFY(
+            runOnFile(companyFile,
+                      {QStringLiteral("CREATE TABLE sectores (SecId INTEGER PRIMARY KEY, "
+                                      "SecDescripcion VARCHAR(50))"),
+                       QStringLiteral("INSERT INTO sectores VALUES (1, 'Ventas'), (2, 'Compras'), "
+                                      "(3, 'Depósito')")}));
+        error = test::registerSqliteDataSource(companyDataSource, companyFile);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexion(companyDataSource);
+    }
+
+    void cleanupTestCase()
+    {
+        CerrarConexion();
+        ConexionSecundaria()->close();
+    }
+
+    void init()
+    {
+        estado().IdiomaActual = 1;
+        estado().NombreEmpresa.clear();
+        estado().RutaLogo.clear();
+    }
+
+    void formatValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<DisplayFormat>("format");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QLocale>("numbers");
+        QTest::addColumn<QString>("expected");
+
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+        QTest::newRow("two decimals")
+            << QVariant(1234.5) << DisplayFormat::number(2) << 1 << english << "1234.50";
+        QTest::newRow("two decimals, grouped")
+            << QVariant(1234567.891) << DisplayFormat::number(2, true) << 1 << english
+            << "1,234,567.89";
+        QTest::newRow("grouped in the regional format, not the language's")
+            << QVariant(12345.5) << DisplayFormat::number(2, true) << 2 << spanish << "12.345,50";
+        QTest::newRow("whole, grouped")
+            << QVariant(12345) << DisplayFormat::whole(true) << 1 << english << "12,345";
+        QTest::newRow("whole from a decimal")
+            << QVariant(7.6) << DisplayFormat::whole() << 1 << english << "8";
+        QTest::newRow("currency") << QVariant(12345.5) << DisplayFormat::currency() << 1 << spanish
+                                  << "12.345,50\u00a0€";
+        QTest::newRow("number stored as text")
+            << QVariant("12.5") << DisplayFormat::number(2) << 1 << english << "12.50";
+        QTest::newRow("text in a number field")
+            << QVariant("s/n") << DisplayFormat::number(2) << 1 << english << "s/n";
+        QTest::newRow("d-MMM-yy in Spanish")
+            << QVariant(QDate(2025, 5, 7)) << DisplayFormat::date("d-MMM-yy") << 1 << english
+            << "7-may-25";
+        QTest::newRow("d-MMM-yy in English")
+            << QVariant(QDate(2025, 5, 7)) << DisplayFormat::date("d-MMM-yy") << 2 << spanish
+            << "7-May-25";
+        QTest::newRow("d-MMM-yy in Italian")
+            << QVariant(QDate(2025, 5, 7)) << DisplayFormat::date("d-MMM-yy") << 5 << english
+            << "7-mag-25";
+        QTest::newRow("date from ISO text")
+            << QVariant("2025-05-07") << DisplayFormat::date("dd/MM/yyyy") << 1 << english
+            << "07/05/2025";
+        QTest::newRow("date and time")
+            << QVariant(QDateTime(QDate(2025, 5, 7), QTime(14, 5)))
+            << DisplayFormat::date("dd/MM/yy HH:mm") << 1 << english << "07/05/25 14:05";
+        QTest::newRow("time only") << QVariant(QDateTime(QDate(2025, 5, 7), QTime(9, 30)))
+                                   << DisplayFormat::date("HH:mm") << 1 << english << "09:30";
+        QTest::newRow("long Spanish date whatever the language")
+            << QVariant(QDate(2025, 5, 7)) << DisplayFormat::longSpanishDate() << 2 << english
+            << "7 de mayo de 2025";
+        QTest::newRow("as given: a decimal")
+            << QVariant(12.5) << DisplayFormat() << 1 << english << "12.5";
+        QTest::newRow("as given: a large decimal keeps no grouping")
+            << QVariant(12345.25) << DisplayFormat() << 1 << english << "12345.25";
+        QTest::newRow("Null") << QVariant() << DisplayFormat::number(2) << 1 << english << "";
+    }
+
+    void formatValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(DisplayFormat, format);
+        QFETCH(int, idioma);
+        QFETCH(QLocale, numbers);
+        QFETCH(QString, expected);
+        const ReportContext context{localeOfLanguage(idioma), numbers, fixedToday};
+        QCOMPARE(reports::formatValue(value, format, context), expected);
+    }
+
+    // The same bands over a record tree and over flat rows grouped by a
+    // column: group headers and footers, subtotals, counts and averages per
+    // group and over the whole report, and the GENERAL amount of the total row.
+    void levelsAndTotals_data()
+    {
+        QTest::addColumn<ReportData>("data");
+        QTest::addColumn<QList<ReportLevel>>("levels");
+        QTest::addColumn<bool>("withGeneral");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("record tree")
+            << ReportData(categoryTree())
+            << QList<ReportLevel>{ReportLevel::rows("Total"), ReportLevel::rows("Categorias"),
+                                  ReportLevel::rows("Productos")}
+            << true
+            << QStringList{"Categoría:", "Bebidas", "Agua", "10", "1.50", "Jugo", "5", "2.25",
+                           "Total categoría:", "15", "Productos:", "2", "Promedio:", "1.88",
+                           "Categoría:", "Limpieza", "Jabón", "3", "4.00", "Total categoría:", "3",
+                           "Productos:", "1", "Promedio:", "4.00",
+                           // a category without products: header and footer, no average
+                           "Categoría:", "Vacía", "Total categoría:", "0", "Productos:", "0",
+                           "Promedio:", "REPORTE", "18", "GENERAL", "250.00", "Productos:", "3",
+                           "Promedio:", "2.58"};
+        QTest::newRow("flat rows grouped by a column")
+            << ReportData(flatProducts())
+            << QList<ReportLevel>{ReportLevel::allRows("Total"),
+                                  ReportLevel::groupedBy("Categorias", "CatDescripcion"),
+                                  ReportLevel::rows("Productos")}
+            << false
+            << QStringList{"Categoría:",
+                           "Bebidas",
+                           "Agua",
+                           "10",
+                           "1.50",
+                           "Jugo",
+                           "5",
+                           "2.25",
+                           "Total categoría:",
+                           "15",
+                           "Productos:",
+                           "2",
+                           "Promedio:",
+                           "1.88",
+                           "Categoría:",
+                           "Limpieza",
+                           "Jabón",
+                           "3",
+                           "4.00",
+                           "Total categoría:",
+                           "3",
+                           "Productos:",
+                           "1",
+                           "Promedio:",
+                           "4.00",
+                           "REPORTE",
+                           "18",
+                           "Productos:",
+                           "3",
+                           "Promedio:",
+                           "2.58"};
+    }
+
+    void levelsAndTotals()
+    {
+        QFETCH(ReportData, data);
+        QFETCH(QList<ReportLevel>, levels);
+        QFETCH(bool, withGeneral);
+        QFETCH(QStringList, expected);
+        const PageModel model = layOutForPdf(categoryLayout(levels, withGeneral), data);
+        QCOMPARE(bodyTexts(model), expected);
+    }
+
+    // The same rows reach the report from each kind of source.
+    void dataSources_data()
+    {
+        QTest::addColumn<ReportData>("data");
+        const Recordset rows = sectors(QStringList{"Ventas", "Compras", "Depósito"});
+        QTest::newRow("handed-over recordset") << ReportData(rows);
+        QTest::newRow("record tree") << ReportData(RecordTree(QStringLiteral("Sectores"), rows));
+        QTest::newRow("statement with bound values") << ReportData::statement(
+            QStringLiteral(
+                "SELECT SecId, SecDescripcion FROM sectores WHERE SecId <= ? ORDER BY SecId"),
+            {3});
+        QTest::newRow("command") << ReportData::fromLoader([rows](RecordTree &tree) {
+            tree = RecordTree(QStringLiteral("Sectores"), rows);
+            return true;
+        });
+    }
+
+    void dataSources()
+    {
+        QFETCH(ReportData, data);
+        RecordingMessageSink sink;
+        const PageModel model = layOutForPdf(listLayout(), data);
+        QCOMPARE(bodyTexts(model), (QStringList{"1", "Ventas", "2", "Compras", "3", "Depósito"}));
+        QCOMPARE(sink.texts(), QStringList());
+    }
+
+    // A growing field wraps and pushes down what lies below it and the rows
+    // after it; a field that does not grow keeps one line.
+    void growingField_data()
+    {
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("growing") << true;
+        QTest::newRow("fixed") << false;
+    }
+
+    void growingField()
+    {
+        QFETCH(bool, grows);
+        const QString longText
+            = QStringLiteral("Detergente concentrado para ropa blanca y de color, "
+                             "botella de cinco litros con tapa dosificadora");
+        ReportControl description
+            = ReportControl::field("txtDescripcion", "SecDescripcion", QRectF(30, 0, 40, 5));
+        if (grows)
+            description.growing();
+        ReportLayout layout = listLayout();
+        *layout.band("Sectores_Detail")
+            = band(BandKind::Detail, "Sectores_Detail", 12,
+                   {ReportControl::field("txtSecId", "SecId", QRectF(0, 0, 25, 5)), description,
+                    ReportControl::label("lblDebajo", "debajo", QRectF(30, 6, 40, 5))});
+        const PageModel model
+            = layOutForPdf(layout, ReportData(sectors(QStringList{longText, "Corto"})));
+        const ReportPage &page = model.pages.at(0);
+        const QList<const PageItem *> descriptions = page.itemsNamed("txtDescripcion");
+        const QList<const PageItem *> below = page.itemsNamed("lblDebajo");
+        const QList<const PageItem *> codes = page.itemsNamed("txtSecId");
+        QCOMPARE(descriptions.size(), 2);
+
+        const double declared = model.pixels(5);
+        const double growth = descriptions.at(0)->rect.height() - declared;
+        QCOMPARE(growth > declared, grows); // at least two more lines
+        QCOMPARE(below.at(0)->rect.top() - descriptions.at(0)->rect.top(),
+                 model.pixels(6) + qMax(growth, 0.0));
+        QCOMPARE(codes.at(1)->rect.top() - codes.at(0)->rect.top(),
+                 model.pixels(12) + qMax(growth, 0.0));
+        // The short text of the second row takes its declared line.
+        QCOMPARE(descriptions.at(1)->rect.height(), declared);
+        QCOMPARE(below.at(1)->rect.top() - descriptions.at(1)->rect.top(), model.pixels(6));
+    }
+
+    // Page numbers and the page count in every page footer, the date in the
+    // chosen language, the page header on every page, the report header on the
+    // first only, and the rows in order across the pages.
+    void pageNumbering_data()
+    {
+        QTest::addColumn<PageFooterStyle>("style");
+        QTest::addColumn<QString>("pattern"); // %1 page, %2 count
+        QTest::addColumn<bool>("withDate");
+        QTest::newRow("page x de y and date")
+            << PageFooterStyle::PageOfPagesAndDate << "%1\\s+de\\s+%2" << true;
+        QTest::newRow("orders: Página: x / y and date")
+            << PageFooterStyle::OrderPages << "Página:\\s*%1\\s*/\\s*%2" << true;
+        QTest::newRow("page x de y, no date")
+            << PageFooterStyle::PageOfPagesOnly << "%1\\s+de\\s+%2" << false;
+    }
+
+    void pageNumbering()
+    {
+        QFETCH(PageFooterStyle, style);
+        QFETCH(QString, pattern);
+        QFETCH(bool, withDate);
+        estado().NombreEmpresa = QStringLiteral("Distribuidora Norte");
+        const QString path = tempPath(QStringLiteral("paginas.pdf"));
+        QVERIFY(renderToPdf(listLayout(style), ReportData(sectors(100)), path, fixedContext()));
+
+        const QStringList pages = pdfToText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        const QString longDate = QStringLiteral("miércoles, 7 de mayo de 2025");
+        QStringList rows;
+        for (int page = 0; page < pages.size(); ++page) {
+            const QString &text = pages.at(page);
+            const QRegularExpression footer(pattern.arg(page + 1).arg(3));
+            QVERIFY2(footer.match(text).hasMatch(), qPrintable(text.right(300)));
+            QCOMPARE(text.contains(longDate), withDate);
+            QCOMPARE(text.count(QStringLiteral("LISTA DE SECTORES")), 1);
+            QCOMPARE(text.contains(QStringLiteral("Distribuidora Norte")), page == 0);
+            const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+Sector (\\d+)\\s*$"),
+                                         QRegularExpression::MultilineOption);
+            for (auto match = row.globalMatch(text); match.hasNext();) {
+                const QRegularExpressionMatch found = match.next();
+                QCOMPARE(found.captured(1), found.captured(2));
+                rows.append(found.captured(1));
+            }
+        }
+        QStringList expected;
+        for (int i = 1; i <= 100; ++i)
+            expected.append(QString::number(i));
+        QCOMPARE(rows, expected);
+    }
+
+    // Where the group headers land. Page body: 12 mm of page header to 267 mm;
+    // a group is a 6 mm header, 6 mm rows and a 6 mm footer.
+    void groupPagination_data()
+    {
+        QTest::addColumn<int>("firstGroupRows");
+        QTest::addColumn<bool>("breakAfterGroup");
+        QTest::addColumn<QList<int>>("headerPages");
+        // 39 rows end the first group at 258 mm: its successor's header
+        // would fit alone, not with its first row.
+        QTest::newRow("header that would stand alone at the bottom moves on")
+            << 39 << false << QList<int>{0, 1};
+        QTest::newRow("header that fits with its first row stays")
+            << 38 << false << QList<int>{0, 0};
+        QTest::newRow("page break after each group") << 2 << true << QList<int>{0, 1};
+    }
+
+    void groupPagination()
+    {
+        QFETCH(int, firstGroupRows);
+        QFETCH(bool, breakAfterGroup);
+        QFETCH(QList<int>, headerPages);
+        QList<QVariantList> rows;
+        for (int i = 0; i < firstGroupRows; ++i)
+            rows.append({"A", QStringLiteral("a%1").arg(i), 1, 1.0});
+        rows.append({"B", "b1", 1, 1.0});
+        rows.append({"B", "b2", 1, 1.0});
+        ReportLayout layout = categoryLayout(
+            {ReportLevel::allRows("Total"), ReportLevel::groupedBy("Categorias", "CatDescripcion"),
+             ReportLevel::rows("Productos")},
+            false);
+        layout.band("Categorias_Footer")->pageBreakAfter = breakAfterGroup;
+        const PageModel model
+            = layOutForPdf(layout,
+                           ReportData(recordset(
+                               {"CatDescripcion", "ProDescripcion", "Cantidad", "Precio"}, rows)));
+        QList<int> pages;
+        for (int page = 0; page < model.pages.size(); ++page)
+            pages.append(QList<int>(model.pages.at(page).itemsNamed("txtCategoria").size(), page));
+        QCOMPARE(pages, headerPages);
+        // The first row goes with its header.
+        const ReportPage &second = model.pages.at(headerPages.last());
+        QVERIFY(second.texts().contains(QStringLiteral("b1")));
+    }
+
+    // Filled or collapsed from NombreEmpresa and RutaLogo; a logo that cannot
+    // be read draws no picture and is no error.
+    void companyHeader_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("logo"); // "", "valid", "missing", "not a picture"
+        QTest::addColumn<bool>("headerShown");
+        QTest::addColumn<bool>("pictureShown");
+        QTest::newRow("neither: collapsed") << ""
+                                            << "" << false << false;
+        QTest::newRow("name only") << "Distribuidora Norte"
+                                   << "" << true << false;
+        QTest::newRow("logo only") << ""
+                                   << "valid" << true << true;
+        QTest::newRow("both") << "Distribuidora Norte"
+                              << "valid" << true << true;
+        QTest::newRow("missing logo file") << "Distribuidora Norte"
+                                           << "missing" << true << false;
+        QTest::newRow("logo file that is not a picture") << ""
+                                                         << "not a picture" << true << false;
+    }
+
+    void companyHeader()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, logo);
+        QFETCH(bool, headerShown);
+        QFETCH(bool, pictureShown);
+        QString logoPath;
+        if (logo == QLatin1String("valid")) {
+            logoPath = tempPath(QStringLiteral("logo.png"));
+            QImage image(40, 20, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QVERIFY(image.save(logoPath));
+        } else if (logo == QLatin1String("missing")) {
+            logoPath = tempPath(QStringLiteral("no-such-logo.png"));
+        } else if (logo == QLatin1String("not a picture")) {
+            logoPath = tempPath(QStringLiteral("logo.txt.png"));
+            QFile file(logoPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        estado().NombreEmpresa = name;
+        estado().RutaLogo = logoPath;
+        RecordingMessageSink sink;
+
+        const PageModel model = layOutForPdf(prepareLayout(listLayout()), ReportData(sectors(2)));
+        const ReportPage &page = model.pages.at(0);
+        const PageItem *companyName = page.item("lblEmpresa");
+        QCOMPARE(companyName != nullptr, headerShown);
+        if (companyName)
+            QCOMPARE(companyName->text, name);
+        QCOMPARE(page.item("imgLogo") != nullptr, pictureShown);
+        // Collapsed, the header takes no room: the title starts at the top.
+        QCOMPARE(page.item("lblTitulo")->rect.top() == 0.0, !headerShown);
+        QCOMPARE(sink.texts(), QStringList());
+    }
+
+    // Every label numbered "Etiqueta" + n is translated in a layout that
+    // translates, however high n is; other labels and field contents are not.
+    void labelTranslation_data()
+    {
+        QTest::addColumn<bool>("translates");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QStringList>("expected"); // Etiqueta1, Etiqueta20, lblTitulo, field
+        QTest::newRow("translating layout, English")
+            << true << 2 << QStringList{"Code:", "of", "LISTA DE SECTORES", "Código:"};
+        QTest::newRow("translating layout, Spanish")
+            << true << 1 << QStringList{"Código:", "de", "LISTA DE SECTORES", "Código:"};
+        QTest::newRow("layout that does not translate, English")
+            << false << 2 << QStringList{"Código:", "de", "LISTA DE SECTORES", "Código:"};
+    }
+
+    void labelTranslation()
+    {
+        QFETCH(bool, translates);
+        QFETCH(int, idioma);
+        QFETCH(QStringList, expected);
+        ReportLayout layout = listLayout();
+        layout.translatesLabels = translates;
+        // Two numbered labels only, one of them numbered 20.
+        *layout.band("PageFooter") = pageFooter(PageFooterStyle::PageOfPagesAndDate, portraitWidth,
+                                                QStringLiteral("Etiqueta20"));
+        layout.band("PageHeader")->controls.removeIf([](const ReportControl &control) {
+            return control.name == QLatin1String("Etiqueta2");
+        });
+        estado().IdiomaActual = idioma;
+        const PageModel model = layOutForPdf(prepareLayout(layout),
+                                             ReportData(sectors(QStringList{"Código:"})), idioma);
+        const ReportPage &page = model.pages.at(0);
+        const QStringList shown{page.item("Etiqueta1")->text, page.item("Etiqueta20")->text,
+                                page.item("lblTitulo")->text, page.item("txtSecDescripcion")->text};
+        QCOMPARE(shown, expected);
+    }
+
+    void orientation_data()
+    {
+        QTest::addColumn<int>("orientation");  // -1: the printer's default
+        QTest::addColumn<QString>("pageSize"); // points, as pdfinfo gives them
+        QTest::newRow("printer's default") << -1 << "595 x 842";
+        QTest::newRow("portrait") << int(QPageLayout::Portrait) << "595 x 842";
+        QTest::newRow("landscape") << int(QPageLayout::Landscape) << "842 x 595";
+    }
+
+    void orientation()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QString, pageSize);
+        ReportLayout layout = listLayout();
+        if (orientation >= 0)
+            layout.orientation = QPageLayout::Orientation(orientation);
+        const QString path = tempPath(QStringLiteral("orientacion.pdf"));
+        QVERIFY(renderToPdf(layout, ReportData(sectors(3)), path, fixedContext()));
+        QCOMPARE(pdfPageSize(path), pageSize);
+        // The footer sits at the bottom of the page it was laid out for.
+        const PageModel model = layOutForPdf(layout, ReportData(sectors(3)));
+        const double footerTop = model.pages.at(0).item("lblPagina")->rect.top();
+        const double pageHeight = orientation == QPageLayout::Landscape ? 210 : 297;
+        QCOMPARE(qRound(model.millimetres(footerTop)), qRound(pageHeight - 20 - 10 + 3));
+    }
+
+    // No rows: the fixed bands, the total level, and the message where the
+    // rows would have been.
+    void emptyData_data()
+    {
+        QTest::addColumn<ReportData>("data");
+        QTest::addColumn<bool>("totalLevel");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no data at all")
+            << ReportData() << false << QStringList{"No hay datos para mostrar"};
+        QTest::newRow("closed recordset")
+            << ReportData(Recordset()) << false << QStringList{"No hay datos para mostrar"};
+        QTest::newRow("recordset without rows")
+            << ReportData(sectors(0)) << false << QStringList{"No hay datos para mostrar"};
+        RecordTree total(QStringLiteral("Total"), recordset({"Uno", "TOTAL"}, {{1, 250.0}}));
+        total.relate(recordset({"Uno", "SecId", "SecDescripcion"}, {}), "Uno", "Uno", "Sectores");
+        QTest::newRow("total row without documents")
+            << ReportData(total) << true
+            << QStringList{"No hay datos para mostrar", "REPORTE", "0", "GENERAL", "250.00"};
+    }
+
+    void emptyData()
+    {
+        QFETCH(ReportData, data);
+        QFETCH(bool, totalLevel);
+        QFETCH(QStringList, expected);
+        ReportLayout layout = listLayout();
+        if (totalLevel) {
+            layout.levels = {ReportLevel::rows("Total"), ReportLevel::rows("Sectores")};
+            layout.bands.append(band(
+                BandKind::GroupFooter, "Total_Footer", 8,
+                {labelAt("lblReporte", "REPORTE", 0),
+                 ReportControl::function("fnReporte", Aggregate::Count, {}, QRectF(30, 0, 20, 5)),
+                 labelAt("lblGeneral", "GENERAL", 50),
+                 ReportControl::field("txtGeneral", "TOTAL", QRectF(80, 0, 20, 5),
+                                      DisplayFormat::number(2))},
+                "Total"));
+        }
+        const QString path = tempPath(QStringLiteral("vacio.pdf"));
+        QVERIFY(renderToPdf(layout, data, path, fixedContext()));
+        const QString text = pdfToText(path);
+        QVERIFY2(text.contains(QStringLiteral("LISTA DE SECTORES")), qPrintable(text));
+        QVERIFY2(QRegularExpression(QStringLiteral("1\\s+de\\s+1")).match(text).hasMatch(),
+                 qPrintable(text));
+        QCOMPARE(bodyTexts(layOutForPdf(layout, data)), expected);
+    }
+
+    // The PDF holds the rows, in order, whatever their alphabet.
+    void pdfText_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("Spanish") << QStringList{"Depósito", "Compras", "Señalización", "Ventas"};
+        QTest::newRow("beyond Latin-1")
+            << QStringList{"Ελληνικά", "Кириллица", "Łódź", "Precio € 5", "Čeština"};
+        QTest::newRow("combining marks") << QStringList{"Jose\u0301 Pe\u0301rez", "Mu\u0308ller"};
+    }
+
+    void pdfText()
+    {
+        QFETCH(QStringList, names);
+        const QString path = tempPath(QStringLiteral("texto.pdf"));
+        QVERIFY(renderToPdf(listLayout(), ReportData(sectors(names)), path, fixedContext()));
+        // A letter and its combining mark may come back composed.
+        const QString text = pdfToText(path).normalized(QString::NormalizationForm_C);
+        qsizetype from = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = names.at(i).normalized(QString::NormalizationForm_C);
+            const QRegularExpression row(
+                QStringLiteral("%1\\s+%2").arg(i + 1).arg(QRegularExpression::escape(name)));
+            const QRegularExpressionMatch found = row.match(text, from);
+            QVERIFY2(found.hasMatch(), qPrintable(names.at(i) + QStringLiteral(" in\n") + text));
+            from = found.capturedEnd();
+        }
+    }
+
+    // What cannot be prepared is said once and opens no window; a PDF is not
+    // left half-written.
+    void failures_data()
+    {
+        QTest::addColumn<ReportData>("data");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("statement the database refuses")
+            << ReportData::statement(QStringLiteral("SELECT * FROM no_such_table"))
+            << "SecDescripcion"
+            << "Error número: ";
+        QTest::newRow("field naming a missing column") << ReportData(sectors(2)) << "SecNombre"
+                                                       << "No se encontró el campo SecNombre.";
+    }
+
+    void failures()
+    {
+        QFETCH(ReportData, data);
+        QFETCH(QString, column);
+        QFETCH(QString, message);
+        ReportLayout layout = listLayout();
+        layout.control("txtSecDescripcion")->column = column;
+        const QString path = tempPath(QStringLiteral("fallido.pdf"));
+        QFile::remove(path);
+
+        RecordingMessageSink sink;
+        QVERIFY(!ReportViewer::open(layout, data));
+        QVERIFY(!ReportViewer::find(layout.name));
+        QVERIFY(!renderToPdf(layout, data, path, fixedContext()));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!sink.texts().isEmpty());
+        for (const QString &text : sink.texts())
+            QVERIFY2(text.startsWith(message), qPrintable(text));
+    }
+
+    void viewerCaption_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Spanish") << 1 << "Sectores - Pexalo";
+        QTest::newRow("English") << 2 << "Sectors - Pexalo";
+    }
+
+    void viewerCaption()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, caption);
+        estado().IdiomaActual = idioma;
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), caption);
+        viewer->close();
+    }
+
+    // One window per layout: opening it again brings it forward without
+    // reading the rows again; closing it releases the layout, and the next
+    // opening reads the rows anew.
+    void viewerSingleWindow()
+    {
+        int loads = 0;
+        int releases = 0;
+        const ReportData data = ReportData::fromLoader([&loads](RecordTree &rows) {
+            rows = RecordTree(QStringLiteral("Sectores"), sectors(3 + loads++));
+            return true;
+        });
+        ReportOptions options;
+        options.onClosed = [&releases] { ++releases; };
+
+        QVERIFY(ReportViewer::open(listLayout(), data, options));
+        QPointer<ReportViewer> first = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        QVERIFY(ReportViewer::open(listLayout(), data, options));
+        QCOMPARE(ReportViewer::find(QStringLiteral("dtrPruebaLista")), first.data());
+        QCOMPARE(loads, 1);
+        QCOMPARE(bodyTexts(first->pageModel()).size(), 2 * 3);
+
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(releases, 1);
+        QVERIFY(!ReportViewer::find(QStringLiteral("dtrPruebaLista")));
+
+        QVERIFY(ReportViewer::open(listLayout(), data, options));
+        ReportViewer *second = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QCOMPARE(loads, 2);
+        QCOMPARE(bodyTexts(second->pageModel()).size(), 2 * 4);
+        second->close();
+        QTRY_COMPARE(releases, 2);
+    }
+
+    // A modal opener waits until the window closes; the layout is released by then.
+    void viewerModal()
+    {
+        int releases = 0;
+        bool wasModal = false;
+        ReportOptions options;
+        options.modal = true;
+        options.onClosed = [&releases] { ++releases; };
+        QTimer::singleShot(0, this, [&wasModal] {
+            if (ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"))) {
+                wasModal = viewer->isModal() && viewer->isVisible();
+                viewer->close();
+            }
+        });
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3)), options));
+        QVERIFY(wasModal);
+        QCOMPARE(releases, 1);
+        QVERIFY(!ReportViewer::find(QStringLiteral("dtrPruebaLista")));
+    }
+
+    void viewerPrintsAndSaves()
+    {
+        estado().NombreEmpresa = QStringLiteral("Distribuidora Norte");
+        QVERIFY(ReportViewer::open(listLayout(),
+                                   ReportData(sectors(QStringList{"Ventas", "Compras"}))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        RecordingMessageSink sink;
+
+        const QString path = tempPath(QStringLiteral("vista.pdf"));
+        QVERIFY(viewer->saveAsPdf(path));
+        const QString text = pdfToText(path);
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("Distribuidora Norte[\\s\\S]*LISTA DE SECTORES[\\s\\S]*"
+                                    "1\\s+Ventas\\s+2\\s+Compras"))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            viewer->print();
+            QCOMPARE(sink.messages.size(), 1);
+            QVERIFY2(
+                sink.texts().at(0).contains(QStringLiteral("No hay ninguna impresora instalada")),
+                qPrintable(sink.texts().at(0)));
+            QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
+        }
+        viewer->close();
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("A printer is installed: the message for a machine without one was not shown");
+    }
+};
+
+PEXALO_TEST_MAIN(TestReportEngine)
+
+#include "tst_reportengine.moc"
