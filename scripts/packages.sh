@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
-    xvfb xauth poppler-utils libbenchmark-dev
+    xvfb xauth poppler-utils libbenchmark-dev chromium
 )
 
 wanted=("${build_packages[@]}")
