@@ -34,12 +34,20 @@ start_postgres() {
     mkdir -p "$dir"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
     chmod 700 "$dir"
-    port=$(free_port)
     as_user postgres "$bin/initdb" -D "$dir/data" -U pexalo -A trust -E UTF8 --locale=C.UTF-8 \
         >"$dir/initdb.log" 2>&1 || { echo "echo 'initdb failed, see $dir/initdb.log' >&2"; return 1; }
-    as_user postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o \
-        "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=200" start \
-        >/dev/null 2>&1 || { echo "echo 'PostgreSQL did not start, see $dir/log' >&2"; return 1; }
+    # A port taken between the check and the start, or a busy machine: try again.
+    local started=no
+    for _ in 1 2 3; do
+        port=$(free_port)
+        if as_user postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 -o \
+            "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=200" start \
+            >/dev/null 2>&1; then
+            started=yes
+            break
+        fi
+    done
+    [ $started = yes ] || { echo "echo 'PostgreSQL did not start:' >&2; tail -5 '$dir/log' >&2"; return 1; }
     as_user postgres "$bin/createdb" -h 127.0.0.1 -p "$port" -U pexalo pexalo \
         || { echo "echo 'createdb failed' >&2"; return 1; }
     echo "export PEXALO_TEST_PG_PORT=$port"

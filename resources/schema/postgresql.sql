@@ -442,6 +442,8 @@ CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (lower(UsuLogin));
 CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
+-- The stock totals read only the quantity: this index answers them alone.
+CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);
 CREATE INDEX ix_lotes_depid ON lotes (DepId);
 CREATE INDEX ix_lotes_lotvencimiento ON lotes (LotVencimiento);
 CREATE INDEX ix_depositos_productos_proid ON depositos_productos (ProId);
@@ -498,17 +500,19 @@ CREATE INDEX ix_permisos_modid ON permisos (ModId);
 
 -- Stock per product: the sum of its lots, 0 for a product without lots
 CREATE VIEW cantidad_stock AS
-SELECT p.ProDescripcion AS PRODESCRIPCION,
+SELECT p.ProCodigo AS PROCODIGO,
+       p.ProDescripcion AS PRODESCRIPCION,
        p.ProMinimo AS PROMINIMO,
-       COALESCE(SUM(l.LotCantidad), 0) AS CANTIDAD
+       COALESCE(s.Cantidad, 0) AS CANTIDAD
 FROM productos p
-LEFT JOIN lotes l ON l.ProId = p.ProId
-GROUP BY p.ProId, p.ProDescripcion, p.ProMinimo;
+LEFT JOIN (SELECT ProId, SUM(LotCantidad) AS Cantidad FROM lotes GROUP BY ProId) s
+       ON s.ProId = p.ProId;
 
 -- Lots with stock that expire within the next 15 days (today included),
 -- leaving out products that never expire and lots already expired
 CREATE VIEW venc_proximo AS
-SELECT p.ProDescripcion AS PRODESCRIPCION,
+SELECT p.ProCodigo AS PROCODIGO,
+       p.ProDescripcion AS PRODESCRIPCION,
        l.LotId AS LOTID,
        l.LotNumero AS LOTNUMERO,
        l.LotIngreso AS LOTINGRESO,

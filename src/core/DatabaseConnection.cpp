@@ -2,11 +2,11 @@
 
 #include "Recordset.h"
 #include "platform/OdbcHandles.h"
+#include "platform/OdbcStatement.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace pexalo {
 namespace {
@@ -99,21 +99,23 @@ ErrorKind DatabaseConnection::lastErrorKind() const
     return ErrorKind::Other;
 }
 
-QSqlQuery *DatabaseConnection::preparedQuery(const QString &sql)
+OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
 {
     if (auto found = m_prepared.find(sql); found != m_prepared.end())
         return found->second.get();
-    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_name, false));
-    query->setForwardOnly(true);
-    if (!query->prepare(sql)) {
-        recordFailure(*query);
+    auto statement = std::make_unique<OdbcStatement>(connectionHandle(QSqlDatabase::database(m_name, false)));
+    if (!statement->prepare(sql)) {
+        recordFailure(statement->diagnostics());
         return nullptr;
     }
     if (m_prepared.size() >= maxPreparedStatements)
         m_prepared.clear();
-    return m_prepared.emplace(sql, std::move(query)).first->second.get();
+    return m_prepared.emplace(sql, std::move(statement)).first->second.get();
 }
 
+// Statements run through their own ODBC handles rather than QSqlQuery: the
+// driver's binding counts a text's terminator in its length, which one
+// engine stores as a trailing NUL character.
 StatementResult DatabaseConnection::execute(const QString &sql, const QVariantList &values,
                                             Recordset *rows)
 {
@@ -129,37 +131,34 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         recordFailure(QStringLiteral("La transacción ya falló; no se ejecutan más sentencias."));
         return result;
     }
-    QSqlQuery *query = preparedQuery(sql);
-    if (!query)
+    OdbcStatement *statement = preparedStatement(sql);
+    if (!statement)
         return result;
-    for (int i = 0; i < values.size(); ++i)
-        query->bindValue(i, m_dialect->bindable(values.at(i)));
-    if (!query->exec()) {
-        recordFailure(*query);
-        query->finish();
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const QVariant &value : values)
+        bound.append(m_dialect->bindable(value));
+    if (!statement->execute(bound)) {
+        recordFailure(statement->diagnostics());
+        statement->finish();
         return result;
     }
-    result.ok = true;
-    result.returnedRows = query->isSelect();
+    result.returnedRows = statement->returnsRows();
     if (result.returnedRows) {
-        const QSqlRecord record = query->record();
-        const int columns = record.count();
-        QStringList names;
-        names.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            names.append(record.fieldName(i));
         QList<QVariant> data;
-        while (query->next()) {
-            for (int i = 0; i < columns; ++i)
-                data.append(query->value(i));
+        if (!statement->fetchAll(&data)) {
+            recordFailure(statement->diagnostics());
+            statement->finish();
+            return result;
         }
         result.rowsAffected = -1;
         if (rows)
-            *rows = Recordset(std::move(names), std::move(data));
+            *rows = Recordset(statement->columnNames(), std::move(data));
     } else {
-        result.rowsAffected = query->numRowsAffected();
+        result.rowsAffected = int(statement->rowsAffected());
     }
-    query->finish();
+    result.ok = true;
+    statement->finish();
     return result;
 }
 
@@ -169,6 +168,14 @@ QVariant DatabaseConnection::lastInsertId()
     if (!execute(m_dialect->lastInsertIdQuery(), {}, &key).ok || key.absolutePosition() < 1)
         return {};
     return key.value(0);
+}
+
+void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics)
+{
+    for (const OdbcDiagnostic &diagnostic : diagnostics)
+        m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
+    if (m_transactionDepth > 0)
+        m_transactionFailed = true;
 }
 
 void DatabaseConnection::recordFailure(const QSqlQuery &query)

@@ -4,6 +4,7 @@
 
 #include "DatabaseError.h"
 #include "Dialect.h"
+#include "platform/OdbcHandles.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -14,6 +15,10 @@
 #include <unordered_map>
 
 class QSqlQuery;
+
+namespace pexalo {
+class OdbcStatement;
+}
 
 namespace pexalo {
 
@@ -65,14 +70,15 @@ private:
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool runControlStatement(const QString &sql);
-    QSqlQuery *preparedQuery(const QString &sql);
+    OdbcStatement *preparedStatement(const QString &sql);
+    void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
     void recordFailure(const QSqlQuery &query);
     void recordFailure(const QString &message);
 
     QString m_name;
     QString m_openError;
     std::unique_ptr<Dialect> m_dialect;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::unordered_map<QString, std::unique_ptr<OdbcStatement>> m_prepared;
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;

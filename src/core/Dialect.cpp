@@ -121,6 +121,12 @@ QVariant Dialect::bindable(const QVariant &value) const
     return value;
 }
 
+QString Dialect::containsSearch(const QString &column) const
+{
+    // LOWER on both sides: every engine folds the column and the text alike.
+    return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE '%2'").arg(column, likeEscape());
+}
+
 // Double quotes quote identifiers on every engine we speak to: the MariaDB
 // session runs with ANSI_QUOTES.
 QString Dialect::quoteIdentifier(const QString &identifier) const

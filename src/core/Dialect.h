@@ -32,6 +32,12 @@ public:
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
     QString quoteIdentifier(const QString &identifier) const;
+    // A case-insensitive "contains" condition on a column with one placeholder
+    // for a pattern escaped with likeEscape().
+    virtual QString containsSearch(const QString &column) const;
+    // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
+    // literal as an escape of its own.
+    static QChar likeEscape() { return u'!'; }
 };
 
 } // namespace pexalo

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -37,11 +38,10 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->isWindow() || keepsItsOwnEnter(widget))
         return false;
-    QWidget *next = widget->nextInFocusChain();
-    while (next && next != widget && (!next->isEnabled() || !next->isVisible() || next->focusPolicy() == Qt::NoFocus))
-        next = next->nextInFocusChain();
-    if (next)
-        next->setFocus(Qt::TabFocusReason);
+    // A Tab of its own: Qt then moves the focus exactly as the Tab key does,
+    // focus proxies (the line edit of an editable combo) included.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &tab);
     return true;
 }
 

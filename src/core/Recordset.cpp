@@ -1,6 +1,6 @@
 #include "Recordset.h"
 
-#include <QCollator>
+#include "RowOrder.h"
 
 namespace pexalo {
 
@@ -118,28 +118,6 @@ QVariant Recordset::value(const QString &field) const
     return value(index);
 }
 
-namespace {
-
-int compareValues(const QVariant &left, const QVariant &right)
-{
-    if (left.isNull() || right.isNull())
-        return left.isNull() == right.isNull() ? 0 : (left.isNull() ? -1 : 1);
-    const bool numeric = left.canConvert<double>() && right.canConvert<double>()
-        && left.metaType().id() != QMetaType::QString && right.metaType().id() != QMetaType::QString;
-    if (numeric) {
-        const double a = left.toDouble();
-        const double b = right.toDouble();
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Spanish));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(left.toString(), right.toString());
-}
-
-} // namespace
 
 bool Recordset::find(const QString &field, Comparison comparison, const QVariant &value)
 {

@@ -48,9 +48,14 @@ QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query)
     return records;
 }
 
+void *connectionHandle(const QSqlDatabase &database)
+{
+    return database.driver() ? nativeHandle(database.driver()->handle()) : nullptr;
+}
+
 QString dbmsName(const QSqlDatabase &database)
 {
-    SQLHANDLE connection = database.driver() ? nativeHandle(database.driver()->handle()) : nullptr;
+    SQLHANDLE connection = connectionHandle(database);
     if (!connection)
         return {};
     SQLCHAR name[256] = {};

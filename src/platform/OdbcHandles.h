@@ -19,6 +19,9 @@ struct OdbcDiagnostic {
 // The diagnostic records left on a query's statement handle by its last call.
 QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query);
 
+// The SQLHDBC of an open QODBC connection, or nullptr.
+void *connectionHandle(const QSqlDatabase &database);
+
 // SQL_DBMS_NAME of an open QODBC connection ("SQLite", "PostgreSQL", "MariaDB"...).
 QString dbmsName(const QSqlDatabase &database);
 

@@ -99,6 +99,21 @@ private slots:
         QVERIFY(sink.messages.isEmpty());
     }
 
+    // A bound text reaches the engine with its own length: no terminator
+    // stored after it, however the driver counts.
+    void boundTextKeepsItsLength_data() { test::addEngineRows(); }
+    void boundTextKeepsItsLength()
+    {
+        Recordset rs;
+        const QString name = QStringLiteral("abc ñ");
+        QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs, {name, 1, QVariant()}) == 1);
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM prueba WHERE PruNombre = 'abc ñ'"), rs));
+        QCOMPARE(rs.value(0).toInt(), 1);
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT PruNombre FROM prueba WHERE PruNombre LIKE ?"), rs,
+                               {QStringLiteral("%ñ")}));
+        QCOMPARE(rs.value(0).toString(), name);
+    }
+
     void lookUpQueryOpensOnFirstRow_data() { test::addEngineRows(); }
     void lookUpQueryOpensOnFirstRow()
     {

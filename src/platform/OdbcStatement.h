@@ -1,0 +1,58 @@
+// One prepared statement on an ODBC connection handle, with its values bound
+// exactly as given (a text's length is its own, no terminator counted) and
+// its rows read back as Qt values.
+#pragma once
+
+#include "OdbcHandles.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace pexalo {
+
+class OdbcStatement {
+public:
+    // connectionHandle: the SQLHDBC of an open connection, which must outlive
+    // the statement.
+    explicit OdbcStatement(void *connectionHandle);
+    ~OdbcStatement();
+    OdbcStatement(const OdbcStatement &) = delete;
+    OdbcStatement &operator=(const OdbcStatement &) = delete;
+
+    bool prepare(const QString &sql);
+    // Binds the values in order and runs the prepared statement.
+    bool execute(const QVariantList &values);
+    // After execute: whether the statement produced rows, and reading them.
+    bool returnsRows();
+    QStringList columnNames();
+    // Appends every remaining row, row after row; false when a read failed.
+    bool fetchAll(QList<QVariant> *values);
+    qint64 rowsAffected();
+    // Closes the cursor so the statement can run again.
+    void finish();
+
+    // The diagnostic records of the last failed call.
+    const QList<OdbcDiagnostic> &diagnostics() const { return m_diagnostics; }
+
+private:
+    struct Column {
+        QString name;
+        short type = 0;
+    };
+    bool check(short rc);
+    bool describeColumns();
+    QVariant readValue(int index, const Column &column, bool *ok);
+
+    void *m_handle = nullptr;
+    QList<Column> m_columns;
+    bool m_described = false;
+    QList<OdbcDiagnostic> m_diagnostics;
+    struct Buffers;
+    std::unique_ptr<Buffers> m_buffers;
+};
+
+} // namespace pexalo
