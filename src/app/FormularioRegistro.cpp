@@ -1,8 +1,17 @@
 #include "FormularioRegistro.h"
 
+#include "catalogue/frmMantCategorias.h"
+#include "catalogue/frmMantCentrosDeCosto.h"
+#include "stock/frmMantDepositos.h"
+#include "catalogue/frmMantSectores.h"
 #include "core/FormRegistry.h"
 #include "core/frmAcercaDe.h"
 #include "core/frmOpciones.h"
+#include "reports/layouts/CatalogueLayouts.h"
+#include "reports/layouts/RankingLayouts.h"
+#include "reports/layouts/StockLayouts.h"
+#include "stock/frmBusquedaLotes.h"
+#include "stock/frmBusquedaStock.h"
 
 namespace pexalo {
 
@@ -11,6 +20,37 @@ void registrarFormularios()
     FormRegistry &forms = FormRegistry::instance();
     forms.registerForm(QStringLiteral("frmAcercaDe"), [] { return new frmAcercaDe; });
     forms.registerForm(QStringLiteral("frmOpciones"), [] { return frmOpciones::crear(); });
+    forms.registerForm(QStringLiteral("frmBusquedaStock"), [] { return new frmBusquedaStock; });
+    forms.registerForm(QStringLiteral("frmBusquedaLotes"), [] { return new frmBusquedaLotes; });
+    forms.registerForm(QStringLiteral("frmMantSectores"), [] { return new frmMantSectores; });
+    forms.registerForm(QStringLiteral("frmMantCategorias"), [] { return new frmMantCategorias; });
+    forms.registerForm(QStringLiteral("frmMantCentrosDeCosto"),
+                       [] { return new frmMantCentrosDeCosto; });
+    forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
+
+    // Report layouts, under their names: each opens the layout's one preview
+    // window, which prepares the layout when it is shown, after the opener has
+    // done its part.
+    using namespace reports;
+    const auto layout = [&forms](ReportDefinition (*definition)()) {
+        forms.registerForm(definition().layout.name,
+                           [definition] { return viewerOf(definition()); });
+    };
+    layout(dtrLotes);
+    layout(dtrStock2);
+    layout(dtrStockResumen);
+    layout(dtrStockPorUbicacion);
+    layout(dtrSectores);
+    layout(dtrCategorias);
+    layout(dtrDepositos);
+    layout(dtrCentrosDeCosto);
+    layout(dtrProductos);
+    layout(dtrProductosCategorias);
+    layout(dtrProveedores);
+    layout(dtrRankingProductos);
+    layout(dtrRankingClientes);
+    layout(dtrRankingSectores);
+    layout(dtrRankingCentrosDeCosto);
 }
 
 } // namespace pexalo

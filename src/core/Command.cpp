@@ -116,28 +116,51 @@ Recordset pickRows(const Recordset &rows, const QList<int> &picked)
     return Recordset(names, values);
 }
 
+// The relate columns of a level: one, or several separated by commas.
+QList<int> relateFields(const Recordset &rows, const QString &columns)
+{
+    QList<int> fields;
+    for (const QString &column : columns.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        fields.append(requireField(rows, column.trimmed()));
+    return fields;
+}
+
+// Rows relate when every relate column is equal.
+QString relateKeyOf(const RecordTree &level, int row, const QList<int> &fields)
+{
+    QString key;
+    for (int field : fields)
+        key += RecordTree::relateKey(level.value(row, field)) + QChar(0x1f);
+    return key;
+}
+
 // One level with its rows and, below each row, the related rows of every child
-// level. A child level with levels of its own is related to its children once,
-// over all its rows, and its rows are then shared out among the parent rows.
+// level. A child level with levels of its own, or related on several columns,
+// is related to its children once, over all its rows, and its rows are then
+// shared out among the parent rows.
 RecordTree buildLevel(const QString &name, const Recordset &rows, const CommandStatement &level,
                       const LevelRows &levelRows)
 {
     RecordTree tree(name, rows);
     for (const CommandStatement &child : level.children) {
         const Recordset childRows = levelRows.value(&child);
-        if (child.children.empty()) {
+        if (child.children.empty() && !child.parentColumn.contains(QLatin1Char(','))) {
             tree.relate(childRows, child.parentColumn, child.childColumn, child.name);
             continue;
         }
         const RecordTree whole = buildLevel(child.name, childRows, child, levelRows);
-        const int childField = requireField(childRows, child.childColumn);
-        const int parentField = requireField(rows, child.parentColumn);
+        const QList<int> childFields = relateFields(childRows, child.childColumn);
+        const QList<int> parentFields = relateFields(rows, child.parentColumn);
+        if (childFields.size() != parentFields.size())
+            throw RecordsetError(QStringLiteral("No se puede relacionar %1 con %2.")
+                                     .arg(child.parentColumn, child.childColumn)
+                                     .toStdString());
         QHash<QString, QList<int>> groups;
         for (int row = 0; row < whole.rowCount(); ++row)
-            groups[RecordTree::relateKey(whole.value(row, childField))].append(row);
+            groups[relateKeyOf(whole, row, childFields)].append(row);
         QList<RecordTree> perRow;
         for (int row = 0; row < tree.rowCount(); ++row) {
-            const QList<int> members = groups.value(RecordTree::relateKey(tree.value(row, parentField)));
+            const QList<int> members = groups.value(relateKeyOf(tree, row, parentFields));
             RecordTree share(child.name, pickRows(childRows, members));
             for (int below = 0; below < int(child.children.size()); ++below) {
                 QList<RecordTree> perMember;

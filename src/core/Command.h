@@ -28,7 +28,7 @@ class DatabaseConnection;
 // What a command runs: a statement with its values bound in order and, for a
 // hierarchical command, the levels below it. The rows of a child level hang
 // under every row of its parent level whose parentColumn equals their
-// childColumn.
+// childColumn; columns listed with commas ("ProId, DepId") must all be equal.
 struct CommandStatement {
     QString sql;
     QVariantList values;

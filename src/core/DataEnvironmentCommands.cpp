@@ -101,8 +101,8 @@ QList<CommandDefinition> dataEnvironmentCommands()
                        "FROM remitos_productos RP, productos P WHERE RP.ProId = P.ProId",
                        "RemId"));
 
-    // Lots relate to a warehouse row by product alone: each warehouse row of a
-    // product lists every lot of that product.
+    // Lots relate to a warehouse row by product and warehouse together, so that
+    // a product held in two warehouses lists each lot once, under its own.
     add("TotalStock",
         statement(
             "SELECT 1 AS Expr1000, SUM(P.ProCosto * L.LotCantidad) AS TotalGeneral "
@@ -113,7 +113,7 @@ QList<CommandDefinition> dataEnvironmentCommands()
                    {level("Depositos_Productos", "ProId", "ProId",
                           "SELECT DP.*, D.DepNombre FROM depositos D, depositos_productos DP "
                           "WHERE D.DepId = DP.DepId ORDER BY LOWER(D.DepNombre)",
-                          {level("Lotes", "ProId", "ProId",
+                          {level("Lotes", "ProId, DepId", "ProId, DepId",
                                  "SELECT DISTINCT L.*, P.ProCosto * L.LotCantidad AS SubTotal "
                                  "FROM lotes L, productos P WHERE L.ProId = P.ProId "
                                  "ORDER BY L.LotIngreso")})})}));

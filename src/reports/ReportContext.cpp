@@ -1,6 +1,6 @@
 #include "ReportContext.h"
 
-#include "core/Estado.h"
+#include "core/Formatos.h"
 
 #include <QDateTime>
 
@@ -69,21 +69,7 @@ ReportContext ReportContext::current()
 {
     // The system locale asks the system on every number it formats; the
     // locale of the same name answers from Qt's own tables.
-    return {localeOfLanguage(estado().IdiomaActual), QLocale(QLocale::system().name()),
-            QDate::currentDate()};
-}
-
-QLocale localeOfLanguage(int idioma)
-{
-    switch (idioma) {
-    case 2: return QLocale(QLocale::English, QLocale::UnitedStates);
-    case 3: return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    case 4: return QLocale(QLocale::French, QLocale::France);
-    case 5: return QLocale(QLocale::Italian, QLocale::Italy);
-    case 6: return QLocale(QLocale::Spanish, QLocale::Spain);
-    case 7: return QLocale(QLocale::Spanish, QLocale::Mexico);
-    default: return QLocale(QLocale::Spanish);
-    }
+    return {localeActual(), QLocale(QLocale::system().name()), QDate::currentDate()};
 }
 
 QString formatValue(const QVariant &value, const DisplayFormat &format,

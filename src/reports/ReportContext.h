@@ -26,14 +26,10 @@ struct ReportContext {
     QLocale grouped;
     QLocale ungrouped;
 
-    // The chosen language (estado().IdiomaActual), the system's number
-    // format and the current date.
+    // The chosen language (localeActual()), the system's number format and
+    // the current date.
     static ReportContext current();
 };
-
-// The locale of a language number of the language dialog (1 to 7); Spanish
-// for anything else.
-QLocale localeOfLanguage(int idioma);
 
 // The text a field or function shows; empty for Null.
 QString formatValue(const QVariant &value, const DisplayFormat &format,

@@ -1,8 +1,30 @@
 #include "ReportData.h"
 
 #include "core/Conexiones.h"
+#include "core/DataEnvironment.h"
+#include "platform/MessageSink.h"
+
+#include <optional>
 
 namespace pexalo::reports {
+namespace {
+
+bool failed(const Command &command)
+{
+    for (const DatabaseError &error : command.lastErrors())
+        showMessage(errorBoxText(error.nativeCode, error.message), applicationTitle());
+    return false;
+}
+
+bool readRows(Command &command, RecordTree &tree)
+{
+    if (!command.isOpen() && !command.open())
+        return failed(command);
+    tree = command.tree();
+    return true;
+}
+
+} // namespace
 
 ReportData::ReportData(const Recordset &rows)
     : m_loader([rows](RecordTree &tree) {
@@ -36,6 +58,33 @@ ReportData ReportData::fromLoader(Loader loader)
     ReportData data;
     data.m_loader = std::move(loader);
     return data;
+}
+
+ReportData ReportData::command(const QString &name)
+{
+    return fromLoader(
+        [name](RecordTree &tree) { return readRows(dtrAdedi().command(name), tree); });
+}
+
+ReportData ReportData::command(const QString &name, const CommandStatement &statement)
+{
+    return fromLoader([name, statement](RecordTree &tree) {
+        Command &command = dtrAdedi().command(name);
+        command.close();
+        if (!command.setStatement(statement))
+            return failed(command);
+        return readRows(command, tree);
+    });
+}
+
+ReportData ReportData::storedCommand(const QString &name)
+{
+    return fromLoader([name](RecordTree &tree) {
+        DataEnvironment &environment = dtrAdedi();
+        const Command &shared = environment.command(name);
+        Command reading(environment, shared.name(), shared.storedStatement(), std::nullopt);
+        return readRows(reading, tree);
+    });
 }
 
 bool ReportData::load(RecordTree &rows) const

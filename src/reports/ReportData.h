@@ -4,6 +4,7 @@
 // report reads the rows of the moment it is opened.
 #pragma once
 
+#include "core/Command.h"
 #include "core/RecordTree.h"
 #include "core/Recordset.h"
 
@@ -27,6 +28,19 @@ public:
     // Opened through AbrirRecordset when the report is prepared.
     static ReportData statement(const QString &sql, const QVariantList &values = {});
     static ReportData fromLoader(Loader loader);
+
+    // Data-environment commands (dtrAdedi), by name. A command that cannot be
+    // opened shows the database's errors; the rows are then not read.
+    // The command's rows as it stands: what its opener set and opened, or its
+    // statement opened now when it is closed.
+    static ReportData command(const QString &name);
+    // The command closed, given the statement and opened again; the statement
+    // stays for the command's other users until it is set again.
+    static ReportData command(const QString &name, const CommandStatement &statement);
+    // The statement the data environment defines for the command, read apart
+    // from the shared command: the forms bound to it keep their rows, current
+    // row and any statement they set.
+    static ReportData storedCommand(const QString &name);
 
     bool load(RecordTree &rows) const;
 

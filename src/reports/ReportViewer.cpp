@@ -39,44 +39,30 @@ void showFailure(const QString &text)
 bool ReportViewer::open(const ReportLayout &layout, const ReportData &data,
                         const ReportOptions &options)
 {
-    if (ReportViewer *existing = find(layout.name)) {
-        if (existing->isMinimized())
-            existing->showNormal();
-        existing->raise();
-        existing->activateWindow();
+    ReportViewer *viewer = instance(layout, data, options);
+    if (viewer->m_prepared) {
+        viewer->bringForward();
         return true;
     }
-    ReportLayout prepared = prepareLayout(layout);
-    RecordTree rows;
-    try {
-        if (!data.load(rows))
-            return false;
-    } catch (const std::exception &failure) {
-        showFailure(QString::fromStdString(failure.what()));
-        return false;
-    }
-    auto *viewer
-        = new ReportViewer(std::move(prepared), std::move(rows), ReportContext::current(), options);
-    // A layout that does not fit its rows fails here, before any window shows.
-    try {
-        viewer->m_model
-            = layOut(viewer->m_layout, viewer->m_rows, *viewer->m_printer, viewer->m_context);
-    } catch (const std::exception &failure) {
-        viewer->m_options.onClosed = {};
+    if (!viewer->prepare()) {
         delete viewer;
-        showFailure(QString::fromStdString(failure.what()));
         return false;
     }
-    openViewers().insert(layout.name, viewer);
-    if (options.modal) {
-        viewer->setWindowModality(Qt::ApplicationModal);
+    if (options.modal)
         viewer->exec(); // deletes the viewer on its way out (WA_DeleteOnClose)
-    } else {
-        viewer->show();
-        viewer->raise();
-        viewer->activateWindow();
-    }
+    else
+        viewer->bringForward();
     return true;
+}
+
+ReportViewer *ReportViewer::instance(const ReportLayout &layout, const ReportData &data,
+                                     const ReportOptions &options)
+{
+    if (ReportViewer *existing = find(layout.name))
+        return existing;
+    auto *viewer = new ReportViewer(layout, data, options);
+    openViewers().insert(layout.name, viewer);
+    return viewer;
 }
 
 ReportViewer *ReportViewer::find(const QString &layoutName)
@@ -84,18 +70,19 @@ ReportViewer *ReportViewer::find(const QString &layoutName)
     return openViewers().value(layoutName).data();
 }
 
-ReportViewer::ReportViewer(ReportLayout layout, RecordTree rows, ReportContext context,
-                           ReportOptions options)
+ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
+                           const ReportOptions &options)
     : QDialog(options.parent)
-    , m_layout(std::move(layout))
-    , m_rows(std::move(rows))
-    , m_context(std::move(context))
-    , m_options(std::move(options))
+    , m_layout(layout)
+    , m_data(data)
+    , m_options(options)
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(Traducir(m_layout.caption) + QStringLiteral(" - ") + applicationTitle());
+    if (m_options.modal)
+        setWindowModality(Qt::ApplicationModal);
     applyPageSetup(m_layout, *m_printer);
 
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
@@ -156,6 +143,67 @@ ReportViewer::~ReportViewer()
     }
     if (m_options.onClosed)
         m_options.onClosed();
+}
+
+bool ReportViewer::prepare()
+{
+    if (m_prepared || m_failed)
+        return m_prepared;
+    // Read now, so that the report shows the settings and rows of this moment.
+    ReportLayout prepared = prepareLayout(m_layout);
+    m_context = ReportContext::current();
+    try {
+        RecordTree rows;
+        if (m_data.load(rows)) {
+            // A layout that does not fit its rows fails here, before any window shows.
+            m_model = layOut(prepared, rows, *m_printer, m_context);
+            m_layout = std::move(prepared);
+            m_rows = std::move(rows);
+            m_prepared = true;
+        }
+    } catch (const std::exception &failure) {
+        showFailure(QString::fromStdString(failure.what()));
+    }
+    if (m_prepared)
+        return true;
+    // Never shown, so nothing to release; the next opening makes a new window.
+    m_failed = true;
+    m_options.onClosed = {};
+    openViewers().remove(m_layout.name);
+    return false;
+}
+
+void ReportViewer::bringForward()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void ReportViewer::setVisible(bool visible)
+{
+    if (visible && !prepare()) {
+        deleteLater();
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
+int ReportViewer::exec()
+{
+    if (!prepare()) {
+        deleteLater();
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void ReportViewer::setRecordset(const Recordset &rows)
+{
+    if (!m_prepared)
+        m_data = ReportData(rows);
 }
 
 void ReportViewer::paintPreview(QPrinter *printer)

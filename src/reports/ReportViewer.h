@@ -1,6 +1,8 @@
 // The preview window of a report: pages, zoom, print and save as PDF. One
 // window per layout: opening a layout whose window is open brings that window
-// forward as it is, without reading the rows again.
+// forward as it is, without reading the rows again. The window of a layout is
+// the one instance whether it is opened here or through the form registry,
+// whose factories hand out instance().
 #pragma once
 
 #include "PageModel.h"
@@ -9,6 +11,7 @@
 #include "ReportLayout.h"
 
 #include "core/RecordTree.h"
+#include "core/Recordset.h"
 
 #include <QDialog>
 
@@ -22,7 +25,8 @@ class QPrintPreviewWidget;
 namespace pexalo::reports {
 
 struct ReportOptions {
-    // Modal: open() returns when the window has closed.
+    // Modal: open() and exec() return when the window has closed; shown with
+    // show() (a form registry's show) it still blocks the other windows.
     bool modal = false;
     QWidget *parent = nullptr;
     // The layout's release (closing its command's recordset), run once the
@@ -39,16 +43,29 @@ public:
     // prepared: the reason has been shown and no window opened.
     static bool open(const ReportLayout &layout, const ReportData &data,
                      const ReportOptions &options = {});
-    // The open window of a layout; nullptr when none.
+    // The layout's window: the open one, or a new one that prepares the layout
+    // and reads its rows when it is first shown (show() or exec()), so that an
+    // opener can hand it rows in between. A preparation that fails shows why,
+    // shows no window and deletes it later.
+    static ReportViewer *instance(const ReportLayout &layout, const ReportData &data,
+                                  const ReportOptions &options = {});
+    // The window of a layout, shown or about to be; nullptr when none.
     static ReportViewer *find(const QString &layoutName);
 
     ~ReportViewer() override;
 
     const ReportLayout &layout() const { return m_layout; }
+    bool isPrepared() const { return m_prepared; }
     // The pages as laid out for the preview's printer.
     const PageModel &pageModel() const { return m_model; }
 
+    void setVisible(bool visible) override;
+    int exec() override;
+
 public slots:
+    // Rows handed over by the opener, read instead of the layout's own data
+    // when the window is first shown; a window already shown keeps its rows.
+    void setRecordset(const pexalo::Recordset &rows);
     // Asks for a printer and prints; says so when no printer is installed.
     void print();
     // Asks for a file name and saves the report there as PDF.
@@ -56,12 +73,18 @@ public slots:
     bool saveAsPdf(const QString &path);
 
 private:
-    ReportViewer(ReportLayout layout, RecordTree rows, ReportContext context,
-                 ReportOptions options);
+    ReportViewer(const ReportLayout &layout, const ReportData &data, const ReportOptions &options);
+    // Once: prepares the layout, reads the rows and lays them out. On failure
+    // the reason has been shown and the window leaves the table of open ones.
+    bool prepare();
+    void bringForward();
     void paintPreview(QPrinter *printer);
     void updatePageLabel();
 
     ReportLayout m_layout;
+    ReportData m_data;
+    bool m_prepared = false;
+    bool m_failed = false;
     RecordTree m_rows;
     ReportContext m_context;
     ReportOptions m_options;

@@ -10,6 +10,7 @@
 #include "TranslationSource.h"
 #include "core/Conexiones.h"
 #include "core/Estado.h"
+#include "core/Formatos.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
@@ -40,9 +41,16 @@ const QString translationDataSource = QStringLiteral("PEXALO_LANG_REPORTS");
 const QString companyDataSource = QStringLiteral("PEXALO_REPORTS");
 const QDate fixedToday(2025, 5, 7);
 
+// The locale of a language as the program maps it; the language becomes the chosen one.
+QLocale languageLocale(int idioma)
+{
+    estado().IdiomaActual = idioma;
+    return localeActual();
+}
+
 ReportContext fixedContext(int idioma = 1)
 {
-    return {localeOfLanguage(idioma), QLocale::c(), fixedToday};
+    return {languageLocale(idioma), QLocale::c(), fixedToday};
 }
 
 Recordset recordset(const QStringList &fields, const QList<QVariantList> &rows)
@@ -378,7 +386,7 @@ private slots:
         QFETCH(int, idioma);
         QFETCH(QLocale, numbers);
         QFETCH(QString, expected);
-        const ReportContext context{localeOfLanguage(idioma), numbers, fixedToday};
+        const ReportContext context{languageLocale(idioma), numbers, fixedToday};
         QCOMPARE(reports::formatValue(value, format, context), expected);
     }
 

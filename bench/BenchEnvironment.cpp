@@ -1,0 +1,447 @@
+#include "BenchEnvironment.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/SqlScript.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+
+namespace pexalo::bench {
+namespace {
+
+QTemporaryDir *temporaryRoot()
+{
+    static QTemporaryDir *root = [] {
+        auto *dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pexalo-bench-XXXXXX"));
+        dir->setAutoRemove(qEnvironmentVariableIsEmpty("PEXALO_KEEP_BENCH_FILES"));
+        std::atexit([] { delete temporaryRoot(); });
+        return dir;
+    }();
+    return root;
+}
+
+QString homeFolder()
+{
+    return benchRoot() + QStringLiteral("/home");
+}
+
+QString odbcFolder()
+{
+    return benchRoot() + QStringLiteral("/odbc");
+}
+
+QString userDataSourceFile()
+{
+    return odbcFolder() + QStringLiteral("/user-odbc.ini");
+}
+
+bool makeFolder(const QString &path, QString *error)
+{
+    if (QDir().mkpath(path))
+        return true;
+    *error = QStringLiteral("cannot create %1").arg(path);
+    return false;
+}
+
+// The user's folders, as a fresh account has them.
+bool makeUserFolders(QString *error)
+{
+    const QString home = homeFolder();
+    return makeFolder(home, error) && makeFolder(home + QStringLiteral("/.config"), error)
+        && makeFolder(home + QStringLiteral("/.local/share"), error)
+        && makeFolder(home + QStringLiteral("/.cache"), error);
+}
+
+// The drivers file is copied so that unixODBC finds its drivers; the
+// PostgreSQL driver's per-connection log is switched off.
+bool writeOdbcFiles(QString *error)
+{
+    QFile system(QStringLiteral("/etc/odbcinst.ini"));
+    if (!system.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read /etc/odbcinst.ini");
+        return false;
+    }
+    QByteArray drivers = system.readAll();
+    drivers.replace("CommLog=1", "CommLog=0");
+    QFile copy(odbcFolder() + QStringLiteral("/odbcinst.ini"));
+    QFile systemDataSources(odbcFolder() + QStringLiteral("/odbc.ini"));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(drivers) != drivers.size()
+        || !systemDataSources.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write the ODBC files in %1").arg(odbcFolder());
+        return false;
+    }
+    return true;
+}
+
+bool run(QSqlDatabase database, const QString &sql, QString *error)
+{
+    QSqlQuery query(database);
+    if (query.exec(sql))
+        return true;
+    *error = sql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+bool runPrepared(QSqlQuery &query, const QVariantList &values, QString *error)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    *error = query.lastQuery() + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+QString isoDate(const QDate &day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+// Where a lot's expiry falls in the spread: a fixed shuffle of the lot
+// numbers, so that expiry does not follow the product or the insert order.
+double expiryPosition(int lot, int lots)
+{
+    return double((qint64(lot) * 7919) % lots) / lots;
+}
+
+class CompanyFiller {
+public:
+    CompanyFiller(QSqlDatabase database, const CompanyDatabaseSize &size)
+        : m_database(database)
+        , m_size(size)
+        , m_today(QDate::currentDate())
+    {
+    }
+
+    bool fill(QString *error)
+    {
+        // Setup, not measured: no sync per commit while filling.
+        if (!run(m_database, QStringLiteral("PRAGMA synchronous=OFF"), error)
+            || !run(m_database, QStringLiteral("BEGIN IMMEDIATE"), error))
+            return false;
+        const bool ok = fillReferenceRows(error) && fillProducts(error) && fillLots(error)
+            && fillPurchases(error) && fillSales(error)
+            && run(m_database,
+                   QStringLiteral(
+                       "INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                       "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
+                   error);
+        if (!ok) {
+            QString ignored;
+            run(m_database, QStringLiteral("ROLLBACK"), &ignored);
+            return false;
+        }
+        return run(m_database, QStringLiteral("COMMIT"), error);
+    }
+
+private:
+    // The product and warehouse of a lot: lots go round the products, and the
+    // warehouses independently of them.
+    int productOfLot(int lot) const { return (lot - 1) % m_size.products + 1; }
+    int warehouseOfLot(int lot) const { return (lot / 7) % m_size.warehouses + 1; }
+    QDate expiryOfLot(int lot) const
+    {
+        // From two years ago to three years ahead.
+        return m_today.addDays(-730 + int(expiryPosition(lot, m_size.lots) * 1826));
+    }
+    QDate arrivalOfLot(int lot) const { return std::min(m_today, expiryOfLot(lot).addDays(-730)); }
+    // A lot for each document, the same one for a purchase as for the sale next to it.
+    int lotOfDocument(int document) const { return (document - 1) % m_size.lots + 1; }
+
+    bool fillReferenceRows(QString *error)
+    {
+        QSqlQuery category(m_database);
+        QSqlQuery warehouse(m_database);
+        QSqlQuery contact(m_database);
+        category.prepare(
+            QStringLiteral("INSERT INTO categorias (CatId, CatDescripcion) VALUES (?, ?)"));
+        warehouse.prepare(QStringLiteral(
+            "INSERT INTO depositos (DepId, DepNombre, DepDireccion) VALUES (?, ?, ?)"));
+        contact.prepare(
+            QStringLiteral("INSERT INTO contactos (EmpId, EmpNombreFantasia, EmpRazonSocial, "
+                           "VinId) VALUES (?, ?, ?, ?)"));
+        for (int i = 1; i <= categories; ++i) {
+            if (!runPrepared(category, {i, QStringLiteral("Categoría %1").arg(i)}, error))
+                return false;
+        }
+        for (int i = 1; i <= m_size.warehouses; ++i) {
+            if (!runPrepared(warehouse,
+                             {i, QStringLiteral("Depósito %1").arg(i),
+                              QStringLiteral("Calle %1").arg(i * 100)},
+                             error))
+                return false;
+        }
+        for (int i = 1; i <= contacts; ++i) {
+            if (!runPrepared(contact,
+                             {i, QStringLiteral("Contacto %1").arg(i),
+                              QStringLiteral("Contacto %1 S.A.").arg(i), i % 3 + 1},
+                             error))
+                return false;
+        }
+        return true;
+    }
+
+    bool fillProducts(QString *error)
+    {
+        QSqlQuery product(m_database);
+        product.prepare(QStringLiteral(
+            "INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, ProUnidadMedida, "
+            "ProPrecio, ProCosto, ProMoneda, ProMinimo, ProIVA, EmpId, ProSinVencimiento) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int p = 1; p <= m_size.products; ++p) {
+            // One product in ten is kept above its stock, so that the minimum
+            // alert has rows; one in ten never expires.
+            const int minimum = p % 10 == 0 ? 1000000 : p % 40;
+            if (!runPrepared(product,
+                             {p, QStringLiteral("P%1").arg(p, 6, 10, QLatin1Char('0')),
+                              QStringLiteral("Producto de prueba %1").arg(p), p % categories + 1,
+                              QStringLiteral("Unidad"), 10.0 + p % 500, 6.0 + p % 300,
+                              QStringLiteral("$"), minimum, 21.0, p % contacts + 1,
+                              p % 10 == 3 ? 1 : 0},
+                             error))
+                return false;
+        }
+        return true;
+    }
+
+    bool fillLots(QString *error)
+    {
+        QSqlQuery lot(m_database);
+        lot.prepare(QStringLiteral(
+            "INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad, LotIngreso, "
+            "LotVencimiento, LotUbicacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int l = 1; l <= m_size.lots; ++l) {
+            // One lot in five is used up.
+            const double quantity = l % 5 == 0 ? 0.0 : double(l * 37 % 90 + 1);
+            if (!runPrepared(lot,
+                             {l, productOfLot(l), warehouseOfLot(l),
+                              QStringLiteral("L%1").arg(l, 8, 10, QLatin1Char('0')), quantity,
+                              isoDate(arrivalOfLot(l)), isoDate(expiryOfLot(l)),
+                              QStringLiteral("Estante %1").arg(l % 30 + 1)},
+                             error))
+                return false;
+        }
+        return true;
+    }
+
+    bool fillPurchases(QString *error)
+    {
+        QSqlQuery header(m_database);
+        QSqlQuery line(m_database);
+        header.prepare(QStringLiteral(
+            "INSERT INTO facturas (FacId, TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, "
+            "EmpId, DepId, UsuLogin) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        line.prepare(QStringLiteral(
+            "INSERT INTO facturas_productos (FacId, ProId, FacProCosto, FacProMoneda, FacProIVA, "
+            "FacProCantidad, FacProAltaStock, LotId) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"));
+        const int purchases = m_size.documents / 2;
+        for (int f = 1; f <= purchases; ++f) {
+            const int lot = lotOfDocument(2 * f - 1);
+            const int product = productOfLot(lot);
+            if (!runPrepared(header,
+                             {f, f % 4 == 0 ? QStringLiteral("Crédito") : QStringLiteral("Contado"),
+                              QStringLiteral("0001-%1").arg(f, 8, 10, QLatin1Char('0')),
+                              isoDate(arrivalOfLot(lot)), QString(), f % contacts + 1,
+                              warehouseOfLot(lot), QStringLiteral("admin")},
+                             error)
+                || !runPrepared(line,
+                                {f, product, 6.0 + product % 300, QStringLiteral("$"), 21.0,
+                                 double(f % 90 + 1), lot},
+                                error))
+                return false;
+        }
+        return true;
+    }
+
+    bool fillSales(QString *error)
+    {
+        QSqlQuery header(m_database);
+        QSqlQuery line(m_database);
+        header.prepare(QStringLiteral(
+            "INSERT INTO ventas (VenId, TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, "
+            "EmpId, UsuLogin) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        line.prepare(QStringLiteral(
+            "INSERT INTO ventas_productos (VenId, ProId, VenProCosto, VenProPrecio, VenProMoneda, "
+            "VenProIVA, VenProCantidad, VenProBajaStock, LotId) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"));
+        const int sales = m_size.documents - m_size.documents / 2;
+        for (int v = 1; v <= sales; ++v) {
+            const int lot = lotOfDocument(2 * v);
+            const int product = productOfLot(lot);
+            // Sales spread over the last three years.
+            const QDate day = m_today.addDays(-(qint64(v) * 1095 / sales));
+            if (!runPrepared(header,
+                             {v, v % 5 == 0 ? QStringLiteral("Crédito") : QStringLiteral("Contado"),
+                              QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0')), isoDate(day),
+                              warehouseOfLot(lot), v % contacts + 1, QStringLiteral("admin")},
+                             error)
+                || !runPrepared(line,
+                                {v, product, 6.0 + product % 300, 10.0 + product % 500,
+                                 QStringLiteral("$"), 21.0, double(v % 12 + 1), lot},
+                                error))
+                return false;
+        }
+        return true;
+    }
+
+    static constexpr int categories = 12;
+    static constexpr int contacts = 40;
+
+    QSqlDatabase m_database;
+    CompanyDatabaseSize m_size;
+    QDate m_today;
+};
+
+} // namespace
+
+QString benchRoot()
+{
+    return temporaryRoot()->path();
+}
+
+bool prepareBenchEnvironment(QString *error)
+{
+    if (!temporaryRoot()->isValid()) {
+        *error = QStringLiteral("cannot create a temporary folder");
+        return false;
+    }
+    const QString root = benchRoot();
+    const QString home = homeFolder();
+    if (!makeUserFolders(error) || !makeFolder(root + QStringLiteral("/etc-xdg"), error)
+        || !makeFolder(root + QStringLiteral("/runtime"), error) || !makeFolder(odbcFolder(), error)
+        || !writeOdbcFiles(error))
+        return false;
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(root + QStringLiteral("/etc-xdg")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
+    qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder()));
+    qputenv("ODBCINI", QFile::encodeName(userDataSourceFile()));
+    return true;
+}
+
+bool addSystemDataSource(const QString &name, const QString &databaseFile, QString *error)
+{
+    QFile file(odbcFolder() + QStringLiteral("/odbc.ini"));
+    if (!file.open(QIODevice::Append)) {
+        *error = QStringLiteral("cannot write %1").arg(file.fileName());
+        return false;
+    }
+    const QString section = QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nTimeout=5000\n\n")
+                                .arg(name, databaseFile);
+    const QByteArray bytes = section.toUtf8();
+    return file.write(bytes) == bytes.size();
+}
+
+bool forgetUserFiles(QString *error)
+{
+    const QString home = homeFolder();
+    Q_ASSERT(home.startsWith(benchRoot()));
+    if (!QDir(home).removeRecursively()
+        || (QFile::exists(userDataSourceFile()) && !QFile::remove(userDataSourceFile()))) {
+        *error = QStringLiteral("cannot remove the user's files under %1").arg(benchRoot());
+        return false;
+    }
+    return makeUserFolders(error);
+}
+
+bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, QString *error)
+{
+    if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, error))
+        return false;
+    const QString connectionName = QStringLiteral("bench-company-fill");
+    bool ok = false;
+    {
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        database.setDatabaseName(path);
+        if (!database.open())
+            *error = database.lastError().text();
+        else
+            ok = CompanyFiller(database, size).fill(error);
+        // Closing the last connection folds the log back into the file.
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return ok;
+}
+
+bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *error)
+{
+    QFile file(sqlFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read %1").arg(sqlFile);
+        return false;
+    }
+    const QStringList statements = splitSqlScript(QString::fromUtf8(file.readAll()));
+    const QString connectionName = QStringLiteral("bench-company-change");
+    bool ok = false;
+    {
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        database.setDatabaseName(databasePath);
+        ok = database.open();
+        if (!ok)
+            *error = database.lastError().text();
+        for (int i = 0; ok && i < statements.size(); ++i)
+            ok = run(database, statements.at(i), error);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return ok;
+}
+
+QString takeFlag(std::vector<char *> &arguments, const char *prefix)
+{
+    const size_t length = std::strlen(prefix);
+    QString value;
+    for (auto it = arguments.begin(); it != arguments.end();) {
+        if (std::strncmp(*it, prefix, length) != 0) {
+            ++it;
+            continue;
+        }
+        value = QString::fromLocal8Bit(*it + length);
+        it = arguments.erase(it);
+    }
+    return value;
+}
+
+int takeDocumentsFlag(std::vector<char *> &arguments, int fallback)
+{
+    const QString value = takeFlag(arguments, "--documents=");
+    if (value.isNull())
+        return fallback;
+    bool ok = false;
+    const int documents = value.toInt(&ok);
+    return ok && documents > 0 ? documents : -1;
+}
+
+void addDefaultFlag(std::vector<char *> &arguments, const char *flag)
+{
+    // The library keeps pointers to the arguments for the whole run.
+    static std::list<std::string> added;
+    const char *equals = std::strchr(flag, '=');
+    const size_t nameLength = equals ? size_t(equals - flag) : std::strlen(flag);
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (std::strncmp(arguments[i], flag, nameLength) == 0)
+            return;
+    }
+    arguments.push_back(added.emplace_back(flag).data());
+}
+
+} // namespace pexalo::bench

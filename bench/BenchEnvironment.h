@@ -1,0 +1,55 @@
+// What a benchmark program sets up before it measures: a temporary home,
+// settings scopes and ODBC files of its own (the real user's are never read
+// or written), and a company database filled to a realistic size.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace pexalo::bench {
+
+// Creates the process's temporary folder and points HOME, the XDG folders and
+// ODBC at it. Call first in main: before the application object, which reads
+// some of them, and before any ODBC call, which fixes where ODBC looks.
+// The folder is removed at exit unless PEXALO_KEEP_BENCH_FILES is set.
+bool prepareBenchEnvironment(QString *error);
+
+// The process's temporary folder.
+QString benchRoot();
+
+// Adds a system data source for an SQLite file to the benchmark's own ODBC
+// folder. A system one survives forgetUserFiles(), which a first start needs.
+bool addSystemDataSource(const QString &name, const QString &databaseFile, QString *error);
+
+// Removes what a program run leaves in the user's scope (home, settings, user
+// data sources), so that the next start is a first start.
+bool forgetUserFiles(QString *error);
+
+struct CompanyDatabaseSize {
+    int documents = 100000; // half purchases, half sales, one line each
+    int lots = 100000;
+    int products = 2000;
+    int warehouses = 4;
+};
+
+// Copies the program's empty company database to path and fills it through
+// Qt's SQLite driver. False with *error set on any failure.
+bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, QString *error);
+
+// Runs a script of statements (each ending with ";" at the end of a line) on
+// the database: a way to try an index or view change before the schema has it.
+bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *error);
+
+// Takes "--name=value" out of the arguments (so that the benchmark library
+// does not refuse it) and gives the value; a null string when it is absent.
+QString takeFlag(std::vector<char *> &arguments, const char *prefix);
+
+// "--documents=N" through takeFlag: N, or fallback when it is absent; -1 when
+// the value is not a positive number. Lots follow the number of documents.
+int takeDocumentsFlag(std::vector<char *> &arguments, int fallback);
+
+// Adds a benchmark-library flag unless the command line already gives it.
+void addDefaultFlag(std::vector<char *> &arguments, const char *flag);
+
+} // namespace pexalo::bench

@@ -1,0 +1,304 @@
+// The company schema at the size of a busy installation (100,000 documents,
+// 100,000 lots over 2,000 products): the main window's alert views read
+// through our data layer, and start-up's own steps up to the open
+// connections, on a first start and on a later one, each against its goal.
+// "--documents=N" sets the size (lots follow it); the smoke test uses 2,000.
+// "--try-sql=FILE" runs a script on the filled database before measuring, to
+// try an index or view change.
+#include "BenchEnvironment.h"
+#include "GoalReporter.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/Conexiones.h"
+#include "core/Estado.h"
+#include "core/Principal.h"
+#include "core/Recordset.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramExit.h"
+#include "platform/cQueryReg.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pexalo::bench::duration;
+
+constexpr double queryGoal = 0.100;
+constexpr double startupGoal = 0.300;
+
+const QString benchDataSource = QStringLiteral("PEXALO_BENCH");
+
+struct AlertQuery {
+    const char *benchmark;
+    QString sql;
+};
+
+const AlertQuery alertQueries[] = {
+    {"cantidad_stock_under_minimum",
+     QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD")},
+    {"cantidad_stock_all", QStringLiteral("SELECT * FROM cantidad_stock")},
+    {"venc_proximo", QStringLiteral("SELECT * FROM venc_proximo")},
+};
+
+// Rows each query returned, shown beside its time.
+std::map<std::string, int> rowCounts;
+
+QString databaseFile;
+
+// A data-layer or start-up message here means something failed: it is
+// printed and fails the run, so that a failing step cannot pass for a fast one.
+class FailingMessageSink final : public pexalo::MessageSink {
+public:
+    pexalo::MessageAnswer show(const pexalo::Message &message) override
+    {
+        QTextStream(stderr) << "message: " << message.title << ": " << message.text << '\n';
+        failed = true;
+        return pexalo::MessageAnswer::Ok;
+    }
+    bool failed = false;
+};
+FailingMessageSink messageSink;
+
+// What ending the program does during a benchmark: unwind back to it.
+struct ProgramEnded {
+    int code;
+};
+
+void closeConnections()
+{
+    pexalo::CerrarConexion();
+    pexalo::CerrarConexionSecundaria();
+}
+
+// Start-up with no windows at all: what is left is its own work, settings,
+// templates, data sources and the two connections.
+bool runStartup()
+{
+    const int messagesBefore = pexalo::messageCount();
+    try {
+        return pexalo::Main(pexalo::VentanasInicio{}) && pexalo::messageCount() == messagesBefore;
+    } catch (const ProgramEnded &ended) {
+        std::fprintf(stderr, "start-up ended the program with code %d\n", ended.code);
+        return false;
+    }
+}
+
+// A first start: no user settings, no user data sources, no templates beside
+// the database. The installation's own settings (where the database is) stay.
+bool forgetEarlierStarts(QString *error)
+{
+    if (!pexalo::bench::forgetUserFiles(error))
+        return false;
+    const QString folder = QFileInfo(databaseFile).absolutePath();
+    for (const QString &name : pexalo::nombresPlantillas)
+        QFile::remove(folder + QLatin1Char('/') + name);
+    return true;
+}
+
+void AlertView(benchmark::State &state, const AlertQuery &query)
+{
+    try {
+        pexalo::AbrirConexion(benchDataSource);
+    } catch (const pexalo::ConnectionError &failure) {
+        state.SkipWithError(failure.what());
+        return;
+    }
+    int rows = -1;
+    for (auto _ : state) {
+        // Declared inside the loop so that freeing the rows is measured too.
+        pexalo::Recordset rs;
+        if (!pexalo::AbrirRecordset(query.sql, rs) || !rs.isOpen()) {
+            state.SkipWithError("the query failed");
+            break;
+        }
+        rows = rs.recordCount();
+        benchmark::DoNotOptimize(rs);
+    }
+    rowCounts[query.benchmark] = rows;
+    pexalo::CerrarConexion();
+}
+
+void FirstStart(benchmark::State &state)
+{
+    QString error;
+    for (auto _ : state) {
+        closeConnections();
+        if (!forgetEarlierStarts(&error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = runStartup();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+    }
+    closeConnections();
+}
+
+void LaterStart(benchmark::State &state)
+{
+    // One start first, untimed, for the settings and data sources a later start finds.
+    closeConnections();
+    if (!runStartup()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    for (auto _ : state) {
+        closeConnections();
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = runStartup();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+    }
+    closeConnections();
+}
+
+// The first start of the process as well: the QODBC plugin and the ODBC
+// driver are loaded on the way, as when the program is launched. One sample.
+double firstStartInProcess()
+{
+    QString error;
+    if (!forgetEarlierStarts(&error)) {
+        std::fprintf(stderr, "%s\n", error.toStdString().c_str());
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = runStartup();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    closeConnections();
+    return ok ? seconds : -1;
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
+                  const pexalo::bench::CompanyDatabaseSize &size)
+{
+    std::printf("\nGoals (median of the repetitions; %d documents, %d lots, %d products, "
+                "%.1f MB):\n",
+                size.documents, size.lots, size.products,
+                double(QFileInfo(databaseFile).size()) / (1024 * 1024));
+    for (const AlertQuery &query : alertQueries) {
+        const double seconds = reporter.medianSeconds(query.benchmark);
+        if (seconds < 0)
+            continue;
+        const std::string rows = "(" + std::to_string(rowCounts[query.benchmark]) + " rows)";
+        pexalo::bench::printTimeGoal(query.sql.toStdString(), seconds, queryGoal, rows);
+    }
+    const double first = reporter.medianSeconds("FirstStart");
+    if (first >= 0)
+        pexalo::bench::printTimeGoal("start-up to open connections, first start", first,
+                                     startupGoal);
+    const double later = reporter.medianSeconds("LaterStart");
+    if (later >= 0)
+        pexalo::bench::printTimeGoal("start-up to open connections, later start", later,
+                                     startupGoal);
+    if (coldStart >= 0)
+        pexalo::bench::printTimeGoal("start-up to open connections, first in the process",
+                                     coldStart, startupGoal,
+                                     "(one sample, loads QODBC and the driver)");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    pexalo::setMessageSink(&messageSink);
+    pexalo::setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+
+    std::vector<char *> arguments(argv, argv + argc);
+    pexalo::bench::CompanyDatabaseSize size;
+    size.documents = pexalo::bench::takeDocumentsFlag(arguments, size.documents);
+    if (size.documents < 0) {
+        std::fprintf(stderr, "--documents needs a positive number\n");
+        return 1;
+    }
+    size.lots = size.documents;
+    const QString trialScript = pexalo::bench::takeFlag(arguments, "--try-sql=");
+    // The median of three is steadier than one run on a busy machine.
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    // The database lies where an installation would put a shared one; the
+    // installation's settings name it, so that every start finds it.
+    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
+    databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    QElapsedTimer filling;
+    filling.start();
+    if (!QDir().mkpath(companyFolder)
+        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
+        || (!trialScript.isNull()
+            && !pexalo::bench::applySqlFile(databaseFile, trialScript, &error))
+        || !pexalo::bench::addSystemDataSource(benchDataSource, databaseFile, &error)) {
+        std::fprintf(stderr, "cannot build the company database: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    std::printf("company database built in %s: %s\n",
+                duration(filling.nsecsElapsed() / 1e9).c_str(), databaseFile.toStdString().c_str());
+    pexalo::cQueryReg().SetReg(pexalo::claveConfiguracion, QStringLiteral("db_path"), databaseFile,
+                               pexalo::Hive::LocalMachine);
+
+    const double coldStart = firstStartInProcess();
+    if (coldStart < 0) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+
+    for (const AlertQuery &query : alertQueries) {
+        benchmark::RegisterBenchmark(query.benchmark, AlertView, query)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("FirstStart", FirstStart)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("LaterStart", LaterStart)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+
+    pexalo::bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter, coldStart, size);
+    benchmark::Shutdown();
+
+    closeConnections();
+    pexalo::setProgramExitHandler({});
+    pexalo::setMessageSink(nullptr);
+    if (reporter.failed() || messageSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    if (!qEnvironmentVariableIsEmpty("PEXALO_KEEP_BENCH_FILES"))
+        std::printf("files kept in %s\n", pexalo::bench::benchRoot().toStdString().c_str());
+    return 0;
+}

@@ -1,0 +1,250 @@
+// Start-up to the main window shown, on the company database at 100,000
+// documents, against the work it cannot avoid: opening the two connections
+// and running the main window's two alert queries through our data layer.
+// The ratio (start-up / that bare work) is printed after the run.
+// "--documents=N" sets the size (lots follow it); the smoke test uses 2,000.
+// "--try-sql=FILE" runs a script on the filled database before measuring, to
+// try an index or view change.
+#include "BenchEnvironment.h"
+#include "GoalReporter.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/Conexiones.h"
+#include "core/Estado.h"
+#include "core/Principal.h"
+#include "core/Recordset.h"
+#include "core/frmPrincipal.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramExit.h"
+#include "platform/cQueryReg.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pexalo::bench::duration;
+
+constexpr double ratioGoal = 2.0;
+
+// The main window's alerts, as frmPrincipal::refrescarAlertas runs them.
+const QString stockAlertSql
+    = QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD");
+const QString expiryAlertSql = QStringLiteral("SELECT * FROM venc_proximo");
+
+// The data sources start-up registers, known after its first run.
+QString mainDataSource;
+QString translationDataSource;
+
+class FailingMessageSink final : public pexalo::MessageSink {
+public:
+    pexalo::MessageAnswer show(const pexalo::Message &message) override
+    {
+        QTextStream(stderr) << "message: " << message.title << ": " << message.text << '\n';
+        failed = true;
+        return pexalo::MessageAnswer::Ok;
+    }
+    bool failed = false;
+};
+FailingMessageSink messageSink;
+
+struct ProgramEnded {
+    int code;
+};
+
+void closeConnections()
+{
+    pexalo::CerrarConexion();
+    pexalo::CerrarConexionSecundaria();
+}
+
+bool runStartup(const pexalo::VentanasInicio &windows)
+{
+    const int messagesBefore = pexalo::messageCount();
+    try {
+        return pexalo::Main(windows) && pexalo::messageCount() == messagesBefore;
+    } catch (const ProgramEnded &ended) {
+        std::fprintf(stderr, "start-up ended the program with code %d\n", ended.code);
+        return false;
+    }
+}
+
+// What the program's own windows do, without waiting for a user: the login
+// accepts the administrator at once; the main window is built, shown and
+// fills its alert grids.
+pexalo::VentanasInicio startupWindows(std::unique_ptr<pexalo::frmPrincipal> *mainWindow)
+{
+    pexalo::VentanasInicio windows;
+    windows.ingresar = [](QString *login) {
+        *login = QStringLiteral("admin");
+        pexalo::estado().LoginActual = QStringLiteral("admin");
+        pexalo::estado().UsuIdActual = 1;
+        return true;
+    };
+    windows.mostrarPrincipal = [mainWindow] {
+        *mainWindow = std::make_unique<pexalo::frmPrincipal>();
+        (*mainWindow)->show();
+        (*mainWindow)->refrescarAlertas();
+    };
+    return windows;
+}
+
+void StartupToMainWindow(benchmark::State &state)
+{
+    std::unique_ptr<pexalo::frmPrincipal> mainWindow;
+    const pexalo::VentanasInicio windows = startupWindows(&mainWindow);
+    for (auto _ : state) {
+        closeConnections();
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = runStartup(windows);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok || !mainWindow || !mainWindow->isVisible()) {
+            state.SkipWithError("start-up did not show the main window");
+            break;
+        }
+        // Hidden and deleted, never closed: closing it ends the program.
+        mainWindow.reset();
+        QCoreApplication::processEvents();
+    }
+    closeConnections();
+}
+
+void BareConnectionsAndAlerts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        closeConnections();
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = true;
+        try {
+            pexalo::AbrirConexionSecundaria(translationDataSource, QString());
+            pexalo::AbrirConexion(mainDataSource);
+            pexalo::Recordset stock;
+            pexalo::Recordset expiring;
+            ok = pexalo::AbrirRecordset(stockAlertSql, stock)
+                && pexalo::AbrirRecordset(expiryAlertSql, expiring);
+        } catch (const pexalo::ConnectionError &failure) {
+            std::fprintf(stderr, "%s\n", failure.what());
+            ok = false;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok) {
+            state.SkipWithError("the connections or the alert queries failed");
+            break;
+        }
+    }
+    closeConnections();
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter,
+                  const pexalo::bench::CompanyDatabaseSize &size)
+{
+    const double startup = reporter.medianSeconds("StartupToMainWindow");
+    const double bare = reporter.medianSeconds("BareConnectionsAndAlerts");
+    if (startup < 0 || bare < 0)
+        return;
+    std::printf("\nGoal (median of the repetitions; %d documents, %d lots, %d products):\n",
+                size.documents, size.lots, size.products);
+    const std::string note = "[Main to main window " + duration(startup)
+        + ", two connections + two alerts " + duration(bare) + "]";
+    pexalo::bench::printRatioGoal("start-up to main window / connections + alert queries",
+                                  startup / bare, ratioGoal, note);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    pexalo::setMessageSink(&messageSink);
+    pexalo::setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+
+    std::vector<char *> arguments(argv, argv + argc);
+    pexalo::bench::CompanyDatabaseSize size;
+    size.documents = pexalo::bench::takeDocumentsFlag(arguments, size.documents);
+    if (size.documents < 0) {
+        std::fprintf(stderr, "--documents needs a positive number\n");
+        return 1;
+    }
+    size.lots = size.documents;
+    const QString trialScript = pexalo::bench::takeFlag(arguments, "--try-sql=");
+    // Three interleaved repetitions: both sides of the ratio see the same
+    // machine load, and the median is steadier than one run.
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
+    const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    QElapsedTimer filling;
+    filling.start();
+    if (!QDir().mkpath(companyFolder)
+        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
+        || (!trialScript.isNull()
+            && !pexalo::bench::applySqlFile(databaseFile, trialScript, &error))) {
+        std::fprintf(stderr, "cannot build the company database: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    std::printf("company database built in %s\n", duration(filling.nsecsElapsed() / 1e9).c_str());
+
+    // A user who has run the program before: the language is chosen (no
+    // dialog) and the expiry alert is on, so that both alert queries run.
+    const pexalo::cQueryReg settings;
+    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("db_path"), databaseFile,
+                    pexalo::Hive::LocalMachine);
+    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("idioma"), QStringLiteral("1"),
+                    pexalo::Hive::CurrentUser);
+    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("aviso_dias"), QStringLiteral("15"),
+                    pexalo::Hive::CurrentUser);
+    // One start without windows registers the data sources both sides use.
+    if (!runStartup(pexalo::VentanasInicio{}) || pexalo::estado().DiasAviso <= 0) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    closeConnections();
+    mainDataSource = QStringLiteral("PEXALO_") + pexalo::estado().UsuarioWindows;
+    translationDataSource = QStringLiteral("PEXALO_LANG_") + pexalo::estado().UsuarioWindows;
+
+    benchmark::RegisterBenchmark("StartupToMainWindow", StartupToMainWindow)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BareConnectionsAndAlerts", BareConnectionsAndAlerts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+
+    pexalo::bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter, size);
+    benchmark::Shutdown();
+
+    closeConnections();
+    pexalo::setProgramExitHandler({});
+    pexalo::setMessageSink(nullptr);
+    if (reporter.failed() || messageSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    return 0;
+}
