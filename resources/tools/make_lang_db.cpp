@@ -1,5 +1,5 @@
 // Build-time generator: turns the readable translation source into lang.db.
-// Usage: pexalo_make_lang_db <traducciones.tsv> <lang.db>
+// Usage: pexalo_make_lang_db <source.tsv>... <lang.db>
 // A malformed source fails the build with the file, the line and the fault.
 #include "TranslationSource.h"
 
@@ -14,22 +14,44 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream errors(stderr);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        errors << "usage: pexalo_make_lang_db <traducciones.tsv> <lang.db>\n";
+    if (arguments.size() < 3) {
+        errors << "usage: pexalo_make_lang_db <source.tsv>... <lang.db>\n";
         return 2;
     }
-    const QString sourcePath = arguments.at(1);
-    const QString databasePath = arguments.at(2);
+    const QStringList sourcePaths = arguments.mid(1, arguments.size() - 2);
+    const QString databasePath = arguments.constLast();
 
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        errors << sourcePath << ": cannot read: " << source.errorString() << '\n';
-        return 1;
+    // The sources are read as one text, so that a text given twice in two
+    // files is refused like one given twice in the same file; a fault is
+    // reported at its own file and line.
+    QByteArray combined;
+    QList<QPair<QString, int>> firstLines; // file, its first line in the combined text
+    int lines = 0;
+    for (const QString &sourcePath : sourcePaths) {
+        QFile source(sourcePath);
+        if (!source.open(QIODevice::ReadOnly)) {
+            errors << sourcePath << ": cannot read: " << source.errorString() << '\n';
+            return 1;
+        }
+        QByteArray text = source.readAll();
+        if (!text.isEmpty() && !text.endsWith('\n'))
+            text += '\n';
+        firstLines.append({sourcePath, lines + 1});
+        lines += int(text.count('\n'));
+        combined += text;
     }
-    const ParsedSource parsed = parseTranslationSource(source.readAll());
+    const ParsedSource parsed = parseTranslationSource(combined);
     if (!parsed.ok()) {
+        QString file = sourcePaths.constFirst();
+        int line = parsed.errorLine;
+        for (const auto &[path, first] : firstLines) {
+            if (parsed.errorLine >= first) {
+                file = path;
+                line = parsed.errorLine - first + 1;
+            }
+        }
         // The compiler's format, so that editors jump to the line.
-        errors << sourcePath << ':' << parsed.errorLine << ": error: " << parsed.error << '\n';
+        errors << file << ':' << line << ": error: " << parsed.error << '\n';
         return 1;
     }
     QString error;
