@@ -30,6 +30,26 @@ private:
     UWORD previous = ODBC_BOTH_DSN;
 };
 
+QString userProfileValue(const QByteArray &dsn, const char *key)
+{
+    char value[1024] = {};
+    const int length = SQLGetPrivateProfileString(dsn.constData(), key, "\x01", value, sizeof value, "odbc.ini");
+    return length < 0 ? QString() : QString::fromUtf8(value);
+}
+
+// A data source already written with this driver and these attributes: every
+// rewrite of the file costs several reads and writes of it at each start.
+bool alreadyRegistered(const QByteArray &dsn, const QString &driver, const OdbcAttributes &attributes)
+{
+    if (userProfileValue(dsn, "Driver") != driver)
+        return false;
+    for (const auto &[key, value] : attributes) {
+        if (userProfileValue(dsn, key.toUtf8().constData()) != value)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool registerUserDataSource(const QString &name, const QString &driver,
@@ -37,6 +57,8 @@ bool registerUserDataSource(const QString &name, const QString &driver,
 {
     UserDsnMode mode;
     const QByteArray dsn = name.toUtf8();
+    if (alreadyRegistered(dsn, driver, attributes))
+        return true;
     bool ok = SQLWriteDSNToIni(dsn.constData(), driver.toUtf8().constData());
     for (const auto &[key, value] : attributes) {
         if (!ok)

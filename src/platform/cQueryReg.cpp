@@ -50,6 +50,9 @@ long cQueryReg::SetReg(const QString &sKey, const QString &sName, const QString 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return 1;
     QSettings settings(path, QSettings::IniFormat);
+    // Writing what is already there would only rewrite and sync the file.
+    if (settings.contains(sName) && settings.value(sName).toString() == vValue)
+        return 0;
     settings.setValue(sName, vValue);
     settings.sync();
     return settings.status() == QSettings::NoError ? 0 : 1;
