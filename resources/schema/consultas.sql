@@ -3,9 +3,11 @@
 -- One text serves every engine, a name tagged @sqlite, @postgresql or
 -- @mariadb has one text per engine instead. Yes/No values arrive as 0/1 and
 -- any non-zero value is stored as 1, dates arrive as dates (ISO text in SQLite).
--- The per-engine texts are updates whose key comes before the new values among
--- the parameters: SET precedes WHERE in every dialect, so they first gather the
--- values, in the caller's order, in a one-row derived table named p.
+-- The per-engine texts are the grant of a permission (each engine's way of
+-- ignoring a repeated grant) and the updates whose key comes before the new
+-- values among the parameters: SET precedes WHERE in every dialect, so they
+-- first gather the values, in the caller's order, in a one-row derived table
+-- named p.
 
 -- name: usuario_insertar
 INSERT INTO usuarios (UsuLogin, UsuPassword, UsuNombre, UsuDesactivado)
@@ -36,9 +38,22 @@ INNER JOIN (SELECT ? AS UsuId, ? AS UsuLogin, ? AS UsuPassword, ? AS UsuNombre,
 SET usuarios.UsuLogin = p.UsuLogin, usuarios.UsuPassword = p.UsuPassword,
     usuarios.UsuNombre = p.UsuNombre, usuarios.UsuDesactivado = p.UsuDesactivado;
 
--- name: usuario_permiso_insertar
+-- A permission granted again stays granted once, without an error: each
+-- engine is told to leave the existing row alone.
+-- name: usuario_permiso_insertar @sqlite
 INSERT INTO usuarios_permisos (UsuId, ModId, PerId)
-VALUES (?, ?, ?);
+VALUES (?, ?, ?)
+ON CONFLICT DO NOTHING;
+
+-- name: usuario_permiso_insertar @postgresql
+INSERT INTO usuarios_permisos (UsuId, ModId, PerId)
+VALUES (?, ?, ?)
+ON CONFLICT DO NOTHING;
+
+-- name: usuario_permiso_insertar @mariadb
+INSERT INTO usuarios_permisos (UsuId, ModId, PerId)
+VALUES (?, ?, ?)
+ON DUPLICATE KEY UPDATE PerId = PerId;
 
 -- name: usuario_permiso_eliminar
 DELETE FROM usuarios_permisos WHERE UsuId = ? AND ModId = ? AND PerId = ?;

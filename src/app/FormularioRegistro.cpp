@@ -1,9 +1,12 @@
 #include "FormularioRegistro.h"
 
+#include "catalogue/contactos/frmMantContactos.h"
 #include "catalogue/frmMantCategorias.h"
+#include "catalogue/productos/frmMantProductos.h"
 #include "catalogue/frmMantCentrosDeCosto.h"
 #include "stock/frmMantDepositos.h"
 #include "catalogue/frmMantSectores.h"
+#include "catalogue/usuarios/frmMantUsuarios.h"
 #include "core/FormRegistry.h"
 #include "core/frmAcercaDe.h"
 #include "core/frmOpciones.h"
@@ -11,6 +14,7 @@
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "stock/frmBusquedaLotes.h"
+#include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
 
 namespace pexalo {
@@ -22,11 +26,15 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmOpciones"), [] { return frmOpciones::crear(); });
     forms.registerForm(QStringLiteral("frmBusquedaStock"), [] { return new frmBusquedaStock; });
     forms.registerForm(QStringLiteral("frmBusquedaLotes"), [] { return new frmBusquedaLotes; });
+    forms.registerForm(QStringLiteral("frmMantContactos"), [] { return new frmMantContactos; });
+    forms.registerForm(QStringLiteral("frmMantProductos"), [] { return new frmMantProductos; });
     forms.registerForm(QStringLiteral("frmMantSectores"), [] { return new frmMantSectores; });
     forms.registerForm(QStringLiteral("frmMantCategorias"), [] { return new frmMantCategorias; });
     forms.registerForm(QStringLiteral("frmMantCentrosDeCosto"),
                        [] { return new frmMantCentrosDeCosto; });
+    forms.registerForm(QStringLiteral("frmMantLotes"), [] { return new frmMantLotes; });
     forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
+    forms.registerForm(QStringLiteral("frmMantUsuarios"), [] { return new frmMantUsuarios; });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has

@@ -7,7 +7,8 @@ namespace pexalo {
 CommandStatement ListQuery::statement(const Dialect &dialect) const
 {
     CommandStatement made;
-    made.sql = QStringLiteral("SELECT * FROM ") + table;
+    const QString listed = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
+    made.sql = QStringLiteral("SELECT ") + listed + QStringLiteral(" FROM ") + table;
     if (!searchText.isEmpty()) {
         made.sql += QStringLiteral(" WHERE ") + containsCondition(dialect, searchColumn);
         made.values.append(containsPattern(searchText));

@@ -6,6 +6,7 @@
 #include "core/Command.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pexalo {
 
@@ -13,6 +14,8 @@ class Dialect;
 
 struct ListQuery {
     QString table;
+    // The columns listed; empty: every column.
+    QStringList columns;
     QString searchColumn;
     // Empty: every row.
     QString searchText;
@@ -20,7 +23,8 @@ struct ListQuery {
     QString orderField;
     bool descending = false;
 
-    // "SELECT * FROM table" and, when searching, the engine's contains condition.
+    // "SELECT * FROM table" (or the columns) and, when searching, the engine's
+    // contains condition.
     CommandStatement statement(const Dialect &dialect) const;
 };
 

@@ -17,6 +17,7 @@ UnboundVariant::UnboundVariant(UnboundTable table)
     : m_table(std::move(table))
 {
     m_query.table = m_table.table;
+    m_query.columns = m_table.columns;
     m_query.searchColumn = m_table.searchColumn;
 }
 

@@ -18,6 +18,9 @@ class RecordsetModel;
 
 struct UnboundTable {
     QString table;
+    // The columns the list reads; empty: every column. A column the form must
+    // never hold (a stored password) is left out here.
+    QStringList columns;
     // The identifier: empty for a new record, which Guardar inserts.
     QString key;
     QString searchColumn;

@@ -21,17 +21,6 @@ namespace {
 const QString reporteDetallado = QStringLiteral("dtrLotes");
 const QString reporteResumido = QStringLiteral("dtrStockResumen");
 
-bool esTextoTipeado(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 frmBusquedaLotes::frmBusquedaLotes(QWidget *parent)
@@ -68,7 +57,10 @@ frmBusquedaLotes::frmBusquedaLotes(QWidget *parent)
                        QStringLiteral("cmdImprimirDetallado"),
                        QStringLiteral("cmdImprimirResumido"), QStringLiteral("lblProductos")},
                       CaptionRule::WithApplicationTitle);
-    m_titulo = ui->lblProductos->text();
+    m_busqueda = std::make_unique<BusquedaIncremental>(
+        BusquedaIncremental::deGrilla(
+            ui->dtgProductos, [this] { return m_productos; }, QStringLiteral("PRODESCRIPCION")),
+        ui->lblProductos);
 
     connect(ui->chkFiltroCategoria, &QCheckBox::clicked, this,
             &frmBusquedaLotes::chkFiltroCategoria_Click);
@@ -225,38 +217,9 @@ bool frmBusquedaLotes::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-        return dtgProductos_KeyPress(key->key(), key->text());
+        return m_busqueda->teclaPresionada(*key);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-bool frmBusquedaLotes::dtgProductos_KeyPress(int key, const QString &text)
-{
-    const bool borrar = key == Qt::Key_Backspace;
-    if (!borrar && !esTextoTipeado(text))
-        return false; // moving keys keep their work in the grid
-    const int actual = ui->dtgProductos->currentIndex().row();
-    if (actual < 0 || !m_productos.isOpen())
-        return true;
-    if (borrar) {
-        m_busqueda.clear();
-        ui->dtgProductos->setCurrentIndex(m_productosModel->index(0, 0));
-        ui->lblProductos->setText(m_titulo);
-        return true;
-    }
-    m_busqueda += text;
-    // A copy of the rows, so that the search does not move what the grid reads.
-    Recordset cursor = m_productos;
-    cursor.setAbsolutePosition(actual + 1);
-    if (cursor.find(QStringLiteral("PRODESCRIPCION"), Recordset::Comparison::GreaterOrEqual,
-                    m_busqueda))
-        ui->dtgProductos->setCurrentIndex(
-            m_productosModel->index(cursor.absolutePosition() - 1, 0));
-    else
-        ui->dtgProductos->setCurrentIndex(QModelIndex());
-    ui->lblProductos->setText(QStringLiteral("Búsqueda: ") + m_busqueda
-                              + QStringLiteral(" (BackSapce comienza de nuevo)"));
-    return true;
 }
 
 bool frmBusquedaLotes::puedeImprimir() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FiltroStock.h"
+#include "core/BusquedaIncremental.h"
 #include "core/Recordset.h"
 
 #include <QDialog>
@@ -44,7 +45,6 @@ private:
     void chkFiltroUbicacion_Click(bool checked);
     void dtcCategorias_Change();
     void dtcUbicaciones_Change();
-    bool dtgProductos_KeyPress(int key, const QString &text);
     bool puedeImprimir() const;
     void mostrarReporte(const QString &reporte);
     void cmdImprimirDetallado_Click();
@@ -58,8 +58,7 @@ private:
     // The list the grid shows, which the summary print prints.
     std::optional<int> m_listaCategoria;
     std::optional<QString> m_listaUbicacion;
-    QString m_busqueda;
-    QString m_titulo;
+    std::unique_ptr<BusquedaIncremental> m_busqueda;
     bool m_centrado = false;
 };
 

@@ -1,0 +1,236 @@
+#include "ContactVariant.h"
+
+#include "core/Conexiones.h"
+#include "core/RecordsetModel.h"
+#include "core/RowOrder.h"
+#include "reports/ReportViewer.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTableView>
+
+namespace pexalo {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The fourteen texts of a contact, in the order both saved queries take them.
+const QStringList textColumns{
+    u"EmpNombreFantasia"_s, u"EmpRazonSocial"_s,  u"EmpRuc"_s,       u"EmpDireccion"_s,
+    u"EmpCodigoPostal"_s,   u"EmpTelefono1"_s,    u"EmpTelefono2"_s, u"EmpFax"_s,
+    u"EmpEmail"_s,          u"EmpURL"_s,          u"EmpZona"_s,      u"EmpCiudad"_s,
+    u"EmpProvinciaEstado"_s, u"EmpPais"_s,
+};
+const QString keyColumn = u"EmpId"_s;
+const QString kindColumn = u"VinId"_s;
+
+// The active kinds and every kind some contact already has, so that a
+// deactivated kind still shows on the contacts that hold it.
+const QString kindsStatement
+    = u"SELECT VinId, VinDescripcion FROM vinculos "
+      "WHERE VinDesactivado = 0 OR VinId IN (SELECT VinId FROM contactos)"_s;
+
+} // namespace
+
+ContactVariant::ContactVariant(QComboBox *vinculos)
+    : m_vinculos(vinculos)
+{
+    m_query.table = u"contactos"_s;
+    m_query.searchColumn = u"EmpNombreFantasia"_s;
+}
+
+ContactVariant::~ContactVariant() = default;
+
+void ContactVariant::attach(const MaintenanceView &view)
+{
+    m_view = view;
+    m_model = new RecordsetModel(view.columns, view.grid);
+    view.grid->setModel(m_model);
+    view.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(view.grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     view.grid, [this](const QModelIndex &current) {
+                         if (current.isValid())
+                             copyRow(current.row());
+                     });
+    ListQuery opening = m_query;
+    opening.orderField = keyColumn;
+    load(opening);
+}
+
+void ContactVariant::showAll()
+{
+    ListQuery query = m_query;
+    query.searchText.clear();
+    query.orderField = u"EmpNombreFantasia"_s;
+    query.descending = false;
+    load(query);
+}
+
+void ContactVariant::search(const QString &text)
+{
+    ListQuery query = m_query;
+    query.searchText = text;
+    // A search lists in the database's order until a header is clicked.
+    query.orderField.clear();
+    query.descending = false;
+    load(query);
+}
+
+bool ContactVariant::sort(const QString &field, bool descending)
+{
+    ListQuery query = m_query;
+    query.orderField = field;
+    query.descending = descending;
+    load(query);
+    return true;
+}
+
+void ContactVariant::load(const ListQuery &query)
+{
+    m_query = query;
+    m_model->setRecordset(Recordset());
+    CerrarRecordset(m_rows, false);
+    // A list that comes back empty must not leave the code of a contact it no
+    // longer shows, or the next Guardar would update that contact.
+    clearFields();
+    loadVinculos();
+    // Without a connection AbrirRecordset says so.
+    const DatabaseConnection *connection = ConexionPrincipal();
+    const CommandStatement statement
+        = connection ? query.statement(connection->dialect()) : CommandStatement();
+    Recordset rows;
+    // A statement that cannot be opened has shown its error: the grid stays empty.
+    if (AbrirRecordset(statement.sql, rows, statement.values) && !query.orderField.isEmpty())
+        rows = sortedRows(rows, query.orderField, query.descending);
+    m_rows = rows;
+    m_model->setRecordset(m_rows);
+    if (m_model->rowCount() > 0)
+        m_view.grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void ContactVariant::loadVinculos()
+{
+    const QVariant shown = vinculo();
+    m_vinculos->clear();
+    Recordset kinds;
+    if (AbrirRecordset(kindsStatement, kinds))
+        kinds = sortedRows(kinds, u"VinDescripcion"_s, false);
+    for (kinds.moveFirst(); kinds.isOpen() && !kinds.eof(); kinds.moveNext()) {
+        const QVariant description = kinds.value(u"VinDescripcion"_s);
+        m_vinculos->addItem(description.isNull() ? QString() : description.toString(),
+                            kinds.value(kindColumn).toInt());
+    }
+    CerrarRecordset(kinds);
+    setVinculo(shown);
+}
+
+void ContactVariant::copyRow(int row)
+{
+    if (!m_rows.isOpen() || row < 0 || row >= m_rows.recordCount())
+        return;
+    m_rows.setAbsolutePosition(row + 1);
+    for (const FieldControl &field : m_view.fields) {
+        if (!field.box)
+            continue;
+        const QVariant value = m_rows.value(field.column);
+        field.box->setText(value.isNull() ? QString() : value.toString());
+    }
+    setVinculo(m_rows.value(kindColumn));
+}
+
+void ContactVariant::clearFields()
+{
+    for (const FieldControl &field : m_view.fields) {
+        if (field.box)
+            field.box->clear();
+    }
+}
+
+void ContactVariant::setVinculo(const QVariant &vinId)
+{
+    m_vinculo = vinId;
+    m_vinculos->setCurrentIndex(vinId.isNull() ? -1 : m_vinculos->findData(vinId.toInt()));
+}
+
+QVariant ContactVariant::vinculo() const
+{
+    if (m_vinculos->currentIndex() >= 0)
+        return m_vinculos->currentData();
+    return m_vinculo.isNull() ? QVariant(QMetaType::fromType<int>()) : m_vinculo;
+}
+
+void ContactVariant::addNew()
+{
+    clearFields();
+    setVinculo(vinculoPorDefecto);
+    // The grid no longer shows the row in the fields: choosing any row, the
+    // highlighted one too, brings it back.
+    m_view.grid->selectionModel()->clear();
+}
+
+void ContactVariant::cancel()
+{
+    addNew();
+}
+
+bool ContactVariant::hasCurrentRow() const
+{
+    return m_model && m_model->rowCount() > 0
+        && m_view.grid->selectionModel()->currentIndex().isValid();
+}
+
+SaveResult ContactVariant::save()
+{
+    QLineEdit *codeBox = nullptr;
+    QVariantList values;
+    for (const QString &column : textColumns) {
+        for (const FieldControl &field : m_view.fields) {
+            if (field.box && field.column.compare(column, Qt::CaseInsensitive) == 0)
+                values.append(field.box->text());
+        }
+    }
+    for (const FieldControl &field : m_view.fields) {
+        if (field.box && field.column.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            codeBox = field.box;
+    }
+    Q_ASSERT_X(codeBox && values.size() == textColumns.size(), "ContactVariant",
+               "the form lacks the code box or one of the contact's texts");
+    values.append(vinculo());
+    // Every save stores the contact as active, also one deactivated elsewhere.
+    values.append(0);
+
+    const QString code = codeBox->text().trimmed();
+    const bool inserting = code.isEmpty();
+    if (!inserting)
+        values.append(code.toLongLong());
+    Recordset result;
+    bool ok = false;
+    const int affected = EjecutarConsulta(
+        inserting ? u"contacto_insertar"_s : u"contacto_actualizar"_s, result, values, &ok);
+    // EjecutarConsulta has shown why it failed.
+    if (!ok)
+        return SaveResult::Failed;
+    if (!inserting && affected == 0) {
+        m_view.reportFailure(u"El registro que estaba modificando ya no existe."_s);
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+void ContactVariant::unload()
+{
+    m_model->setRecordset(Recordset());
+    CerrarRecordset(m_rows);
+    m_vinculos->clear();
+}
+
+void ContactVariant::handOver(QWidget *report)
+{
+    if (auto *viewer = qobject_cast<reports::ReportViewer *>(report))
+        viewer->setRecordset(m_rows);
+}
+
+} // namespace pexalo

@@ -1,0 +1,68 @@
+// The data side of the contacts form: its own list of contactos, the relation
+// kinds of its combo, and the saves through contacto_insertar and
+// contacto_actualizar. Unbound, like the cost centres, but with a combo, a list
+// that opens in code order and reloads that clear every box.
+#pragma once
+
+#include "catalogue/ListQuery.h"
+#include "catalogue/MaintenanceVariant.h"
+
+#include "core/Recordset.h"
+
+#include <QVariant>
+
+class QComboBox;
+
+namespace pexalo {
+
+class RecordsetModel;
+
+class ContactVariant : public MaintenanceVariant {
+public:
+    // The relation kind a new contact gets, and the combo's value after Cancelar.
+    static constexpr int vinculoPorDefecto = 1;
+
+    explicit ContactVariant(QComboBox *vinculos);
+    ~ContactVariant() override;
+
+    // Opens the list in code order.
+    void attach(const MaintenanceView &view) override;
+    // In trade-name order.
+    void showAll() override;
+    void search(const QString &text) override;
+    bool sort(const QString &field, bool descending) override;
+    // Every box empty, the code box included, and the default relation kind.
+    void addNew() override;
+    // Inserts when the code box is empty, else updates the contact it shows.
+    SaveResult save() override;
+    // As addNew; the list stays as it is, with no row chosen.
+    void cancel() override;
+    void unload() override;
+    void handOver(QWidget *report) override;
+
+    // True when the fields show a row of the list, which Editar may change.
+    bool hasCurrentRow() const;
+
+private:
+    // CargarGrilla: every box emptied, then the first row shown, if any.
+    void load(const ListQuery &query);
+    // CargarCombos: the active kinds and any kind a contact holds.
+    void loadVinculos();
+    void copyRow(int row);
+    void clearFields();
+    void setVinculo(const QVariant &vinId);
+    QVariant vinculo() const;
+
+    QComboBox *m_vinculos = nullptr;
+    MaintenanceView m_view;
+    RecordsetModel *m_model = nullptr;
+    ListQuery m_query;
+    Recordset m_rows;
+    Recordset m_kinds;
+    // The kind the fields stand for, kept when the combo cannot show it (a
+    // contact with no kind, or one missing from vinculos), so that saving the
+    // contact does not change it.
+    QVariant m_vinculo;
+};
+
+} // namespace pexalo

@@ -1,0 +1,241 @@
+#include "Productos.h"
+
+#include "core/Conexiones.h"
+#include "core/FuncionesComunes.h"
+#include "core/Transaction.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace pexalo {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString baseOcupada
+    = u"La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente."_s;
+
+// Amounts are typed with "." as the decimal separator and never grouped.
+std::optional<double> numero(const QString &texto)
+{
+    QLocale lectura = QLocale::c();
+    lectura.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double valor = lectura.toDouble(texto.trimmed(), &ok);
+    if (!ok || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+// Characters as the database counts them in a VARCHAR, not UTF-16 units.
+qsizetype caracteres(const QString &texto)
+{
+    return texto.toUcs4().size();
+}
+
+// A transaction that could not begin or commit: a busy database says so in
+// words, anything else with the database's own description.
+void mostrarFallo(const DatabaseConnection &connection)
+{
+    const QList<DatabaseError> &errores = connection.lastErrors();
+    if (connection.lastErrorKind() == ErrorKind::Busy || errores.isEmpty())
+        MostrarError(0, baseOcupada);
+    else
+        MostrarError(0, errores.constLast().message);
+}
+
+struct Referente {
+    Referencia referencia;
+    QString tabla;
+};
+
+// The tables whose rows name a product, in the order they are looked at.
+const Referente referentes[] = {
+    {Referencia::Compras, u"facturas_productos"_s},
+    {Referencia::Remitos, u"remitos_productos"_s},
+    {Referencia::Lotes, u"lotes"_s},
+    {Referencia::Ventas, u"ventas_productos"_s},
+    {Referencia::DevolucionesCompras, u"facturas_devoluciones_productos"_s},
+    {Referencia::DevolucionesVentas, u"ventas_devoluciones_productos"_s},
+    {Referencia::Presupuestos, u"presupuestos_productos"_s},
+    {Referencia::Ordenes, u"ordenes"_s},
+};
+
+} // namespace
+
+std::variant<Producto, Rechazo> leerProducto(const ProductoTipeado &tipeado)
+{
+    Producto producto;
+    producto.codigo = tipeado.codigo.trimmed();
+    producto.descripcion = tipeado.descripcion.trimmed();
+    if (producto.descripcion.isEmpty() || !tipeado.catId.isValid() || tipeado.catId.isNull())
+        return Rechazo{u"Debe ingresar la descripción del producto y la categoría"_s, {}};
+
+    const std::optional<double> precio = numero(tipeado.precio);
+    const std::optional<double> costo = numero(tipeado.costo);
+    const std::optional<double> iva = numero(tipeado.iva);
+    const std::optional<double> minimo = numero(tipeado.minimo);
+    if (!precio || !costo || !iva || !minimo)
+        return Rechazo{u"Los campos Costo, Precio y Stock Mínimo, deben contener datos numéricos"_s,
+                       u"."_s};
+    // The VAT rate may be negative.
+    if (*precio < 0 || *costo < 0 || *minimo < 0)
+        return Rechazo{
+            u"Los campos Costo, Precio y Stock Mínimo, deben no pueden contener números negativos"_s,
+            u"."_s};
+    // ProMinimo is a whole number on every engine.
+    if (*minimo != std::trunc(*minimo) || *minimo > std::numeric_limits<int>::max())
+        return Rechazo{u"El Stock Mínimo debe ser un número entero"_s, u"."_s};
+
+    if (caracteres(producto.codigo) > 20)
+        return Rechazo{u"El código de barra no puede tener más de 20 caracteres"_s, {}};
+    if (caracteres(producto.descripcion) > 100)
+        return Rechazo{u"La descripción del producto no puede tener más de 100 caracteres"_s, {}};
+    if (caracteres(tipeado.unidadMedida) > 255)
+        return Rechazo{u"La unidad de medida no puede tener más de 255 caracteres"_s, {}};
+    if (caracteres(tipeado.moneda) > 255)
+        return Rechazo{u"La moneda no puede tener más de 255 caracteres"_s, {}};
+
+    producto.catId = tipeado.catId.toInt();
+    producto.unidadMedida = tipeado.unidadMedida;
+    producto.precio = *precio;
+    producto.costo = *costo;
+    producto.moneda = tipeado.moneda;
+    producto.iva = *iva;
+    producto.minimo = int(*minimo);
+    producto.sinVencimiento = tipeado.sinVencimiento;
+    producto.desactivado = tipeado.desactivado;
+    producto.foto = tipeado.foto;
+    return producto;
+}
+
+std::optional<int> productoConDescripcion(const QString &descripcion, const QVariant &excepto)
+{
+    // LOWER on both sides is what the unique index of PostgreSQL compares; the
+    // collations of SQLite (NOCASE) and MariaDB agree with it.
+    QString sql = u"SELECT ProId FROM productos WHERE LOWER(ProDescripcion) = LOWER(?)"_s;
+    QVariantList valores{descripcion};
+    if (excepto.isValid() && !excepto.isNull()) {
+        sql += u" AND ProId <> ?"_s;
+        valores.append(excepto);
+    }
+    Recordset encontrado;
+    std::optional<int> proId;
+    if (AbrirRecordset(sql, encontrado, valores) && !encontrado.eof())
+        proId = encontrado.value(0).toInt();
+    CerrarRecordset(encontrado);
+    return proId;
+}
+
+ResultadoGuardado guardarProducto(Producto &producto)
+{
+    DatabaseConnection *connection = ConexionPrincipal();
+    const bool nuevo = producto.proId.isNull();
+    QVariantList valores{producto.codigo,
+                         producto.descripcion,
+                         producto.catId,
+                         producto.unidadMedida,
+                         producto.precio,
+                         producto.costo,
+                         producto.moneda,
+                         producto.iva,
+                         producto.minimo,
+                         0,
+                         producto.sinVencimiento ? 1 : 0,
+                         producto.desactivado ? 1 : 0};
+    Recordset resultado;
+    if (!connection) {
+        // EjecutarConsulta tells the user that there is no connection.
+        EjecutarConsulta(u"producto_insertar"_s, resultado, valores);
+        return ResultadoGuardado::Fallo;
+    }
+    Transaction transaccion(*connection);
+    if (!transaccion.begun()) {
+        mostrarFallo(*connection);
+        return ResultadoGuardado::Fallo;
+    }
+    if (!nuevo)
+        valores.append(producto.proId);
+    bool ok = false;
+    const int afectados = EjecutarConsulta(nuevo ? u"producto_insertar"_s : u"producto_actualizar"_s,
+                                           resultado, valores, &ok);
+    // Leaving the scope rolls back whatever was written.
+    if (!ok)
+        return ResultadoGuardado::Fallo;
+    if (!nuevo && afectados == 0)
+        return ResultadoGuardado::NoExiste;
+    const QVariant proId = nuevo ? UltimoIdInsertado() : producto.proId;
+    if (!proId.isValid() || proId.isNull()) {
+        mostrarFallo(*connection);
+        return ResultadoGuardado::Fallo;
+    }
+    const QVariant foto = producto.foto.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(producto.foto);
+    if (!AbrirRecordset(u"UPDATE productos SET ProFoto = ? WHERE ProId = ?"_s, resultado,
+                        {foto, proId}))
+        return ResultadoGuardado::Fallo;
+    if (!transaccion.commit()) {
+        mostrarFallo(*connection);
+        return ResultadoGuardado::Fallo;
+    }
+    producto.proId = proId;
+    return ResultadoGuardado::Guardado;
+}
+
+QString motivoReferencia(Referencia referencia)
+{
+    const QString prefijo = u"No es posible eliminar este producto porque tiene "_s;
+    switch (referencia) {
+    case Referencia::Ninguna: return {};
+    case Referencia::Compras: return prefijo + u"Compras asociadas"_s;
+    case Referencia::Remitos: return prefijo + u"Remitos asociados"_s;
+    case Referencia::Lotes: return prefijo + u"Lotes asociados"_s;
+    case Referencia::Ventas: return prefijo + u"Ventas asociadas"_s;
+    case Referencia::DevolucionesCompras: return prefijo + u"Devoluciones de Compras asociadas"_s;
+    case Referencia::DevolucionesVentas: return prefijo + u"Devoluciones de Ventas asociadas"_s;
+    case Referencia::Presupuestos: return prefijo + u"Presupuestos asociados"_s;
+    case Referencia::Ordenes: return prefijo + u"Ordenes de Compra asociadas"_s;
+    }
+    return {};
+}
+
+ResultadoEliminacion eliminarProducto(int proId)
+{
+    ResultadoEliminacion resultado;
+    Recordset filas;
+    DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection) {
+        // AbrirRecordset tells the user that there is no connection.
+        AbrirRecordset(u"DELETE FROM productos WHERE ProId = ?"_s, filas, {proId});
+        return resultado;
+    }
+    Transaction transaccion(*connection);
+    if (!transaccion.begun()) {
+        mostrarFallo(*connection);
+        return resultado;
+    }
+    for (const Referente &referente : referentes) {
+        if (!AbrirRecordset(u"SELECT COUNT(*) FROM "_s + referente.tabla + u" WHERE ProId = ?"_s,
+                            filas, {proId}))
+            return resultado;
+        const bool referido = !filas.eof() && filas.value(0).toLongLong() > 0;
+        CerrarRecordset(filas);
+        if (referido) {
+            resultado.ok = true;
+            resultado.referencia = referente.referencia;
+            return resultado;
+        }
+    }
+    if (!AbrirRecordset(u"DELETE FROM productos WHERE ProId = ?"_s, filas, {proId}))
+        return resultado;
+    if (!transaccion.commit()) {
+        mostrarFallo(*connection);
+        return resultado;
+    }
+    resultado.ok = true;
+    return resultado;
+}
+
+} // namespace pexalo

@@ -1,0 +1,398 @@
+#include "frmMantProductos.h"
+
+#include "ui_frmMantProductos.h"
+
+#include "ProductVariant.h"
+#include "Productos.h"
+#include "frmMantProductosImprimir.h"
+
+#include "catalogue/picklists/frmBuscarProductos.h"
+#include "core/Controles.h"
+#include "core/FormRegistry.h"
+#include "core/Traduccion.h"
+#include "platform/MessageSink.h"
+#include "reports/html/RsAHtml.h"
+#include "reports/layouts/CatalogueLayouts.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
+
+namespace pexalo {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A character the user typed, as opposed to the control codes some keys carry.
+bool esTextoTipeado(const QString &text)
+{
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+}
+
+// The catalogue's fields, taken from the grid's rows in the grid's order.
+Recordset filasCatalogo(const Recordset &lista)
+{
+    const QStringList campos{u"Foto"_s, u"Código"_s, u"Descripción"_s, u"Precio"_s, u"Moneda"_s};
+    const QStringList columnas{u"ProFoto"_s, u"ProCodigo"_s, u"ProDescripcion"_s, u"ProPrecio"_s,
+                               u"ProMoneda"_s};
+    QList<QVariant> valores;
+    Recordset cursor = lista;
+    if (cursor.isOpen()) {
+        for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
+            for (const QString &columna : columnas)
+                valores.append(cursor.value(columna));
+        }
+    }
+    return Recordset(campos, valores);
+}
+
+} // namespace
+
+frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
+    : MantenimientoBase(parent)
+    , ui(std::make_unique<Ui::frmMantProductos>())
+    , m_entorno(entorno)
+{
+    ui->setupUi(this);
+    elegirImagen = [](QWidget *owner) {
+        return QFileDialog::getOpenFileName(owner, {}, {}, u"Archivos de imágen (*.jpg *.gif)"_s);
+    };
+    busquedaAvanzada = [this](QWidget *owner) {
+        return frmBuscarProductos::buscar(m_entorno, owner);
+    };
+    abrirListado = [](const CommandStatement &grilla) { return reports::abrirProductos(grilla); };
+
+    Configuracion configuracion;
+    // Imprimir, Buscar and Avanza. are this form's own (cmdMenu_Click); their
+    // entries here only say that their buttons work while browsing.
+    configuracion.botones = {Comando::Nuevo,    Comando::Editar,     Comando::Guardar,
+                             Comando::Imprimir, Comando::Buscar,     Comando::Buscar,
+                             Comando::Actualizar, Comando::Cancelar, Comando::Eliminar,
+                             Comando::Atras};
+    // Every editing control, in tab order; Nuevo and Editar enable them all.
+    const auto editable = [](const QString &control, const QString &columna = {}) {
+        return Campo{.control = control, .columna = columna, .enNuevo = true, .enEditar = true};
+    };
+    configuracion.campos = {
+        editable(u"txtFields_0"_s, u"ProCodigo"_s),
+        editable(u"txtFields_1"_s, u"ProDescripcion"_s),
+        editable(u"dtcCategorias"_s, u"CatId"_s),
+        editable(u"txtFields_3"_s, u"ProCosto"_s),
+        editable(u"txtFields_2"_s, u"ProPrecio"_s),
+        editable(u"txtFields_4"_s, u"ProIVA"_s),
+        editable(u"dtcMonedas"_s, u"ProMoneda"_s),
+        editable(u"txtFields_5"_s, u"ProMinimo"_s),
+        editable(u"dtcUnidades"_s, u"ProUnidadMedida"_s),
+        editable(u"chkDesactivado"_s, u"ProDesactivado"_s),
+        editable(u"chkSinVencimiento"_s, u"ProSinVencimiento"_s),
+        editable(u"cmdSelImagen"_s),
+        editable(u"cmdQuitarImagen"_s),
+    };
+    configuracion.columnas = {{u"Descripción"_s, u"ProDescripcion"_s},
+                              {u"Precio"_s, u"ProPrecio"_s},
+                              {u"Costo"_s, u"ProCosto"_s},
+                              {u"Mínimo"_s, u"ProMinimo"_s},
+                              {u"Desactivado"_s, u"ProDesactivado"_s}};
+    for (const GridColumn &columna : std::as_const(configuracion.columnas))
+        configuracion.ordenPorColumna.append(columna.field);
+    configuracion.siDuplicado = u"El producto ingresado ya existe"_s;
+    configuracion.traducidos = {u"lblLabels"_s,         u"cmdMenu"_s,  u"cmdCategorias"_s,
+                                u"chkDesactivado"_s,    u"chkSinVencimiento"_s,
+                                u"lblLista"_s,          u"fraGanancias"_s};
+    configuracion.titulo = CaptionRule::CaptionAlone;
+
+    ProductControls controles;
+    controles.codigo = ui->txtFields_0;
+    controles.descripcion = ui->txtFields_1;
+    controles.precio = ui->txtFields_2;
+    controles.costo = ui->txtFields_3;
+    controles.iva = ui->txtFields_4;
+    controles.minimo = ui->txtFields_5;
+    controles.categorias = ui->dtcCategorias;
+    controles.unidades = ui->dtcUnidades;
+    controles.monedas = ui->dtcMonedas;
+    controles.desactivado = ui->chkDesactivado;
+    controles.sinVencimiento = ui->chkSinVencimiento;
+    controles.foto = ui->picFoto;
+    controles.porcentual = ui->lblPorcentual;
+    controles.absoluto = ui->lblAbsoluto;
+    auto datos = std::make_unique<ProductVariant>(controles);
+    m_datos = datos.get();
+    iniciar(std::move(configuracion), std::move(datos));
+    m_leyendaGrilla = ui->lblLista->text();
+    ui->dtgLista->setWordWrap(false);
+    ui->dtgLista->setColumnWidth(ProductVariant::Descripcion, 380);
+
+    // Every click goes through this form's cmdMenu_Click, which knows its own
+    // commands and whether the list has a current row.
+    for (int index = 0; QAbstractButton *boton = control<QAbstractButton>(this, u"cmdMenu"_s, index);
+         ++index) {
+        disconnect(boton, &QAbstractButton::clicked, this, nullptr);
+        connect(boton, &QAbstractButton::clicked, this, [this, index] { cmdMenu_Click(index); });
+    }
+    ui->cmdCategorias->setIcon(
+        QIcon::fromTheme(u"list-add"_s, style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
+    connect(ui->cmdCategorias, &QAbstractButton::clicked, this,
+            &frmMantProductos::cmdCategorias_Click);
+    connect(ui->cmdSelImagen, &QAbstractButton::clicked, this,
+            &frmMantProductos::seleccionarImagen);
+    connect(ui->cmdQuitarImagen, &QAbstractButton::clicked, this, [this] { m_datos->setFoto({}); });
+    // Header clicks, row choices and the incremental search change the list
+    // outside the command bar.
+    connect(ui->dtgLista->model(), &QAbstractItemModel::modelReset, this,
+            &frmMantProductos::actualizarBotones);
+    connect(ui->dtgLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &frmMantProductos::actualizarBotones);
+
+    // Installed after the pattern's Enter filter, so these see their keys first.
+    for (QObject *watched : std::initializer_list<QObject *>{
+             ui->dtgLista, ui->picFoto, ui->txtFields_2, ui->txtFields_3, ui->txtFields_4,
+             ui->txtFields_5, ui->dtcMonedas, ui->dtcUnidades})
+        watched->installEventFilter(this);
+    actualizarBotones();
+    m_mensajesVistos = messageCount();
+}
+
+frmMantProductos::~frmMantProductos()
+{
+    // The controls outlive this class while the window is torn down.
+    ui->dtgLista->model()->disconnect(this);
+    ui->dtgLista->selectionModel()->disconnect(this);
+    for (QObject *watched : std::initializer_list<QObject *>{
+             ui->dtgLista, ui->picFoto, ui->txtFields_2, ui->txtFields_3, ui->txtFields_4,
+             ui->txtFields_5, ui->dtcMonedas, ui->dtcUnidades})
+        watched->removeEventFilter(this);
+}
+
+void frmMantProductos::cmdMenu_Click(int index)
+{
+    const bool consultando = estadoFormulario() == EstadoFormulario::EstadoConsulta;
+    switch (index) {
+    case Editar:
+        if (m_datos->hasCurrentRow())
+            MantenimientoBase::cmdMenu_Click(index);
+        break;
+    // While editing these do nothing, as their disabled buttons would.
+    case Imprimir:
+        if (consultando)
+            imprimir();
+        break;
+    case Buscar:
+        if (consultando)
+            buscar();
+        break;
+    case Avanzada:
+        if (consultando)
+            buscarAvanzado();
+        break;
+    case Actualizar:
+    case Eliminar:
+        if (consultando)
+            MantenimientoBase::cmdMenu_Click(index);
+        break;
+    case Guardar:
+        MantenimientoBase::cmdMenu_Click(index);
+        // A new unit or currency is offered as soon as it is stored.
+        if (!consultando && estadoFormulario() == EstadoFormulario::EstadoConsulta)
+            m_datos->cargarCombos();
+        break;
+    default: MantenimientoBase::cmdMenu_Click(index); break;
+    }
+    actualizarBotones();
+}
+
+void frmMantProductos::actualizarBotones()
+{
+    // While editing the pattern's own state holds: Guardar, Cancelar, Atras.
+    if (estadoFormulario() == EstadoFormulario::EstadoEdicion)
+        return;
+    control<QAbstractButton>(this, u"cmdMenu"_s, Editar)->setEnabled(m_datos->hasCurrentRow());
+}
+
+void frmMantProductos::buscar()
+{
+    const std::optional<QString> respuesta
+        = pedirTexto(this, Traducir(u"Ingrese el texto a buscar"_s) + u":"_s,
+                     Traducir(u"Buscar por descripción"_s));
+    const QString buscado = respuesta.value_or(QString()).trimmed();
+    if (buscado.isEmpty())
+        return;
+    m_datos->search(buscado);
+}
+
+void frmMantProductos::buscarAvanzado()
+{
+    const std::optional<FiltroProductos> filtro = busquedaAvanzada(this);
+    if (!filtro)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_datos->buscarAvanzado(*filtro);
+    // An error box of the reload has already given the pointer back.
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void frmMantProductos::imprimir()
+{
+    frmMantProductosImprimir opciones(this);
+    opciones.exec();
+    if (opciones.cancelado)
+        return;
+    if (opciones.opcion() == frmMantProductosImprimir::Opcion::ListadoDetallado)
+        abrirListado(m_datos->lista().sentencia());
+    else
+        publicarCatalogo();
+}
+
+void frmMantProductos::publicarCatalogo()
+{
+    Recordset filas = filasCatalogo(m_datos->filas());
+    ExportarCatalogoProductos(filas, abrirPagina ? RsAHtml::AbrirPagina(abrirPagina)
+                                                 : RsAHtml::AbrirPagina());
+}
+
+void frmMantProductos::eliminar()
+{
+    if (!m_datos->hasCurrentRow()) {
+        showMessage(Traducir(u"No hay nada para borrar"_s), applicationTitle());
+        return;
+    }
+    const QString pregunta = Traducir(u"Esta seguro que dese eliminar el Producto con los "
+                                      "siguientes datos"_s)
+        + u": \n\n- "_s + Traducir(u"Código"_s) + u": "_s + ui->txtFields_0->text() + u"\n- "_s
+        + Traducir(u"Descripción"_s) + u": "_s + ui->txtFields_1->text();
+    if (showMessage(pregunta, Traducir(u"Confirme que desea hacer"_s), MessageIcon::None,
+                    MessageButtons::YesNo)
+        != MessageAnswer::Yes)
+        return;
+    const ResultadoEliminacion resultado = eliminarProducto(m_datos->proIdActual().toInt());
+    // A database failure has shown its error box.
+    if (!resultado.ok)
+        return;
+    if (resultado.referencia != Referencia::Ninguna) {
+        showMessage(Traducir(motivoReferencia(resultado.referencia)) + u"."_s,
+                    Traducir(u"Atención"_s), MessageIcon::Information);
+        return;
+    }
+    mostrarTodo();
+    showMessage(Traducir(u"El producto se ha eliminado correctamente"_s) + u"."_s,
+                Traducir(u"Atención"_s), MessageIcon::Information);
+}
+
+void frmMantProductos::cmdCategorias_Click()
+{
+    FormRegistry::instance().exec(u"frmMantCategorias"_s);
+    // A category added there can be chosen at once.
+    activar();
+}
+
+void frmMantProductos::seleccionarImagen()
+{
+    const QString ruta = elegirImagen(this);
+    if (!ruta.isEmpty())
+        m_datos->setFoto(QFileInfo(ruta).absoluteFilePath());
+}
+
+QString frmMantProductos::imagenMostrada() const
+{
+    return m_datos->imagenMostrada();
+}
+
+void frmMantProductos::activar()
+{
+    m_datos->cargarCombos();
+    actualizarBotones();
+}
+
+void frmMantProductos::changeEvent(QEvent *event)
+{
+    MantenimientoBase::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    const int mensajes = messageCount();
+    const bool trasMensaje = mensajes != m_mensajesVistos;
+    m_mensajesVistos = mensajes;
+    if (trasMensaje)
+        return;
+    activar();
+    // An error box of this reading must not bring it back when it closes.
+    m_mensajesVistos = messageCount();
+}
+
+bool frmMantProductos::teclaEnGrilla(const QKeyEvent &key)
+{
+    const bool borrar = key.key() == Qt::Key_Backspace;
+    if (!borrar && !esTextoTipeado(key.text()))
+        return false;
+    // Without a current row (a search that found nothing) every key is
+    // ignored until the user chooses a row or the list is read again.
+    if (!m_datos->hasCurrentRow())
+        return true;
+    if (borrar) {
+        m_textoBusqueda.clear();
+        m_datos->irAPrimeraFila();
+        ui->lblLista->setText(m_leyendaGrilla);
+        return true;
+    }
+    m_textoBusqueda += key.text();
+    m_datos->buscarDesdeFilaActual(m_textoBusqueda);
+    ui->lblLista->setText(Traducir(u"Búsqueda"_s) + u": "_s + m_textoBusqueda + u" ("_s
+                          + Traducir(u"BackSapce comienza de nuevo"_s) + u")"_s);
+    return true;
+}
+
+void frmMantProductos::avisarSeparador(QObject *box, const QKeyEvent &key)
+{
+    const QString text = key.text();
+    if ((box == ui->txtFields_2 || box == ui->txtFields_3) && text == u",")
+        showMessage(Traducir(u"Debe utilizar el punto (.) como separador de decimales"_s) + u"."_s,
+                    applicationTitle());
+    else if (box == ui->txtFields_5 && (text == u"," || text == u"."))
+        showMessage(Traducir(u"El Stock Mínimo debe ser un número entero"_s) + u"."_s,
+                    applicationTitle());
+}
+
+bool frmMantProductos::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (watched == ui->dtgLista)
+            return teclaEnGrilla(key);
+        // Enter in an editable list moves on as Tab does; the shared filter
+        // would step into the list's own line edit, which hands the focus back.
+        if ((watched == ui->dtcMonedas || watched == ui->dtcUnidades)
+            && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            focusNextPrevChild(true);
+            return true;
+        }
+        avisarSeparador(watched, key);
+        break;
+    }
+    case QEvent::FocusIn:
+        // The amount boxes are typed over: their whole text is selected on
+        // entry, after the click that gave them the focus has placed the cursor.
+        if (auto *box = qobject_cast<QLineEdit *>(watched);
+            box && box != ui->txtFields_5) {
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        // The picture stays enabled, so that it is not greyed out while
+        // browsing, but takes a click only while editing.
+        if (watched == ui->picFoto && estadoFormulario() == EstadoFormulario::EstadoEdicion)
+            seleccionarImagen();
+        break;
+    default: break;
+    }
+    return MantenimientoBase::eventFilter(watched, event);
+}
+
+} // namespace pexalo

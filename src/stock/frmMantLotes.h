@@ -1,0 +1,113 @@
+// frmMantLotes: the lots of each active product. The product list and the lot
+// list are bound to the data-environment commands CProductosActivos and CLotes;
+// a lot is created in a warehouse the user chooses, corrected in its number,
+// dates and location, and deleted after the administrator's confirmation while
+// no stock and no document movement depend on it. Its quantity only changes
+// through the documents.
+#pragma once
+
+#include "core/BusquedaIncremental.h"
+#include "core/DataEnvironment.h"
+#include "core/Recordset.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDateEdit;
+
+namespace Ui {
+class frmMantLotes;
+}
+
+namespace pexalo {
+
+class ListBinding;
+
+class frmMantLotes : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class EstadoFormulario { EstadoConsulta, EstadoEdicion };
+
+    // The input box of Buscar: the typed text, or nothing on Cancel.
+    using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
+                                                             const QString &title)>;
+    PedirTexto pedirTexto;
+    // The administrator confirmation Eliminar asks for: true when given.
+    std::function<bool(QWidget *owner)> confirmarAdministrador;
+
+    explicit frmMantLotes(DataEnvironment &entorno = dtrAdedi(), QWidget *parent = nullptr);
+    ~frmMantLotes() override;
+
+    // The command bar's click handler, by button index.
+    void cmdMenu_Click(int index);
+    // Reopens the lot list, and the fields bound to it, on a statement.
+    void Actualizar(const CommandStatement &sql);
+
+    EstadoFormulario estadoFormulario() const { return m_estado; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Every way out (Atras, the close box, Escape) drops a pending lot.
+    void done(int result) override;
+
+private:
+    void ejecutar(int index);
+    void setEstado(EstadoFormulario estado, bool nuevo = false);
+    void actualizarEditar();
+
+    void cargarProductos();
+    void mostrarProductos(const CommandStatement &statement);
+    void cargarUbicaciones();
+    void cargarDepositos();
+    void productoElegido();
+    void loteElegido();
+    void mostrarLote();
+    void mostrarVencimiento();
+
+    void nuevo();
+    void editar();
+    void guardar();
+    void imprimir();
+    void buscar();
+    void actualizarTodo();
+    void cancelar();
+    void eliminar();
+
+    void dtcCategorias_Change();
+    void cmdTodas_Click();
+
+    std::optional<int> depositoElegido() const;
+    void mostrarDeposito(const QVariant &depId);
+    static void mostrarFecha(QDateEdit *picker, const QVariant &value);
+    static QVariant fechaDe(const QDateEdit *picker);
+    void mostrarFallaDe(const Command &command);
+
+    std::unique_ptr<Ui::frmMantLotes> ui;
+    DataEnvironment &m_entorno;
+    Command &m_productos;
+    Command &m_lotes;
+    ListBinding *m_categorias = nullptr;
+    std::unique_ptr<BusquedaIncremental> m_busqueda;
+    Recordset m_ubicaciones;
+    Recordset m_depositos;
+    EstadoFormulario m_estado = EstadoFormulario::EstadoConsulta;
+    // The product whose lots the list shows: a new lot is of this product.
+    int m_proId = 0;
+    bool m_sinVencimiento = false;
+    // The activation that follows the form's own dialogs, or its loading,
+    // does not read the products again.
+    bool m_activada = false;
+    bool m_dialogoPropio = false;
+    bool m_ignorarActivacion = false;
+    bool m_centrado = false;
+};
+
+} // namespace pexalo
