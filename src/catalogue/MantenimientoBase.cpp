@@ -21,7 +21,22 @@ namespace {
 
 using Comando = MantenimientoBase::Comando;
 
-std::optional<QString> inputBox(QWidget *owner, const QString &prompt, const QString &title)
+bool onlyDigits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Characters as the database counts them in a VARCHAR, not UTF-16 units.
+qsizetype characterCount(const QString &text)
+{
+    return text.toUcs4().size();
+}
+
+} // namespace
+
+std::optional<QString> MantenimientoBase::cuadroDeTexto(QWidget *owner, const QString &prompt,
+                                                        const QString &title)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, {}, &ok);
@@ -30,7 +45,7 @@ std::optional<QString> inputBox(QWidget *owner, const QString &prompt, const QSt
     return text;
 }
 
-QIcon pictureOf(Comando comando, const QStyle *style)
+QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
 {
     struct Picture {
         const char *theme;
@@ -53,23 +68,10 @@ QIcon pictureOf(Comando comando, const QStyle *style)
     return QIcon::fromTheme(QLatin1String(picture.theme), style->standardIcon(picture.fallback));
 }
 
-bool onlyDigits(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Characters as the database counts them in a VARCHAR, not UTF-16 units.
-qsizetype characterCount(const QString &text)
-{
-    return text.toUcs4().size();
-}
-
-} // namespace
 
 MantenimientoBase::MantenimientoBase(QWidget *parent)
     : QDialog(parent)
-    , pedirTexto(inputBox)
+    , pedirTexto(cuadroDeTexto)
 {
 }
 
@@ -94,7 +96,7 @@ void MantenimientoBase::iniciar(Configuracion configuracion,
         Q_ASSERT_X(boton, "MantenimientoBase", "a configured button has no cmdMenu control");
         if (auto *herramienta = qobject_cast<QToolButton *>(boton))
             herramienta->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        boton->setIcon(pictureOf(m_config.botones.at(index), style()));
+        boton->setIcon(dibujoDe(m_config.botones.at(index), style()));
         connect(boton, &QAbstractButton::clicked, this, [this, index] { cmdMenu_Click(index); });
         m_botones.append(boton);
     }

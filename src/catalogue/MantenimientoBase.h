@@ -11,6 +11,7 @@
 #include "core/Traduccion.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QStyle;
 
 namespace pexalo {
 
@@ -46,6 +48,11 @@ public:
     using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
                                                              const QString &title)>;
     PedirTexto pedirTexto;
+
+    // The desktop's input box, the default of pedirTexto.
+    static std::optional<QString> cuadroDeTexto(QWidget *owner, const QString &prompt, const QString &title);
+    // A command button's picture: the desktop theme's, else Qt's own.
+    static QIcon dibujoDe(Comando comando, const QStyle *style);
 
     ~MantenimientoBase() override;
 

@@ -1,5 +1,7 @@
 #include "frmMantLotes.h"
 
+#include "catalogue/MantenimientoBase.h"
+
 #include "ui_frmMantLotes.h"
 
 #include "core/CommandBinding.h"
@@ -55,36 +57,6 @@ constexpr LineasMovidas lineasMovidas[] = {
     {"ventas_productos", "VenProBajaStock"},
     {"ventas_devoluciones_productos", "DevProAltaStock"},
 };
-
-std::optional<QString> inputBox(QWidget *owner, const QString &prompt, const QString &title)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, {}, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
-
-QIcon dibujoDe(int boton, const QStyle *style)
-{
-    struct Dibujo {
-        const char *tema;
-        QStyle::StandardPixmap reserva;
-    };
-    static constexpr Dibujo dibujos[] = {
-        {"document-new", QStyle::SP_FileIcon},
-        {"document-properties", QStyle::SP_FileDialogDetailedView},
-        {"document-save", QStyle::SP_DialogSaveButton},
-        {"document-print", QStyle::SP_FileDialogListView},
-        {"edit-find", QStyle::SP_FileDialogContentsView},
-        {"view-refresh", QStyle::SP_BrowserReload},
-        {"dialog-cancel", QStyle::SP_DialogCancelButton},
-        {"edit-delete", QStyle::SP_TrashIcon},
-        {"go-previous", QStyle::SP_ArrowBack},
-    };
-    const Dibujo &dibujo = dibujos[boton];
-    return QIcon::fromTheme(QLatin1String(dibujo.tema), style->standardIcon(dibujo.reserva));
-}
 
 CommandStatement sentencia(const QString &sql, const QVariantList &values)
 {
@@ -172,7 +144,7 @@ void borrarLote(int lotId)
 
 frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
     : QDialog(parent)
-    , pedirTexto(inputBox)
+    , pedirTexto(MantenimientoBase::cuadroDeTexto)
     , confirmarAdministrador([](QWidget *owner) { return frmVerificaUsuario::confirmar(owner); })
     , ui(std::make_unique<Ui::frmMantLotes>())
     , m_entorno(entorno)
@@ -187,7 +159,8 @@ frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
         auto *comando = control<QToolButton>(this, u"cmdMenu"_s, index);
         Q_ASSERT_X(comando, "frmMantLotes", "a button of the command bar is missing");
         comando->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        comando->setIcon(dibujoDe(index, style()));
+        // The lots form keeps the pattern's order of commands.
+        comando->setIcon(MantenimientoBase::dibujoDe(MantenimientoBase::Comando(index), style()));
         connect(comando, &QToolButton::clicked, this, [this, index] { cmdMenu_Click(index); });
     }
 
