@@ -3,6 +3,7 @@
 // Cancelar and Atras leave behind, searching for LIKE's own characters, header
 // sorting, the categories' bulk delete, the warehouse code, printing and the
 // warehouse form's translation.
+#include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -37,6 +38,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(pexalo::MessageAnswer)
 
 using namespace pexalo;
+using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -118,51 +120,6 @@ void insert(const QString &form, const QStringList &descriptions)
             QVERIFY(run(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(table.table, table.description),
                         {description}));
     }
-}
-
-QAbstractButton *commandButton(const QWidget *form, int index)
-{
-    return control<QAbstractButton>(form, u"cmdMenu"_s, index);
-}
-
-QAbstractButton *button(const QWidget *form, const QString &caption)
-{
-    for (int index = 0; QAbstractButton *found = commandButton(form, index); ++index) {
-        if (found->text() == caption)
-            return found;
-    }
-    qFatal("no button %s", qPrintable(caption));
-}
-
-// A click, as the user gives it: a disabled button does nothing.
-void press(QWidget *form, const QString &caption)
-{
-    button(form, caption)->click();
-}
-
-QLineEdit *field(const QWidget *form, int index)
-{
-    return control<QLineEdit>(form, u"txtFields"_s, index);
-}
-
-QCheckBox *flag(const QWidget *form)
-{
-    return form->findChild<QCheckBox *>(u"chkDesactivado"_s);
-}
-
-QTableView *grid(const QWidget *form)
-{
-    return form->findChild<QTableView *>(u"dtgLista"_s);
-}
-
-// Typing over what a box shows, one key press per character (keyClicks
-// only knows ASCII keys).
-void type(QLineEdit *box, const QString &text)
-{
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), {});
 }
 
 // A new record with its description; a warehouse also gets a code.

@@ -4,6 +4,7 @@
 // boxes, searching for LIKE's own characters, the list's orders, the relation
 // kinds offered, a read-only user through the buttons and through the entry
 // other forms call, and the printed list.
+#include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -31,6 +32,7 @@
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace pexalo;
+using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -130,49 +132,9 @@ void grant(const QString &permission)
                 {permission}));
 }
 
-QAbstractButton *commandButton(const QWidget *form, int index)
-{
-    return control<QAbstractButton>(form, u"cmdMenu"_s, index);
-}
-
-QAbstractButton *button(const QWidget *form, const QString &caption)
-{
-    for (int index = 0; QAbstractButton *found = commandButton(form, index); ++index) {
-        if (found->text() == caption)
-            return found;
-    }
-    qFatal("no button %s", qPrintable(caption));
-}
-
-QLineEdit *field(const QWidget *form, int index)
-{
-    return control<QLineEdit>(form, u"txtFields"_s, index);
-}
-
 QComboBox *vinculos(const QWidget *form)
 {
     return form->findChild<QComboBox *>(u"dtcVinculos"_s);
-}
-
-QTableView *grid(const QWidget *form)
-{
-    return form->findChild<QTableView *>(u"dtgLista"_s);
-}
-
-// Typing over what a box shows, one key press per character.
-void type(QLineEdit *box, const QString &text)
-{
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), {});
-}
-
-void clickRow(QWidget *form, int row)
-{
-    QTableView *list = grid(form);
-    const QModelIndex cell = list->model()->index(row, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
 }
 
 void clickHeader(QWidget *form, int column)

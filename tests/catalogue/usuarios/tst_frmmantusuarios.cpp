@@ -3,6 +3,7 @@
 // replaced by their hash when typed (checked through the login itself), the
 // stored password never shown, logins required and unique without regard to
 // letter case, deactivation, and the permissions form it opens.
+#include "support/FormDriver.h"
 #include "UsuariosFixture.h"
 
 #include "support/RecordingMessageSink.h"
@@ -29,6 +30,7 @@
 #include <optional>
 
 using namespace pexalo;
+using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -37,54 +39,9 @@ namespace {
 
 const QString oldPassword = u"Vieja.1"_s;
 
-QAbstractButton *commandButton(const QWidget *form, int index)
-{
-    return control<QAbstractButton>(form, u"cmdMenu"_s, index);
-}
-
-QAbstractButton *button(const QWidget *form, const QString &caption)
-{
-    for (int index = 0; QAbstractButton *found = commandButton(form, index); ++index) {
-        if (found->text() == caption)
-            return found;
-    }
-    qFatal("no button %s", qPrintable(caption));
-}
-
-// A click, as the user gives it: a disabled button does nothing.
-void press(QWidget *form, const QString &caption)
-{
-    button(form, caption)->click();
-}
-
-QLineEdit *field(const QWidget *form, int index)
-{
-    return control<QLineEdit>(form, u"txtFields"_s, index);
-}
-
-QCheckBox *flag(const QWidget *form)
-{
-    return form->findChild<QCheckBox *>(u"chkDesactivado"_s);
-}
-
 QPushButton *permisos(const QWidget *form)
 {
     return form->findChild<QPushButton *>(u"cmdPermisos"_s);
-}
-
-QTableView *grid(const QWidget *form)
-{
-    return form->findChild<QTableView *>(u"dtgLista"_s);
-}
-
-// Typing over what a box shows, one key press per character.
-void type(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), {});
 }
 
 // Makes a row of the grid current, as a click on it does.
