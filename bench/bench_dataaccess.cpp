@@ -8,6 +8,7 @@
 //     the same statements through Qt's own SQLite driver, split into what our
 //     layer adds over bare QODBC and what QODBC with the ODBC driver adds.
 // The ratios (ours / bare) are printed after the run.
+#include "BenchEnvironment.h"
 #include "core/Conexiones.h"
 #include "core/DatabaseConnection.h"
 #include "core/Recordset.h"
@@ -24,7 +25,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -89,23 +89,6 @@ bool run(QSqlDatabase database, const QString &sql)
         return true;
     QTextStream(stderr) << sql << ": " << query.lastError().text() << '\n';
     return false;
-}
-
-// ODBC reads its driver list and user data sources from these two places;
-// pointing them at our own folder before the first ODBC call keeps the real
-// user's ~/.odbc.ini untouched.
-bool prepareOdbcFiles(const QString &folder)
-{
-    const QString odbcFolder = folder + QStringLiteral("/odbc");
-    if (!QDir().mkpath(odbcFolder) || !QFile::copy(QStringLiteral("/etc/odbcinst.ini"),
-                                                   odbcFolder + QStringLiteral("/odbcinst.ini")))
-        return false;
-    QFile systemDataSources(odbcFolder + QStringLiteral("/odbc.ini"));
-    if (!systemDataSources.open(QIODevice::WriteOnly))
-        return false;
-    qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder));
-    qputenv("ODBCINI", QFile::encodeName(odbcFolder + QStringLiteral("/user-odbc.ini")));
-    return true;
 }
 
 // Texts are VARCHAR(n), as in the company schema: QODBC zeroes a buffer of
@@ -489,8 +472,8 @@ bool hasFlag(int argc, char **argv, const char *flag)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pexalo-bench-XXXXXX"));
-    if (!folder.isValid() || !prepareOdbcFiles(folder.path())) {
+    QString environmentError;
+    if (!pexalo::bench::prepareBenchEnvironment(&environmentError)) {
         std::fprintf(stderr, "cannot prepare the benchmark's ODBC files\n");
         return 1;
     }
@@ -511,7 +494,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString databaseFile = folder.path() + QStringLiteral("/bench.db");
+    const QString databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/bench.db");
     QString error;
     if (!pexalo::registerUserDataSource(dataSourceName, QStringLiteral("SQLite3"),
                                         {{QStringLiteral("Database"), databaseFile},

@@ -10,6 +10,7 @@
 //     report by hand costs, most of it in Qt's PDF writer.
 // The ratio of the engine's own cost to the query's, and the whole report's
 // time, are printed after the run.
+#include "BenchEnvironment.h"
 #include "core/Conexiones.h"
 #include "core/Recordset.h"
 #include "platform/MessageSink.h"
@@ -29,7 +30,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -65,21 +65,6 @@ public:
     bool failed = false;
 };
 FailingMessageSink failingSink;
-
-bool prepareOdbcFiles(const QString &folder)
-{
-    const QString odbcFolder = folder + QStringLiteral("/odbc");
-    if (!QDir().mkpath(odbcFolder)
-        || !QFile::copy(QStringLiteral("/etc/odbcinst.ini"),
-                        odbcFolder + QStringLiteral("/odbcinst.ini")))
-        return false;
-    QFile systemDataSources(odbcFolder + QStringLiteral("/odbc.ini"));
-    if (!systemDataSources.open(QIODevice::WriteOnly))
-        return false;
-    qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder));
-    qputenv("ODBCINI", QFile::encodeName(odbcFolder + QStringLiteral("/user-odbc.ini")));
-    return true;
-}
 
 // Filled through Qt's own SQLite driver: setup, not measured.
 bool fillProducts(const QString &file)
@@ -351,8 +336,8 @@ bool hasFlag(int argc, char **argv, const char *flag)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pexalo-bench-reports-XXXXXX"));
-    if (!folder.isValid() || !prepareOdbcFiles(folder.path())) {
+    QString environmentError;
+    if (!pexalo::bench::prepareBenchEnvironment(&environmentError)) {
         std::fprintf(stderr, "cannot prepare the benchmark's ODBC files\n");
         return 1;
     }
@@ -373,8 +358,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString databaseFile = folder.path() + QStringLiteral("/bench.db");
-    pdfPath = folder.path() + QStringLiteral("/productos.pdf");
+    const QString databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/bench.db");
+    pdfPath = pexalo::bench::benchRoot() + QStringLiteral("/productos.pdf");
     QString error;
     if (!fillProducts(databaseFile)
         || !registerUserDataSource(dataSourceName, QStringLiteral("SQLite3"),
