@@ -57,7 +57,7 @@ public:
     ~MantenimientoBase() override;
 
     // The command bar's click handler, by button index.
-    void cmdMenu_Click(int index);
+    virtual void cmdMenu_Click(int index);
     EstadoFormulario estadoFormulario() const { return m_estado; }
 
 protected:

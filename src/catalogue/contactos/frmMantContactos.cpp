@@ -91,13 +91,6 @@ frmMantContactos::frmMantContactos(QWidget *parent)
     m_datos = datos.get();
     iniciar(std::move(configuracion), std::move(datos));
 
-    // Every click goes through this form's cmdMenu_Click, which knows the
-    // user's permission and whether the list has a current row.
-    for (int index = 0; auto *boton = control<QAbstractButton>(this, u"cmdMenu"_s, index);
-         ++index) {
-        disconnect(boton, &QAbstractButton::clicked, this, nullptr);
-        connect(boton, &QAbstractButton::clicked, this, [this, index] { cmdMenu_Click(index); });
-    }
     // Header clicks and row choices change the list outside the command bar.
     connect(ui->dtgLista->model(), &QAbstractItemModel::modelReset, this,
             &frmMantContactos::actualizarBotones);

@@ -27,7 +27,7 @@ public:
     // (0) starts a new contact in any state, dropping what was being typed;
     // for a read-only user Nuevo, Editar and Guardar do nothing, as their
     // disabled buttons would, and Editar does nothing without a current row.
-    void cmdMenu_Click(int index);
+    void cmdMenu_Click(int index) override;
     // What the document forms' new-contact buttons call after showing the
     // form: cmdMenu_Click(0).
     void nuevoContacto();

@@ -129,13 +129,6 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
     ui->dtgLista->setWordWrap(false);
     ui->dtgLista->setColumnWidth(ProductVariant::Descripcion, 380);
 
-    // Every click goes through this form's cmdMenu_Click, which knows its own
-    // commands and whether the list has a current row.
-    for (int index = 0; QAbstractButton *boton = control<QAbstractButton>(this, u"cmdMenu"_s, index);
-         ++index) {
-        disconnect(boton, &QAbstractButton::clicked, this, nullptr);
-        connect(boton, &QAbstractButton::clicked, this, [this, index] { cmdMenu_Click(index); });
-    }
     ui->cmdCategorias->setIcon(
         QIcon::fromTheme(u"list-add"_s, style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
     connect(ui->cmdCategorias, &QAbstractButton::clicked, this,

@@ -53,7 +53,7 @@ public:
     // The command bar by index, for its buttons and for other forms: Nuevo (0)
     // called right after showing the form starts a new product. Editar does
     // nothing without a current row.
-    Q_INVOKABLE void cmdMenu_Click(int index);
+    Q_INVOKABLE void cmdMenu_Click(int index) override;
 
     // What the form asks and opens outside itself; the desktop's unless replaced.
     // The picture file chosen in the file dialog; empty when cancelled.
