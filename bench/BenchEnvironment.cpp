@@ -1,5 +1,7 @@
 #include "BenchEnvironment.h"
 
+#include <QTextStream>
+
 #include "core/ArchivosPrograma.h"
 #include "core/SqlScript.h"
 
@@ -18,6 +20,13 @@
 #include <string>
 
 namespace pexalo::bench {
+
+MessageAnswer FailingMessageSink::show(const Message &message)
+{
+    QTextStream(stderr) << "message: " << message.title << ": " << message.text << '\n';
+    failed = true;
+    return MessageAnswer::Ok;
+}
 namespace {
 
 QTemporaryDir *temporaryRoot()

@@ -3,11 +3,21 @@
 // or written), and a company database filled to a realistic size.
 #pragma once
 
+#include "platform/MessageSink.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace pexalo::bench {
+
+// A message box during a benchmark means a step failed: it is printed and
+// fails the run, so that a failing step cannot pass for a fast one.
+class FailingMessageSink final : public MessageSink {
+public:
+    MessageAnswer show(const Message &message) override;
+    bool failed = false;
+};
 
 // Creates the process's temporary folder and points HOME, the XDG folders and
 // ODBC at it. Call first in main: before the application object, which reads

@@ -63,19 +63,7 @@ const QString sqliteConnectionName = QStringLiteral("bench-qsqlite");
 // The QtSql name of ConexionPrincipal()'s connection, found once in main.
 QString odbcConnectionName;
 
-// A data-layer failure shows a message box; here it is printed and makes the
-// run fail, so that a broken statement cannot pass for a fast one.
-class FailingMessageSink final : public pexalo::MessageSink {
-public:
-    pexalo::MessageAnswer show(const pexalo::Message &message) override
-    {
-        QTextStream(stderr) << "data layer error: " << message.text << '\n';
-        failed = true;
-        return pexalo::MessageAnswer::Ok;
-    }
-    bool failed = false;
-};
-FailingMessageSink messageSink;
+pexalo::bench::FailingMessageSink messageSink;
 
 std::string text(const QString &value)
 {

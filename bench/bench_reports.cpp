@@ -52,19 +52,7 @@ const QString readSql = QStringLiteral(
 
 QString pdfPath;
 
-// A failure shows a message box; here it is printed and fails the run, so
-// that a broken report cannot pass for a fast one.
-class FailingMessageSink final : public MessageSink {
-public:
-    MessageAnswer show(const Message &message) override
-    {
-        QTextStream(stderr) << "message box: " << message.text << '\n';
-        failed = true;
-        return MessageAnswer::Ok;
-    }
-    bool failed = false;
-};
-FailingMessageSink failingSink;
+pexalo::bench::FailingMessageSink failingSink;
 
 // Filled through Qt's own SQLite driver: setup, not measured.
 bool fillProducts(const QString &file)

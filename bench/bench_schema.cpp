@@ -57,19 +57,7 @@ std::map<std::string, int> rowCounts;
 
 QString databaseFile;
 
-// A data-layer or start-up message here means something failed: it is
-// printed and fails the run, so that a failing step cannot pass for a fast one.
-class FailingMessageSink final : public pexalo::MessageSink {
-public:
-    pexalo::MessageAnswer show(const pexalo::Message &message) override
-    {
-        QTextStream(stderr) << "message: " << message.title << ": " << message.text << '\n';
-        failed = true;
-        return pexalo::MessageAnswer::Ok;
-    }
-    bool failed = false;
-};
-FailingMessageSink messageSink;
+pexalo::bench::FailingMessageSink messageSink;
 
 // What ending the program does during a benchmark: unwind back to it.
 struct ProgramEnded {

@@ -45,17 +45,7 @@ const QString expiryAlertSql = QStringLiteral("SELECT * FROM venc_proximo");
 QString mainDataSource;
 QString translationDataSource;
 
-class FailingMessageSink final : public pexalo::MessageSink {
-public:
-    pexalo::MessageAnswer show(const pexalo::Message &message) override
-    {
-        QTextStream(stderr) << "message: " << message.title << ": " << message.text << '\n';
-        failed = true;
-        return pexalo::MessageAnswer::Ok;
-    }
-    bool failed = false;
-};
-FailingMessageSink messageSink;
+pexalo::bench::FailingMessageSink messageSink;
 
 struct ProgramEnded {
     int code;
