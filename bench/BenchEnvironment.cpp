@@ -3,7 +3,7 @@
 #include <QTextStream>
 
 #include "core/ArchivosPrograma.h"
-#include "core/SqlScript.h"
+#include "data/SqlScript.h"
 
 #include <QDate>
 #include <QDir>

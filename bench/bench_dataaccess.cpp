@@ -9,11 +9,11 @@
 //     layer adds over bare QODBC and what QODBC with the ODBC driver adds.
 // The ratios (ours / bare) are printed after the run.
 #include "BenchEnvironment.h"
-#include "core/Conexiones.h"
-#include "core/DatabaseConnection.h"
-#include "core/Recordset.h"
-#include "core/StatementCatalogue.h"
-#include "core/Transaction.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/Recordset.h"
+#include "data/StatementCatalogue.h"
+#include "data/Transaction.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 

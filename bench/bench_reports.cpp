@@ -11,8 +11,8 @@
 // The ratio of the engine's own cost to the query's, and the whole report's
 // time, are printed after the run.
 #include "BenchEnvironment.h"
-#include "core/Conexiones.h"
-#include "core/Recordset.h"
+#include "data/Conexiones.h"
+#include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "reports/ReportEngine.h"

@@ -9,10 +9,10 @@
 #include "GoalReporter.h"
 
 #include "core/ArchivosPrograma.h"
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "core/Estado.h"
-#include "core/Principal.h"
-#include "core/Recordset.h"
+#include "app/Principal.h"
+#include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"

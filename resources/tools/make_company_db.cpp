@@ -1,7 +1,7 @@
 // Build tool: makes the empty company database from the SQLite schema script.
 // The file is written whole or not at all, so a failed build leaves no
 // half-made database behind.
-#include "core/SqlScript.h"
+#include "data/SqlScript.h"
 
 #include <QCoreApplication>
 #include <QFile>

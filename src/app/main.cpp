@@ -1,14 +1,14 @@
 // The Pexalo executable: start-up, then the event loop until the program ends.
 #include "FormularioRegistro.h"
 
-#include "core/Conexiones.h"
-#include "core/DataEnvironment.h"
-#include "core/Principal.h"
-#include "core/frmIdioma.h"
-#include "core/frmLogin.h"
-#include "core/frmOpciones.h"
-#include "core/frmPresentacion.h"
-#include "core/frmPrincipal.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "Principal.h"
+#include "frmIdioma.h"
+#include "frmLogin.h"
+#include "frmOpciones.h"
+#include "frmPresentacion.h"
+#include "frmPrincipal.h"
 #include "platform/MessageSink.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "ui_frmMantCategorias.h"
 
-#include "BoundVariant.h"
+#include "forms/BoundVariant.h"
 
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "platform/MessageSink.h"
 
 namespace pexalo {

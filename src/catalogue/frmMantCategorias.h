@@ -3,9 +3,9 @@
 // deactivated ones that no product uses are deleted in one go.
 #pragma once
 
-#include "MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 
-#include "core/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 
 #include <memory>
 

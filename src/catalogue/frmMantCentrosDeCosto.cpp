@@ -2,7 +2,7 @@
 
 #include "ui_frmMantCentrosDeCosto.h"
 
-#include "UnboundVariant.h"
+#include "forms/UnboundVariant.h"
 
 namespace pexalo {
 

@@ -4,7 +4,7 @@
 // deactivated, never deleted.
 #pragma once
 
-#include "MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 
 #include <memory>
 

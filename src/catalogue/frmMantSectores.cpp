@@ -2,7 +2,7 @@
 
 #include "ui_frmMantSectores.h"
 
-#include "BoundVariant.h"
+#include "forms/BoundVariant.h"
 
 namespace pexalo {
 

@@ -2,9 +2,9 @@
 // command Sectores. Sectors are created and edited, never deleted.
 #pragma once
 
-#include "MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 
-#include "core/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 
 #include <memory>
 

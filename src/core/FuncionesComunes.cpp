@@ -1,8 +1,8 @@
 #include "FuncionesComunes.h"
 
-#include "Conexiones.h"
+#include "data/Conexiones.h"
 #include "Estado.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 #include "platform/MessageSink.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "Traduccion.h"
 
-#include "Conexiones.h"
+#include "data/Conexiones.h"
 #include "Estado.h"
 #include "platform/MessageSink.h"
 

@@ -1,6 +1,6 @@
 #include "Usuarios.h"
 
-#include "Conexiones.h"
+#include "data/Conexiones.h"
 #include "Configuracion.h"
 #include "FuncionesComunes.h"
 

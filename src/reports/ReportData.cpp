@@ -1,7 +1,7 @@
 #include "ReportData.h"
 
-#include "core/Conexiones.h"
-#include "core/DataEnvironment.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
 #include "platform/MessageSink.h"
 
 #include <optional>

@@ -4,9 +4,9 @@
 // report reads the rows of the moment it is opened.
 #pragma once
 
-#include "core/Command.h"
-#include "core/RecordTree.h"
-#include "core/Recordset.h"
+#include "data/Command.h"
+#include "data/RecordTree.h"
+#include "data/Recordset.h"
 
 #include <QString>
 #include <QVariantList>

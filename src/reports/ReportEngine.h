@@ -8,7 +8,7 @@
 #include "ReportData.h"
 #include "ReportLayout.h"
 
-#include "core/RecordTree.h"
+#include "data/RecordTree.h"
 
 #include <QString>
 

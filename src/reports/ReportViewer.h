@@ -10,8 +10,8 @@
 #include "ReportData.h"
 #include "ReportLayout.h"
 
-#include "core/RecordTree.h"
-#include "core/Recordset.h"
+#include "data/RecordTree.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // lists and the reports it opens, and the stock search over lots.
 #pragma once
 
-#include "core/Command.h"
+#include "data/Command.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "MovimientoStock.h"
 
-#include "core/DatabaseConnection.h"
+#include "data/DatabaseConnection.h"
 #include "core/Estado.h"
-#include "core/Recordset.h"
-#include "core/StatementCatalogue.h"
-#include "core/Transaction.h"
+#include "data/Recordset.h"
+#include "data/StatementCatalogue.h"
+#include "data/Transaction.h"
 
 #include <QDate>
 

@@ -3,10 +3,10 @@
 #include "ui_frmAgregarProducto.h"
 
 #include "MovimientoStock.h"
-#include "core/Conexiones.h"
-#include "core/EnterAsTab.h"
+#include "data/Conexiones.h"
+#include "forms/EnterAsTab.h"
 #include "core/Formatos.h"
-#include "core/RecordsetModel.h"
+#include "forms/RecordsetModel.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 

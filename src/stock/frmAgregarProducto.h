@@ -4,7 +4,7 @@
 // document's save does.
 #pragma once
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 

@@ -2,13 +2,13 @@
 
 #include "ui_frmBusquedaLotes.h"
 
-#include "core/CommandBinding.h"
-#include "core/Conexiones.h"
-#include "core/DataEnvironment.h"
-#include "core/EnterAsTab.h"
+#include "forms/CommandBinding.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "forms/EnterAsTab.h"
 #include "core/FormRegistry.h"
 #include "core/FuncionesComunes.h"
-#include "core/RecordsetModel.h"
+#include "forms/RecordsetModel.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FiltroStock.h"
-#include "core/BusquedaIncremental.h"
-#include "core/Recordset.h"
+#include "forms/BusquedaIncremental.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FiltroStock.h"
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "ui_frmMantDepositos.h"
 
-#include "catalogue/BoundVariant.h"
+#include "forms/BoundVariant.h"
 
 namespace pexalo {
 

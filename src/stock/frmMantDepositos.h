@@ -3,9 +3,9 @@
 // texts are shown in the chosen language.
 #pragma once
 
-#include "catalogue/MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 
-#include "core/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 
 #include <memory>
 

@@ -1,19 +1,19 @@
 #include "frmMantLotes.h"
 
-#include "catalogue/MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 
 #include "ui_frmMantLotes.h"
 
-#include "core/CommandBinding.h"
-#include "core/Conexiones.h"
-#include "core/Controles.h"
-#include "core/EnterAsTab.h"
+#include "forms/CommandBinding.h"
+#include "data/Conexiones.h"
+#include "forms/Controles.h"
+#include "forms/EnterAsTab.h"
 #include "core/FormRegistry.h"
 #include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
-#include "core/TextSearch.h"
-#include "core/Transaction.h"
-#include "core/frmVerificaUsuario.h"
+#include "data/TextSearch.h"
+#include "data/Transaction.h"
+#include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
 
 #include <QHeaderView>

@@ -6,9 +6,9 @@
 // through the documents.
 #pragma once
 
-#include "core/BusquedaIncremental.h"
-#include "core/DataEnvironment.h"
-#include "core/Recordset.h"
+#include "forms/BusquedaIncremental.h"
+#include "data/DataEnvironment.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
-#include "core/SchemaInstaller.h"
+#include "data/SchemaInstaller.h"
 
 #include <QSet>
 

@@ -6,10 +6,10 @@
 #include "support/TestEnvironment.h"
 
 #include "TranslationSource.h"
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
-#include "core/frmIdioma.h"
+#include "app/frmIdioma.h"
 #include "platform/cQueryReg.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include "TranslationSource.h"
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "reports/ReportEngine.h"

@@ -6,10 +6,10 @@
 
 #include "support/TestEngines.h"
 
-#include "core/Conexiones.h"
-#include "core/DataEnvironment.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
 #include "core/FormRegistry.h"
-#include "core/SchemaInstaller.h"
+#include "data/SchemaInstaller.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
-#include "core/Controles.h"
+#include "forms/Controles.h"
 #include "core/Estado.h"
 #include "stock/frmMantLotes.h"
 

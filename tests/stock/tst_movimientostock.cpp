@@ -6,11 +6,11 @@
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
-#include "core/SchemaInstaller.h"
-#include "core/Transaction.h"
+#include "data/SchemaInstaller.h"
+#include "data/Transaction.h"
 #include "stock/MovimientoStock.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // its numbered boxes, its list; typing one key press per character.
 #pragma once
 
-#include "core/Controles.h"
+#include "forms/Controles.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "TestEngines.h"
 
 #include "TestEnvironment.h"
-#include "core/DatabaseConnection.h"
+#include "data/DatabaseConnection.h"
 #include "platform/OdbcInstaller.h"
 
 #include <QCoreApplication>

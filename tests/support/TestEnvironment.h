@@ -3,8 +3,8 @@
 // ever reads or writes the real user's.
 #pragma once
 
-#include "core/Conexiones.h"
-#include "support/RecordingMessageSink.h"
+#include "data/Conexiones.h"
+#include "RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QString>

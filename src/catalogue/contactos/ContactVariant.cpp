@@ -1,8 +1,8 @@
 #include "ContactVariant.h"
 
-#include "core/Conexiones.h"
-#include "core/RecordsetModel.h"
-#include "core/RowOrder.h"
+#include "data/Conexiones.h"
+#include "forms/RecordsetModel.h"
+#include "data/RowOrder.h"
 #include "reports/ReportViewer.h"
 
 #include <QComboBox>

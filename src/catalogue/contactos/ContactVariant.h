@@ -4,10 +4,10 @@
 // that opens in code order and reloads that clear every box.
 #pragma once
 
-#include "catalogue/ListQuery.h"
-#include "catalogue/MaintenanceVariant.h"
+#include "forms/ListQuery.h"
+#include "forms/MaintenanceVariant.h"
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QVariant>
 

@@ -4,7 +4,7 @@
 
 #include "ContactVariant.h"
 
-#include "core/Controles.h"
+#include "forms/Controles.h"
 #include "core/Estado.h"
 #include "core/Usuarios.h"
 

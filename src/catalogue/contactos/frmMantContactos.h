@@ -4,7 +4,7 @@
 // "Contactos" may browse, search, sort and print only.
 #pragma once
 
-#include "catalogue/MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "FiltroProductos.h"
 
-#include "core/TextSearch.h"
+#include "data/TextSearch.h"
 
 namespace pexalo {
 

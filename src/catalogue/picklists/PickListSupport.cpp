@@ -1,6 +1,6 @@
 #include "PickListSupport.h"
 
-#include "core/RowOrder.h"
+#include "data/RowOrder.h"
 
 #include <QDialog>
 #include <QLayout>

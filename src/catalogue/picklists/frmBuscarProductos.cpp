@@ -3,10 +3,10 @@
 #include "ui_frmBuscarProductos.h"
 
 #include "PickListSupport.h"
-#include "core/CommandBinding.h"
-#include "core/Conexiones.h"
-#include "core/DataEnvironment.h"
-#include "core/EnterAsTab.h"
+#include "forms/CommandBinding.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "forms/EnterAsTab.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 

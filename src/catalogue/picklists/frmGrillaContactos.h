@@ -4,7 +4,7 @@
 // one instance for the whole run; the purchase-order form makes its own.
 #pragma once
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 #include <QString>

@@ -2,11 +2,11 @@
 
 #include "ui_frmGrillaProductos.h"
 
-#include "core/TextSearch.h"
+#include "data/TextSearch.h"
 #include "PickListSupport.h"
-#include "core/RowOrder.h"
-#include "core/Conexiones.h"
-#include "core/RecordsetModel.h"
+#include "data/RowOrder.h"
+#include "data/Conexiones.h"
+#include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
 
 #include <QCoreApplication>

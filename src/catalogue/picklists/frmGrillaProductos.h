@@ -3,7 +3,7 @@
 // instance serves the whole run.
 #pragma once
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QDialog>
 #include <QString>

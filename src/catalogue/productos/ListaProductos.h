@@ -6,7 +6,7 @@
 
 #include "catalogue/picklists/FiltroProductos.h"
 
-#include "core/Command.h"
+#include "data/Command.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 #include "Productos.h"
 
 #include "core/ArchivosPrograma.h"
-#include "core/Conexiones.h"
-#include "core/RecordsetModel.h"
-#include "core/RowOrder.h"
+#include "data/Conexiones.h"
+#include "forms/RecordsetModel.h"
+#include "data/RowOrder.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 

@@ -6,9 +6,9 @@
 
 #include "ListaProductos.h"
 
-#include "catalogue/MaintenanceVariant.h"
+#include "forms/MaintenanceVariant.h"
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include "Productos.h"
 
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 #include "core/FuncionesComunes.h"
-#include "core/Transaction.h"
+#include "data/Transaction.h"
 
 #include <QLocale>
 

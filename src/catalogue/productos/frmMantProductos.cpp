@@ -7,7 +7,7 @@
 #include "frmMantProductosImprimir.h"
 
 #include "catalogue/picklists/frmBuscarProductos.h"
-#include "core/Controles.h"
+#include "forms/Controles.h"
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"

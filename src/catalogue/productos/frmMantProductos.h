@@ -6,11 +6,11 @@
 // the detailed list or publishes the HTML catalogue.
 #pragma once
 
-#include "catalogue/MantenimientoBase.h"
+#include "forms/MantenimientoBase.h"
 #include "catalogue/picklists/FiltroProductos.h"
 
-#include "core/Command.h"
-#include "core/DataEnvironment.h"
+#include "data/Command.h"
+#include "data/DataEnvironment.h"
 
 #include <QString>
 

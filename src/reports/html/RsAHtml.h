@@ -3,7 +3,7 @@
 // header, written to a file whole and opened in the desktop's browser.
 #pragma once
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 #include <QObject>
 #include <QString>

@@ -5,8 +5,8 @@
 
 #include "LayoutParts.h"
 
-#include "core/Command.h"
-#include "core/Recordset.h"
+#include "data/Command.h"
+#include "data/Recordset.h"
 
 namespace pexalo::reports {
 

@@ -1,6 +1,6 @@
 #include "LayoutParts.h"
 
-#include "core/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 
 namespace pexalo::reports {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "LayoutParts.h"
 
-#include "core/Recordset.h"
+#include "data/Recordset.h"
 
 namespace pexalo::reports {
 

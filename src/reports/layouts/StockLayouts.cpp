@@ -1,6 +1,6 @@
 #include "StockLayouts.h"
 
-#include "core/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 
 namespace pexalo::reports {
 namespace {

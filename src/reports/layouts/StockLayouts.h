@@ -6,7 +6,7 @@
 
 #include "LayoutParts.h"
 
-#include "core/Command.h"
+#include "data/Command.h"
 #include "stock/FiltroStock.h"
 
 namespace pexalo::reports {

@@ -10,11 +10,11 @@
 #include "support/TestEnvironment.h"
 
 #include "catalogue/contactos/frmMantContactos.h"
-#include "core/Conexiones.h"
-#include "core/Controles.h"
+#include "data/Conexiones.h"
+#include "forms/Controles.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
-#include "core/SchemaInstaller.h"
+#include "data/SchemaInstaller.h"
 #include "reports/ReportViewer.h"
 #include "reports/layouts/CatalogueLayouts.h"
 

@@ -1,7 +1,7 @@
 #include "PickListFixture.h"
 
-#include "core/Conexiones.h"
-#include "core/SchemaInstaller.h"
+#include "data/Conexiones.h"
+#include "data/SchemaInstaller.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

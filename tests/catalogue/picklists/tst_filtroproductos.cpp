@@ -6,7 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include "catalogue/picklists/FiltroProductos.h"
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 
 #include <QRegularExpression>
 

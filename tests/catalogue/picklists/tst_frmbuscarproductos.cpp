@@ -8,8 +8,8 @@
 #include "support/TestEnvironment.h"
 
 #include "catalogue/picklists/frmBuscarProductos.h"
-#include "core/Conexiones.h"
-#include "core/DataEnvironment.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
 #include "core/Estado.h"
 #include "platform/MessageSink.h"
 

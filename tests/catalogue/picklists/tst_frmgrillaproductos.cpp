@@ -7,7 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include "catalogue/picklists/frmGrillaProductos.h"
-#include "core/Conexiones.h"
+#include "data/Conexiones.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

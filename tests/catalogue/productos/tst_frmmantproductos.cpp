@@ -13,12 +13,12 @@
 #include "catalogue/productos/frmMantProductos.h"
 #include "catalogue/productos/frmMantProductosImprimir.h"
 #include "core/ArchivosPrograma.h"
-#include "core/Conexiones.h"
-#include "core/Controles.h"
-#include "core/DataEnvironment.h"
+#include "data/Conexiones.h"
+#include "forms/Controles.h"
+#include "data/DataEnvironment.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
-#include "core/SchemaInstaller.h"
+#include "data/SchemaInstaller.h"
 #include "reports/html/RsAHtml.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,196 @@
+#include "Principal.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/AperturaBaseDatos.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "core/Configuracion.h"
+#include "core/Estado.h"
+#include "platform/MessageSink.h"
+#include "platform/OdbcInstaller.h"
+#include "platform/OsUser.h"
+#include "platform/ProgramExit.h"
+#include "platform/cQueryReg.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pexalo {
+namespace {
+
+const QString backupTitle = QStringLiteral("Copia de seguridad automática");
+
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+void copyMissingTemplates()
+{
+    for (const QString &name : nombresPlantillas) {
+        const QString target = estado().CarpetaBaseDatos + QLatin1Char('/') + name;
+        if (QFileInfo::exists(target))
+            continue;
+        QString error;
+        if (!copiarArchivoCompleto(archivoPrograma(name), target, &error))
+            throw StartupError(error.toStdString());
+    }
+}
+
+// Ends start-up the one way it has for a failure it cannot get past.
+[[noreturn]] void failStartup(const QString &description)
+{
+    CerrarConexion();
+    showMessage(description, applicationTitle(), MessageIcon::Critical);
+    endProgram(1);
+}
+
+// VACUUM INTO writes a consistent copy even while other connections write.
+// It runs on a connection of its own through the embedded driver.
+bool vacuumInto(const QString &source, const QString &target, QString *error, bool *busy)
+{
+    const QString name = QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(source);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!QFileInfo::exists(source)) {
+            *error = QStringLiteral("No se encontró la base de datos %1.").arg(source);
+        } else if (!database.open()) {
+            *error = database.lastError().text();
+        } else {
+            QSqlQuery vacuum(database);
+            vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+            vacuum.addBindValue(target);
+            ok = vacuum.exec();
+            if (!ok) {
+                *error = vacuum.lastError().text();
+                const QString code = vacuum.lastError().nativeErrorCode();
+                *busy = code == QLatin1String("5") || code == QLatin1String("6");
+            }
+            vacuum.finish();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+QString nombreCopiaSeguridad(const QDate &day)
+{
+    return QStringLiteral("bd2000") + QLocale::system().toString(day, QStringLiteral("ddMMMyyyy"))
+        + QStringLiteral(".db");
+}
+
+void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
+{
+    WaitCursor wait;
+    const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(QDate::currentDate()));
+    const QString partial = target + QStringLiteral(".parcial");
+    QFile::remove(partial);
+    QString error;
+    bool busy = false;
+    bool ok = QFileInfo(carpeta).isDir() ? vacuumInto(origen, partial, &error, &busy) : false;
+    if (!QFileInfo(carpeta).isDir())
+        error = QStringLiteral("No existe la carpeta %1.").arg(carpeta);
+    // rename() replaces the day's earlier copy in one step.
+    if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        ok = false;
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (ok)
+        return;
+    QFile::remove(partial);
+    if (busy) {
+        showMessage(QStringLiteral("La copia de seguridad no se realizó porque la base de datos está "
+                                   "siendo utilizada por otro usuario."),
+                    backupTitle, MessageIcon::Information);
+    } else {
+        showMessage(QStringLiteral("La copia de seguridad no se realizó: ") + error, backupTitle,
+                    MessageIcon::Warning);
+    }
+}
+
+void CrearDSN(const QString &nombre, const QString &archivo)
+{
+    // The password is given when connecting, never written into the file; a
+    // missing database file is an error, never silently made anew and empty.
+    const bool ok = registerUserDataSource(nombre, QStringLiteral("SQLite3"),
+                                           {{QStringLiteral("Database"), archivo},
+                                            {QStringLiteral("Timeout"), QStringLiteral("5000")},
+                                            {QStringLiteral("NoCreat"), QStringLiteral("1")}});
+    if (!ok)
+        showMessage(QStringLiteral("DSN Creation Failed"), applicationTitle());
+}
+
+bool Main(const VentanasInicio &ventanas)
+{
+    Estado &state = estado();
+    state.UsuarioWindows = osUserName().toUpper();
+    const QString mainDataSource = QStringLiteral("PEXALO_") + state.UsuarioWindows;
+    const QString translationDataSource = QStringLiteral("PEXALO_LANG_") + state.UsuarioWindows;
+    QDir::setCurrent(carpetaPrograma());
+    try {
+        CargarConfiguracion(ventanas.elegirIdioma);
+        copyMissingTemplates();
+        CrearDSN(translationDataSource, archivoPrograma(nombreBaseTraducciones));
+        AbrirConexionSecundaria(translationDataSource, QString());
+        if (state.MotorBaseDatos == QLatin1String("0"))
+            CrearDSN(mainDataSource, state.RutaBaseDatos);
+        AbrirConexion(mainDataSource, state.ClaveBaseDatos);
+        // The shared commands open their own connection on the same source.
+        dtrAdedi().setDataSource(mainDataSource, state.ClaveBaseDatos);
+    } catch (const std::exception &failure) {
+        failStartup(QString::fromStdString(failure.what()));
+    }
+
+    QString login;
+    if (ventanas.ingresar && !ventanas.ingresar(&login)) {
+        CerrarConexion();
+        endProgram(0);
+    }
+    if (ventanas.ingresar)
+        cQueryReg().SetReg(claveConfiguracion, QStringLiteral("ultimo_login"), login, Hive::CurrentUser);
+
+    const bool welcome = state.MostrarBienvenida == QLatin1String("Si");
+    if (welcome && ventanas.mostrarBienvenida)
+        ventanas.mostrarBienvenida();
+    if (!state.CarpetaRespaldo.isEmpty() && state.MotorBaseDatos == QLatin1String("0")) {
+        CerrarConexion();
+        RealizarCopiaSeguridad(state.RutaBaseDatos, state.CarpetaRespaldo);
+        AbrirConexionConPassword(mainDataSource, state.ClaveBaseDatos);
+    }
+    if (welcome && ventanas.pintarBienvenida)
+        ventanas.pintarBienvenida();
+    if (ventanas.mostrarPrincipal)
+        ventanas.mostrarPrincipal();
+    if (welcome && ventanas.cerrarBienvenida)
+        ventanas.cerrarBienvenida();
+    return true;
+}
+
+} // namespace pexalo

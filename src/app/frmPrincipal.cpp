@@ -1,0 +1,319 @@
+#include "frmPrincipal.h"
+
+#include "ui_frmPrincipal.h"
+
+#include "data/Conexiones.h"
+#include "core/Configuracion.h"
+#include "core/Estado.h"
+#include "core/FormRegistry.h"
+#include "forms/RecordsetModel.h"
+#include "ReglasMenuPrincipal.h"
+#include "core/Traduccion.h"
+#include "core/Usuarios.h"
+#include "platform/MessageSink.h"
+#include "platform/ProgramExit.h"
+#include "platform/Shell.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace pexalo {
+namespace {
+
+// Menu item -> the form it opens, and whether modally.
+struct MenuForm {
+    const char *action;
+    const char *form;
+    bool modal;
+};
+
+constexpr MenuForm menuForms[] = {
+    {"mnuArchivoImportar", "frmImportar", true},
+    {"mnuContactosIngresoContactos", "frmMantContactos", false},
+    {"mnuComprasOrdenes", "frmOrdenes", false},
+    {"mnuComprasIngresoFacturas", "frmFacturas", false},
+    {"mnuComprasIngresoRecibos", "frmRecibosProveedores", false},
+    {"mnuComprasDevoluciones", "frmFacturasDevoluciones", false},
+    {"mnuComprasMovimientosDiarios", "frmCuentaCorrienteProveedores", false},
+    {"mnuComprasCtaCte", "frmAcreedores", false},
+    {"mnuComprasReportesCompras", "frmBusquedaFacturas", false},
+    {"mnuComprasEstadisticasInversionCentrosDeCosto", "frmBusquedaRankingCentrosDeCosto", false},
+    {"mnuComprasEstadisticasInversionSectores", "frmBusquedaRankingSectores", false},
+    {"mnuStockMantDepositos", "frmMantDepositos", false},
+    {"mnuStockMantLotes", "frmMantLotes", false},
+    {"mnuStockBusqueda", "frmBusquedaStock", false},
+    {"mnuStockReportesStock", "frmBusquedaLotes", false},
+    {"mnuStockReportesProCat", "dtrProductosCategorias", false},
+    {"mnuPresupuestosIngresoPresupuestos", "frmPresupuestos", false},
+    {"mnuVentasIngresoRemitos", "frmRemitos", false},
+    {"mnuVentasIngresoVentas", "frmVentas", false},
+    {"mnuVentasIngresoRecibos", "frmRecibos", false},
+    {"mnuVentasDevoluciones", "frmVentasDevoluciones", false},
+    {"mnuVentasMovimientosDiarios", "frmCuentaCorriente", false},
+    {"mnuVentasCtaCte", "frmDeudores", false},
+    {"mnuVentasReportesRemitos", "frmBusquedaRemitos", false},
+    {"mnuVentasReporteVentas", "frmBusquedaVentas", false},
+    {"mnuVentasRankingClientes", "frmBusquedaRankingClientes", false},
+    {"mnuVentasRankinkProductos", "frmBusquedaRankingProductos", false},
+    {"mnuHerramientasMantCategorias", "frmMantCategorias", false},
+    {"mnuHerramientasMantCentrosDeCosto", "frmMantCentrosDeCosto", false},
+    {"mnuHerramientasMantProductos", "frmMantProductos", false},
+    {"mnuHerramientasMantSectores", "frmMantSectores", false},
+    {"mnuHerramientasMantUsuarios", "frmMantUsuarios", false},
+    {"mnuHerramientasExportar", "frmExportar", true},
+    {"mnuHerramientasOpciones", "frmOpciones", false},
+    {"mnuAyudaAcercaDe", "frmAcercaDe", true},
+};
+
+std::function<void()> &dataEnvironmentClose()
+{
+    static std::function<void()> close;
+    return close;
+}
+
+// The alert views name the product code first; an older database whose view
+// does not gets it through the product description.
+Recordset alertRows(const QString &plain, const QString &withCode)
+{
+    Recordset rows;
+    if (!AbrirRecordset(plain, rows))
+        return rows;
+    if (rows.fieldCount() > 0 && rows.fieldName(0).toUpper() != QLatin1String("PROCODIGO")) {
+        CerrarRecordset(rows);
+        AbrirRecordset(withCode, rows);
+    }
+    return rows;
+}
+
+} // namespace
+
+void frmPrincipal::setCierreEntornoDatos(std::function<void()> close)
+{
+    dataEnvironmentClose() = std::move(close);
+}
+
+frmPrincipal::frmPrincipal(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::frmPrincipal>())
+{
+    ui->setupUi(this);
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + applicationTitle());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    m_stockMinimo = new RecordsetModel({{QStringLiteral("Código"), QStringLiteral("PROCODIGO")},
+                                        {QStringLiteral("Descripción del Producto"), QStringLiteral("PRODESCRIPCION")},
+                                        {QStringLiteral("Stock Mínimo"), QStringLiteral("PROMINIMO")},
+                                        {QStringLiteral("Stock Actual"), QStringLiteral("CANTIDAD")}},
+                                       this);
+    using Format = GridColumn::Format;
+    m_vencidos = new RecordsetModel({{QStringLiteral("Código"), QStringLiteral("PROCODIGO")},
+                                     {QStringLiteral("Descripción del Producto"), QStringLiteral("PRODESCRIPCION")},
+                                     {QStringLiteral("Cód. Lote"), QStringLiteral("LOTID")},
+                                     {QStringLiteral("Núm. Lote"), QStringLiteral("LOTNUMERO")},
+                                     {QStringLiteral("Fec. Ingreso"), QStringLiteral("LOTINGRESO"), Format::ShortDate},
+                                     {QStringLiteral("Fec. Venc."), QStringLiteral("LOTVENCIMIENTO"), Format::ShortDate}},
+                                    this);
+    ui->dtgStockMinimo->setModel(m_stockMinimo);
+    ui->dtgVencidos->setModel(m_vencidos);
+    for (QTableView *grid : {ui->dtgStockMinimo, ui->dtgVencidos}) {
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        grid->horizontalHeader()->setStretchLastSection(true);
+    }
+    ui->nueva_compra->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->nuevo_egreso->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    ui->buscar_stock->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->salir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->tbrPrincipal->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    const Estado &state = estado();
+    if (state.DiasAviso > 0) {
+        ui->sstPrincipal->setTabText(1, Traducir(QStringLiteral("Productos con Lotes próximos a vencer"))
+                                            + QStringLiteral(" (-") + QString::number(state.DiasAviso)
+                                            + QLatin1Char(' ') + Traducir(QStringLiteral("días"))
+                                            + QLatin1Char(')'));
+    }
+    // The warning days do not change while the program runs.
+    ui->sstPrincipal->setTabVisible(1, state.DiasAviso > 0);
+    ui->sstPrincipal->setCurrentIndex(0);
+    conectarMenus();
+    aplicarPermisos();
+}
+
+frmPrincipal::~frmPrincipal() = default;
+
+void frmPrincipal::conectarMenus()
+{
+    FormRegistry &registry = FormRegistry::instance();
+    for (const MenuForm &entry : menuForms) {
+        QAction *action = findChild<QAction *>(QLatin1String(entry.action));
+        const QString form = QLatin1String(entry.form);
+        const bool modal = entry.modal;
+        connect(action, &QAction::triggered, this, [this, form, modal] { abrir(form, modal); });
+        // A form not built into this program leaves its item present but disabled.
+        if (!registry.isRegistered(form))
+            action->setEnabled(false);
+    }
+    connect(ui->mnuArchivoSalir, &QAction::triggered, this, &frmPrincipal::salir);
+    connect(ui->salir, &QAction::triggered, this, &frmPrincipal::salir);
+    connect(ui->nueva_compra, &QAction::triggered, this,
+            [this] { abrirDocumentoNuevo(QStringLiteral("frmDetalleFactura")); });
+    connect(ui->nuevo_egreso, &QAction::triggered, this,
+            [this] { abrirDocumentoNuevo(QStringLiteral("frmDetalleRemito")); });
+    connect(ui->buscar_stock, &QAction::triggered, this,
+            [this] { abrir(QStringLiteral("frmBusquedaStock"), false); });
+    connect(ui->mnuAyudaSitioWeb, &QAction::triggered, this,
+            [this] { abrirDireccion(QStringLiteral("DireccionSitioWeb")); });
+    connect(ui->mnuAyudaVideos, &QAction::triggered, this,
+            [this] { abrirDireccion(QStringLiteral("DireccionVideosTutoriales")); });
+    for (QAction *button : {ui->nueva_compra, ui->nuevo_egreso, ui->buscar_stock}) {
+        const QString form = button == ui->buscar_stock     ? QStringLiteral("frmBusquedaStock")
+                             : button == ui->nueva_compra ? QStringLiteral("frmDetalleFactura")
+                                                          : QStringLiteral("frmDetalleRemito");
+        if (!registry.isRegistered(form))
+            button->setEnabled(false);
+    }
+}
+
+void frmPrincipal::aplicarPermisos()
+{
+    const Estado &state = estado();
+    const int user = state.UsuIdActual;
+    EntradaReglasMenu input;
+    input.login = state.LoginActual;
+    input.moduloCompras = state.ModuloCompras;
+    input.moduloStock = state.ModuloStock;
+    input.moduloPresupuestos = state.ModuloPresupuestos;
+    input.moduloVentas = state.ModuloVentas;
+    input.mostrarBienvenida = state.MostrarBienvenida;
+    input.tienePermisoModulo = [user](const QString &module) { return TienePermisoModulo(user, module); };
+    input.tienePermiso = [user](const QString &module, const QString &permission) {
+        return TienePermiso(user, module, permission);
+    };
+    const EstadoMenuPrincipal menu = calcularMenuPrincipal(input);
+    for (const QString &name : menu.ocultos) {
+        if (auto *submenu = findChild<QMenu *>(name))
+            submenu->menuAction()->setVisible(false);
+        else if (auto *action = findChild<QAction *>(name))
+            action->setVisible(false);
+    }
+    for (const QString &name : menu.habilitados) {
+        QAction *action = findChild<QAction *>(name);
+        const auto entry = std::find_if(std::begin(menuForms), std::end(menuForms),
+                                        [&](const MenuForm &m) { return name == QLatin1String(m.action); });
+        const bool built = entry == std::end(menuForms)
+            || FormRegistry::instance().isRegistered(QLatin1String(entry->form));
+        action->setEnabled(built);
+    }
+    for (const QString &key : menu.botonesOcultos)
+        findChild<QAction *>(key)->setVisible(false);
+}
+
+void frmPrincipal::abrir(const QString &form, bool modal)
+{
+    FormRegistry &registry = FormRegistry::instance();
+    if (modal)
+        registry.exec(form);
+    else
+        registry.show(form);
+}
+
+void frmPrincipal::abrirDocumentoNuevo(const QString &form)
+{
+    // A document form that is already open is set up again for a new document.
+    if (QWidget *document = FormRegistry::instance().show(form))
+        QMetaObject::invokeMethod(document, "nuevoDocumento");
+}
+
+void frmPrincipal::abrirDireccion(const QString &setting)
+{
+    const QString address = leerAjusteInstalacion(setting);
+    if (!address.isEmpty())
+        openWithDesktop(address);
+}
+
+void frmPrincipal::refrescarAlertas()
+{
+    const int messagesBefore = messageCount();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_stockMinimo->setRecordset(alertRows(
+        QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD"),
+        QStringLiteral("SELECT P.PROCODIGO, C.* FROM cantidad_stock C INNER JOIN productos P "
+                       "ON C.PRODESCRIPCION=P.PRODESCRIPCION WHERE C.PROMINIMO>C.CANTIDAD")));
+    if (estado().DiasAviso > 0) {
+        m_vencidos->setRecordset(alertRows(
+            QStringLiteral("SELECT * FROM venc_proximo"),
+            QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
+                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION")));
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+    // Closing an error box of this refresh gives the window back its focus:
+    // that activation must not read the grids (and fail) again.
+    m_ignorarActivacion = messageCount() != messagesBefore;
+    m_ultimaLectura.start();
+}
+
+void frmPrincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    // The first showing reads the grids even where no window manager ever
+    // makes the window active.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_ultimaLectura.isValid())
+            refrescarAlertas();
+    });
+}
+
+void frmPrincipal::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (m_ignorarActivacion) {
+        m_ignorarActivacion = false;
+        return;
+    }
+    // The activation of the first showing follows the read it already made.
+    if (m_ultimaLectura.isValid() && m_ultimaLectura.elapsed() < 250)
+        return;
+    refrescarAlertas();
+}
+
+void frmPrincipal::cerrarConexiones()
+{
+    if (m_conexionesCerradas)
+        return;
+    m_conexionesCerradas = true;
+    if (dataEnvironmentClose())
+        dataEnvironmentClose()();
+    CerrarConexion();
+}
+
+void frmPrincipal::salir()
+{
+    cerrarConexiones();
+    endProgram(0);
+}
+
+void frmPrincipal::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program the way "Salir" does.
+    event->accept();
+    salir();
+}
+
+} // namespace pexalo

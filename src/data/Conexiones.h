@@ -1,0 +1,52 @@
+// The program's two connections (the company database and the translations)
+// and the functions every form uses to read and write through them. Database
+// errors are shown here, in the "Error número: " boxes, and the caller goes on.
+#pragma once
+
+#include "DatabaseConnection.h"
+#include "Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <stdexcept>
+
+namespace pexalo {
+
+// A connection that could not be opened; start-up reports it and ends.
+class ConnectionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The open connections, or nullptr when unset.
+DatabaseConnection *ConexionPrincipal();
+DatabaseConnection *ConexionSecundaria();
+
+// The password, when given, is passed to the driver (never kept in a data-source file).
+void AbrirConexion(const QString &dataSource, const QString &password = {});
+void CerrarConexion();
+void AbrirConexionSecundaria(const QString &dataSource, const QString &password);
+// The translation connection otherwise lasts as long as the process.
+void CerrarConexionSecundaria();
+
+// Runs a saved query by name with its parameters in order. Returns the
+// records affected (-1 for a query that returns rows, which land in rs);
+// 0 and an unopened rs on failure, *ok telling the two apart.
+int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &parametros,
+                     bool *ok = nullptr);
+
+// Opens a statement with bound values into rs; an action statement runs and
+// leaves rs closed. False (after the error boxes) when it failed.
+bool AbrirRecordset(const QString &sql, Recordset &rs, const QVariantList &valores = {});
+void CerrarRecordset(Recordset &rs, bool liberar = true);
+bool AbrirRecordsetSecundario(const QString &sql, Recordset &rs, const QVariantList &valores = {});
+void CerrarRecordsetSecundario(Recordset &rs, bool liberar = true);
+
+// The key the engine gave the main connection's last insert.
+QVariant UltimoIdInsertado();
+
+// The text of the "Error número: " box.
+QString errorBoxText(qint64 number, const QString &description);
+
+} // namespace pexalo

@@ -1,0 +1,56 @@
+// The incremental search of a product grid: the characters typed in the grid
+// gather into a search text, and the rows move forward from the current one to
+// the first whose description is at or after that text; Backspace starts again
+// from the first row. The grid's caption shows what is being searched.
+#pragma once
+
+#include "data/Recordset.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemView;
+class QKeyEvent;
+class QLabel;
+
+namespace pexalo {
+
+class Command;
+
+class BusquedaIncremental {
+public:
+    // The rows searched, as their grid shows them.
+    struct Filas {
+        // The current row, 0-based; -1 when there is none.
+        std::function<int()> actual;
+        std::function<void()> primera;
+        // Forward from the current row to the first whose field is at or after
+        // the text; when none is, no row is current afterwards.
+        std::function<void(const QString &texto)> buscar;
+    };
+
+    // The rows of a data-environment command, which its bound grid follows.
+    static Filas deComando(Command &command, const QString &campo);
+    // A grid over a recordset that the form holds and may replace; the grid's
+    // current row is the position.
+    static Filas deGrilla(QAbstractItemView *grid, std::function<Recordset()> filas,
+                          const QString &campo);
+
+    BusquedaIncremental(Filas filas, QLabel *leyenda);
+
+    // A key pressed in the grid. True when the search took it; moving keys
+    // and the like are left to the grid.
+    bool teclaPresionada(const QKeyEvent &event);
+
+    const QString &texto() const { return m_texto; }
+
+private:
+    Filas m_filas;
+    QLabel *m_leyenda;
+    QString m_texto;
+    // The caption before the search began, which Backspace brings back.
+    QString m_leyendaAnterior;
+};
+
+} // namespace pexalo

@@ -1,0 +1,19 @@
+#include "ListQuery.h"
+
+#include "data/TextSearch.h"
+
+namespace pexalo {
+
+CommandStatement ListQuery::statement(const Dialect &dialect) const
+{
+    CommandStatement made;
+    const QString listed = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
+    made.sql = QStringLiteral("SELECT ") + listed + QStringLiteral(" FROM ") + table;
+    if (!searchText.isEmpty()) {
+        made.sql += QStringLiteral(" WHERE ") + containsCondition(dialect, searchColumn);
+        made.values.append(containsPattern(searchText));
+    }
+    return made;
+}
+
+} // namespace pexalo

@@ -1,0 +1,31 @@
+// What a maintenance list shows: the rows of one table, those whose column
+// contains a text when searching, in an order. One builder makes the
+// statement, so a typed text reaches the database only as a bound value.
+#pragma once
+
+#include "data/Command.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pexalo {
+
+class Dialect;
+
+struct ListQuery {
+    QString table;
+    // The columns listed; empty: every column.
+    QStringList columns;
+    QString searchColumn;
+    // Empty: every row.
+    QString searchText;
+    // Empty: the database's order. Applied to the fetched rows (sortedRows).
+    QString orderField;
+    bool descending = false;
+
+    // "SELECT * FROM table" (or the columns) and, when searching, the engine's
+    // contains condition.
+    CommandStatement statement(const Dialect &dialect) const;
+};
+
+} // namespace pexalo

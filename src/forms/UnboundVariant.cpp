@@ -1,0 +1,172 @@
+#include "UnboundVariant.h"
+
+#include "data/Conexiones.h"
+#include "RecordsetModel.h"
+#include "data/RowOrder.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QTableView>
+#include <QWidget>
+
+namespace pexalo {
+
+UnboundVariant::UnboundVariant(UnboundTable table)
+    : m_table(std::move(table))
+{
+    m_query.table = m_table.table;
+    m_query.columns = m_table.columns;
+    m_query.searchColumn = m_table.searchColumn;
+}
+
+UnboundVariant::~UnboundVariant() = default;
+
+void UnboundVariant::attach(const MaintenanceView &view)
+{
+    m_view = view;
+    m_model = new RecordsetModel(view.columns, view.grid);
+    view.grid->setModel(m_model);
+    view.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(view.grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     view.grid, [this](const QModelIndex &current) {
+                         if (current.isValid())
+                             copyRow(current.row());
+                     });
+    showAll();
+}
+
+void UnboundVariant::showAll()
+{
+    ListQuery query = m_query;
+    query.searchText.clear();
+    query.orderField = m_table.orderField;
+    query.descending = false;
+    load(query);
+}
+
+void UnboundVariant::search(const QString &text)
+{
+    ListQuery query = m_query;
+    query.searchText = text;
+    // A search lists in the database's order.
+    query.orderField.clear();
+    load(query);
+}
+
+bool UnboundVariant::sort(const QString &field, bool descending)
+{
+    ListQuery query = m_query;
+    query.orderField = field;
+    query.descending = descending;
+    load(query);
+    return true;
+}
+
+void UnboundVariant::load(const ListQuery &query)
+{
+    m_query = query;
+    m_model->setRecordset(Recordset());
+    // Without a connection AbrirRecordset says so.
+    const DatabaseConnection *connection = ConexionPrincipal();
+    const CommandStatement statement
+        = connection ? query.statement(connection->dialect()) : CommandStatement();
+    Recordset rows;
+    // A statement that cannot be opened has shown its error: the grid stays empty.
+    if (AbrirRecordset(statement.sql, rows, statement.values) && !query.orderField.isEmpty())
+        rows = sortedRows(rows, query.orderField, query.descending);
+    m_rows = rows;
+    m_model->setRecordset(m_rows);
+    // The fields keep what they show when there is no first row.
+    if (m_model->rowCount() > 0)
+        m_view.grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void UnboundVariant::copyRow(int row)
+{
+    if (!m_rows.isOpen() || row < 0 || row >= m_rows.recordCount())
+        return;
+    m_rows.setAbsolutePosition(row + 1);
+    for (const FieldControl &field : m_view.fields) {
+        const QVariant value = m_rows.value(field.column);
+        if (field.box)
+            field.box->setText(value.isNull() ? QString() : value.toString());
+        else if (field.check)
+            field.check->setChecked(!value.isNull() && value.toDouble() != 0);
+    }
+    m_key = m_rows.value(m_table.key);
+}
+
+void UnboundVariant::addNew()
+{
+    m_key = QVariant();
+    for (const FieldControl &field : m_view.fields) {
+        if (field.box)
+            field.box->clear();
+    }
+}
+
+QVariant UnboundVariant::valueOf(const QString &column) const
+{
+    if (column.compare(m_table.key, Qt::CaseInsensitive) == 0)
+        return m_key;
+    for (const FieldControl &field : m_view.fields) {
+        if (field.column.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (field.check)
+            return field.check->isChecked() ? 1 : 0;
+        return field.box->text();
+    }
+    Q_ASSERT_X(false, "UnboundVariant", "a saved query names a column the form does not show");
+    return {};
+}
+
+SaveResult UnboundVariant::save()
+{
+    const bool inserting = m_key.isNull();
+    const QStringList &columns = inserting ? m_table.insertColumns : m_table.updateColumns;
+    QVariantList values;
+    for (const QString &column : columns)
+        values.append(valueOf(column));
+    Recordset result;
+    bool ok = false;
+    const int affected = EjecutarConsulta(inserting ? m_table.insertQuery : m_table.updateQuery,
+                                          result, values, &ok);
+    // EjecutarConsulta has shown why it failed.
+    if (!ok)
+        return SaveResult::Failed;
+    if (!inserting && affected == 0) {
+        m_view.reportFailure(QStringLiteral("El registro que estaba modificando ya no existe."));
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+void UnboundVariant::cancel()
+{
+}
+
+void UnboundVariant::unload()
+{
+    m_model->setRecordset(Recordset());
+    CerrarRecordset(m_rows);
+}
+
+void UnboundVariant::handOver(QWidget *report)
+{
+    // Matched by the parameter's type, not its spelling, which depends on the
+    // namespace the report's class was declared in.
+    const QMetaObject *meta = report->metaObject();
+    for (int index = 0; index < meta->methodCount(); ++index) {
+        const QMetaMethod method = meta->method(index);
+        if (method.name() == "setRecordset" && method.parameterCount() == 1
+            && method.parameterMetaType(0) == QMetaType::fromType<Recordset>()) {
+            method.invoke(report, Qt::DirectConnection, Q_ARG(pexalo::Recordset, m_rows));
+            return;
+        }
+    }
+}
+
+} // namespace pexalo

@@ -1,0 +1,372 @@
+// Start-up: settings and their defaults, the data folder, templates, data
+// sources, the login's outcome and the automatic backup.
+#include "support/RecordingMessageSink.h"
+#include "support/TestEnvironment.h"
+
+#include "core/ArchivosPrograma.h"
+#include "data/Conexiones.h"
+#include "core/Estado.h"
+#include "app/Principal.h"
+#include "platform/Carpetas.h"
+#include "platform/OsUser.h"
+#include "platform/ProgramExit.h"
+#include "platform/cQueryReg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace pexalo;
+using pexalo::test::RecordingMessageSink;
+
+namespace {
+
+struct ProgramEnded {
+    int code;
+};
+
+QString userValue(const QString &name, Hive hive = Hive::CurrentUser)
+{
+    return cQueryReg().GetReg(claveConfiguracion, name, hive);
+}
+
+void setUserValue(const QString &name, const QString &value, Hive hive = Hive::CurrentUser)
+{
+    cQueryReg().SetReg(claveConfiguracion, name, value, hive);
+}
+
+QString dataFolder()
+{
+    return ObtenerMisDocumentos() + QStringLiteral("/Pexalo");
+}
+
+QString mainDataSource()
+{
+    return QStringLiteral("PEXALO_") + osUserName().toUpper();
+}
+
+// The data sources registered in the test's own ODBC file.
+QString registeredDatabase(const QString &dataSource)
+{
+    QSettings file(qEnvironmentVariable("ODBCINI"), QSettings::IniFormat);
+    return file.value(dataSource + QStringLiteral("/Database")).toString();
+}
+
+// Start-up with a login that succeeds as `login` (or is cancelled when empty).
+struct StartupRun {
+    bool ended = false;
+    bool languageAsked = false;
+    bool connectionOpenWhenAsked = false;
+    bool welcomeShown = false;
+    bool mainWindowShown = false;
+};
+
+StartupRun runStartup(const QString &login = QStringLiteral("admin"))
+{
+    StartupRun run;
+    VentanasInicio windows;
+    windows.elegirIdioma = [&] {
+        run.languageAsked = true;
+        run.connectionOpenWhenAsked = ConexionPrincipal() || ConexionSecundaria();
+    };
+    windows.ingresar = [login](QString *typed) {
+        *typed = login;
+        return !login.isEmpty();
+    };
+    windows.mostrarBienvenida = [&] { run.welcomeShown = true; };
+    windows.mostrarPrincipal = [&] { run.mainWindowShown = true; };
+    setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+    try {
+        Main(windows);
+    } catch (const ProgramEnded &) {
+        run.ended = true;
+    }
+    setProgramExitHandler({});
+    return run;
+}
+
+} // namespace
+
+class TestInicio : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every test starts as a first start: no settings, no data, no data sources.
+    void init()
+    {
+        CerrarConexion();
+        CerrarConexionSecundaria();
+        estado() = Estado();
+        const QString root = pexalo::test::testRoot();
+        QFile::remove(cQueryReg::settingsFile(claveConfiguracion, Hive::CurrentUser));
+        QFile::remove(cQueryReg::settingsFile(claveConfiguracion, Hive::LocalMachine));
+        QFile::remove(qEnvironmentVariable("ODBCINI"));
+        QDir(ObtenerMisDocumentos()).removeRecursively();
+        QDir(root + QStringLiteral("/respaldo")).removeRecursively();
+        setUserValue(QStringLiteral("idioma"), QStringLiteral(" 1"));
+    }
+
+    void cleanup() { CerrarConexion(); }
+
+    void firstStartWritesEveryDefault_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QString folder = QStringLiteral("{data}");
+        QTest::newRow("engine") << "motor_base_datos" << "0";
+        QTest::newRow("database") << "db_path" << "{data}/bd2000.db";
+        QTest::newRow("quotes folder") << "doc_path" << "{data}/Presupuestos";
+        QTest::newRow("backup folder") << "db_backup" << "";
+        QTest::newRow("logo") << "logo_path" << "";
+        QTest::newRow("company") << "empresa" << "";
+        QTest::newRow("warning days") << "aviso_dias" << "0";
+        QTest::newRow("single lot") << "lote_unico" << "Si";
+        QTest::newRow("last login") << "ultimo_login" << "admin";
+        QTest::newRow("print sales") << "imprime_ventas" << "Si";
+        QTest::newRow("purchases") << "modulo_compras" << "Si";
+        QTest::newRow("stock") << "modulo_stock" << "Si";
+        QTest::newRow("quotes") << "modulo_presupuestos" << "Si";
+        QTest::newRow("accounts") << "modulo_cuentacorriente" << "Si";
+        QTest::newRow("sales") << "modulo_ventas" << "Si";
+        QTest::newRow("welcome") << "mostrar_bienvenida" << "Si";
+    }
+    void firstStartWritesEveryDefault()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const StartupRun run = runStartup();
+        QVERIFY(!run.ended);
+        QSettings user(cQueryReg::settingsFile(claveConfiguracion, Hive::CurrentUser), QSettings::IniFormat);
+        QVERIFY2(user.contains(name), qPrintable(name));
+        QCOMPARE(userValue(name), QString(expected).replace(QStringLiteral("{data}"), dataFolder()));
+    }
+
+    void firstStartMakesTheDataFolderAndOpensBothConnections()
+    {
+        const StartupRun run = runStartup();
+        QVERIFY(!run.ended);
+        QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/bd2000.db")));
+        QVERIFY(QDir(dataFolder() + QStringLiteral("/Presupuestos")).exists());
+        for (const QString &name : nombresPlantillas)
+            QVERIFY2(QFile::exists(dataFolder() + QLatin1Char('/') + name), qPrintable(name));
+        QCOMPARE(registeredDatabase(mainDataSource()), dataFolder() + QStringLiteral("/bd2000.db"));
+        QCOMPARE(registeredDatabase(QStringLiteral("PEXALO_LANG_") + osUserName().toUpper()),
+                 archivoPrograma(QStringLiteral("lang.db")));
+        QVERIFY(ConexionPrincipal() && ConexionPrincipal()->isOpen());
+        QVERIFY(ConexionSecundaria() && ConexionSecundaria()->isOpen());
+        Recordset users;
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT UsuLogin FROM usuarios"), users));
+        QCOMPARE(users.value(0).toString(), QStringLiteral("admin"));
+        QVERIFY(run.mainWindowShown);
+        QCOMPARE(estado().CarpetaBaseDatos, dataFolder());
+    }
+
+    void secondStartOverwritesNothing()
+    {
+        runStartup();
+        CerrarConexion();
+        const QString database = dataFolder() + QStringLiteral("/bd2000.db");
+        const QString invoice = dataFolder() + QStringLiteral("/factura.dotx");
+        for (const QString &path : {database, invoice}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("kept");
+        }
+        QFile::remove(dataFolder() + QStringLiteral("/presupuesto.dotx"));
+        setUserValue(QStringLiteral("empresa"), QStringLiteral("Mi Empresa"));
+        setUserValue(QStringLiteral("modulo_stock"), QStringLiteral("No"));
+
+        runStartup();
+        for (const QString &path : {database, invoice}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll().endsWith("kept"), qPrintable(path));
+        }
+        QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/presupuesto.dotx")));
+        QCOMPARE(estado().NombreEmpresa, QStringLiteral("Mi Empresa"));
+        QCOMPARE(estado().ModuloStock, QStringLiteral("No"));
+    }
+
+    void databasePathOfTheMachineIsCopiedToTheUser()
+    {
+        const QString shared = pexalo::test::testRoot() + QStringLiteral("/compartida/empresa.db");
+        QDir().mkpath(QFileInfo(shared).absolutePath());
+        QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), shared));
+        setUserValue(QStringLiteral("db_path"), shared, Hive::LocalMachine);
+        runStartup();
+        QCOMPARE(userValue(QStringLiteral("db_path")), shared);
+        QCOMPARE(estado().CarpetaBaseDatos, QFileInfo(shared).absolutePath());
+        QVERIFY(!QFile::exists(dataFolder() + QStringLiteral("/bd2000.db")));
+        QCOMPARE(registeredDatabase(mainDataSource()), shared);
+        QFile::remove(shared);
+    }
+
+    void numbersAndSwitches_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("warning days not a number") << "aviso_dias" << "abc" << "0" << "DiasAviso" << "0";
+        QTest::newRow("warning days") << "aviso_dias" << "7" << "7" << "DiasAviso" << "7";
+        QTest::newRow("half to even") << "aviso_dias" << "6.5" << "6.5" << "DiasAviso" << "6";
+        QTest::newRow("beyond a short") << "aviso_dias" << "40000" << "0" << "DiasAviso" << "0";
+        QTest::newRow("vat with decimals") << "iva" << "10.5" << "10.5" << "PorcentajeIva" << "10.5";
+        QTest::newRow("vat not a number") << "iva" << "diez" << "diez" << "PorcentajeIva" << "0";
+        QTest::newRow("switch in lower case kept") << "mostrar_bienvenida" << "si" << "si" << "MostrarBienvenida" << "si";
+    }
+    void numbersAndSwitches()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(QString, storedAfter);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        setUserValue(name, stored);
+        runStartup();
+        QCOMPARE(userValue(name), storedAfter);
+        const Estado &state = estado();
+        const QString actual = field == QLatin1String("DiasAviso") ? QString::number(state.DiasAviso)
+            : field == QLatin1String("PorcentajeIva")              ? QString::number(state.PorcentajeIva)
+                                                                   : state.MostrarBienvenida;
+        QCOMPARE(actual, value);
+    }
+
+    void welcomeOnlyForExactlySi_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Si") << "Si" << true;
+        QTest::newRow("si") << "si" << false;
+        QTest::newRow("No") << "No" << false;
+    }
+    void welcomeOnlyForExactlySi()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        setUserValue(QStringLiteral("mostrar_bienvenida"), stored);
+        QCOMPARE(runStartup().welcomeShown, shown);
+    }
+
+    void languageIsAskedBeforeAnyConnection_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("none") << "" << true;
+        QTest::newRow("not a number") << "inglés" << true;
+        QTest::newRow("out of range") << "9" << true;
+        QTest::newRow("chosen with its blank") << " 3" << false;
+    }
+    void languageIsAskedBeforeAnyConnection()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, asked);
+        setUserValue(QStringLiteral("idioma"), stored);
+        const StartupRun run = runStartup();
+        QCOMPARE(run.languageAsked, asked);
+        QVERIFY(!run.connectionOpenWhenAsked);
+        QCOMPARE(estado().IdiomaActual, asked ? 1 : 3);
+    }
+
+    void loginOutcome_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("cancelled") << "" << true << "anterior";
+        QTest::newRow("as typed, blanks included") << " Pepe " << false << " Pepe ";
+    }
+    void loginOutcome()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, ended);
+        QFETCH(QString, remembered);
+        setUserValue(QStringLiteral("ultimo_login"), QStringLiteral("anterior"));
+        const StartupRun run = runStartup(login);
+        QCOMPARE(run.ended, ended);
+        QCOMPARE(userValue(QStringLiteral("ultimo_login")), remembered);
+        QCOMPARE(run.mainWindowShown, !ended);
+        if (ended)
+            QVERIFY(ConexionPrincipal() == nullptr);
+    }
+
+    void serverEngineRegistersNothingAndMakesNoBackup()
+    {
+        // An existing data source of another engine is used as it is.
+        const QString existing = pexalo::test::testRoot() + QStringLiteral("/servidor.db");
+        QFile::remove(existing);
+        QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), existing));
+        CrearDSN(mainDataSource(), existing);
+        const QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
+        QDir().mkpath(backups);
+        setUserValue(QStringLiteral("motor_base_datos"), QStringLiteral("1"));
+        setUserValue(QStringLiteral("db_backup"), backups);
+        const StartupRun run = runStartup();
+        QVERIFY(!run.ended);
+        QCOMPARE(registeredDatabase(mainDataSource()), existing);
+        QVERIFY(QDir(backups).isEmpty());
+    }
+
+    void unopenableDataSourceEndsWithAMessage()
+    {
+        // A server data source whose database is gone.
+        CrearDSN(mainDataSource(), pexalo::test::testRoot() + QStringLiteral("/no-existe.db"));
+        RecordingMessageSink sink;
+        setUserValue(QStringLiteral("motor_base_datos"), QStringLiteral("2"));
+        const StartupRun run = runStartup();
+        QVERIFY(run.ended);
+        QVERIFY(!run.mainWindowShown);
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.constFirst().title, applicationTitle());
+    }
+
+    void twoBackupsOnOneDayLeaveOneCopy()
+    {
+        const QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
+        QDir().mkpath(backups);
+        setUserValue(QStringLiteral("db_backup"), backups);
+        RecordingMessageSink sink;
+        runStartup();
+        runStartup();
+        QCOMPARE(QDir(backups).entryList(QDir::Files),
+                 QStringList{nombreCopiaSeguridad(QDate::currentDate())});
+        QVERIFY(sink.messages.isEmpty());
+        QVERIFY(ConexionPrincipal() && ConexionPrincipal()->isOpen());
+        // The copy is a database in its own right.
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
+        copy.setDatabaseName(backups + QLatin1Char('/') + nombreCopiaSeguridad(QDate::currentDate()));
+        QVERIFY(copy.open());
+        QSqlQuery users(QStringLiteral("SELECT COUNT(*) FROM usuarios"), copy);
+        QVERIFY(users.next());
+        QCOMPARE(users.value(0).toInt(), 1);
+    }
+
+    void failedBackupLeavesNoPartialFileAndSays_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("folder");
+        const QString root = pexalo::test::testRoot();
+        QTest::newRow("backup folder missing") << "" << root + "/respaldo/no/existe";
+        QTest::newRow("database missing") << root + "/no-existe.db" << root + "/respaldo";
+        QTest::newRow("database is not a database") << root + "/odbc/odbcinst.ini" << root + "/respaldo";
+    }
+    void failedBackupLeavesNoPartialFileAndSays()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, folder);
+        QDir().mkpath(pexalo::test::testRoot() + QStringLiteral("/respaldo"));
+        if (source.isEmpty())
+            source = archivoPrograma(QStringLiteral("bd2000.db"));
+        RecordingMessageSink sink;
+        RealizarCopiaSeguridad(source, folder);
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Copia de seguridad automática"));
+        QVERIFY(QDir(pexalo::test::testRoot() + QStringLiteral("/respaldo")).isEmpty());
+    }
+};
+
+PEXALO_TEST_MAIN(TestInicio)
+#include "tst_inicio.moc"

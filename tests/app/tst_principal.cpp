@@ -1,0 +1,230 @@
+// The main window: who sees which menus, items and buttons; the alert grids
+// and when they are read again; the forms it opens once each.
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "core/ArchivosPrograma.h"
+#include "data/Conexiones.h"
+#include "core/Estado.h"
+#include "core/FormRegistry.h"
+#include "app/ReglasMenuPrincipal.h"
+#include "app/frmPrincipal.h"
+#include "platform/ProgramExit.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace pexalo;
+using pexalo::test::RecordingMessageSink;
+
+namespace {
+
+using Names = QStringList;
+
+QStringList sorted(const QSet<QString> &names)
+{
+    QStringList list(names.begin(), names.end());
+    list.sort();
+    return list;
+}
+
+const Names allModules = {"Compras", "Contactos", "Herramientas", "Presupuestos", "Stock", "Ventas"};
+
+struct ProgramEnded {
+};
+
+} // namespace
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuRules_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<Names>("switches"); // compras, stock, presupuestos, ventas, bienvenida
+        QTest::addColumn<Names>("modulesHeld");
+        QTest::addColumn<bool>("stockTodo");
+        QTest::addColumn<Names>("hidden");
+        QTest::addColumn<Names>("enabled");
+        QTest::addColumn<Names>("buttonsHidden");
+        const Names allYes = {"Si", "Si", "Si", "Si", "Si"};
+        const Names allNo = {"No", "No", "No", "No", "Si"};
+        const Names adminItems = {"mnuHerramientasMantUsuarios", "mnuHerramientasOpciones"};
+        QTest::newRow("admin sees everything with every switch off")
+            << "admin" << allNo << Names{} << false << Names{} << adminItems << Names{};
+        QTest::newRow("Admin in another letter case") << "Admin" << allNo << Names{} << false << Names{} << adminItems << Names{};
+        QTest::newRow("super") << "SUPER" << allYes << Names{} << false << Names{} << adminItems << Names{};
+        QTest::newRow("welcome exactly No hides help, also for admin")
+            << "admin" << Names{"Si", "Si", "Si", "Si", "No"} << Names{} << false << Names{"mnuAyuda"} << adminItems << Names{};
+        QTest::newRow("welcome no in lower case keeps help")
+            << "admin" << Names{"Si", "Si", "Si", "Si", "no"} << Names{} << false << Names{} << adminItems << Names{};
+        QTest::newRow("user with every permission") << "pepe" << allYes << allModules << true << Names{} << Names{} << Names{};
+        QTest::newRow("user without permissions sees only file and help")
+            << "pepe" << allYes << Names{} << false
+            << Names{"mnuCompras", "mnuContactos", "mnuHerramientas", "mnuPresupuestos", "mnuStock", "mnuVentas"}
+            << Names{} << Names{"nueva_compra", "nuevo_egreso"};
+        QTest::newRow("switches in lower case count as off")
+            << "pepe" << Names{"si", "si", "si", "si", "Si"} << allModules << true
+            << Names{"mnuCompras", "mnuHerramientasMantCentrosDeCosto", "mnuPresupuestos", "mnuStock", "mnuVentas"}
+            << Names{} << Names{};
+        QTest::newRow("stock off keeps the document buttons")
+            << "pepe" << Names{"Si", "No", "Si", "Si", "Si"} << allModules << false << Names{"mnuStock"} << Names{} << Names{};
+        QTest::newRow("stock on without Todo hides the document buttons")
+            << "pepe" << allYes << allModules << false << Names{} << Names{} << Names{"nueva_compra", "nuevo_egreso"};
+        QTest::newRow("purchases off hides cost centres too")
+            << "pepe" << Names{"No", "Si", "Si", "Si", "Si"} << allModules << true
+            << Names{"mnuCompras", "mnuHerramientasMantCentrosDeCosto"} << Names{} << Names{};
+    }
+    void menuRules()
+    {
+        QFETCH(QString, login);
+        QFETCH(Names, switches);
+        QFETCH(Names, modulesHeld);
+        QFETCH(bool, stockTodo);
+        QFETCH(Names, hidden);
+        QFETCH(Names, enabled);
+        QFETCH(Names, buttonsHidden);
+        EntradaReglasMenu input{login, switches[0], switches[1], switches[2], switches[3], switches[4],
+                                [&](const QString &module) { return modulesHeld.contains(module); },
+                                [&](const QString &module, const QString &permission) {
+                                    return stockTodo && module == QLatin1String("Stock")
+                                        && permission == QLatin1String("Todo");
+                                }};
+        const EstadoMenuPrincipal menu = calcularMenuPrincipal(input);
+        QCOMPARE(sorted(menu.ocultos), hidden);
+        QCOMPARE(sorted(menu.habilitados), enabled);
+        QCOMPARE(sorted(menu.botonesOcultos), buttonsHidden);
+    }
+
+    void formsOpenOnceAndAgainAfterClosing()
+    {
+        int made = 0;
+        FormRegistry::instance().registerForm(QStringLiteral("frmPrueba"), [&made] {
+            ++made;
+            return new QDialog;
+        });
+        QWidget *first = FormRegistry::instance().show(QStringLiteral("frmPrueba"));
+        QCOMPARE(FormRegistry::instance().show(QStringLiteral("frmPrueba")), first);
+        QCOMPARE(made, 1);
+        first->close();
+        QTRY_VERIFY(!FormRegistry::instance().openForm(QStringLiteral("frmPrueba")));
+        QWidget *second = FormRegistry::instance().show(QStringLiteral("frmPrueba"));
+        QVERIFY(second);
+        QCOMPARE(made, 2);
+        second->close();
+        QVERIFY(!FormRegistry::instance().show(QStringLiteral("frmNoExiste")));
+    }
+
+    // The window over a real database: SQLite, the shipped empty schema.
+    void initTestCase()
+    {
+        const QString file = pexalo::test::testRoot() + QStringLiteral("/principal.db");
+        QFile::remove(file);
+        QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(test::registerSqliteDataSource(QStringLiteral("PEXALO_PRINCIPAL"), file), QString());
+        AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO productos (ProCodigo, ProDescripcion, ProMinimo) "
+                                          "VALUES ('A1', 'Aspirina', 10)")).ok);
+        estado().LoginActual = QStringLiteral("admin");
+        estado().MostrarBienvenida = QStringLiteral("Si");
+    }
+
+    void cleanupTestCase() { CerrarConexion(); }
+
+    void expiringTab_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("no warning days") << 0 << false << QString();
+        QTest::newRow("fifteen days") << 15 << true << "Productos con Lotes próximos a vencer (-15 días)";
+    }
+    void expiringTab()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, visible);
+        QFETCH(QString, caption);
+        estado().DiasAviso = days;
+        frmPrincipal window;
+        window.refrescarAlertas();
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("sstPrincipal"));
+        QCOMPARE(tabs->isTabVisible(1), visible);
+        if (visible)
+            QCOMPARE(tabs->tabText(1), caption);
+        QCOMPARE(tabs->currentIndex(), 0);
+    }
+
+    void alertGridFollowsTheStock()
+    {
+        estado().DiasAviso = 0;
+        frmPrincipal window;
+        window.refrescarAlertas();
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgStockMinimo"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("A1"));
+        QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Stock Actual"));
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                                          "SELECT ProId, 1, 'L1', 20 FROM productos WHERE ProCodigo = 'A1'")).ok);
+        window.refrescarAlertas();
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+    }
+
+    void menuItemsOfMissingFormsAreDisabled()
+    {
+        FormRegistry::instance().registerForm(QStringLiteral("frmMantSectores"), [] { return new QDialog; });
+        frmPrincipal window;
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuHerramientasMantSectores"))->isEnabled());
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("mnuHerramientasMantProductos"))->isEnabled());
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuArchivoSalir"))->isEnabled());
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"))->isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Menú Principal - Pexalo"));
+    }
+
+    void failingAlertReadIsNotRepeatedByItsOwnMessage()
+    {
+        estado().DiasAviso = 0;
+        frmPrincipal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        CerrarConexion(); // every read now fails with a message
+        RecordingMessageSink sink;
+        window.refrescarAlertas();
+        const int shown = sink.messages.size();
+        QVERIFY(shown > 0);
+        // The activation that follows the message box reads nothing.
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&window, &activation);
+        QCOMPARE(sink.messages.size(), shown);
+        AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+        window.hide();
+    }
+
+    void closingTheWindowEndsTheProgram()
+    {
+        frmPrincipal window;
+        setProgramExitHandler([](int) { throw ProgramEnded{}; });
+        bool ended = false;
+        try {
+            window.close();
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        setProgramExitHandler({});
+        QVERIFY(ended);
+        QVERIFY(ConexionPrincipal() == nullptr);
+        AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+    }
+};
+
+PEXALO_TEST_MAIN(TestPrincipal)
+#include "tst_principal.moc"

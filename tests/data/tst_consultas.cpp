@@ -1,0 +1,1261 @@
+// The company database on every engine: its starting rows, every saved query
+// (each value landing in its own column), the views, and the uniqueness of
+// logins and descriptions without regard to letter case.
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "data/Conexiones.h"
+#include "data/SchemaInstaller.h"
+#include "data/StatementCatalogue.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pexalo;
+using pexalo::test::RecordingMessageSink;
+using pexalo::test::TestEngine;
+
+namespace {
+
+// A key that a case's fixture or the query itself created, by name; "new" is
+// the key of the query's own insert.
+struct Ref {
+    QString name;
+};
+
+QVariant ref(const char *name)
+{
+    return QVariant::fromValue(Ref{QString::fromLatin1(name)});
+}
+
+// A fixture statement; with a key name, the new key is kept under that name.
+struct Step {
+    QString key;
+    QString sql;
+    QVariantList values;
+};
+
+// A statement and the rows it must return, in order.
+struct Check {
+    QString sql;
+    QVariantList values;
+    QList<QVariantList> rows;
+};
+
+struct QueryCase {
+    QString query;
+    QString label; // tells this case from the other cases of the same query
+    QList<Step> setup;
+    QVariantList parameters;
+    int result = 1; // what EjecutarConsulta returns: rows affected, -1 for a look-up
+    QVariantList opensOn; // a look-up's first row
+    QList<Check> checks;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ref)
+Q_DECLARE_METATYPE(QueryCase)
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// ---------------------------------------------------------------- comparing values
+
+QDateTime asDateTime(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const QString text = value.toString();
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return parsed;
+}
+
+QDate asDate(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Compares a value read back with the one expected, by the expected type, so
+// that each engine's way of handing back numbers, dates and texts is allowed;
+// a number must come back as a number, not as its text.
+bool sameValue(const QVariant &actual, const QVariant &expected)
+{
+    if (!expected.isValid() || expected.isNull())
+        return actual.isNull();
+    if (actual.isNull())
+        return false;
+    switch (expected.metaType().id()) {
+    case QMetaType::Double:
+        return isNumber(actual) && std::abs(actual.toDouble() - expected.toDouble()) < 1e-9;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return isNumber(actual) && actual.toDouble() == expected.toDouble();
+    case QMetaType::QDate:
+        return asDate(actual) == expected.toDate();
+    case QMetaType::QDateTime: {
+        const QDateTime moment = asDateTime(actual);
+        const QDateTime wanted = expected.toDateTime();
+        return moment.date() == wanted.date() && moment.time() == wanted.time();
+    }
+    default:
+        return actual.toString() == expected.toString();
+    }
+}
+
+QString show(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("Null");
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(value.metaType().name()), value.toString());
+}
+
+QString showRows(const QList<QVariantList> &rows)
+{
+    QStringList shown;
+    for (const QVariantList &row : rows) {
+        QStringList cells;
+        for (const QVariant &value : row)
+            cells.append(show(value));
+        shown.append(QLatin1Char('[') + cells.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    }
+    return QLatin1Char('{') + shown.join(QStringLiteral(" ")) + QLatin1Char('}');
+}
+
+// Empty when the rows are the ones expected; otherwise both, to read.
+QString compareRows(const QList<QVariantList> &actual, const QList<QVariantList> &expected)
+{
+    bool same = actual.size() == expected.size();
+    for (qsizetype r = 0; same && r < actual.size(); ++r) {
+        same = actual.at(r).size() == expected.at(r).size();
+        for (qsizetype c = 0; same && c < actual.at(r).size(); ++c)
+            same = sameValue(actual.at(r).at(c), expected.at(r).at(c));
+    }
+    return same ? QString()
+                : QStringLiteral("\n   got:      %1\n   expected: %2").arg(showRows(actual), showRows(expected));
+}
+
+// ---------------------------------------------------------------- running statements
+
+QString engineWords(const QString &sql)
+{
+    QStringList words;
+    for (const DatabaseError &error : ConexionPrincipal()->lastErrors())
+        words.append(error.message);
+    return words.join(QStringLiteral("; ")) + QStringLiteral("\n   in: ") + sql.simplified();
+}
+
+// Runs a fixture statement on the main connection; the engine's words on failure.
+QString run(const QString &sql, const QVariantList &values = {})
+{
+    return ConexionPrincipal()->execute(sql, values).ok ? QString() : engineWords(sql);
+}
+
+// Every row of a statement; the engine's words on failure.
+QString fetch(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
+{
+    rows->clear();
+    Recordset rs;
+    if (!ConexionPrincipal()->execute(sql, values, &rs).ok)
+        return engineWords(sql);
+    if (!rs.isOpen())
+        return QStringLiteral("no rows came back from: ") + sql.simplified();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QVariantList row;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row.append(rs.value(i));
+        rows->append(row);
+    }
+    return {};
+}
+
+#define RUN(...)                                                                                   \
+    do {                                                                                           \
+        const QString failure_ = run(__VA_ARGS__);                                                 \
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));                                        \
+    } while (false)
+
+// Inserts a fixture row and keeps its new key in an int of that name.
+#define INSERT_KEY(key, ...)                                                                       \
+    int key = 0;                                                                                   \
+    do {                                                                                           \
+        RUN(__VA_ARGS__);                                                                          \
+        key = UltimoIdInsertado().toInt();                                                         \
+        QVERIFY2(key > 0, "no new key after the fixture insert");                                  \
+    } while (false)
+
+#define FETCH(rows, sql, ...)                                                                      \
+    QList<QVariantList> rows;                                                                      \
+    do {                                                                                           \
+        const QString failure_ = fetch(sql, __VA_ARGS__, &rows);                                   \
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));                                        \
+    } while (false)
+
+#define COMPARE_ROWS(actual, ...)                                                                  \
+    do {                                                                                           \
+        const QString difference_ = compareRows(actual, __VA_ARGS__);                              \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                  \
+    } while (false)
+
+// ---------------------------------------------------------------- the saved-query cases
+
+const QDate dia1(2031, 7, 14);
+const QDate dia2(2032, 11, 27);
+const QDate dia3(2030, 3, 9);
+
+// Every column a query fills gets a value of its own, so that two parameters
+// taken in the wrong order land visibly in the wrong columns.
+QList<QueryCase> buildQueryCases()
+{
+    QList<QueryCase> cases;
+
+    // Users and permissions
+    cases.append({.query = u("usuario_insertar"),
+                  .parameters = {u("iñaki.o'neil"), u("clave'ñ"), u("Iñaki O'Néil")},
+                  .checks = {{u("SELECT UsuLogin, UsuPassword, UsuNombre, UsuDesactivado FROM usuarios WHERE UsuId = ?"),
+                              {ref("new")},
+                              {{u("iñaki.o'neil"), u("clave'ñ"), u("Iñaki O'Néil"), 0}}}}});
+    {
+        const QString insert = u("INSERT INTO usuarios (UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) "
+                                 "VALUES (?, 'vieja', 'Viejo', 0)");
+        const QString check = u("SELECT UsuLogin, UsuPassword, UsuNombre, UsuDesactivado FROM usuarios WHERE UsuId = ?");
+        cases.append({.query = u("usuario_actualizar"),
+                      .setup = {{u("k"), insert, {u("act.usuario")}}, {u("b"), insert, {u("act.testigo")}}},
+                      .parameters = {ref("k"), u("josé.d'arc"), u("nueva'ñ"), u("José D'Arc"), -1},
+                      .checks = {{check, {ref("k")}, {{u("josé.d'arc"), u("nueva'ñ"), u("José D'Arc"), 1}}},
+                                 {check, {ref("b")}, {{u("act.testigo"), u("vieja"), u("Viejo"), 0}}}}});
+    }
+    cases.append({.query = u("usuario_permiso_insertar"),
+                  .parameters = {8201, 2, 6},
+                  .checks = {{u("SELECT UsuId, ModId, PerId FROM usuarios_permisos WHERE UsuId IN (8201, 2, 6)"),
+                              {},
+                              {{8201, 2, 6}}}}});
+    {
+        const QString grant = u("INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, ?, ?)");
+        // (8301, 5, 2) is what the same values taken as (PerId, ModId) would revoke.
+        cases.append({.query = u("usuario_permiso_eliminar"),
+                      .setup = {{{}, grant, {8301, 2, 5}}, {{}, grant, {8301, 5, 2}}, {{}, grant, {8301, 2, 7}}},
+                      .parameters = {8301, 2, 5},
+                      .checks = {{u("SELECT ModId, PerId FROM usuarios_permisos WHERE UsuId = 8301 ORDER BY ModId, PerId"),
+                                  {},
+                                  {{2, 7}, {5, 2}}}}});
+    }
+
+    // Products and contacts
+    const QString productColumns = u("SELECT ProCodigo, ProDescripcion, CatId, ProUnidadMedida, ProPrecio, ProCosto, "
+                                     "ProMoneda, ProIVA, ProMinimo, EmpId, ProSinVencimiento, ProDesactivado, ProFoto "
+                                     "FROM productos WHERE ProId = ?");
+    cases.append({.query = u("producto_insertar"),
+                  .parameters = {u("77-ñ'1"), u("Café d'Olañeta molido"), 4301, u("Kilo d'ñ"), 1234.5, 987.25,
+                                 u("Guaraní'ñ"), 10.5, 15, 4302, -1, 0},
+                  .checks = {{productColumns,
+                              {ref("new")},
+                              {{u("77-ñ'1"), u("Café d'Olañeta molido"), 4301, u("Kilo d'ñ"), 1234.5, 987.25,
+                                u("Guaraní'ñ"), 10.5, 15, 4302, 1, 0, QVariant()}}}}});
+    {
+        const QString insert = u("INSERT INTO productos (ProCodigo, ProDescripcion, CatId, ProUnidadMedida, ProPrecio, "
+                                 "ProCosto, ProMoneda, ProIVA, ProMinimo, EmpId, ProSinVencimiento, ProDesactivado) "
+                                 "VALUES ('C0', ?, 1, 'u', 1, 1, 'm', 1, 1, 0, 1, 0)");
+        cases.append({.query = u("producto_actualizar"),
+                      .setup = {{u("k"), insert, {u("Producto por actualizar")}},
+                                {u("b"), insert, {u("Producto testigo de actualizar")}}},
+                      .parameters = {u("88-ñ'2"), u("Té d'Ceylán en hebras"), 4401, u("Caja d'ñ"), 250.75, 120.5,
+                                     u("Dólar'ñ"), 21.0, 7, 4402, 0, true, ref("k")},
+                      .checks = {{productColumns,
+                                  {ref("k")},
+                                  {{u("88-ñ'2"), u("Té d'Ceylán en hebras"), 4401, u("Caja d'ñ"), 250.75, 120.5,
+                                    u("Dólar'ñ"), 21.0, 7, 4402, 0, 1, QVariant()}}},
+                                 {productColumns,
+                                  {ref("b")},
+                                  {{u("C0"), u("Producto testigo de actualizar"), 1, u("u"), 1.0, 1.0, u("m"), 1.0, 1,
+                                    0, 1, 0, QVariant()}}}}});
+    }
+    const QString contactColumns = u("SELECT EmpNombreFantasia, EmpRazonSocial, EmpRuc, EmpDireccion, EmpCodigoPostal, "
+                                     "EmpTelefono1, EmpTelefono2, EmpFax, EmpEmail, EmpURL, EmpZona, EmpCiudad, "
+                                     "EmpProvinciaEstado, EmpPais, VinId, EmpDesactivado FROM contactos WHERE EmpId = ?");
+    const QVariantList contact1 = {u("Ñandú d'Oro"), u("Ñandú d'Oro S.A."), u("21-3'4ñ"), u("Güemes 1'ñ"), u("C'1ñ"),
+                                   u("11'4ñ-1"), u("11'4ñ-2"), u("11'4ñ-3"), u("o'ñ@ejemplo.com"), u("ñandú.com/o'r"),
+                                   u("Zona d'ñ"), u("Córdoba d'ñ"), u("Provincia d'ñ"), u("País d'ñ")};
+    cases.append({.query = u("contacto_insertar"),
+                  .parameters = contact1 + QVariantList{3, 1},
+                  .checks = {{contactColumns, {ref("new")}, {contact1 + QVariantList{3, 1}}}}});
+    {
+        const QString insert = u("INSERT INTO contactos (EmpNombreFantasia, EmpRazonSocial, EmpRuc, EmpDireccion, "
+                                 "EmpCodigoPostal, EmpTelefono1, EmpTelefono2, EmpFax, EmpEmail, EmpURL, EmpZona, "
+                                 "EmpCiudad, EmpProvinciaEstado, EmpPais, VinId, EmpDesactivado) "
+                                 "VALUES (?, 'r', 'ruc', 'd', 'cp', 't1', 't2', 'f', 'e', 'w', 'z', 'c', 'p', 'pa', 1, 0)");
+        const QVariantList contact2 = {u("Pingüino d'Sur"), u("Pingüino d'Sur SRL"), u("30-9'8ñ"), u("Alsina 2'ñ"),
+                                       u("P'2ñ"), u("22'5ñ-1"), u("22'5ñ-2"), u("22'5ñ-3"), u("p'ñ@ejemplo.com"),
+                                       u("pingüino.com/d's"), u("Sur d'ñ"), u("Rosário d'ñ"), u("Estado d'ñ"),
+                                       u("Nación d'ñ")};
+        cases.append({.query = u("contacto_actualizar"),
+                      .setup = {{u("k"), insert, {u("Contacto por actualizar")}},
+                                {u("b"), insert, {u("Contacto testigo")}}},
+                      .parameters = contact2 + QVariantList{2, -1, ref("k")},
+                      .checks = {{contactColumns, {ref("k")}, {contact2 + QVariantList{2, 1}}},
+                                 {contactColumns,
+                                  {ref("b")},
+                                  {{u("Contacto testigo"), u("r"), u("ruc"), u("d"), u("cp"), u("t1"), u("t2"), u("f"),
+                                    u("e"), u("w"), u("z"), u("c"), u("p"), u("pa"), 1, 0}}}}});
+    }
+
+    // Cost centres, categories and sectors: one description and a flag each
+    struct Catalogue {
+        const char *insertQuery;
+        const char *updateQuery;
+        const char *table;
+        const char *key;
+        const char *description;
+        const char *flag;
+    };
+    const Catalogue catalogues[] = {
+        {"centrodecosto_insertar", "centrodecosto_actualizar", "centrosdecosto", "CenCosId", "CenCosDescripcion",
+         "CenCosDesactivado"},
+        {"categoria_insertar", "categoria_actualizar", "categorias", "CatId", "CatDescripcion", "CatDesactivada"},
+        {"sector_insertar", "sector_actualizar", "sectores", "SecId", "SecDescripcion", "SecDesactivado"},
+    };
+    for (const Catalogue &c : catalogues) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString check = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                  .arg(QString::fromLatin1(c.description), QString::fromLatin1(c.flag), table,
+                                       QString::fromLatin1(c.key));
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 0)")
+                                   .arg(table, QString::fromLatin1(c.description), QString::fromLatin1(c.flag));
+        cases.append({.query = QString::fromLatin1(c.insertQuery),
+                      .parameters = {u("Insertado d'Ñuñoa en ") + table},
+                      .checks = {{check, {ref("new")}, {{u("Insertado d'Ñuñoa en ") + table, 0}}}}});
+        cases.append({.query = QString::fromLatin1(c.updateQuery),
+                      .setup = {{u("k"), insert, {u("Por actualizar en ") + table}},
+                                {u("b"), insert, {u("Testigo en ") + table}}},
+                      .parameters = {ref("k"), u("Actualizado d'Ávila en ") + table, -1},
+                      .checks = {{check, {ref("k")}, {{u("Actualizado d'Ávila en ") + table, 1}}},
+                                 {check, {ref("b")}, {{u("Testigo en ") + table, 0}}}}});
+    }
+
+    // Lots and warehouse quantities
+    const QString lotColumns = u("SELECT ProId, DepId, LotNumero, LotIngreso, LotVencimiento, LotUbicacion, LotCantidad "
+                                 "FROM lotes WHERE LotId = ?");
+    cases.append({.query = u("Lote_Insertar"),
+                  .parameters = {4501, 4502, u("L'ñ-01"), dia3, dia2, u("Estante d'Ñ"), 6.5},
+                  .checks = {{lotColumns, {ref("new")}, {{4501, 4502, u("L'ñ-01"), dia3, dia2, u("Estante d'Ñ"), 6.5}}}}});
+    for (const char *name : {"Lote_Actualizar_Cantidad", "lote_actualizar_cantidad"}) {
+        const QString insert = u("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) VALUES (?, 1, 'x', 10)");
+        const QString check = u("SELECT LotCantidad FROM lotes WHERE LotId = ?");
+        cases.append({.query = QString::fromLatin1(name),
+                      .setup = {{u("k"), insert, {4601}}, {u("b"), insert, {4601}}},
+                      .parameters = {ref("k"), 3.75},
+                      .checks = {{check, {ref("k")}, {{3.75}}}, {check, {ref("b")}, {{10.0}}}}});
+    }
+    {
+        const QString insert = u("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) VALUES (?, ?, 5)");
+        // (37, 901) is the row the same values would reach taken as (ProId, DepId).
+        cases.append({.query = u("deposito_producto_actualizar_cantidad"),
+                      .setup = {{{}, insert, {901, 37}}, {{}, insert, {901, 38}}, {{}, insert, {902, 37}},
+                                {{}, insert, {37, 901}}},
+                      .parameters = {901, 37, 12.5},
+                      .checks = {{u("SELECT DepId, ProId, DepCantidad FROM depositos_productos "
+                                    "WHERE DepId IN (901, 902, 37) ORDER BY DepId, ProId"),
+                                  {},
+                                  {{37, 901, 5.0}, {901, 37, 12.5}, {901, 38, 5.0}, {902, 37, 5.0}}}}});
+    }
+    cases.append({.query = u("deposito_producto_insertar_cantidad"),
+                  .parameters = {903, 41, 7.25},
+                  .checks = {{u("SELECT DepId, ProId, DepCantidad FROM depositos_productos WHERE DepId IN (903, 41)"),
+                              {},
+                              {{903, 41, 7.25}}}}});
+
+    // Purchases
+    const QString purchaseColumns = u("SELECT TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, EmpId, DepId, "
+                                      "UsuLogin, CtaId FROM facturas WHERE FacId = ?");
+    const QString purchase = u("INSERT INTO facturas (TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, EmpId, "
+                               "DepId, UsuLogin, CtaId) VALUES ('Contado', ?, ?, 'vieja', 1, 4702, 'viejo', 4703)");
+    cases.append({.query = u("Factura_Insertar"),
+                  .parameters = {u("Crédito"), u("A-0001'ñ"), dia1, u("Compra de café d'Olañeta"), 4601, 4602,
+                                 u("josé.o'neil")},
+                  .checks = {{purchaseColumns,
+                              {ref("new")},
+                              {{u("Crédito"), u("A-0001'ñ"), dia1, u("Compra de café d'Olañeta"), 4601, 4602,
+                                u("josé.o'neil"), 0}}}}});
+    cases.append({.query = u("Factura_Actualizar"),
+                  .setup = {{u("k"), purchase, {u("vieja-1"), dia3}}, {u("b"), purchase, {u("testigo-1"), dia3}}},
+                  .parameters = {u("Crédito - Con tarjeta"), u("B-0002'ñ"), dia2, u("Compra d'insumos"), 4701,
+                                 u("maría.d'ñ"), ref("k")},
+                  .checks = {{purchaseColumns,
+                              {ref("k")},
+                              {{u("Crédito - Con tarjeta"), u("B-0002'ñ"), dia2, u("Compra d'insumos"), 4701, 4702,
+                                u("maría.d'ñ"), 4703}}},
+                             {purchaseColumns,
+                              {ref("b")},
+                              {{u("Contado"), u("testigo-1"), dia3, u("vieja"), 1, 4702, u("viejo"), 4703}}}}});
+    cases.append({.query = u("Factura_Producto_Insertar"),
+                  .setup = {{u("f"), purchase, {u("con línea"), dia3}}},
+                  .parameters = {ref("f"), 4801, 12.75, u("Dólar'ñ"), 21.0, 3.5, 1, 4802},
+                  .checks = {{u("SELECT FacProCosto, FacProMoneda, FacProIVA, FacProCantidad, FacProAltaStock, LotId "
+                                "FROM facturas_productos WHERE FacId = ? AND ProId = 4801"),
+                              {ref("f")},
+                              {{12.75, u("Dólar'ñ"), 21.0, 3.5, 1, 4802}}}}});
+    cases.append({.query = u("acreedor_insertar"),
+                  .parameters = {4901, 4902, 1500.5},
+                  .checks = {{u("SELECT EmpId, FacId, Importe FROM acreedores WHERE EmpId IN (4901, 4902)"),
+                              {},
+                              {{4901, 4902, 1500.5}}}}});
+    const QString supplierMovement = u("SELECT CtaConcepto, CtaFecha, CtaDebe, CtaHaber, FacId "
+                                       "FROM cuenta_corriente_proveedores WHERE CtaId = ?");
+    cases.append({.query = u("cuenta_corriente_proveedor_insertar"),
+                  .parameters = {u("Pago d'Ñandú"), dia1, 11.25, 2420.75, 5001},
+                  .checks = {{supplierMovement, {ref("new")}, {{u("Pago d'Ñandú"), dia1, 2420.75, 11.25, 5001}}}}});
+    // The purchase summary posts its total through the credit-first order.
+    cases.append({.query = u("cuenta_corriente_proveedor_insertar"),
+                  .label = u("purchase summary"),
+                  .parameters = {u("Compra según Crédito número A-0001'ñ"), dia2, 0.0, 242.0, 5002},
+                  .checks = {{supplierMovement,
+                              {ref("new")},
+                              {{u("Compra según Crédito número A-0001'ñ"), dia2, 242.0, 0.0, 5002}}}}});
+    cases.append({.query = u("Factura_Devolucion_Insertar"),
+                  .parameters = {u("Nota de Crédito"), u("DF-1'ñ"), dia1, u("A-0001'ñ"), 5101, u("ana.d'ñ")},
+                  .checks = {{u("SELECT TipDocDescripcion, DevNumero, DevFecha, FacNumero, EmpId, UsuLogin, DevAnulada, "
+                                "CtaId FROM facturas_devoluciones WHERE DevId = ?"),
+                              {ref("new")},
+                              {{u("Nota de Crédito"), u("DF-1'ñ"), dia1, u("A-0001'ñ"), 5101, u("ana.d'ñ"), 0, 0}}}}});
+    cases.append({.query = u("factura_devolucion_producto_insertar"),
+                  .setup = {{u("d"), u("INSERT INTO facturas_devoluciones (DevNumero) VALUES ('dev-lin')"), {}}},
+                  .parameters = {ref("d"), 5201, 8.5, 10.25, u("Euro'ñ"), 10.5, 2.0, -1, 5202},
+                  .checks = {{u("SELECT DevProCosto, DevProPrecio, DevProMoneda, DevProIVA, DevProCantidad, "
+                                "DevProBajaStock, LotId FROM facturas_devoluciones_productos "
+                                "WHERE DevId = ? AND ProId = 5201"),
+                              {ref("d")},
+                              {{8.5, 10.25, u("Euro'ñ"), 10.5, 2.0, 1, 5202}}}}});
+
+    // Delivery notes
+    const QString noteColumns = u("SELECT RemNumero, RemFecha, DepIdOrigen, DepIdDestino, PreNumero, EmpId, SecId, "
+                                  "RemNomSolicitante, UsuLogin, RemAnulado FROM remitos WHERE RemId = ?");
+    const QString note = u("INSERT INTO remitos (RemNumero, RemFecha, DepIdOrigen, DepIdDestino, PreNumero, EmpId, "
+                           "SecId, RemNomSolicitante, UsuLogin, RemAnulado) "
+                           "VALUES (?, ?, 5401, 5402, 'p', 1, 1, 's', 'viejo', 1)");
+    cases.append({.query = u("Remito_Insertar"),
+                  .parameters = {u("R-1'ñ"), dia1, 5301, 5302, u("P-1'ñ"), 5303, 5304, u("Sr. O'Higgins ñ"),
+                                 u("luis.d'ñ")},
+                  .checks = {{noteColumns,
+                              {ref("new")},
+                              {{u("R-1'ñ"), dia1, 5301, 5302, u("P-1'ñ"), 5303, 5304, u("Sr. O'Higgins ñ"),
+                                u("luis.d'ñ"), 0}}}}});
+    // The delivery-note form passes False as the annulled flag.
+    cases.append({.query = u("Remito_Actualizar"),
+                  .setup = {{u("k"), note, {u("rem-act"), dia3}}, {u("b"), note, {u("rem-testigo"), dia3}}},
+                  .parameters = {u("R-2'ñ"), dia2, u("P-2'ñ"), 5403, 5404, u("Sra. D'Ávila"), u("eva.o'ñ"), ref("k"),
+                                 false},
+                  .checks = {{noteColumns,
+                              {ref("k")},
+                              {{u("R-2'ñ"), dia2, 5401, 5402, u("P-2'ñ"), 5403, 5404, u("Sra. D'Ávila"), u("eva.o'ñ"),
+                                0}}},
+                             {noteColumns,
+                              {ref("b")},
+                              {{u("rem-testigo"), dia3, 5401, 5402, u("p"), 1, 1, u("s"), u("viejo"), 1}}}}});
+    cases.append({.query = u("Remito_Producto_Insertar"),
+                  .setup = {{u("r"), note, {u("rem-lin"), dia3}}},
+                  .parameters = {ref("r"), 5501, 15.5, 9.75, u("Peso'ñ"), 21.0, 4.0, true, 5502},
+                  .checks = {{u("SELECT RemProPrecio, RemProCosto, RemProMoneda, RemProIVA, RemProCantidad, "
+                                "RemProBajaStock, LotId FROM remitos_productos WHERE RemId = ? AND ProId = 5501"),
+                              {ref("r")},
+                              {{15.5, 9.75, u("Peso'ñ"), 21.0, 4.0, 1, 5502}}}}});
+
+    // Sales, returns and the customer account
+    cases.append({.query = u("Venta_Insertar"),
+                  .parameters = {u("Contado"), u("V-1'ñ"), dia1, 5601, u("R-1'ñ"), 5602, u("ana.o'ñ")},
+                  .checks = {{u("SELECT TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, RemNumero, EmpId, UsuLogin, "
+                                "VenAnulada, CtaId FROM ventas WHERE VenId = ?"),
+                              {ref("new")},
+                              {{u("Contado"), u("V-1'ñ"), dia1, 5601, u("R-1'ñ"), 5602, u("ana.o'ñ"), 0, 0}}}}});
+    cases.append({.query = u("venta_producto_insertar"),
+                  .setup = {{u("v"), u("INSERT INTO ventas (VenNumero) VALUES ('ven-lin')"), {}}},
+                  .parameters = {ref("v"), 5701, 7.5, 11.25, u("Dólar'ñ"), 10.5, 6.0, 1, 5702},
+                  .checks = {{u("SELECT VenProCosto, VenProPrecio, VenProMoneda, VenProIVA, VenProCantidad, "
+                                "VenProBajaStock, LotId, VenProFacturado FROM ventas_productos "
+                                "WHERE VenId = ? AND ProId = 5701"),
+                              {ref("v")},
+                              {{7.5, 11.25, u("Dólar'ñ"), 10.5, 6.0, 1, 5702, 0}}}}});
+    cases.append({.query = u("deudor_insertar"),
+                  .parameters = {5801, 5802, 321.45},
+                  .checks = {{u("SELECT EmpId, VenId, Importe FROM deudores WHERE EmpId IN (5801, 5802)"),
+                              {},
+                              {{5801, 5802, 321.45}}}}});
+    const QString customerMovement = u("SELECT CtaConcepto, CtaFecha, CtaDebe, CtaHaber, VenId, CtaSaldo, EmpId "
+                                       "FROM cuenta_corriente WHERE CtaId = ?");
+    cases.append({.query = u("cuenta_corriente_insertar"),
+                  .parameters = {u("Venta según Contado número V-1'ñ"), dia1, 250.5, 13.75, 5901},
+                  .checks = {{customerMovement,
+                              {ref("new")},
+                              {{u("Venta según Contado número V-1'ñ"), dia1, 250.5, 13.75, 5901, 0.0, QVariant()}}}}});
+    // The same values as the purchase summary above land the other way round here.
+    cases.append({.query = u("cuenta_corriente_insertar"),
+                  .label = u("debit first"),
+                  .parameters = {u("Compra según Crédito número A-0001'ñ"), dia2, 0.0, 242.0, 5902},
+                  .checks = {{customerMovement,
+                              {ref("new")},
+                              {{u("Compra según Crédito número A-0001'ñ"), dia2, 0.0, 242.0, 5902, 0.0, QVariant()}}}}});
+    cases.append({.query = u("Venta_Devolucion_Insertar"),
+                  .parameters = {u("Devolución"), u("DV-1'ñ"), dia1, u("V-1'ñ"), 6001, u("pía.o'ñ")},
+                  .checks = {{u("SELECT TipDocDescripcion, DevNumero, DevFecha, VenNumero, EmpId, UsuLogin, DevAnulada, "
+                                "CtaId FROM ventas_devoluciones WHERE DevId = ?"),
+                              {ref("new")},
+                              {{u("Devolución"), u("DV-1'ñ"), dia1, u("V-1'ñ"), 6001, u("pía.o'ñ"), 0, 0}}}}});
+    cases.append({.query = u("venta_devolucion_producto_insertar"),
+                  .setup = {{u("d"), u("INSERT INTO ventas_devoluciones (DevNumero) VALUES ('dev-lin')"), {}}},
+                  .parameters = {ref("d"), 6101, 5.5, 8.25, u("Euro'ñ"), 21.0, 1.5, -1, 6102},
+                  .checks = {{u("SELECT DevProCosto, DevProPrecio, DevProMoneda, DevProIVA, DevProCantidad, "
+                                "DevProAltaStock, LotId, DevProFacturado FROM ventas_devoluciones_productos "
+                                "WHERE DevId = ? AND ProId = 6101"),
+                              {ref("d")},
+                              {{5.5, 8.25, u("Euro'ñ"), 21.0, 1.5, 1, 6102, 0}}}}});
+    for (const char *table : {"recibos", "recibos_proveedores"}) {
+        const bool customer = QByteArray(table) == "recibos";
+        cases.append({.query = customer ? u("Recibo_Insertar") : u("Recibo_Proveedor_Insertar"),
+                      .parameters = {customer ? 6201 : 6301, u("Rc-1'ñ"), dia1, 99.95, u("raúl.o'ñ")},
+                      .checks = {{QStringLiteral("SELECT EmpId, RecNumero, RecFecha, RecImporte, UsuLogin, RecAnulado, "
+                                                 "CtaId, CtaIdSobre FROM %1 WHERE RecId = ?")
+                                      .arg(QString::fromLatin1(table)),
+                                  {ref("new")},
+                                  {{customer ? 6201 : 6301, u("Rc-1'ñ"), dia1, 99.95, u("raúl.o'ñ"), 0, QVariant(),
+                                    QVariant()}}}}});
+    }
+
+    // Quotes
+    const QString quoteColumns = u("SELECT PreNumero, PreLugar, PreFecha, PreSaludo, EmpId, PreDescripcion1, "
+                                   "PreDescripcion2, PreDescripcion3, PreOtroConcepto1, PreOtroPrecio1, PreOtroMoneda1, "
+                                   "PreOtroConcepto2, PreOtroPrecio2, PreOtroMoneda2, PreOtroConcepto3, PreOtroPrecio3, "
+                                   "PreOtroMoneda3, PreDespedida, PreFirma, PreTextoVigencia, PreVigencia, UsuLogin "
+                                   "FROM presupuestos WHERE PreId = ?");
+    const QVariantList quote1 = {u("Q-1'ñ"), u("Córdoba d'ñ"), dia1, u("Estimado Sr. O'Neil"), 6351,
+                                 u("Párrafo uno d'ñ"), u("Párrafo dos d'ñ"), u("Párrafo tres d'ñ"), u("Flete d'ñ"),
+                                 11.5, u("Peso'ñ"), u("Instalación d'ñ"), 22.25, u("Dólar'ñ"), u("Seguro d'ñ"), 33.75,
+                                 u("Euro'ñ"), u("Saludos d'ñ"), u("Firma d'ñ"), u("Válido d'ñ"), 30, u("quote.o'ñ")};
+    cases.append({.query = u("Presupuesto_Insertar"),
+                  .parameters = quote1,
+                  .checks = {{quoteColumns, {ref("new")}, {quote1}}}});
+    {
+        const QString insert = u("INSERT INTO presupuestos (PreNumero, PreFecha, EmpId, PreOtroPrecio1, PreVigencia, "
+                                 "UsuLogin) VALUES (?, ?, 1, 1, 1, 'viejo')");
+        const QVariantList quote2 = {u("Q-2'ñ"), u("Mendoza d'ñ"), dia2, u("Estimada Sra. D'Ávila"), 6352,
+                                     u("Primero d'ñ"), u("Segundo d'ñ"), u("Tercero d'ñ"), u("Embalaje d'ñ"), 44.5,
+                                     u("Real'ñ"), u("Montaje d'ñ"), 55.25, u("Yen'ñ"), u("Envío d'ñ"), 66.75,
+                                     u("Libra'ñ"), u("Atte. d'ñ"), u("Firmado d'ñ"), u("Vigencia d'ñ"), 45,
+                                     u("otra.o'ñ")};
+        const QVariant none;
+        cases.append({.query = u("Presupuesto_Actualizar"),
+                      .setup = {{u("k"), insert, {u("pre-act"), dia3}}, {u("b"), insert, {u("pre-testigo"), dia3}}},
+                      .parameters = quote2 + QVariantList{ref("k")},
+                      .checks = {{quoteColumns, {ref("k")}, {quote2}},
+                                 {quoteColumns,
+                                  {ref("b")},
+                                  {{u("pre-testigo"), none, dia3, none, 1, none, none, none, none, 1.0, none, none, 0.0,
+                                    none, none, 0.0, none, none, none, none, 1, u("viejo")}}}}});
+    }
+    cases.append({.query = u("Presupuesto_Producto_Insertar"),
+                  .setup = {{u("p"), u("INSERT INTO presupuestos (PreNumero) VALUES ('pre-lin')"), {}}},
+                  .parameters = {ref("p"), 6401, 45.5, u("Real'ñ"), 2.5},
+                  .checks = {{u("SELECT PreProPrecio, PreProMoneda, PreProCantidad FROM presupuestos_productos "
+                                "WHERE PreId = ? AND ProId = 6401"),
+                              {ref("p")},
+                              {{45.5, u("Real'ñ"), 2.5}}}}});
+
+    // Purchase orders and their prices
+    const QString orderColumns = u("SELECT OrdFecha, OrdCantidad, OrdUnidadMedida, ProId, OrdComentario, "
+                                   "OrdLugarEntrega, OrdPrioridad, SecId, CenCosId, SolicitanteId, AutorizanteId, "
+                                   "UsuLogin, OrdEstado, ProcesadoId FROM ordenes WHERE OrdId = ?");
+    const QDateTime moment1(dia1, QTime(14, 35, 20));
+    const QDateTime moment2(dia2, QTime(9, 5, 40));
+    const QDateTime moment3(dia3, QTime(23, 10, 0));
+    cases.append({.query = u("orden_insertar"),
+                  .parameters = {moment1, 3.5, u("Caja d'ñ"), 6501, u("Tóner d'HP"), u("Depósito d'Ñuñoa"),
+                                 u("Urgente"), 6502, 6503, 6504, 6505, u("sol.o'ñ")},
+                  .checks = {{orderColumns,
+                              {ref("new")},
+                              {{moment1, 3.5, u("Caja d'ñ"), 6501, u("Tóner d'HP"), u("Depósito d'Ñuñoa"),
+                                u("Urgente"), 6502, 6503, 6504, 6505, u("sol.o'ñ"), u("Pendiente"), 0}}}}});
+    {
+        const QString insert = u("INSERT INTO ordenes (OrdFecha, OrdCantidad, OrdUnidadMedida, ProId, OrdComentario, "
+                                 "OrdLugarEntrega, OrdPrioridad, SecId, CenCosId, SolicitanteId, AutorizanteId, "
+                                 "UsuLogin, OrdEstado, ProcesadoId) VALUES (?, 1, 'u', 1, ?, 'l', 'Normal', 1, 1, 1, 0, "
+                                 "'autor', 'En trámite', 6606)");
+        cases.append({.query = u("orden_actualizar"),
+                      .setup = {{u("k"), insert, {moment3, u("por actualizar")}},
+                                {u("b"), insert, {moment3, u("testigo")}}},
+                      .parameters = {ref("k"), moment2, 7.25, u("Resma d'ñ"), 6601, u("Comentario d'ñ"),
+                                     u("Oficina d'ñ"), u("Normal"), 6602, 6603, 6604, 6605},
+                      .checks = {{orderColumns,
+                                  {ref("k")},
+                                  {{moment2, 7.25, u("Resma d'ñ"), 6601, u("Comentario d'ñ"), u("Oficina d'ñ"),
+                                    u("Normal"), 6602, 6603, 6604, 6605, u("autor"), u("En trámite"), 6606}}},
+                                 {orderColumns,
+                                  {ref("b")},
+                                  {{moment3, 1.0, u("u"), 1, u("testigo"), u("l"), u("Normal"), 1, 1, 1, 0, u("autor"),
+                                    u("En trámite"), 6606}}}}});
+        const QString count = u("SELECT COUNT(*) FROM ordenes WHERE OrdId = ?");
+        cases.append({.query = u("orden_eliminar"),
+                      .setup = {{u("k"), insert, {moment3, u("por eliminar")}},
+                                {u("b"), insert, {moment3, u("testigo de eliminar")}}},
+                      .parameters = {ref("k")},
+                      .checks = {{count, {ref("k")}, {{0}}}, {count, {ref("b")}, {{1}}}}});
+    }
+    cases.append({.query = u("precio_Insertar"),
+                  .parameters = {6701, 6702, u("Sr. D'Ávila"), 150.75, u("Dólar'ñ"), u("30 días d'ñ"), dia1, dia2,
+                                 true},
+                  .checks = {{u("SELECT OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, PreFormaPago, PreFecha, "
+                                "PreFecVigencia, PreAceptado FROM precios WHERE PreId = ?"),
+                              {ref("new")},
+                              {{6701, 6702, u("Sr. D'Ávila"), 150.75, u("Dólar'ñ"), u("30 días d'ñ"), dia1, dia2,
+                                1}}}}});
+
+    // The three line look-ups: the second case asks with document and product
+    // swapped, which must find nothing.
+    struct LookUp {
+        const char *query;
+        const char *table;
+        const char *document;
+        int base;
+    };
+    const LookUp lookUps[] = {{"Facturas_Productos_Existe", "facturas_productos", "FacId", 7100},
+                              {"Remitos_Productos_Existe", "remitos_productos", "RemId", 7200},
+                              {"Presupuestos_Productos_Existe", "presupuestos_productos", "PreId", 7300}};
+    for (const LookUp &l : lookUps) {
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, ProId) VALUES (?, ?)")
+                                   .arg(QString::fromLatin1(l.table), QString::fromLatin1(l.document));
+        cases.append({.query = QString::fromLatin1(l.query),
+                      .label = u("line exists"),
+                      .setup = {{{}, insert, {l.base + 1, l.base + 2}}, {{}, insert, {l.base + 1, l.base + 3}}},
+                      .parameters = {l.base + 1, l.base + 2},
+                      .result = -1,
+                      .opensOn = {1}});
+        cases.append({.query = QString::fromLatin1(l.query),
+                      .label = u("document and product swapped"),
+                      .setup = {{{}, insert, {l.base + 11, l.base + 12}}},
+                      .parameters = {l.base + 12, l.base + 11},
+                      .result = -1,
+                      .opensOn = {0}});
+    }
+    return cases;
+}
+
+const QList<QueryCase> &queryCases()
+{
+    static const QList<QueryCase> cases = buildQueryCases();
+    return cases;
+}
+
+QString caseName(const QueryCase &c)
+{
+    return c.label.isEmpty() ? c.query : c.query + QStringLiteral(" (") + c.label + QLatin1Char(')');
+}
+
+// Replaces each Ref by the key it names; "new" is read the first time it is asked for.
+QVariantList resolve(const QVariantList &values, QHash<QString, QVariant> &keys)
+{
+    QVariantList resolved;
+    for (const QVariant &value : values) {
+        if (value.metaType() != QMetaType::fromType<Ref>()) {
+            resolved.append(value);
+            continue;
+        }
+        const QString name = value.value<Ref>().name;
+        if (!keys.contains(name) && name == QLatin1String("new"))
+            keys.insert(name, UltimoIdInsertado().toInt());
+        resolved.append(keys.value(name));
+    }
+    return resolved;
+}
+
+QSet<QString> columnTexts(const QList<QVariantList> &rows)
+{
+    QSet<QString> texts;
+    for (const QVariantList &row : rows)
+        texts.insert(row.value(0).toString());
+    return texts;
+}
+
+// How many rows hold each text of the first column.
+QHash<QString, int> textCounts(const QList<QVariantList> &rows)
+{
+    QHash<QString, int> counts;
+    for (const QVariantList &row : rows)
+        ++counts[row.value(0).isNull() ? QStringLiteral("<Null>") : row.value(0).toString()];
+    return counts;
+}
+
+} // namespace
+
+class TestConsultas : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The schema is installed once per engine; each test then reads and adds rows
+    // of its own, so the order the tests run in does not matter.
+    void initTestCase()
+    {
+        for (const TestEngine &engine : test::testEngines()) {
+            if (!engine.missing.isEmpty())
+                continue;
+            DatabaseConnection connection;
+            QString error;
+            if (!connection.open(engine.dataSource))
+                error = connection.openError();
+            else if (!installSchema(connection, &error) && error.isEmpty())
+                error = QStringLiteral("installSchema failed without a word");
+            m_installErrors.insert(engine.name, error);
+        }
+    }
+
+    void init()
+    {
+        if (!QTest::currentDataTag())
+            return;
+        QFETCH(TestEngine, engine);
+        PEXALO_REQUIRE_ENGINE(engine);
+        const QString installError = m_installErrors.value(engine.name);
+        QVERIFY2(installError.isEmpty(), qPrintable(QStringLiteral("schema not installed: ") + installError));
+        AbrirConexion(engine.dataSource);
+        // A database error box that no test asked for is a failure.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
+    }
+
+    void cleanup() { CerrarConexion(); }
+
+    void startingRows_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<QVariantList>>("rows");
+        struct Row {
+            const char *name;
+            const char *sql;
+            QList<QVariantList> rows;
+        };
+        const Row table[] = {
+            {"schema version", "SELECT MAX(version) FROM schema_version", {{1}}},
+            {"admin without password",
+             "SELECT UsuLogin, COALESCE(UsuPassword, ''), UsuDesactivado FROM usuarios WHERE lower(UsuLogin) = 'admin'",
+             {{u("admin"), u(""), 0}}},
+            {"relation kinds", "SELECT VinId FROM vinculos WHERE VinId IN (1, 2, 3) ORDER BY VinId", {{1}, {2}, {3}}},
+            {"modules by name",
+             "SELECT COUNT(DISTINCT Nombre) FROM modulos "
+             "WHERE Nombre IN ('Contactos', 'Compras', 'Stock', 'Presupuestos', 'Ventas', 'Herramientas')",
+             {{6}}},
+            {"module of purchase orders", "SELECT COUNT(*) FROM modulos WHERE ModId = 2", {{1}}},
+            {"permissions by name",
+             "SELECT COUNT(DISTINCT Nombre) FROM permisos WHERE Nombre IN ('Todo', 'Solo lectura', 'Solicitar', 'Autorizar')",
+             {{4}}},
+            {"order state permissions", "SELECT PerId FROM permisos WHERE ModId = 2 AND PerId IN (5, 7) ORDER BY PerId",
+             {{5}, {7}}},
+            {"document types of every operation",
+             "SELECT COUNT(DISTINCT TipDocOperacion) FROM \"tipos de documento\" "
+             "WHERE TipDocOperacion IN ('Compra', 'Venta', 'Devolución')",
+             {{3}}},
+            {"credit documents of purchases and sales",
+             "SELECT COUNT(*) FROM \"tipos de documento\" "
+             "WHERE TipDocDescripcion IN ('Crédito', 'Crédito - Con tarjeta') AND TipDocOperacion IN ('Compra', 'Venta')",
+             {{4}}},
+            {"automatic incoming entry type",
+             "SELECT COUNT(*) FROM \"tipos de documento\" WHERE TipDocDescripcion = 'Factura' AND TipDocOperacion = 'Compra'",
+             {{1}}},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const Row &row : table) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
+                    << engine << QString::fromUtf8(row.sql) << row.rows;
+            }
+        }
+    }
+    void startingRows()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QList<QVariantList>, rows);
+        FETCH(actual, sql, {});
+        COMPARE_ROWS(actual, rows);
+    }
+
+    void savedQuery_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QueryCase>("queryCase");
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const QueryCase &c : queryCases())
+                QTest::addRow("%s: %s", qPrintable(engine.name), qPrintable(caseName(c))) << engine << c;
+        }
+    }
+    void savedQuery()
+    {
+        QFETCH(QueryCase, queryCase);
+        QHash<QString, QVariant> keys;
+        for (const Step &step : queryCase.setup) {
+            RUN(step.sql, resolve(step.values, keys));
+            if (!step.key.isEmpty())
+                keys.insert(step.key, UltimoIdInsertado().toInt());
+        }
+        Recordset rs;
+        bool ok = false;
+        const int result = EjecutarConsulta(queryCase.query, rs, resolve(queryCase.parameters, keys), &ok);
+        QVERIFY(ok);
+        QCOMPARE(result, queryCase.result);
+        if (queryCase.result == -1) {
+            QVERIFY(rs.isOpen());
+            QCOMPARE(rs.absolutePosition(), 1);
+            QCOMPARE(rs.recordCount(), 1);
+            QVERIFY(rs.fieldIndex(QStringLiteral("Existe")) == 0);
+            QVariantList firstRow;
+            for (int i = 0; i < queryCase.opensOn.size(); ++i)
+                firstRow.append(rs.value(i));
+            COMPARE_ROWS(QList<QVariantList>{firstRow}, QList<QVariantList>{queryCase.opensOn});
+        } else {
+            QVERIFY(!rs.isOpen());
+        }
+        for (const Check &check : queryCase.checks) {
+            FETCH(actual, check.sql, resolve(check.values, keys));
+            QList<QVariantList> expected;
+            for (const QVariantList &row : check.rows)
+                expected.append(resolve(row, keys));
+            COMPARE_ROWS(actual, expected);
+        }
+    }
+
+    // A saved query added to the catalogue without a case above fails here.
+    void everySavedQueryHasACase()
+    {
+        const QStringList names = StatementCatalogue::program().names();
+        QVERIFY(!names.isEmpty());
+        QSet<QString> tested;
+        for (const QueryCase &c : queryCases())
+            tested.insert(c.query.toLower());
+        QStringList untested;
+        for (const QString &name : names) {
+            if (!tested.contains(name.toLower()))
+                untested.append(name);
+        }
+        untested.sort();
+        QVERIFY2(untested.isEmpty(), qPrintable(QStringLiteral("no case for: ") + untested.join(QStringLiteral(", "))));
+        QSet<QString> catalogued;
+        for (const QString &name : names)
+            catalogued.insert(name.toLower());
+        for (const QString &query : std::as_const(tested))
+            QVERIFY2(catalogued.contains(query), qPrintable(QStringLiteral("not in the catalogue: ") + query));
+    }
+
+    void uniqueWithoutLetterCase_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QVariantList>("first"); // empty: the starting rows hold it
+        QTest::addColumn<QVariantList>("second");
+        QTest::addColumn<QString>("count");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray name = engine.name.toUtf8();
+            const char *e = name.constData();
+            QTest::addRow("%s: user login", e)
+                << engine << u("usuario_insertar") << QVariantList{}
+                << QVariantList{u("ADMIN"), QString(), u("Otro administrador")}
+                << u("SELECT COUNT(*) FROM usuarios WHERE lower(UsuLogin) = 'admin'");
+            QTest::addRow("%s: category", e)
+                << engine << u("categoria_insertar") << QVariantList{u("Limpieza de oficinas")}
+                << QVariantList{u("LIMPIEZA de Oficinas")}
+                << u("SELECT COUNT(*) FROM categorias WHERE lower(CatDescripcion) = 'limpieza de oficinas'");
+            QTest::addRow("%s: sector", e)
+                << engine << u("sector_insertar") << QVariantList{u("Mantenimiento general")}
+                << QVariantList{u("mantenimiento GENERAL")}
+                << u("SELECT COUNT(*) FROM sectores WHERE lower(SecDescripcion) = 'mantenimiento general'");
+            const auto product = [](const QString &description) {
+                return QVariantList{u("T1"), description, 1, u("u"), 1.0, 1.0, u("m"), 21.0, 0, 0, 0, 0};
+            };
+            QTest::addRow("%s: product description", e)
+                << engine << u("producto_insertar") << product(u("Tornillo de acero"))
+                << product(u("TORNILLO de Acero"))
+                << u("SELECT COUNT(*) FROM productos WHERE lower(ProDescripcion) = 'tornillo de acero'");
+        }
+    }
+    void uniqueWithoutLetterCase()
+    {
+        QFETCH(QString, query);
+        QFETCH(QVariantList, first);
+        QFETCH(QVariantList, second);
+        QFETCH(QString, count);
+        Recordset rs;
+        bool ok = false;
+        if (!first.isEmpty()) {
+            EjecutarConsulta(query, rs, first, &ok);
+            QVERIFY(ok);
+        }
+        {
+            RecordingMessageSink sink;
+            EjecutarConsulta(query, rs, second, &ok);
+            QVERIFY(!ok);
+            QCOMPARE(ConexionPrincipal()->lastErrorKind(), ErrorKind::DuplicateKey);
+            QVERIFY(!sink.messages.isEmpty());
+        }
+        FETCH(rows, count, {});
+        COMPARE_ROWS(rows, {{1}});
+    }
+
+    void stockPerProduct_data() { test::addEngineRows(); }
+    void stockPerProduct()
+    {
+        const QString product = u("INSERT INTO productos (ProDescripcion, ProMinimo, ProDesactivado) VALUES (?, ?, ?)");
+        const QString lot = u("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) VALUES (?, ?, ?, ?)");
+        INSERT_KEY(withoutLots, product, {u("Stock: sin lotes"), 1, 0});
+        INSERT_KEY(twoWarehouses, product, {u("Stock: dos depósitos"), 10, 0});
+        INSERT_KEY(enough, product, {u("Stock: sobrado"), 2, 0});
+        INSERT_KEY(noMinimum, product, {u("Stock: sin mínimo"), 0, 0});
+        INSERT_KEY(deactivated, product, {u("Stock: desactivado"), 0, 1});
+        Q_UNUSED(withoutLots);
+        Q_UNUSED(noMinimum);
+        RUN(lot, {twoWarehouses, 1, u("A1"), 4.5});
+        RUN(lot, {twoWarehouses, 2, u("A2"), 3.25});
+        RUN(lot, {enough, 1, u("B1"), 5.0});
+        RUN(lot, {enough, 2, u("B2"), 0.0});
+        RUN(lot, {deactivated, 1, u("C1"), 3.0});
+
+        FETCH(rows, u("SELECT PRODESCRIPCION, PROMINIMO, CANTIDAD FROM cantidad_stock"), {});
+        QList<QVariantList> fixture;
+        for (const QVariantList &row : rows) {
+            if (row.value(0).toString().startsWith(u("Stock: ")))
+                fixture.append(row);
+        }
+        std::sort(fixture.begin(), fixture.end(),
+                  [](const QVariantList &a, const QVariantList &b) { return a.value(0).toString() < b.value(0).toString(); });
+        COMPARE_ROWS(fixture, {{u("Stock: desactivado"), 0, 3.0},
+                               {u("Stock: dos depósitos"), 10, 7.75},
+                               {u("Stock: sin lotes"), 1, 0.0},
+                               {u("Stock: sin mínimo"), 0, 0.0},
+                               {u("Stock: sobrado"), 2, 5.0}});
+
+        // The main window's selection of products under their minimum.
+        FETCH(below, u("SELECT PRODESCRIPCION FROM cantidad_stock WHERE PROMINIMO>CANTIDAD"), {});
+        QSet<QString> belowFixture;
+        for (const QString &text : columnTexts(below)) {
+            if (text.startsWith(u("Stock: ")))
+                belowFixture.insert(text);
+        }
+        QCOMPARE(belowFixture, (QSet<QString>{u("Stock: sin lotes"), u("Stock: dos depósitos")}));
+    }
+
+    void lotsCloseToExpiry_data() { test::addEngineRows(); }
+    void lotsCloseToExpiry()
+    {
+        const QDate today = QDate::currentDate();
+        const QString product = u("INSERT INTO productos (ProDescripcion, ProSinVencimiento) VALUES (?, ?)");
+        const QString lot = u("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, LotIngreso, LotVencimiento) "
+                              "VALUES (?, 1, ?, ?, ?, ?)");
+        INSERT_KEY(expires, product, {u("Vence: leche d'ñ"), 0});
+        INSERT_KEY(never, product, {u("Vence: tornillo"), 1});
+        struct Lot {
+            const char *number;
+            int product;
+            double quantity;
+            int days;
+            bool listed;
+        };
+        const Lot lots[] = {
+            {"hoy", expires, 2, 0, true},
+            {"en 7", expires, 2, 7, true},
+            {"en 15", expires, 2, 15, true},
+            {"en 16", expires, 2, 16, false},
+            {"ayer", expires, 2, -1, false},
+            {"vacío en 7", expires, 0, 7, false},
+            {"no vence", never, 2, 3, false},
+        };
+        QHash<int, QString> lotNumbers;
+        QSet<int> listed;
+        for (const Lot &l : lots) {
+            INSERT_KEY(id, lot, {l.product, u(l.number), l.quantity, today.addDays(-30), today.addDays(l.days)});
+            lotNumbers.insert(id, u(l.number));
+            if (l.listed)
+                listed.insert(id);
+        }
+
+        FETCH(rows, u("SELECT LOTID, PRODESCRIPCION, LOTNUMERO, LOTINGRESO, LOTVENCIMIENTO FROM venc_proximo"), {});
+        QSet<int> shown;
+        for (const QVariantList &row : rows) {
+            const int id = row.value(0).toInt();
+            if (!lotNumbers.contains(id))
+                continue;
+            QVERIFY2(!shown.contains(id), "a lot shown twice");
+            shown.insert(id);
+            const Lot *l = std::find_if(std::begin(lots), std::end(lots),
+                                        [&](const Lot &x) { return u(x.number) == lotNumbers.value(id); });
+            COMPARE_ROWS({row}, {{id, u("Vence: leche d'ñ"), u(l->number), today.addDays(-30), today.addDays(l->days)}});
+        }
+        QCOMPARE(shown, listed);
+    }
+
+    void customerMovementsWithTheirDocuments_data() { test::addEngineRows(); }
+    void customerMovementsWithTheirDocuments()
+    {
+        const QString contact = u("INSERT INTO contactos (EmpNombreFantasia, VinId) VALUES (?, 1)");
+        const QString sale = u("INSERT INTO ventas (TipDocDescripcion, VenNumero, EmpId) VALUES (?, ?, ?)");
+        const QString movement = u("INSERT INTO cuenta_corriente (CtaConcepto, CtaDebe, CtaHaber, VenId, CtaSaldo, EmpId) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)");
+        const QVariant none;
+        INSERT_KEY(first, contact, {u("Cliente d'Uno")});
+        INSERT_KEY(second, contact, {u("Cliente Dos")});
+        INSERT_KEY(saleOfFirst, sale, {u("Crédito"), u("V-0001"), first});
+        INSERT_KEY(saleOfSecond, sale, {u("Contado"), u("V-0002"), second});
+        // First, so that a column typed by its first row sees a movement without a contact.
+        INSERT_KEY(returnLine, movement, {u("Café 1 kg"), 30.0, 0.0, 0, 0.0, none});
+        INSERT_KEY(line, movement, {u("Café 1 kg"), 0.0, 121.0, saleOfFirst, 0.0, none});
+        INSERT_KEY(summary, movement, {u("Venta según Crédito número V-0001"), 121.0, 0.0, saleOfFirst, 0.0, none});
+        // A receipt's fifth value is a balance, which may equal any sale's key.
+        INSERT_KEY(receipt, movement, {u("Recibo sobre Crédito número V-0001"), 50.0, 0.0, saleOfSecond, 0.0, none});
+        INSERT_KEY(returned, movement, {u("Devolución según Nota de Crédito número D-0001"), 0.0, 30.0, 0, 0.0, none});
+        INSERT_KEY(voided, movement, {u("Anulado"), 0.0, 0.0, saleOfSecond, 75.5, none});
+        INSERT_KEY(ownContact, movement, {u("Ajuste"), 10.0, 0.0, saleOfFirst, 0.0, second});
+        RUN(u("INSERT INTO recibos (RecNumero, EmpId, RecImporte, CtaId, CtaIdSobre) VALUES ('R-0001', ?, 50, ?, ?)"),
+            {first, receipt, summary});
+        RUN(u("INSERT INTO recibos (RecNumero, EmpId, RecImporte) VALUES ('R-0002', ?, 10)"), {first});
+        RUN(u("INSERT INTO ventas_devoluciones (TipDocDescripcion, DevNumero, EmpId, CtaId) VALUES (?, 'D-0001', ?, ?)"),
+            {u("Nota de Crédito"), second, returned});
+
+        FETCH(rows,
+              u("SELECT CtaId, CtaConcepto, CtaDebe, CtaHaber, CtaSaldo, EmpId, EmpNombreFantasia, TipDocDescripcion, "
+                "NroDoc FROM cuenta_corriente_documentos WHERE CtaId IN (?, ?, ?, ?, ?, ?, ?) ORDER BY CtaId"),
+              {returnLine, line, summary, receipt, returned, voided, ownContact});
+        COMPARE_ROWS(rows,
+                     {{returnLine, u("Café 1 kg"), 30.0, 0.0, 0.0, none, none, none, none},
+                      {line, u("Café 1 kg"), 0.0, 121.0, 0.0, first, u("Cliente d'Uno"), u("Crédito"), u("V-0001")},
+                      {summary, u("Venta según Crédito número V-0001"), 121.0, 0.0, 0.0, first, u("Cliente d'Uno"),
+                       u("Crédito"), u("V-0001")},
+                      {receipt, u("Recibo sobre Crédito número V-0001"), 50.0, 0.0, 0.0, first, u("Cliente d'Uno"),
+                       u("Recibo"), u("R-0001")},
+                      {returned, u("Devolución según Nota de Crédito número D-0001"), 0.0, 30.0, 0.0, second,
+                       u("Cliente Dos"), u("Nota de Crédito"), u("D-0001")},
+                      {voided, u("Anulado"), 0.0, 0.0, 75.5, second, u("Cliente Dos"), u("Contado"), u("V-0002")},
+                      {ownContact, u("Ajuste"), 10.0, 0.0, 0.0, second, u("Cliente Dos"), u("Crédito"), u("V-0001")}});
+
+        // The movements form's balance of one customer.
+        FETCH(balance, u("SELECT SUM(CtaHaber-CtaDebe), COUNT(*) FROM cuenta_corriente_documentos WHERE EmpId = ?"),
+              {first});
+        COMPARE_ROWS(balance, {{-50.0, 3}});
+    }
+
+    void supplierMovementsWithTheirDocuments_data() { test::addEngineRows(); }
+    void supplierMovementsWithTheirDocuments()
+    {
+        const QString contact = u("INSERT INTO contactos (EmpNombreFantasia, VinId) VALUES (?, 2)");
+        const QString purchase = u("INSERT INTO facturas (TipDocDescripcion, FacNumero, EmpId) VALUES (?, ?, ?)");
+        const QString movement = u("INSERT INTO cuenta_corriente_proveedores (CtaConcepto, CtaDebe, CtaHaber, FacId) "
+                                   "VALUES (?, ?, ?, ?)");
+        const QVariant none;
+        INSERT_KEY(first, contact, {u("Proveedor d'Uno")});
+        INSERT_KEY(second, contact, {u("Proveedor Dos")});
+        INSERT_KEY(ofFirst, purchase, {u("Crédito"), u("F-0001"), first});
+        INSERT_KEY(ofSecond, purchase, {u("Contado"), u("F-0002"), second});
+        // First, so that a column typed by its first row sees a movement without a contact.
+        INSERT_KEY(returnLine, movement, {u("Resma A4 2 u"), 40.0, 0.0, 0});
+        INSERT_KEY(line, movement, {u("Resma A4 10 u"), 0.0, 242.0, ofFirst});
+        INSERT_KEY(summary, movement, {u("Compra según Crédito número F-0001"), 242.0, 0.0, ofFirst});
+        INSERT_KEY(pending, movement, {u("Documento pendiente número F-0001"), 100.0, 0.0, ofFirst});
+        // The receipt's movement names a purchase of another supplier: the receipt wins.
+        INSERT_KEY(receipt, movement, {u("Recibo sobre Crédito número F-0001"), 0.0, 100.0, ofSecond});
+        INSERT_KEY(returned, movement, {u("Devolución según Devolución número DF-0001"), 0.0, 40.0, 0});
+        RUN(u("INSERT INTO recibos_proveedores (RecNumero, EmpId, RecImporte, CtaId, CtaIdSobre) "
+              "VALUES ('RP-0001', ?, 100, ?, ?)"),
+            {first, receipt, summary});
+        RUN(u("INSERT INTO facturas_devoluciones (TipDocDescripcion, DevNumero, EmpId, CtaId) VALUES (?, 'DF-0001', ?, ?)"),
+            {u("Devolución"), second, returned});
+
+        FETCH(rows,
+              u("SELECT CtaId, CtaConcepto, CtaDebe, CtaHaber, EmpId, EmpNombreFantasia, TipDocDescripcion, NroDoc "
+                "FROM cuenta_corriente_proveedores_documentos WHERE CtaId IN (?, ?, ?, ?, ?, ?) ORDER BY CtaId"),
+              {returnLine, line, summary, pending, receipt, returned});
+        COMPARE_ROWS(rows,
+                     {{returnLine, u("Resma A4 2 u"), 40.0, 0.0, none, none, none, none},
+                      {line, u("Resma A4 10 u"), 0.0, 242.0, first, u("Proveedor d'Uno"), u("Crédito"), u("F-0001")},
+                      {summary, u("Compra según Crédito número F-0001"), 242.0, 0.0, first, u("Proveedor d'Uno"),
+                       u("Crédito"), u("F-0001")},
+                      {pending, u("Documento pendiente número F-0001"), 100.0, 0.0, first, u("Proveedor d'Uno"),
+                       u("Crédito"), u("F-0001")},
+                      {receipt, u("Recibo sobre Crédito número F-0001"), 0.0, 100.0, first, u("Proveedor d'Uno"),
+                       u("Recibo"), u("RP-0001")},
+                      {returned, u("Devolución según Devolución número DF-0001"), 0.0, 40.0, second,
+                       u("Proveedor Dos"), u("Devolución"), u("DF-0001")}});
+
+        // The supplier movements form's total of one supplier.
+        FETCH(total, u("SELECT SUM(CtaDebe), COUNT(*) FROM cuenta_corriente_proveedores_documentos WHERE EmpId = ?"),
+              {first});
+        COMPARE_ROWS(total, {{342.0, 4}});
+    }
+
+    void ordersWithTheirAcceptedPrice_data() { test::addEngineRows(); }
+    void ordersWithTheirAcceptedPrice()
+    {
+        const QDate today = QDate::currentDate();
+        const QVariant none;
+        INSERT_KEY(product, u("INSERT INTO productos (ProDescripcion) VALUES (?)"), {u("Orden: resma d'ñ")});
+        INSERT_KEY(sector, u("INSERT INTO sectores (SecDescripcion) VALUES (?)"), {u("Orden: sector")});
+        INSERT_KEY(centre, u("INSERT INTO centrosdecosto (CenCosDescripcion) VALUES (?)"), {u("Orden: centro")});
+        const QString user = u("INSERT INTO usuarios (UsuLogin, UsuNombre) VALUES (?, ?)");
+        INSERT_KEY(requester, user, {u("orden.sol"), u("Sol Icitante")});
+        INSERT_KEY(authoriser, user, {u("orden.aut"), u("Au Torizante")});
+        const QString contact = u("INSERT INTO contactos (EmpNombreFantasia, VinId) VALUES (?, 2)");
+        INSERT_KEY(cheap, contact, {u("Orden: barato")});
+        INSERT_KEY(chosen, contact, {u("Orden: elegido")});
+        const QString order = u("INSERT INTO ordenes (OrdFecha, UsuLogin, OrdCantidad, OrdUnidadMedida, ProId, "
+                                "OrdComentario, OrdLugarEntrega, OrdPrioridad, SolicitanteId, AutorizanteId, SecId, "
+                                "CenCosId, OrdEstado, ProcesadoId) "
+                                "VALUES (?, 'orden.sol', 3, 'caja', ?, ?, 'Oficina', 'Urgente', ?, ?, ?, ?, ?, ?)");
+        // Late in the evening, so that a date filter that keeps the time loses it.
+        const QDateTime late(today.addDays(-2), QTime(23, 30, 0));
+        // The order without prices first: its Null price columns open the result.
+        INSERT_KEY(unpriced, order, {late, product, u("sin precios"), requester, 0, sector, centre, u("Pendiente"), 0});
+        INSERT_KEY(priced, order, {late, product, u("con precios"), requester, authoriser, sector, centre,
+                                   u("En trámite"), requester});
+        INSERT_KEY(twoAccepted, order, {late, product, u("dos aceptados"), requester, 0, sector, centre,
+                                        u("Pendiente"), 0});
+        const QString price = u("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, PreFormaPago, "
+                                "PreFecha, PreFecVigencia, PreAceptado) VALUES (?, ?, 'Sr. X', ?, ?, 'Contado', ?, ?, ?)");
+        RUN(price, {priced, cheap, 10.0, u("Peso"), today, today.addDays(30), 0});
+        RUN(price, {priced, chosen, 12.5, u("U$S"), today, today.addDays(30), 1});
+        RUN(price, {priced, cheap, 9.0, u("Peso"), today, today.addDays(30), 0});
+        RUN(price, {twoAccepted, cheap, 20.0, u("Peso"), today, today.addDays(30), 1});
+        RUN(price, {twoAccepted, chosen, 21.0, u("Peso"), today, today.addDays(30), 1});
+
+        FETCH(rows,
+              u("SELECT OrdId, OrdFecha, UsuLogin, OrdCantidad, OrdUnidadMedida, ProId, OrdComentario, OrdLugarEntrega, "
+                "OrdPrioridad, SolicitanteId, AutorizanteId, SecId, CenCosId, OrdEstado, ProcesadoId, ProDescripcion, "
+                "OrdDescripcion, SecDescripcion, CenCosDescripcion, NomSolicitante, NomAutorizante, PrePrecio, "
+                "PreMoneda, Proveedor, OrdFecGestion FROM v_ordenes_preciosaceptados WHERE OrdId IN (?, ?, ?) "
+                "ORDER BY OrdId"),
+              {unpriced, priced, twoAccepted});
+        const QVariantList common = {u("orden.sol"), 3.0, u("caja"), product};
+        const QVariantList names = {u("Orden: resma d'ñ"), u("Orden: resma d'ñ"), u("Orden: sector"),
+                                    u("Orden: centro"), u("Sol Icitante")};
+        COMPARE_ROWS(rows,
+                     {QVariantList{unpriced, late} + common
+                          + QVariantList{u("sin precios"), u("Oficina"), u("Urgente"), requester, 0, sector, centre,
+                                         u("Pendiente"), 0}
+                          + names + QVariantList{none, none, none, none, late.date()},
+                      QVariantList{priced, late} + common
+                          + QVariantList{u("con precios"), u("Oficina"), u("Urgente"), requester, authoriser, sector,
+                                         centre, u("En trámite"), requester}
+                          + names + QVariantList{u("Au Torizante"), 12.5, u("U$S"), u("Orden: elegido"), late.date()},
+                      QVariantList{twoAccepted, late} + common
+                          + QVariantList{u("dos aceptados"), u("Oficina"), u("Urgente"), requester, 0, sector, centre,
+                                         u("Pendiente"), 0}
+                          + names + QVariantList{none, 20.0, u("Peso"), u("Orden: barato"), late.date()}});
+
+        // The rankings' filter by a range of days takes in the whole last day.
+        FETCH(ranked, u("SELECT OrdId FROM v_ordenes_preciosaceptados WHERE OrdFecGestion BETWEEN ? AND ? "
+                        "AND OrdId IN (?, ?, ?) ORDER BY OrdId"),
+              {late.date(), late.date(), unpriced, priced, twoAccepted});
+        COMPARE_ROWS(ranked, {{unpriced}, {priced}, {twoAccepted}});
+    }
+
+    void pricesWithTheirSupplier_data() { test::addEngineRows(); }
+    void pricesWithTheirSupplier()
+    {
+        const QDate today = QDate::currentDate();
+        const QVariant none;
+        INSERT_KEY(order, u("INSERT INTO ordenes (OrdComentario) VALUES ('precios')"), {});
+        INSERT_KEY(supplier, u("INSERT INTO contactos (EmpNombreFantasia, VinId) VALUES (?, 2)"), {u("Precio: d'Ñandú")});
+        const QString price = u("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, PreFormaPago, "
+                                "PreFecha, PreFecVigencia, PreAceptado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        INSERT_KEY(offered, price, {order, supplier, u("Sra. D'Ávila"), 150.75, u("U$S"), u("30 días"), today,
+                                    today.addDays(10), 1});
+        INSERT_KEY(orphan, price, {order, 999999, u("Nadie"), 99.0, u("Peso"), u("Contado"), today, today, 0});
+
+        FETCH(rows,
+              u("SELECT PreId, OrdId, EmpId, Proveedor, PreContacto, PrePrecio, PreMoneda, PreFormaPago, PreFecha, "
+                "PreFecVigencia, PreAceptado FROM v_precios_proveedores WHERE OrdId = ? ORDER BY PreId"),
+              {order});
+        COMPARE_ROWS(rows, {{offered, order, supplier, u("Precio: d'Ñandú"), u("Sra. D'Ávila"), 150.75, u("U$S"),
+                             u("30 días"), today, today.addDays(10), 1},
+                            {orphan, order, 999999, none, u("Nadie"), 99.0, u("Peso"), u("Contado"), today, today, 0}});
+    }
+
+    void quoteListsOfferEachTextOnce_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("offered");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: concepts", qPrintable(engine.name))
+                << engine << u("SELECT Concepto FROM V_PRESUPUESTOS_CONCEPTOS")
+                << QStringList{u("Lista: flete"), u("Lista: instalación"), u("Lista: seguro d'obra")};
+            QTest::addRow("%s: currencies", qPrintable(engine.name))
+                << engine << u("SELECT Moneda FROM V_PRESUPUESTOS_MONEDAS")
+                << QStringList{u("Lista: peso"), u("Lista: dólar"), u("Lista: euro"), u("Lista: real")};
+        }
+    }
+    void quoteListsOfferEachTextOnce()
+    {
+        QFETCH(QString, view);
+        QFETCH(QStringList, offered);
+        const QString quote = u("INSERT INTO presupuestos (PreNumero, PreOtroConcepto1, PreOtroMoneda1, PreOtroConcepto2, "
+                                "PreOtroMoneda2, PreOtroConcepto3, PreOtroMoneda3) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const QVariant none;
+        // Each concept or currency is used more than once and in more than one place.
+        INSERT_KEY(first, quote, {u("L-1"), u("Lista: flete"), u("Lista: peso"), u(""), u(""), u("Lista: instalación"),
+                                  u("Lista: dólar")});
+        INSERT_KEY(second, quote, {u("L-2"), u("Lista: instalación"), u("Lista: dólar"), u("Lista: seguro d'obra"),
+                                   u("Lista: peso"), none, none});
+        RUN(u("INSERT INTO presupuestos_productos (PreId, ProId, PreProMoneda) VALUES (?, 1, ?)"),
+            {first, u("Lista: euro")});
+        RUN(u("INSERT INTO presupuestos_productos (PreId, ProId, PreProMoneda) VALUES (?, 2, ?)"),
+            {second, u("Lista: peso")});
+        // Product descriptions are unique, and this test runs once per list.
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        const QString product = u("INSERT INTO productos (ProDescripcion, ProMoneda) VALUES (?, ?)");
+        RUN(product, {u("Lista: real de ") + tag, u("Lista: real")});
+        RUN(product, {u("Lista: vacío de ") + tag, u("")});
+
+        FETCH(rows, view, {});
+        const QHash<QString, int> counts = textCounts(rows);
+        QVERIFY2(!counts.contains(u("")), "an empty text is offered");
+        QVERIFY2(!counts.contains(u("<Null>")), "a Null is offered");
+        QStringList fixture;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.key().startsWith(u("Lista: "))) {
+                QVERIFY2(it.value() == 1, qPrintable(it.key() + u(" offered more than once")));
+                fixture.append(it.key());
+            }
+        }
+        fixture.sort();
+        offered.sort();
+        QCOMPARE(fixture, offered);
+    }
+
+private:
+    QHash<QString, QString> m_installErrors;
+};
+
+PEXALO_TEST_MAIN(TestConsultas)
+#include "tst_consultas.moc"
