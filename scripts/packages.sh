@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite
-    unixodbc unixodbc-dev odbcinst libsqliteodbc
+    unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core
 )

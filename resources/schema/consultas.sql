@@ -7,7 +7,9 @@
 -- ignoring a repeated grant) and the updates whose key comes before the new
 -- values among the parameters: SET precedes WHERE in every dialect, so they
 -- first gather the values, in the caller's order, in a one-row derived table
--- named p.
+-- named p. PostgreSQL's texts cast to TEXT, never to VARCHAR(n): an explicit
+-- cast to VARCHAR(n) cuts a longer value silently, where the assignment to
+-- the column refuses it as an insert does.
 
 -- name: usuario_insertar
 INSERT INTO usuarios (UsuLogin, UsuPassword, UsuNombre, UsuDesactivado)
@@ -25,8 +27,8 @@ WHERE usuarios.UsuId = p.UsuId;
 UPDATE usuarios
 SET UsuLogin = p.UsuLogin, UsuPassword = p.UsuPassword, UsuNombre = p.UsuNombre,
     UsuDesactivado = p.UsuDesactivado
-FROM (SELECT CAST(? AS INTEGER) AS UsuId, CAST(? AS VARCHAR(20)) AS UsuLogin,
-    CAST(? AS VARCHAR(255)) AS UsuPassword, CAST(? AS VARCHAR(50)) AS UsuNombre,
+FROM (SELECT CAST(? AS INTEGER) AS UsuId, CAST(? AS TEXT) AS UsuLogin,
+    CAST(? AS TEXT) AS UsuPassword, CAST(? AS TEXT) AS UsuNombre,
     CASE WHEN CAST(? AS INTEGER) <> 0 THEN 1 ELSE 0 END AS UsuDesactivado) AS p
 WHERE usuarios.UsuId = p.UsuId;
 
@@ -100,7 +102,7 @@ WHERE centrosdecosto.CenCosId = p.CenCosId;
 -- name: centrodecosto_actualizar @postgresql
 UPDATE centrosdecosto
 SET CenCosDescripcion = p.CenCosDescripcion, CenCosDesactivado = p.CenCosDesactivado
-FROM (SELECT CAST(? AS INTEGER) AS CenCosId, CAST(? AS VARCHAR(50)) AS CenCosDescripcion,
+FROM (SELECT CAST(? AS INTEGER) AS CenCosId, CAST(? AS TEXT) AS CenCosDescripcion,
     CASE WHEN CAST(? AS INTEGER) <> 0 THEN 1 ELSE 0 END AS CenCosDesactivado) AS p
 WHERE centrosdecosto.CenCosId = p.CenCosId;
 
@@ -125,7 +127,7 @@ WHERE categorias.CatId = p.CatId;
 -- name: categoria_actualizar @postgresql
 UPDATE categorias
 SET CatDescripcion = p.CatDescripcion, CatDesactivada = p.CatDesactivada
-FROM (SELECT CAST(? AS INTEGER) AS CatId, CAST(? AS VARCHAR(50)) AS CatDescripcion,
+FROM (SELECT CAST(? AS INTEGER) AS CatId, CAST(? AS TEXT) AS CatDescripcion,
     CASE WHEN CAST(? AS INTEGER) <> 0 THEN 1 ELSE 0 END AS CatDesactivada) AS p
 WHERE categorias.CatId = p.CatId;
 
@@ -149,7 +151,7 @@ WHERE sectores.SecId = p.SecId;
 -- name: sector_actualizar @postgresql
 UPDATE sectores
 SET SecDescripcion = p.SecDescripcion, SecDesactivado = p.SecDesactivado
-FROM (SELECT CAST(? AS INTEGER) AS SecId, CAST(? AS VARCHAR(50)) AS SecDescripcion,
+FROM (SELECT CAST(? AS INTEGER) AS SecId, CAST(? AS TEXT) AS SecDescripcion,
     CASE WHEN CAST(? AS INTEGER) <> 0 THEN 1 ELSE 0 END AS SecDesactivado) AS p
 WHERE sectores.SecId = p.SecId;
 
@@ -258,9 +260,9 @@ UPDATE remitos
 SET RemNumero = p.RemNumero, RemFecha = p.RemFecha, PreNumero = p.PreNumero, EmpId = p.EmpId,
     SecId = p.SecId, RemNomSolicitante = p.RemNomSolicitante, UsuLogin = p.UsuLogin,
     RemAnulado = p.RemAnulado
-FROM (SELECT CAST(? AS VARCHAR(12)) AS RemNumero, CAST(? AS DATE) AS RemFecha,
-    CAST(? AS VARCHAR(12)) AS PreNumero, CAST(? AS INTEGER) AS EmpId, CAST(? AS INTEGER) AS SecId,
-    CAST(? AS VARCHAR(255)) AS RemNomSolicitante, CAST(? AS VARCHAR(20)) AS UsuLogin,
+FROM (SELECT CAST(? AS TEXT) AS RemNumero, CAST(? AS DATE) AS RemFecha,
+    CAST(? AS TEXT) AS PreNumero, CAST(? AS INTEGER) AS EmpId, CAST(? AS INTEGER) AS SecId,
+    CAST(? AS TEXT) AS RemNomSolicitante, CAST(? AS TEXT) AS UsuLogin,
     CAST(? AS INTEGER) AS RemId, CASE WHEN CAST(? AS INTEGER) <> 0 THEN 1 ELSE 0 END AS RemAnulado) AS p
 WHERE remitos.RemId = p.RemId;
 
@@ -359,9 +361,9 @@ SET OrdFecha = p.OrdFecha, OrdCantidad = p.OrdCantidad, OrdUnidadMedida = p.OrdU
     OrdPrioridad = p.OrdPrioridad, SecId = p.SecId, CenCosId = p.CenCosId,
     SolicitanteId = p.SolicitanteId, AutorizanteId = p.AutorizanteId
 FROM (SELECT CAST(? AS INTEGER) AS OrdId, CAST(? AS TIMESTAMP) AS OrdFecha,
-    CAST(? AS DOUBLE PRECISION) AS OrdCantidad, CAST(? AS VARCHAR(255)) AS OrdUnidadMedida,
-    CAST(? AS INTEGER) AS ProId, CAST(? AS VARCHAR(250)) AS OrdComentario,
-    CAST(? AS VARCHAR(255)) AS OrdLugarEntrega, CAST(? AS VARCHAR(255)) AS OrdPrioridad,
+    CAST(? AS DOUBLE PRECISION) AS OrdCantidad, CAST(? AS TEXT) AS OrdUnidadMedida,
+    CAST(? AS INTEGER) AS ProId, CAST(? AS TEXT) AS OrdComentario,
+    CAST(? AS TEXT) AS OrdLugarEntrega, CAST(? AS TEXT) AS OrdPrioridad,
     CAST(? AS INTEGER) AS SecId, CAST(? AS INTEGER) AS CenCosId,
     CAST(? AS INTEGER) AS SolicitanteId, CAST(? AS INTEGER) AS AutorizanteId) AS p
 WHERE ordenes.OrdId = p.OrdId;

@@ -12,14 +12,20 @@ SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT'
 CREATE TABLE categorias (
     CatId          INT AUTO_INCREMENT PRIMARY KEY,
     CatDescripcion VARCHAR(50),
-    CatDesactivada SMALLINT NOT NULL DEFAULT 0
+    CatDesactivada SMALLINT NOT NULL DEFAULT 0,
+    -- CatDescripcion as the unique index compares it: letter case aside, accents kept
+    CatClave VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        AS (LOWER(CatDescripcion)) VIRTUAL INVISIBLE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Sectors (departments) of the company, descriptions unique without regard to case
 CREATE TABLE sectores (
     SecId          INT AUTO_INCREMENT PRIMARY KEY,
     SecDescripcion VARCHAR(50),
-    SecDesactivado SMALLINT NOT NULL DEFAULT 0
+    SecDesactivado SMALLINT NOT NULL DEFAULT 0,
+    -- SecDescripcion as the unique index compares it: letter case aside, accents kept
+    SecClave VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        AS (LOWER(SecDescripcion)) VIRTUAL INVISIBLE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Cost centres
@@ -51,7 +57,10 @@ CREATE TABLE productos (
     EmpId             INT DEFAULT 0,
     ProSinVencimiento SMALLINT NOT NULL DEFAULT 0,
     ProDesactivado    SMALLINT NOT NULL DEFAULT 0,
-    ProFoto           VARCHAR(255)
+    ProFoto           VARCHAR(255),
+    -- ProDescripcion as the unique index compares it: letter case aside, accents kept
+    ProClave VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        AS (LOWER(ProDescripcion)) VIRTUAL INVISIBLE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Customers and suppliers (VinId tells which)
@@ -402,7 +411,10 @@ CREATE TABLE usuarios (
     UsuLogin       VARCHAR(20) NOT NULL,
     UsuPassword    VARCHAR(255),
     UsuNombre      VARCHAR(50),
-    UsuDesactivado SMALLINT NOT NULL DEFAULT 0
+    UsuDesactivado SMALLINT NOT NULL DEFAULT 0,
+    -- UsuLogin as the unique index compares it: letter case aside, accents kept
+    UsuClave VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        AS (LOWER(UsuLogin)) VIRTUAL INVISIBLE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Modules that permissions are granted on, 2 governs purchase orders
@@ -434,11 +446,13 @@ CREATE TABLE schema_version (
 
 -- ---------------------------------------------------------------- indexes
 
--- Descriptions and logins are unique without regard to letter case
-CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (CatDescripcion);
-CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (SecDescripcion);
-CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (ProDescripcion);
-CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (UsuLogin);
+-- Descriptions and logins are unique without regard to letter case; accents
+-- count (the tables' collation would also ignore accents, so the index is on
+-- the lower-cased copy compared character by character).
+CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (CatClave);
+CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (SecClave);
+CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (ProClave);
+CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (UsuClave);
 
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);

@@ -4,6 +4,10 @@
 -- Every statement ends at a line whose last character is the semicolon, and
 -- no comment or text holds one, so the loader can split the file on it.
 
+-- Searches ignore accents through the unaccent extension (shipped with the
+-- server, trusted: the database's owner may create it).
+CREATE EXTENSION IF NOT EXISTS unaccent;
+
 -- ---------------------------------------------------------------- tables
 
 -- Product categories, descriptions are unique without regard to case

@@ -4,6 +4,8 @@
 -- text as it is and let the ODBC driver report the columns as dates. Keys that
 -- are not autonumbers are declared INT, not INTEGER, so that SQLite refuses a
 -- missing value instead of numbering the row itself.
+-- SQLite does not hold a VARCHAR to its width: each text column checks its
+-- length, so that an over-long text is refused here as on the other engines.
 -- Every statement ends at a line whose last character is the semicolon, and
 -- no comment or text holds one (the SQLite ODBC driver refuses a second one).
 
@@ -12,66 +14,66 @@
 -- Product categories, descriptions are unique without regard to case
 CREATE TABLE categorias (
     CatId          INTEGER PRIMARY KEY AUTOINCREMENT,
-    CatDescripcion VARCHAR(50),
+    CatDescripcion VARCHAR(50) CHECK (length(CatDescripcion) <= 50),
     CatDesactivada SMALLINT NOT NULL DEFAULT 0
 );
 
 -- Sectors (departments) of the company, descriptions unique without regard to case
 CREATE TABLE sectores (
     SecId          INTEGER PRIMARY KEY AUTOINCREMENT,
-    SecDescripcion VARCHAR(50),
+    SecDescripcion VARCHAR(50) CHECK (length(SecDescripcion) <= 50),
     SecDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
 -- Cost centres
 CREATE TABLE centrosdecosto (
     CenCosId          INTEGER PRIMARY KEY AUTOINCREMENT,
-    CenCosDescripcion VARCHAR(50),
+    CenCosDescripcion VARCHAR(50) CHECK (length(CenCosDescripcion) <= 50),
     CenCosDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
 -- Relation kinds of a contact: 1 customer, 2 supplier, 3 both
 CREATE TABLE vinculos (
     VinId          INT NOT NULL PRIMARY KEY,
-    VinDescripcion VARCHAR(255),
+    VinDescripcion VARCHAR(255) CHECK (length(VinDescripcion) <= 255),
     VinDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
 -- Products, the description is unique without regard to case
 CREATE TABLE productos (
     ProId             INTEGER PRIMARY KEY AUTOINCREMENT,
-    ProCodigo         VARCHAR(20),
-    ProDescripcion    VARCHAR(100),
+    ProCodigo         VARCHAR(20) CHECK (length(ProCodigo) <= 20),
+    ProDescripcion    VARCHAR(100) CHECK (length(ProDescripcion) <= 100),
     CatId             INTEGER,
-    ProUnidadMedida   VARCHAR(255),
+    ProUnidadMedida   VARCHAR(255) CHECK (length(ProUnidadMedida) <= 255),
     ProPrecio         REAL DEFAULT 0,
     ProCosto          REAL DEFAULT 0,
-    ProMoneda         VARCHAR(255),
+    ProMoneda         VARCHAR(255) CHECK (length(ProMoneda) <= 255),
     ProMinimo         INTEGER DEFAULT 0,
     ProIVA            REAL DEFAULT 0,
     EmpId             INTEGER DEFAULT 0,
     ProSinVencimiento SMALLINT NOT NULL DEFAULT 0,
     ProDesactivado    SMALLINT NOT NULL DEFAULT 0,
-    ProFoto           VARCHAR(255)
+    ProFoto           VARCHAR(255) CHECK (length(ProFoto) <= 255)
 );
 
 -- Customers and suppliers (VinId tells which)
 CREATE TABLE contactos (
     EmpId              INTEGER PRIMARY KEY AUTOINCREMENT,
-    EmpNombreFantasia  VARCHAR(30),
-    EmpRazonSocial     VARCHAR(30),
-    EmpRuc             VARCHAR(20),
-    EmpDireccion       VARCHAR(50),
-    EmpCodigoPostal    VARCHAR(10),
-    EmpTelefono1       VARCHAR(20),
-    EmpTelefono2       VARCHAR(20),
-    EmpFax             VARCHAR(20),
-    EmpEmail           VARCHAR(50),
-    EmpURL             VARCHAR(50),
-    EmpZona            VARCHAR(50),
-    EmpCiudad          VARCHAR(50),
-    EmpProvinciaEstado VARCHAR(50),
-    EmpPais            VARCHAR(50),
+    EmpNombreFantasia  VARCHAR(30) CHECK (length(EmpNombreFantasia) <= 30),
+    EmpRazonSocial     VARCHAR(30) CHECK (length(EmpRazonSocial) <= 30),
+    EmpRuc             VARCHAR(20) CHECK (length(EmpRuc) <= 20),
+    EmpDireccion       VARCHAR(50) CHECK (length(EmpDireccion) <= 50),
+    EmpCodigoPostal    VARCHAR(10) CHECK (length(EmpCodigoPostal) <= 10),
+    EmpTelefono1       VARCHAR(20) CHECK (length(EmpTelefono1) <= 20),
+    EmpTelefono2       VARCHAR(20) CHECK (length(EmpTelefono2) <= 20),
+    EmpFax             VARCHAR(20) CHECK (length(EmpFax) <= 20),
+    EmpEmail           VARCHAR(50) CHECK (length(EmpEmail) <= 50),
+    EmpURL             VARCHAR(50) CHECK (length(EmpURL) <= 50),
+    EmpZona            VARCHAR(50) CHECK (length(EmpZona) <= 50),
+    EmpCiudad          VARCHAR(50) CHECK (length(EmpCiudad) <= 50),
+    EmpProvinciaEstado VARCHAR(50) CHECK (length(EmpProvinciaEstado) <= 50),
+    EmpPais            VARCHAR(50) CHECK (length(EmpPais) <= 50),
     VinId              INTEGER,
     EmpDesactivado     SMALLINT NOT NULL DEFAULT 0
 );
@@ -79,8 +81,8 @@ CREATE TABLE contactos (
 -- Warehouses, the code is typed by the user
 CREATE TABLE depositos (
     DepId          INT NOT NULL PRIMARY KEY,
-    DepNombre      VARCHAR(50),
-    DepDireccion   VARCHAR(50),
+    DepNombre      VARCHAR(50) CHECK (length(DepNombre) <= 50),
+    DepDireccion   VARCHAR(50) CHECK (length(DepDireccion) <= 50),
     DepDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
@@ -97,30 +99,30 @@ CREATE TABLE lotes (
     LotId          INTEGER PRIMARY KEY AUTOINCREMENT,
     ProId          INTEGER,
     DepId          INTEGER,
-    LotNumero      VARCHAR(12),
+    LotNumero      VARCHAR(12) CHECK (length(LotNumero) <= 12),
     LotCantidad    REAL DEFAULT 0,
     LotIngreso     DATE,
     LotVencimiento DATE,
-    LotUbicacion   VARCHAR(255)
+    LotUbicacion   VARCHAR(255) CHECK (length(LotUbicacion) <= 255)
 );
 
 -- Document types, one row per description and operation (Compra, Venta, Devolución)
 CREATE TABLE "tipos de documento" (
-    TipDocDescripcion VARCHAR(255) NOT NULL,
-    TipDocOperacion   VARCHAR(255) NOT NULL,
+    TipDocDescripcion VARCHAR(255) NOT NULL CHECK (length(TipDocDescripcion) <= 255),
+    TipDocOperacion   VARCHAR(255) NOT NULL CHECK (length(TipDocOperacion) <= 255),
     PRIMARY KEY (TipDocDescripcion, TipDocOperacion)
 );
 
 -- Purchases, FacDescripcion is wide enough for the automatic entry of a delivery note
 CREATE TABLE facturas (
     FacId             INTEGER PRIMARY KEY AUTOINCREMENT,
-    TipDocDescripcion VARCHAR(255),
-    FacNumero         VARCHAR(50),
+    TipDocDescripcion VARCHAR(255) CHECK (length(TipDocDescripcion) <= 255),
+    FacNumero         VARCHAR(50) CHECK (length(FacNumero) <= 50),
     FacFecha          DATE,
-    FacDescripcion    VARCHAR(255),
+    FacDescripcion    VARCHAR(255) CHECK (length(FacDescripcion) <= 255),
     EmpId             INTEGER,
     DepId             INTEGER,
-    UsuLogin          VARCHAR(20),
+    UsuLogin          VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     CtaId             INTEGER DEFAULT 0,
     -- The delivery note whose line made this automatic incoming entry, 0 for a real purchase.
     RemId             INTEGER DEFAULT 0
@@ -131,7 +133,7 @@ CREATE TABLE facturas_productos (
     FacId           INTEGER NOT NULL,
     ProId           INTEGER NOT NULL,
     FacProCosto     REAL DEFAULT 0,
-    FacProMoneda    VARCHAR(255),
+    FacProMoneda    VARCHAR(255) CHECK (length(FacProMoneda) <= 255),
     FacProIVA       REAL DEFAULT 0,
     FacProCantidad  REAL DEFAULT 0,
     FacProAltaStock SMALLINT NOT NULL DEFAULT 0,
@@ -142,12 +144,12 @@ CREATE TABLE facturas_productos (
 -- Purchase returns
 CREATE TABLE facturas_devoluciones (
     DevId             INTEGER PRIMARY KEY AUTOINCREMENT,
-    TipDocDescripcion VARCHAR(255),
-    DevNumero         VARCHAR(12),
+    TipDocDescripcion VARCHAR(255) CHECK (length(TipDocDescripcion) <= 255),
+    DevNumero         VARCHAR(12) CHECK (length(DevNumero) <= 12),
     DevFecha          DATE,
-    FacNumero         VARCHAR(50),
+    FacNumero         VARCHAR(50) CHECK (length(FacNumero) <= 50),
     EmpId             INTEGER,
-    UsuLogin          VARCHAR(20),
+    UsuLogin          VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     DevAnulada        SMALLINT NOT NULL DEFAULT 0,
     CtaId             INTEGER DEFAULT 0
 );
@@ -158,7 +160,7 @@ CREATE TABLE facturas_devoluciones_productos (
     ProId           INTEGER NOT NULL,
     DevProCosto     REAL DEFAULT 0,
     DevProPrecio    REAL DEFAULT 0,
-    DevProMoneda    VARCHAR(255),
+    DevProMoneda    VARCHAR(255) CHECK (length(DevProMoneda) <= 255),
     DevProIVA       REAL DEFAULT 0,
     DevProCantidad  REAL DEFAULT 0,
     DevProBajaStock SMALLINT NOT NULL DEFAULT 0,
@@ -177,7 +179,7 @@ CREATE TABLE acreedores (
 -- Supplier current-account movements, FacId is the purchase (0 for returns)
 CREATE TABLE cuenta_corriente_proveedores (
     CtaId       INTEGER PRIMARY KEY AUTOINCREMENT,
-    CtaConcepto VARCHAR(255),
+    CtaConcepto VARCHAR(255) CHECK (length(CtaConcepto) <= 255),
     CtaFecha    DATE,
     CtaDebe     REAL DEFAULT 0,
     CtaHaber    REAL DEFAULT 0,
@@ -187,13 +189,13 @@ CREATE TABLE cuenta_corriente_proveedores (
 -- Supplier receipts, CtaId is the receipt's own movement, CtaIdSobre the paid purchase's
 CREATE TABLE recibos_proveedores (
     RecId      INTEGER PRIMARY KEY AUTOINCREMENT,
-    RecNumero  VARCHAR(12),
+    RecNumero  VARCHAR(12) CHECK (length(RecNumero) <= 12),
     RecFecha   DATE,
     EmpId      INTEGER,
     RecImporte REAL DEFAULT 0,
-    FacNumero  VARCHAR(50),
+    FacNumero  VARCHAR(50) CHECK (length(FacNumero) <= 50),
     RecAnulado SMALLINT NOT NULL DEFAULT 0,
-    UsuLogin   VARCHAR(20),
+    UsuLogin   VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     CtaId      INTEGER,
     CtaIdSobre INTEGER
 );
@@ -201,21 +203,21 @@ CREATE TABLE recibos_proveedores (
 -- Delivery notes, the patient columns are read by the searches only
 CREATE TABLE remitos (
     RemId                  INTEGER PRIMARY KEY AUTOINCREMENT,
-    RemNumero              VARCHAR(12),
+    RemNumero              VARCHAR(12) CHECK (length(RemNumero) <= 12),
     RemFecha               DATE,
     DepIdOrigen            INTEGER,
     DepIdDestino           INTEGER DEFAULT 0,
-    PreNumero              VARCHAR(12),
+    PreNumero              VARCHAR(12) CHECK (length(PreNumero) <= 12),
     EmpId                  INTEGER DEFAULT 0,
     SecId                  INTEGER,
-    RemNomSolicitante      VARCHAR(255),
-    UsuLogin               VARCHAR(20),
+    RemNomSolicitante      VARCHAR(255) CHECK (length(RemNomSolicitante) <= 255),
+    UsuLogin               VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     RemAnulado             SMALLINT NOT NULL DEFAULT 0,
-    RemObservaciones       VARCHAR(255),
-    RemNumFicha            VARCHAR(255),
+    RemObservaciones       VARCHAR(255) CHECK (length(RemObservaciones) <= 255),
+    RemNumFicha            VARCHAR(255) CHECK (length(RemNumFicha) <= 255),
     RemFicha               TEXT,
-    REMNOMPACIENTE         VARCHAR(255),
-    REMNUMHISTORIAPACIENTE VARCHAR(255)
+    REMNOMPACIENTE         VARCHAR(255) CHECK (length(REMNOMPACIENTE) <= 255),
+    REMNUMHISTORIAPACIENTE VARCHAR(255) CHECK (length(REMNUMHISTORIAPACIENTE) <= 255)
 );
 
 -- Delivery-note lines, one per product
@@ -224,7 +226,7 @@ CREATE TABLE remitos_productos (
     ProId           INTEGER NOT NULL,
     RemProPrecio    REAL DEFAULT 0,
     RemProCosto     REAL DEFAULT 0,
-    RemProMoneda    VARCHAR(255),
+    RemProMoneda    VARCHAR(255) CHECK (length(RemProMoneda) <= 255),
     RemProIVA       REAL DEFAULT 0,
     RemProCantidad  REAL DEFAULT 0,
     RemProBajaStock SMALLINT NOT NULL DEFAULT 0,
@@ -235,18 +237,18 @@ CREATE TABLE remitos_productos (
 -- Sales, SecId and the two upper-case texts are read by the searches only
 CREATE TABLE ventas (
     VenId                  INTEGER PRIMARY KEY AUTOINCREMENT,
-    TipDocDescripcion      VARCHAR(255),
-    VenNumero              VARCHAR(12),
+    TipDocDescripcion      VARCHAR(255) CHECK (length(TipDocDescripcion) <= 255),
+    VenNumero              VARCHAR(12) CHECK (length(VenNumero) <= 12),
     VenFecha               DATE,
     DepIdOrigen            INTEGER,
-    RemNumero              VARCHAR(12),
+    RemNumero              VARCHAR(12) CHECK (length(RemNumero) <= 12),
     EmpId                  INTEGER,
-    UsuLogin               VARCHAR(20),
+    UsuLogin               VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     VenAnulada             SMALLINT NOT NULL DEFAULT 0,
     CtaId                  INTEGER DEFAULT 0,
     SecId                  INTEGER,
-    VENNOMSOLICITANTE      VARCHAR(255),
-    VENNUMHISTORIAPACIENTE VARCHAR(255)
+    VENNOMSOLICITANTE      VARCHAR(255) CHECK (length(VENNOMSOLICITANTE) <= 255),
+    VENNUMHISTORIAPACIENTE VARCHAR(255) CHECK (length(VENNUMHISTORIAPACIENTE) <= 255)
 );
 
 -- Sale lines, one per product
@@ -255,7 +257,7 @@ CREATE TABLE ventas_productos (
     ProId           INTEGER NOT NULL,
     VenProCosto     REAL DEFAULT 0,
     VenProPrecio    REAL DEFAULT 0,
-    VenProMoneda    VARCHAR(255),
+    VenProMoneda    VARCHAR(255) CHECK (length(VenProMoneda) <= 255),
     VenProIVA       REAL DEFAULT 0,
     VenProCantidad  REAL DEFAULT 0,
     VenProBajaStock SMALLINT NOT NULL DEFAULT 0,
@@ -267,12 +269,12 @@ CREATE TABLE ventas_productos (
 -- Sales returns
 CREATE TABLE ventas_devoluciones (
     DevId             INTEGER PRIMARY KEY AUTOINCREMENT,
-    TipDocDescripcion VARCHAR(255),
-    DevNumero         VARCHAR(12),
+    TipDocDescripcion VARCHAR(255) CHECK (length(TipDocDescripcion) <= 255),
+    DevNumero         VARCHAR(12) CHECK (length(DevNumero) <= 12),
     DevFecha          DATE,
-    VenNumero         VARCHAR(12),
+    VenNumero         VARCHAR(12) CHECK (length(VenNumero) <= 12),
     EmpId             INTEGER,
-    UsuLogin          VARCHAR(20),
+    UsuLogin          VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     DevAnulada        SMALLINT NOT NULL DEFAULT 0,
     CtaId             INTEGER DEFAULT 0
 );
@@ -283,7 +285,7 @@ CREATE TABLE ventas_devoluciones_productos (
     ProId           INTEGER NOT NULL,
     DevProCosto     REAL DEFAULT 0,
     DevProPrecio    REAL DEFAULT 0,
-    DevProMoneda    VARCHAR(255),
+    DevProMoneda    VARCHAR(255) CHECK (length(DevProMoneda) <= 255),
     DevProIVA       REAL DEFAULT 0,
     DevProCantidad  REAL DEFAULT 0,
     DevProAltaStock SMALLINT NOT NULL DEFAULT 0,
@@ -304,7 +306,7 @@ CREATE TABLE deudores (
 -- insert, written when a sale's movement is voided), EmpId optional
 CREATE TABLE cuenta_corriente (
     CtaId       INTEGER PRIMARY KEY AUTOINCREMENT,
-    CtaConcepto VARCHAR(255),
+    CtaConcepto VARCHAR(255) CHECK (length(CtaConcepto) <= 255),
     CtaFecha    DATE,
     CtaDebe     REAL DEFAULT 0,
     CtaHaber    REAL DEFAULT 0,
@@ -316,13 +318,13 @@ CREATE TABLE cuenta_corriente (
 -- Customer receipts, CtaId is the receipt's own movement, CtaIdSobre the paid sale's
 CREATE TABLE recibos (
     RecId      INTEGER PRIMARY KEY AUTOINCREMENT,
-    RecNumero  VARCHAR(12),
+    RecNumero  VARCHAR(12) CHECK (length(RecNumero) <= 12),
     RecFecha   DATE,
     EmpId      INTEGER,
     RecImporte REAL DEFAULT 0,
-    VenNumero  VARCHAR(12),
+    VenNumero  VARCHAR(12) CHECK (length(VenNumero) <= 12),
     RecAnulado SMALLINT NOT NULL DEFAULT 0,
-    UsuLogin   VARCHAR(20),
+    UsuLogin   VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     CtaId      INTEGER,
     CtaIdSobre INTEGER
 );
@@ -330,28 +332,28 @@ CREATE TABLE recibos (
 -- Quotes
 CREATE TABLE presupuestos (
     PreId            INTEGER PRIMARY KEY AUTOINCREMENT,
-    PreNumero        VARCHAR(12),
-    PreLugar         VARCHAR(255),
+    PreNumero        VARCHAR(12) CHECK (length(PreNumero) <= 12),
+    PreLugar         VARCHAR(255) CHECK (length(PreLugar) <= 255),
     PreFecha         DATE,
-    PreSaludo        VARCHAR(255),
+    PreSaludo        VARCHAR(255) CHECK (length(PreSaludo) <= 255),
     EmpId            INTEGER,
     PreDescripcion1  TEXT,
     PreDescripcion2  TEXT,
     PreDescripcion3  TEXT,
-    PreOtroConcepto1 VARCHAR(255),
-    PreOtroConcepto2 VARCHAR(255),
-    PreOtroConcepto3 VARCHAR(255),
+    PreOtroConcepto1 VARCHAR(255) CHECK (length(PreOtroConcepto1) <= 255),
+    PreOtroConcepto2 VARCHAR(255) CHECK (length(PreOtroConcepto2) <= 255),
+    PreOtroConcepto3 VARCHAR(255) CHECK (length(PreOtroConcepto3) <= 255),
     PreOtroPrecio1   REAL DEFAULT 0,
     PreOtroPrecio2   REAL DEFAULT 0,
     PreOtroPrecio3   REAL DEFAULT 0,
-    PreOtroMoneda1   VARCHAR(255),
-    PreOtroMoneda2   VARCHAR(255),
-    PreOtroMoneda3   VARCHAR(255),
+    PreOtroMoneda1   VARCHAR(255) CHECK (length(PreOtroMoneda1) <= 255),
+    PreOtroMoneda2   VARCHAR(255) CHECK (length(PreOtroMoneda2) <= 255),
+    PreOtroMoneda3   VARCHAR(255) CHECK (length(PreOtroMoneda3) <= 255),
     PreDespedida     TEXT,
     PreFirma         TEXT,
-    PreTextoVigencia VARCHAR(255),
+    PreTextoVigencia VARCHAR(255) CHECK (length(PreTextoVigencia) <= 255),
     PreVigencia      INTEGER DEFAULT 0,
-    UsuLogin         VARCHAR(20)
+    UsuLogin         VARCHAR(20) CHECK (length(UsuLogin) <= 20)
 );
 
 -- Quote lines, one per product
@@ -359,7 +361,7 @@ CREATE TABLE presupuestos_productos (
     PreId          INTEGER NOT NULL,
     ProId          INTEGER NOT NULL,
     PreProPrecio   REAL DEFAULT 0,
-    PreProMoneda   VARCHAR(255),
+    PreProMoneda   VARCHAR(255) CHECK (length(PreProMoneda) <= 255),
     PreProCantidad REAL DEFAULT 0,
     PRIMARY KEY (PreId, ProId)
 );
@@ -368,18 +370,18 @@ CREATE TABLE presupuestos_productos (
 CREATE TABLE ordenes (
     OrdId           INTEGER PRIMARY KEY AUTOINCREMENT,
     OrdFecha        DATETIME,
-    UsuLogin        VARCHAR(20),
+    UsuLogin        VARCHAR(20) CHECK (length(UsuLogin) <= 20),
     OrdCantidad     REAL DEFAULT 0,
-    OrdUnidadMedida VARCHAR(255),
+    OrdUnidadMedida VARCHAR(255) CHECK (length(OrdUnidadMedida) <= 255),
     ProId           INTEGER,
-    OrdComentario   VARCHAR(250),
-    OrdLugarEntrega VARCHAR(255),
-    OrdPrioridad    VARCHAR(255),
+    OrdComentario   VARCHAR(250) CHECK (length(OrdComentario) <= 250),
+    OrdLugarEntrega VARCHAR(255) CHECK (length(OrdLugarEntrega) <= 255),
+    OrdPrioridad    VARCHAR(255) CHECK (length(OrdPrioridad) <= 255),
     SolicitanteId   INTEGER DEFAULT 0,
     AutorizanteId   INTEGER DEFAULT 0,
     SecId           INTEGER,
     CenCosId        INTEGER,
-    OrdEstado       VARCHAR(255) DEFAULT 'Pendiente',
+    OrdEstado       VARCHAR(255) DEFAULT 'Pendiente' CHECK (length(OrdEstado) <= 255),
     ProcesadoId     INTEGER DEFAULT 0
 );
 
@@ -388,10 +390,10 @@ CREATE TABLE precios (
     PreId          INTEGER PRIMARY KEY AUTOINCREMENT,
     OrdId          INTEGER,
     EmpId          INTEGER,
-    PreContacto    VARCHAR(255),
+    PreContacto    VARCHAR(255) CHECK (length(PreContacto) <= 255),
     PrePrecio      REAL DEFAULT 0,
-    PreMoneda      VARCHAR(255),
-    PreFormaPago   VARCHAR(255),
+    PreMoneda      VARCHAR(255) CHECK (length(PreMoneda) <= 255),
+    PreFormaPago   VARCHAR(255) CHECK (length(PreFormaPago) <= 255),
     PreFecha       DATE,
     PreFecVigencia DATE,
     PreAceptado    SMALLINT NOT NULL DEFAULT 0
@@ -400,24 +402,24 @@ CREATE TABLE precios (
 -- Users, logins unique without regard to case, passwords stored as Argon2id hash strings
 CREATE TABLE usuarios (
     UsuId          INTEGER PRIMARY KEY AUTOINCREMENT,
-    UsuLogin       VARCHAR(20) NOT NULL,
-    UsuPassword    VARCHAR(255),
-    UsuNombre      VARCHAR(50),
+    UsuLogin       VARCHAR(20) NOT NULL CHECK (length(UsuLogin) <= 20),
+    UsuPassword    VARCHAR(255) CHECK (length(UsuPassword) <= 255),
+    UsuNombre      VARCHAR(50) CHECK (length(UsuNombre) <= 50),
     UsuDesactivado SMALLINT NOT NULL DEFAULT 0
 );
 
 -- Modules that permissions are granted on, 2 governs purchase orders
 CREATE TABLE modulos (
     ModId  INT NOT NULL PRIMARY KEY,
-    Nombre VARCHAR(255)
+    Nombre VARCHAR(255) CHECK (length(Nombre) <= 255)
 );
 
 -- Permissions of a module, PerId is unique over all modules
 CREATE TABLE permisos (
     PerId       INT NOT NULL PRIMARY KEY,
     ModId       INTEGER,
-    Nombre      VARCHAR(255),
-    Descripcion VARCHAR(255)
+    Nombre      VARCHAR(255) CHECK (length(Nombre) <= 255),
+    Descripcion VARCHAR(255) CHECK (length(Descripcion) <= 255)
 );
 
 -- Granted permissions
@@ -435,11 +437,13 @@ CREATE TABLE schema_version (
 
 -- ---------------------------------------------------------------- indexes
 
--- Descriptions and logins are unique without regard to letter case
-CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (CatDescripcion COLLATE NOCASE);
-CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (SecDescripcion COLLATE NOCASE);
-CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (ProDescripcion COLLATE NOCASE);
-CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (UsuLogin COLLATE NOCASE);
+-- Descriptions and logins are unique without regard to letter case, for every
+-- letter (NOCASE folds A to Z only). pexalo_casefold is the program's own
+-- function: a tool other than the program can read these tables, not write them.
+CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (pexalo_casefold(CatDescripcion));
+CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (pexalo_casefold(SecDescripcion));
+CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (pexalo_casefold(ProDescripcion));
+CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (pexalo_casefold(UsuLogin));
 
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);

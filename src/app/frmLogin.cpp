@@ -3,6 +3,7 @@
 #include "ui_frmLogin.h"
 
 #include "data/Conexiones.h"
+#include "data/TextSearch.h"
 #include "core/FuncionesComunes.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
@@ -33,8 +34,9 @@ void frmLogin::cmdOK_Click()
         // Logins are unique without regard to letter case; a deactivated user
         // is refused as an unknown one, so the answer tells nothing more.
         Recordset rs;
-        AbrirRecordset(QStringLiteral("SELECT * FROM usuarios WHERE lower(UsuLogin) = lower(?) "
-                                      "AND UsuDesactivado = 0 ORDER BY UsuId"),
+        AbrirRecordset(QStringLiteral("SELECT * FROM usuarios WHERE ")
+                           + sameTextCondition(QStringLiteral("UsuLogin"))
+                           + QStringLiteral(" AND UsuDesactivado = 0 ORDER BY UsuId"),
                        rs, {ui->txtLogin->text().trimmed()});
         // A failed look-up has shown its error boxes; reading the unopened
         // recordset then fails into MostrarError like any error of this handler.

@@ -8,8 +8,13 @@
 #include <QDate>
 #include <QGuiApplication>
 
+#include <stdexcept>
+
 namespace pexalo {
 namespace {
+
+const QString baseOcupada = QStringLiteral(
+    "La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente.");
 
 double firstValue(const QString &sql, const QVariantList &values)
 {
@@ -25,14 +30,26 @@ QString asText(double value)
     return QString::number(value, 'g', 15);
 }
 
-// A date typed or stored as text: ISO first, then the day-first forms users type.
+// A date given as text: ISO, the form dates are joined into statements with
+// ("mm-d-yy", month first), and the day-first forms users type. Two-digit
+// years fall in 1930-2029. Invalid when it is none of them.
 QDate parseDate(const QString &text)
 {
-    for (const QString &format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("d/M/yyyy"),
-                                  QStringLiteral("d-M-yyyy"), QStringLiteral("d/M/yy")}) {
-        const QDate date = QDate::fromString(text.trimmed(), format);
-        if (date.isValid())
-            return date;
+    struct Form {
+        const char *format;
+        bool twoDigitYear;
+    };
+    static constexpr Form forms[] = {{"yyyy-MM-dd", false}, {"M-d-yy", true},
+                                     {"d/M/yyyy", false},   {"d/M/yy", true},
+                                     {"d-M-yyyy", false}};
+    for (const Form &form : forms) {
+        QDate date = QDate::fromString(text.trimmed(), QLatin1String(form.format));
+        if (!date.isValid())
+            continue;
+        // QDate reads "yy" as 19yy.
+        if (form.twoDigitYear && date.year() < 1930)
+            date = date.addYears(100);
+        return date;
     }
     return {};
 }
@@ -62,49 +79,81 @@ constexpr AnnulmentKind annulmentKinds[] = {
      "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false},
 };
 
-bool run(const QString &sql, const QVariantList &values)
+double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantList &values,
+                    bool *ok)
 {
-    Recordset none;
-    return AbrirRecordset(sql, none, values);
+    Recordset rs;
+    *ok = db.execute(sql, values, &rs).ok;
+    return *ok && rs.absolutePosition() > 0 ? rs.value(0).toDouble() : 0.0;
 }
 
-bool annul(const AnnulmentKind &kind, int id)
+// The document is claimed first, then each moved line: of two workstations
+// annulling the same document at once, the one that finds it annulled gives
+// nothing back, and a line gives back only when its flag was cleared here.
+bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
 {
+    const QString document = QLatin1String(kind.documentTable);
     const QString idColumn = QLatin1String(kind.idColumn);
+    const StatementResult claim = db.execute(
+        QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %2 = 0")
+            .arg(document, QLatin1String(kind.annulledFlag), idColumn),
+        {id});
+    if (!claim.ok)
+        return false;
+    // Annulled already, or no such document: nothing to give back.
+    if (claim.rowsAffected == 0)
+        return true;
     if (kind.linesTable) {
         const QString lines = QLatin1String(kind.linesTable);
         const QString moved = QLatin1String(kind.movedFlag);
         Recordset moves;
-        if (!AbrirRecordset(QStringLiteral("SELECT LotId, %1 FROM %2 WHERE %3 <> 0 AND %4 = ?")
-                                .arg(QLatin1String(kind.quantityColumn), lines, moved, idColumn),
-                            moves, {id}))
+        if (!db.execute(QStringLiteral("SELECT ProId, LotId, %1 FROM %2 WHERE %3 = ? AND %4 <> 0 "
+                                       "ORDER BY ProId")
+                            .arg(QLatin1String(kind.quantityColumn), lines, idColumn, moved),
+                        {id}, &moves)
+                 .ok)
             return false;
-        // Relative updates: a lot that no longer exists matches nothing and is skipped.
+        const QString claimLine = QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND ProId = ? "
+                                                 "AND %2 <> 0")
+                                      .arg(lines, moved, idColumn);
         for (moves.moveFirst(); !moves.eof(); moves.moveNext()) {
-            if (!run(QStringLiteral("UPDATE lotes SET LotCantidad = LotCantidad + ? WHERE LotId = ?"),
-                     {kind.sign * moves.value(1).toDouble(), moves.value(0)}))
+            const StatementResult line = db.execute(claimLine, {id, moves.value(0)});
+            if (!line.ok)
+                return false;
+            if (line.rowsAffected != 1)
+                continue;
+            // A lot that no longer exists matches nothing and is skipped.
+            const QString giveBack = QStringLiteral(
+                "UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? WHERE LotId = ?");
+            if (!db.execute(giveBack, {kind.sign * moves.value(2).toDouble(), moves.value(1)}).ok)
                 return false;
         }
-        if (!run(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ?").arg(lines, moved, idColumn), {id}))
-            return false;
     }
-    const QString document = QLatin1String(kind.documentTable);
-    if (!run(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ?").arg(document, QLatin1String(kind.annulledFlag), idColumn),
-             {id}))
-        return false;
     if (estado().ModuloCuentaCorriente != QLatin1String("Si"))
         return true;
-    const int movement = int(firstValue(QStringLiteral("SELECT CtaId FROM %1 WHERE %2 = ?").arg(document, idColumn), {id}));
+    bool ok = false;
+    const int movement = int(firstValueOn(
+        db, QStringLiteral("SELECT CtaId FROM %1 WHERE %2 = ?").arg(document, idColumn), {id},
+        &ok));
+    if (!ok)
+        return false;
     const QString account = QLatin1String(kind.accountTable);
     if (kind.withAccumulatedBalance) {
-        const double balance = CalcularSaldoAcumulado(movement).toDouble();
-        return run(QStringLiteral("UPDATE %1 SET CtaConcepto = 'Anulado', CtaDebe = 0, CtaHaber = 0, "
-                                  "CtaSaldo = ? WHERE CtaId = ?").arg(account),
-                   {balance, movement});
+        const double balance = firstValueOn(
+            db, QStringLiteral("SELECT SUM(CtaSaldo) FROM cuenta_corriente WHERE CtaId <= ?"),
+            {movement}, &ok);
+        return ok
+            && db.execute(QStringLiteral("UPDATE %1 SET CtaConcepto = 'Anulado', CtaDebe = 0, "
+                                         "CtaHaber = 0, CtaSaldo = ? WHERE CtaId = ?")
+                              .arg(account),
+                          {balance, movement})
+                   .ok;
     }
-    return run(QStringLiteral("UPDATE %1 SET CtaConcepto = 'Anulado', CtaDebe = 0, CtaHaber = 0 WHERE CtaId = ?")
-                   .arg(account),
-               {movement});
+    return db.execute(QStringLiteral("UPDATE %1 SET CtaConcepto = 'Anulado', CtaDebe = 0, "
+                                     "CtaHaber = 0 WHERE CtaId = ?")
+                          .arg(account),
+                      {movement})
+        .ok;
 }
 
 } // namespace
@@ -159,8 +208,12 @@ QString CalcularSaldoCliente(int empId, const QString &fecha)
         sql += QStringLiteral(" AND EmpId = ?");
         values.append(empId);
     }
-    const QDate date = parseDate(fecha);
-    if (!fecha.trimmed().isEmpty() && date.isValid()) {
+    if (!fecha.trimmed().isEmpty()) {
+        // A date that cannot be read must not turn into the balance of every date.
+        const QDate date = parseDate(fecha);
+        if (!date.isValid())
+            throw std::invalid_argument(
+                QStringLiteral("La fecha '%1' no es válida.").arg(fecha).toStdString());
         sql += QStringLiteral(" AND CtaFecha <= ?");
         values.append(date);
     }
@@ -173,20 +226,35 @@ QString CalcularSaldoAcumulado(int ctaId)
                              {ctaId}));
 }
 
-bool AnularDocumento(const QString &tipo, int id)
+bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,
+                     QList<DatabaseError> *errors)
 {
     const auto kind = std::find_if(std::begin(annulmentKinds), std::end(annulmentKinds),
                                    [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
+    if (kind == std::end(annulmentKinds))
+        return true;
+    Transaction annulment(connection);
+    if (annulment.begun() && annul(connection, *kind, id) && annulment.commit())
+        return true;
+    if (errors)
+        *errors = connection.lastErrors();
+    return false;
+}
+
+bool AnularDocumento(const QString &tipo, int id)
+{
     DatabaseConnection *connection = ConexionPrincipal();
-    if (kind == std::end(annulmentKinds) || !connection)
-        return kind == std::end(annulmentKinds);
-    Transaction annulment(*connection);
-    try {
-        return annulment.begun() && annul(*kind, id) && annulment.commit();
-    } catch (const RecordsetError &) {
-        // A look-up that failed has shown its error; nothing is kept.
-        return false;
-    }
+    QList<DatabaseError> errors;
+    if (connection && AnularDocumento(*connection, tipo, id, &errors))
+        return true;
+    // Shown once the transaction is over, so that no box waits holding its locks.
+    if (!connection)
+        MostrarError(0, QStringLiteral("La conexión con la base de datos no está abierta."));
+    else if (connection->lastErrorKind() == ErrorKind::Busy || errors.isEmpty())
+        MostrarError(0, baseOcupada);
+    for (const DatabaseError &error : std::as_const(errors))
+        showMessage(errorBoxText(error.nativeCode, error.message), applicationTitle());
+    return false;
 }
 
 } // namespace pexalo

@@ -3,11 +3,16 @@
 // account balances, and the annulment of documents.
 #pragma once
 
+#include "data/DatabaseError.h"
+
+#include <QList>
 #include <QString>
 
 #include <exception>
 
 namespace pexalo {
+
+class DatabaseConnection;
 
 // The message box for an error caught in a handler: a recordset without a
 // current row asks the user to pick a row first; anything else shows its
@@ -22,7 +27,10 @@ QString ObtenerCampoProducto(int proId, const QString &column);
 // The quantity of a lot when it belongs to the product; 0 otherwise.
 double ObtenerCantidadLote(int proId, int lotId);
 
-// Sums of CtaSaldo over customer movements.
+// Sums of CtaSaldo over customer movements: of the customer (every one for
+// 0), up to the date when one is given ("yyyy-mm-dd", "mm-d-yy", "d/m/yyyy",
+// "d/m/yy" or "d-m-yyyy"). A date that is none of them throws
+// std::invalid_argument, whose words say so.
 QString CalcularSaldoCliente(int empId, const QString &fecha);
 QString CalcularSaldoAcumulado(int ctaId);
 
@@ -30,8 +38,16 @@ QString CalcularSaldoAcumulado(int ctaId);
 // Compra") or sales return ("Devolución Venta") in one transaction: the lots
 // get back what the moved lines took (lines are flagged as no longer moved,
 // so a second annulment moves nothing), the document is flagged annulled and,
-// with the current account in use, its movement is voided. Any other kind
-// does nothing. False when the database refused (nothing is changed then).
+// with the current account in use, its movement is voided. The document and
+// each line's flag are claimed by conditional updates before anything is
+// given back: a document annulled already, even by another workstation at the
+// same moment, gives nothing back. Any other kind does nothing. False when
+// the database refused (nothing is changed then); its errors are shown once
+// the transaction is over.
 bool AnularDocumento(const QString &tipo, int id);
+// The same on a connection, without any message box: the database's errors in
+// *errors when it returns false.
+bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,
+                     QList<DatabaseError> *errors = nullptr);
 
 } // namespace pexalo

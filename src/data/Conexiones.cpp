@@ -41,10 +41,17 @@ void showErrorBox(qint64 number, const QString &description)
     showMessage(errorBoxText(number, description), applicationTitle());
 }
 
-void showConnectionErrors(const DatabaseConnection &connection)
+// Shown once the connection's transaction, if one is open, has ended.
+void showErrorBoxAfterTransaction(DatabaseConnection &connection, qint64 number,
+                                  const QString &description)
+{
+    connection.afterTransaction([number, description] { showErrorBox(number, description); });
+}
+
+void showConnectionErrors(DatabaseConnection &connection)
 {
     for (const DatabaseError &error : connection.lastErrors())
-        showErrorBox(error.nativeCode, error.message);
+        showErrorBoxAfterTransaction(connection, error.nativeCode, error.message);
 }
 
 bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Recordset &rs,
@@ -112,16 +119,18 @@ int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &p
     }
     const SavedQuery *query = StatementCatalogue::program().find(nombre, connection->dialect().name());
     if (!query) {
-        showErrorBox(errorUnknownQuery,
-                     QStringLiteral("No se encontró la consulta guardada '%1'.").arg(nombre));
+        showErrorBoxAfterTransaction(
+            *connection, errorUnknownQuery,
+            QStringLiteral("No se encontró la consulta guardada '%1'.").arg(nombre));
         return 0;
     }
     if (query->parameterCount != parametros.size()) {
-        showErrorBox(errorParameterCount,
-                     QStringLiteral("La consulta '%1' espera %2 parámetros y recibió %3.")
-                         .arg(query->name)
-                         .arg(query->parameterCount)
-                         .arg(parametros.size()));
+        showErrorBoxAfterTransaction(*connection, errorParameterCount,
+                                     QStringLiteral("La consulta '%1' espera %2 parámetros y "
+                                                    "recibió %3.")
+                                         .arg(query->name)
+                                         .arg(query->parameterCount)
+                                         .arg(parametros.size()));
         return 0;
     }
     const StatementResult result = connection->execute(query->sql, parametros, &rs);
@@ -131,8 +140,10 @@ int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &p
         const QString description = connection->lastErrors().isEmpty()
             ? QString()
             : connection->lastErrors().constLast().message;
-        showErrorBox(kind == ErrorKind::Other || kind == ErrorKind::Busy ? errorGeneral : errorIntegrity,
-                     description);
+        showErrorBoxAfterTransaction(
+            *connection,
+            kind == ErrorKind::Other || kind == ErrorKind::Busy ? errorGeneral : errorIntegrity,
+            description);
         return 0;
     }
     if (ok)

@@ -1,6 +1,8 @@
 // The program's two connections (the company database and the translations)
 // and the functions every form uses to read and write through them. Database
 // errors are shown here, in the "Error número: " boxes, and the caller goes on.
+// Inside a transaction the boxes wait until it has ended (rolled back, as a
+// failure inside it ends it), so that no box holds the transaction's locks.
 #pragma once
 
 #include "DatabaseConnection.h"

@@ -102,7 +102,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
                        "RemId"));
 
     // Lots relate to a warehouse row by product and warehouse together, so that
-    // a product held in two warehouses lists each lot once, under its own.
+    // a product held in two warehouses lists each lot once, under its own. The
+    // warehouse rows are those the lots lie in, with the warehouse total when
+    // one is stored: a lot whose warehouse has no total row is listed too.
     add("TotalStock",
         statement(
             "SELECT 1 AS Expr1000, SUM(P.ProCosto * L.LotCantidad) AS TotalGeneral "
@@ -111,8 +113,13 @@ QList<CommandDefinition> dataEnvironmentCommands()
                    "SELECT 1 AS Expr1000, P.* FROM productos P WHERE P.ProDesactivado = 0 "
                    "AND P.ProId IN (SELECT ProId FROM lotes) ORDER BY LOWER(P.ProDescripcion)",
                    {level("Depositos_Productos", "ProId", "ProId",
-                          "SELECT DP.*, D.DepNombre FROM depositos D, depositos_productos DP "
-                          "WHERE D.DepId = DP.DepId ORDER BY LOWER(D.DepNombre)",
+                          "SELECT L.DepId, L.ProId, DP.DepCantidad, D.DepNombre "
+                          "FROM (SELECT DISTINCT ProId, DepId FROM lotes) L "
+                          "LEFT JOIN depositos_productos DP "
+                          "ON DP.DepId = L.DepId AND DP.ProId = L.ProId "
+                          "LEFT JOIN depositos D ON D.DepId = L.DepId "
+                          "ORDER BY CASE WHEN D.DepNombre IS NULL THEN 1 ELSE 0 END, "
+                          "LOWER(D.DepNombre), L.DepId",
                           {level("Lotes", "ProId, DepId", "ProId, DepId",
                                  "SELECT DISTINCT L.*, P.ProCosto * L.LotCantidad AS SubTotal "
                                  "FROM lotes L, productos P WHERE L.ProId = P.ProId "

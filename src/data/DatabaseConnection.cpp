@@ -1,12 +1,15 @@
 #include "DatabaseConnection.h"
 
 #include "Recordset.h"
+#include "SqliteFunctions.h"
 #include "platform/OdbcHandles.h"
 #include "platform/OdbcStatement.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace pexalo {
 namespace {
@@ -24,7 +27,7 @@ QString uniqueConnectionName()
 
 DatabaseConnection::DatabaseConnection()
     : m_name(uniqueConnectionName())
-    , m_dialect(Dialect::forDbmsName({}))
+    , m_dialect(Dialect::embedded())
 {
 }
 
@@ -55,18 +58,44 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     database.setDatabaseName(connectionString ? dataSource : connectionStringValue(dataSource));
     if (!password.isEmpty())
         database.setPassword(connectionStringValue(password));
-    if (!database.open()) {
-        m_openError = database.lastError().text();
+    registerSqliteFunctions();
+    const auto refuse = [&](const QString &error) {
+        m_openError = error;
+        database.close();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         return false;
+    };
+    if (!database.open())
+        return refuse(database.lastError().text());
+    // A connection string may hold secrets: only a data-source name is named.
+    const QString named = connectionString ? QString() : QStringLiteral(" \"%1\"").arg(dataSource);
+    // Statements written for another engine would fail in unforeseen ways, or
+    // worse, succeed with another meaning: an unknown engine is refused.
+    const QString engine = dbmsName(database);
+    std::unique_ptr<Dialect> dialect = Dialect::forDbmsName(engine);
+    if (!dialect) {
+        return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa no "
+                                     "conoce (%2). Use SQLite, PostgreSQL o MariaDB.")
+                          .arg(named, engine.isEmpty() ? QStringLiteral("sin nombre") : engine));
     }
-    m_dialect = Dialect::forDbmsName(dbmsName(database));
-    // Session settings that an engine does not take are not fatal.
-    for (const QString &statement : m_dialect->sessionSetup(use == Use::ReadOnly)) {
-        QSqlQuery setup(database);
-        setup.exec(statement);
+    // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
+    // SQLite's busy wait and functions) is required, never taken for granted.
+    for (const QString &statement : dialect->sessionSetup(use == Use::ReadOnly)) {
+        bool failed = false;
+        QString error;
+        {
+            QSqlQuery setup(database);
+            failed = !setup.exec(statement);
+            error = setup.lastError().text();
+        }
+        if (failed) {
+            return refuse(QStringLiteral("No se pudo preparar la conexión con la base de datos%1 "
+                                         "(%2): %3")
+                              .arg(named, statement, error));
+        }
     }
+    m_dialect = std::move(dialect);
     return true;
 }
 
@@ -75,13 +104,31 @@ void DatabaseConnection::close()
     m_prepared.clear();
     m_transactionDepth = 0;
     m_transactionFailed = false;
-    if (!QSqlDatabase::contains(m_name))
-        return;
-    {
-        QSqlDatabase database = QSqlDatabase::database(m_name, false);
-        database.close();
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(m_name, false);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
     }
-    QSqlDatabase::removeDatabase(m_name);
+    // Closing ended any transaction that was open.
+    runAfterTransaction();
+}
+
+void DatabaseConnection::afterTransaction(std::function<void()> action)
+{
+    if (m_transactionDepth > 0)
+        m_afterTransaction.append(std::move(action));
+    else
+        action();
+}
+
+void DatabaseConnection::runAfterTransaction()
+{
+    // An action may use the connection again, even open a transaction.
+    const QList<std::function<void()>> actions = std::exchange(m_afterTransaction, {});
+    for (const std::function<void()> &action : actions)
+        action();
 }
 
 bool DatabaseConnection::isOpen() const
@@ -103,7 +150,9 @@ OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
 {
     if (auto found = m_prepared.find(sql); found != m_prepared.end())
         return found->second.get();
-    auto statement = std::make_unique<OdbcStatement>(connectionHandle(QSqlDatabase::database(m_name, false)));
+    auto statement = std::make_unique<OdbcStatement>(
+        connectionHandle(QSqlDatabase::database(m_name, false)),
+        m_dialect->textsAsUtf8() ? OdbcStatement::Texts::Utf8 : OdbcStatement::Texts::Utf16);
     if (!statement->prepare(sql)) {
         recordFailure(statement->diagnostics());
         return nullptr;
@@ -240,6 +289,13 @@ bool DatabaseConnection::endTransaction(bool commit)
     const bool failed = m_transactionFailed;
     m_transactionFailed = false;
     const bool keep = commit && !failed;
+    const bool ended = finishTransaction(keep);
+    runAfterTransaction();
+    return ended;
+}
+
+bool DatabaseConnection::finishTransaction(bool keep)
+{
     if (!isOpen())
         return false;
     // Prepared statements may hold read cursors that block COMMIT on SQLite.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -62,6 +63,11 @@ public:
 
     bool inTransaction() const { return m_transactionDepth > 0; }
 
+    // Runs the action now when no transaction is open, else once the outermost
+    // one has ended, committed or rolled back: a message box about a failure
+    // must not wait for the user while the transaction holds its locks.
+    void afterTransaction(std::function<void()> action);
+
     // Quotes a value for an ODBC connection string when it needs it.
     static QString connectionStringValue(const QString &value);
 
@@ -69,6 +75,8 @@ private:
     friend class Transaction;
     bool beginTransaction();
     bool endTransaction(bool commit);
+    bool finishTransaction(bool keep);
+    void runAfterTransaction();
     bool runControlStatement(const QString &sql);
     OdbcStatement *preparedStatement(const QString &sql);
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
@@ -82,6 +90,7 @@ private:
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    QList<std::function<void()>> m_afterTransaction;
 };
 
 } // namespace pexalo

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <array>
+
 namespace pexalo {
 namespace {
 
@@ -11,23 +13,67 @@ bool isIntegrityState(const QString &sqlState)
     return sqlState.startsWith(QLatin1String("23"));
 }
 
+// The letter a search takes each letter of the Latin-1 and Latin Extended-A
+// blocks for: an accented small letter whose canonical decomposition is a
+// letter of a to z and marks stands for that letter; any other for itself.
+constexpr char16_t firstAccented = 0x00C0;
+constexpr char16_t lastAccented = 0x017F;
+using AccentTable = std::array<char16_t, lastAccented - firstAccented + 1>;
+
+const AccentTable &accentTable()
+{
+    static const AccentTable table = [] {
+        AccentTable made{};
+        for (char16_t code = firstAccented; code <= lastAccented; ++code) {
+            const QChar letter(code);
+            QChar base = letter;
+            if (letter.isLower() && letter.decompositionTag() == QChar::Canonical) {
+                const QChar first = letter.decomposition().at(0);
+                if (first >= u'a' && first <= u'z')
+                    base = first;
+            }
+            made[code - firstAccented] = base.unicode();
+        }
+        return made;
+    }();
+    return table;
+}
+
 class SqliteDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
     QStringList sessionSetup(bool readOnly) const override
     {
+        // The program's own functions must be there (SqliteFunctions.h).
+        const QString functions = QStringLiteral("SELECT pexalo_casefold('A')");
+        // The SQLite ODBC driver waits for a busy database itself, for its data
+        // source's Timeout (5000 ms wherever the program registers one); a wait
+        // of SQLite's own would come on top of it, doubling it.
+        const QString oneWait = QStringLiteral("PRAGMA busy_timeout=0");
         if (readOnly)
-            return {QStringLiteral("PRAGMA query_only=1"), QStringLiteral("PRAGMA busy_timeout=5000")};
+            return {QStringLiteral("PRAGMA query_only=1"), oneWait, functions};
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
                 QStringLiteral("PRAGMA synchronous=FULL"),
-                QStringLiteral("PRAGMA busy_timeout=5000"),
-                QStringLiteral("PRAGMA foreign_keys=OFF")};
+                oneWait,
+                QStringLiteral("PRAGMA foreign_keys=OFF"),
+                functions};
     }
     // Taking the write lock at the start makes concurrent saves wait for each
     // other instead of failing when the first one upgrades its read lock.
     bool beginsWithStatement() const override { return true; }
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
+    // SQLite's lower() folds A to Z only: the rule is the program's own
+    // functions (SqliteFunctions.h), which the unique indexes use too.
+    QString sameText(const QString &column) const override
+    {
+        return QStringLiteral("pexalo_casefold(%1) = pexalo_casefold(?)").arg(column);
+    }
+    QString containsSearch(const QString &column) const override
+    {
+        return QStringLiteral("pexalo_searchfold(%1) LIKE pexalo_searchfold(?) ESCAPE '%2'")
+            .arg(column, likeEscape());
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         const QString text = error.message.toLower();
@@ -66,7 +112,19 @@ public:
                 QStringLiteral("SET lock_timeout TO '10s'")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
-    ErrorKind classify(const DatabaseError &error) const override
+    // lower() folds every letter in a database of a UTF-8 locale; the unique
+    // indexes are on lower(column).
+    QString sameText(const QString &column) const override
+    {
+        return QStringLiteral("lower(%1) = lower(?)").arg(column);
+    }
+    // unaccent (an extension the schema creates) is as fast as lower() alone,
+    // where translate() over the accent table took ten times as long.
+    QString containsSearch(const QString &column) const override
+    {
+        return QStringLiteral("unaccent(lower(%1)) LIKE unaccent(lower(?)) ESCAPE '%2'")
+            .arg(column, likeEscape());
+    }    ErrorKind classify(const DatabaseError &error) const override
     {
         if (error.sqlState == QLatin1String("23505"))
             return ErrorKind::DuplicateKey;
@@ -86,10 +144,29 @@ public:
     {
         return {QStringLiteral("SET SESSION sql_mode='ANSI_QUOTES,PIPES_AS_CONCAT,"
                                "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"),
-                QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"),
+                // The connector chooses the character set itself and refuses SET NAMES.
+                QStringLiteral("SET SESSION collation_connection = 'utf8mb4_unicode_ci'"),
                 QStringLiteral("SET SESSION innodb_lock_wait_timeout=10")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
+    // The connector's conversions between UTF-16 and the server's UTF-8 take
+    // each unit whose low byte is D8 to DB (Ø, Ù, Ú, Û, ...) for half of a
+    // surrogate pair: "PERÚ" was sent with a NUL after it and read back as
+    // "PER". Texts travel as UTF-8, the connection's own character set.
+    bool textsAsUtf8() const override { return true; }
+    // The tables' collation ignores letter case and accents alike: the
+    // lower-cased texts are compared character by character, as the unique
+    // indexes (on an invisible lower-cased copy) compare them.
+    QString sameText(const QString &column) const override
+    {
+        return QStringLiteral("LOWER(%1) COLLATE utf8mb4_nopad_bin = LOWER(?)").arg(column);
+    }
+    // The collation ignores letter case and the accents of every letter.
+    QString containsSearch(const QString &column) const override
+    {
+        return QStringLiteral("%1 COLLATE utf8mb4_unicode_ci LIKE ? ESCAPE '%2'")
+            .arg(column, likeEscape());
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         if (error.nativeCode == 1062 || error.nativeCode == 1586)
@@ -111,7 +188,43 @@ std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
     if (dbmsName.contains(QLatin1String("mariadb"), Qt::CaseInsensitive)
         || dbmsName.contains(QLatin1String("mysql"), Qt::CaseInsensitive))
         return std::make_unique<MariaDbDialect>();
+    if (dbmsName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        return std::make_unique<SqliteDialect>();
+    return nullptr;
+}
+
+std::unique_ptr<Dialect> Dialect::embedded()
+{
     return std::make_unique<SqliteDialect>();
+}
+
+QString Dialect::foldCase(QStringView text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    // Letter by letter (a letter beyond the first plane is two UTF-16 units),
+    // each to its own lower case, as the engines' lower() does.
+    for (const char32_t code : QStringView(text).toUcs4()) {
+        const char32_t lower = QChar::toLower(code);
+        if (QChar::requiresSurrogates(lower)) {
+            folded += QChar(QChar::highSurrogate(lower));
+            folded += QChar(QChar::lowSurrogate(lower));
+        } else {
+            folded += QChar(char16_t(lower));
+        }
+    }
+    return folded;
+}
+
+QString Dialect::foldForSearch(QStringView text)
+{
+    QString folded = foldCase(text);
+    const AccentTable &table = accentTable();
+    for (QChar &letter : folded) {
+        if (letter.unicode() >= firstAccented && letter.unicode() <= lastAccented)
+            letter = QChar(table[letter.unicode() - firstAccented]);
+    }
+    return folded;
 }
 
 QVariant Dialect::bindable(const QVariant &value) const
@@ -119,12 +232,6 @@ QVariant Dialect::bindable(const QVariant &value) const
     if (value.metaType().id() == QMetaType::Bool)
         return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
     return value;
-}
-
-QString Dialect::containsSearch(const QString &column) const
-{
-    // LOWER on both sides: every engine folds the column and the text alike.
-    return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE '%2'").arg(column, likeEscape());
 }
 
 // Double quotes quote identifiers on every engine we speak to: the MariaDB

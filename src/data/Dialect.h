@@ -15,8 +15,11 @@ class Dialect {
 public:
     virtual ~Dialect() = default;
 
-    // The dialect for a driver's DBMS name; SQLite's when the name is unknown.
+    // The dialect for a driver's DBMS name; nullptr for an engine the program
+    // does not know.
     static std::unique_ptr<Dialect> forDbmsName(const QString &dbmsName);
+    // The embedded engine's (SQLite), for a connection that is not open yet.
+    static std::unique_ptr<Dialect> embedded();
 
     virtual QString name() const = 0;
     // Statements run once on every new connection; a connection that only
@@ -31,10 +34,29 @@ public:
     virtual ErrorKind classify(const DatabaseError &error) const = 0;
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
+    // True when texts must travel to and from the driver as UTF-8 rather than UTF-16.
+    virtual bool textsAsUtf8() const { return false; }
     QString quoteIdentifier(const QString &identifier) const;
-    // A case-insensitive "contains" condition on a column with one placeholder
-    // for a pattern escaped with likeEscape().
-    virtual QString containsSearch(const QString &column) const;
+    // Text compared as a user expects, the same on every engine. Logins and
+    // the descriptions that must be unique compare letter case aside, for
+    // every letter, not only A to Z ("ÁLVARO" is "álvaro"); accents count
+    // ("Café" is not "Cafe"). Searches also ignore accents ("cafe" finds
+    // "Café", "nandu" finds "Ñandú"): SQLite through the program's own
+    // function by foldForSearch(), PostgreSQL through unaccent, MariaDB through
+    // its collation; all three agree on the accented Latin letters.
+    //
+    // A condition on a column with one placeholder for a text: the same text,
+    // letter case aside.
+    virtual QString sameText(const QString &column) const = 0;
+    // A "contains" condition on a column with one placeholder for a pattern
+    // escaped with likeEscape(): letter case and accents aside.
+    virtual QString containsSearch(const QString &column) const = 0;
+    // The rule as the SQLite functions apply it: every letter in lower case
+    // (each letter's own lower case, as the engines' lower() gives it), and
+    // for searches also each accented letter of the Latin-1 and Latin
+    // Extended-A blocks as its letter without marks.
+    static QString foldCase(QStringView text);
+    static QString foldForSearch(QStringView text);
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

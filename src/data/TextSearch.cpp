@@ -14,7 +14,19 @@ QString containsCondition(const QString &column)
 {
     if (const DatabaseConnection *connection = ConexionPrincipal())
         return containsCondition(connection->dialect(), column);
-    return containsCondition(*Dialect::forDbmsName({}), column);
+    return containsCondition(*Dialect::embedded(), column);
+}
+
+QString sameTextCondition(const Dialect &dialect, const QString &column)
+{
+    return dialect.sameText(column);
+}
+
+QString sameTextCondition(const QString &column)
+{
+    if (const DatabaseConnection *connection = ConexionPrincipal())
+        return sameTextCondition(connection->dialect(), column);
+    return sameTextCondition(*Dialect::embedded(), column);
 }
 
 QString containsPattern(const QString &text)

@@ -1,5 +1,7 @@
-// "Contains" searches typed by the user: letter case ignored and the text
-// matched as the characters typed, so that "%", "_" and "'" find themselves.
+// Texts compared as a user expects, by the one rule of Dialect: logins and
+// unique descriptions letter case aside, "contains" searches letter case and
+// accents aside, a search text matched as the characters typed, so that "%",
+// "_" and "'" find themselves. Every text reaches the statement bound.
 #pragma once
 
 #include <QString>
@@ -16,5 +18,12 @@ QString containsCondition(const QString &column);
 // The value to bind: the text with its wildcards and the escape character
 // escaped, between "%" signs.
 QString containsPattern(const QString &text);
+
+// The condition on a column, with one placeholder for a text: the same text,
+// letter case aside (the login, the administrator confirmation, the checks
+// for a repeated login or description).
+QString sameTextCondition(const Dialect &dialect, const QString &column);
+// The same for the engine of the main connection.
+QString sameTextCondition(const QString &column);
 
 } // namespace pexalo

@@ -3,6 +3,7 @@
 #include "ui_frmVerificaUsuario.h"
 
 #include "data/Conexiones.h"
+#include "data/TextSearch.h"
 #include "EnterAsTab.h"
 #include "core/FuncionesComunes.h"
 #include "core/Usuarios.h"
@@ -73,8 +74,9 @@ void frmVerificaUsuario::cmdOK_Click()
         if (!connection)
             throw std::runtime_error("La conexión con la base de datos no está abierta.");
         // A deactivated administrator is refused as an unknown one.
-        const QString sql = QStringLiteral("SELECT * FROM usuarios WHERE lower(UsuLogin) = lower(?) "
-                                           "AND UsuDesactivado = 0 ORDER BY UsuId");
+        const QString sql = QStringLiteral("SELECT * FROM usuarios WHERE ")
+            + sameTextCondition(connection->dialect(), QStringLiteral("UsuLogin"))
+            + QStringLiteral(" AND UsuDesactivado = 0 ORDER BY UsuId");
         Recordset rs;
         if (!connection->execute(sql, {login.trimmed()}, &rs).ok)
             throw std::runtime_error(connection->lastErrors().value(0).message.toStdString());

@@ -58,8 +58,9 @@ struct OdbcStatement::Buffers {
     std::deque<Bound> values; // deque: addresses stay put while it grows
 };
 
-OdbcStatement::OdbcStatement(void *connectionHandle)
-    : m_buffers(std::make_unique<Buffers>())
+OdbcStatement::OdbcStatement(void *connectionHandle, Texts texts)
+    : m_texts(texts)
+    , m_buffers(std::make_unique<Buffers>())
 {
     SQLHANDLE statement = SQL_NULL_HSTMT;
     if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connectionHandle, &statement)))
@@ -146,6 +147,13 @@ bool OdbcStatement::execute(const QVariantList &values)
             bound.bytes = value.toByteArray();
             bound.indicator = bound.bytes.size();
             rc = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
+                                  SQLULEN(qMax<qsizetype>(1, bound.bytes.size())), 0, bound.bytes.data(),
+                                  bound.bytes.size(), &bound.indicator);
+        } else if (m_texts == Texts::Utf8) {
+            bound.bytes = value.toString().toUtf8();
+            bound.indicator = bound.bytes.size();
+            const SQLSMALLINT sqlType = bound.bytes.size() > 8000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+            rc = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
                                   SQLULEN(qMax<qsizetype>(1, bound.bytes.size())), 0, bound.bytes.data(),
                                   bound.bytes.size(), &bound.indicator);
         } else {
@@ -287,6 +295,8 @@ QVariant OdbcStatement::readValue(int index, const Column &column, bool *ok)
         return bytes;
     }
     default: {
+        if (m_texts == Texts::Utf8)
+            return readUtf8Text(number, ok);
         // Every text, and anything else, read as text in pieces.
         QString text;
         SQLWCHAR chunk[2048];
@@ -314,6 +324,36 @@ QVariant OdbcStatement::readValue(int index, const Column &column, bool *ok)
         return text;
     }
     }
+}
+
+// A text read as UTF-8 in pieces; a piece may end inside a character, so the
+// bytes are decoded once they are all there.
+QVariant OdbcStatement::readUtf8Text(SQLUSMALLINT number, bool *ok)
+{
+    QByteArray bytes;
+    char chunk[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc
+            = SQLGetData(m_handle, number, SQL_C_CHAR, chunk, sizeof chunk, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!check(rc)) {
+            *ok = false;
+            return {};
+        }
+        if (indicator == SQL_NULL_DATA) {
+            *ok = true;
+            return QVariant(QMetaType::fromType<QString>());
+        }
+        const qsizetype capacity = qsizetype(sizeof chunk) - 1;
+        const bool cut = indicator == SQL_NO_TOTAL || indicator > capacity;
+        bytes.append(chunk, cut ? capacity : qsizetype(indicator));
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    *ok = true;
+    return QString::fromUtf8(bytes);
 }
 
 bool OdbcStatement::fetchAll(QList<QVariant> *values)

@@ -16,9 +16,14 @@ namespace pexalo {
 
 class OdbcStatement {
 public:
+    // How texts travel between the program and the driver: UTF-16 (wide
+    // characters), or UTF-8 narrow characters for a driver whose conversion
+    // from and to UTF-16 cannot be trusted.
+    enum class Texts { Utf16, Utf8 };
+
     // connectionHandle: the SQLHDBC of an open connection, which must outlive
     // the statement.
-    explicit OdbcStatement(void *connectionHandle);
+    explicit OdbcStatement(void *connectionHandle, Texts texts = Texts::Utf16);
     ~OdbcStatement();
     OdbcStatement(const OdbcStatement &) = delete;
     OdbcStatement &operator=(const OdbcStatement &) = delete;
@@ -46,8 +51,10 @@ private:
     bool check(short rc);
     bool describeColumns();
     QVariant readValue(int index, const Column &column, bool *ok);
+    QVariant readUtf8Text(unsigned short number, bool *ok);
 
     void *m_handle = nullptr;
+    Texts m_texts = Texts::Utf16;
     QList<Column> m_columns;
     bool m_described = false;
     QList<OdbcDiagnostic> m_diagnostics;

@@ -204,6 +204,53 @@ public:
                    {quantity, lotId});
     }
 
+    // A conditional update that changes the row only when nobody changed it
+    // first: *claimed tells whether this transaction got it. What an annulment
+    // or deletion gives back, it gives back only for what it claimed.
+    bool claim(const QString &sql, const QVariantList &values, bool &claimed)
+    {
+        int rows = 0;
+        if (!run(sql, values, &rows))
+            return false;
+        Q_ASSERT(rows <= 1); // keyed by document (and product)
+        claimed = rows == 1;
+        return true;
+    }
+
+    // The automatic incoming entry of a note's line comes back out of the other
+    // lot, when its line still counts as moved; refused when that lot no
+    // longer holds it (a lot that is gone holds nothing to take).
+    bool takeBackAutomaticEntry(int remId, int proId)
+    {
+        Recordset entries;
+        if (!read(QStringLiteral("SELECT fp.FacId, fp.LotId, fp.FacProCantidad "
+                                 "FROM facturas f "
+                                 "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
+                                 "WHERE f.RemId = ? AND fp.ProId = ? AND fp.FacProAltaStock <> 0"),
+                  {remId, proId}, entries))
+            return false;
+        for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+            bool claimed = false;
+            if (!claim(QStringLiteral("UPDATE facturas_productos SET FacProAltaStock = 0 "
+                                      "WHERE FacId = ? AND ProId = ? AND FacProAltaStock <> 0"),
+                       {entries.value(0), proId}, claimed))
+                return false;
+            if (!claimed)
+                continue;
+            const int lotId = entries.value(1).toInt();
+            switch (tryTakeFromLot(lotId, proId, entries.value(2).toDouble())) {
+            case Take::Done:
+            case Take::Missing:
+                break;
+            case Take::Short:
+                return refuse(entradaConsumida + lineDetail(proId, lotId));
+            case Take::Failed:
+                return false;
+            }
+        }
+        return true;
+    }
+
     // A purchase of its own, without supplier, carries the line's quantity into
     // the other lot. Its RemId and its one product tie it to the note's line.
     bool automaticEntry(int remId, const QVariant &depIdOrigen, const LineaStock &linea,
@@ -402,51 +449,37 @@ ResultadoStock MovimientoStock::altaDevolucionVenta(int venIdReferida, const Lin
 ResultadoStock MovimientoStock::anularRemito(int remId)
 {
     return inTransaction([&](Steps &s) {
-        // Entries of lines that still count as moved; an entry whose purchase was
-        // deleted meanwhile took its quantity back then.
-        Recordset entries;
-        if (!s.read(QStringLiteral("SELECT fp.FacId, fp.ProId, fp.LotId, fp.FacProCantidad "
-                                   "FROM facturas f "
-                                   "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
-                                   "INNER JOIN remitos_productos rp "
-                                   "ON rp.RemId = f.RemId AND rp.ProId = fp.ProId "
-                                   "WHERE f.RemId = ? AND rp.RemProBajaStock <> 0 "
-                                   "AND fp.FacProAltaStock <> 0"),
-                    {remId}, entries))
+        // The note is claimed first: of two workstations annulling it at once,
+        // the one that finds it annulled already gives nothing back.
+        bool claimed = false;
+        if (!s.claim(QStringLiteral("UPDATE remitos SET RemAnulado = 1 "
+                                    "WHERE RemId = ? AND RemAnulado = 0"),
+                     {remId}, claimed))
             return false;
-        for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
-            const int proId = entries.value(1).toInt();
-            const int lotId = entries.value(2).toInt();
-            switch (s.tryTakeFromLot(lotId, proId, entries.value(3).toDouble())) {
-            case Take::Done:
-            case Take::Missing:
-                break;
-            case Take::Short:
-                return s.refuse(entradaConsumida + s.lineDetail(proId, lotId));
-            case Take::Failed:
+        if (!claimed) {
+            Recordset note;
+            if (!s.read(QStringLiteral("SELECT RemId FROM remitos WHERE RemId = ?"), {remId}, note))
                 return false;
-            }
-            if (!s.run(QStringLiteral("UPDATE facturas_productos SET FacProAltaStock = 0 "
-                                      "WHERE FacId = ? AND ProId = ?"),
-                       {entries.value(0), proId}))
-                return false;
+            return note.absolutePosition() > 0
+                || s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId));
         }
         Recordset lines;
-        if (!s.read(QStringLiteral("SELECT LotId, RemProCantidad FROM remitos_productos "
-                                   "WHERE RemId = ? AND RemProBajaStock <> 0"),
+        if (!s.read(QStringLiteral("SELECT ProId, LotId, RemProCantidad FROM remitos_productos "
+                                   "WHERE RemId = ? AND RemProBajaStock <> 0 ORDER BY ProId"),
                     {remId}, lines))
             return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
-            if (!s.giveBackToLot(lines.value(0), lines.value(1).toDouble()))
+            const int proId = lines.value(0).toInt();
+            if (!s.claim(QStringLiteral("UPDATE remitos_productos SET RemProBajaStock = 0 "
+                                        "WHERE RemId = ? AND ProId = ? AND RemProBajaStock <> 0"),
+                         {remId, proId}, claimed))
+                return false;
+            if (claimed
+                && (!s.takeBackAutomaticEntry(remId, proId)
+                    || !s.giveBackToLot(lines.value(1), lines.value(2).toDouble())))
                 return false;
         }
-        int rows = 0;
-        return s.run(QStringLiteral("UPDATE remitos_productos SET RemProBajaStock = 0 "
-                                    "WHERE RemId = ?"),
-                     {remId})
-            && s.run(QStringLiteral("UPDATE remitos SET RemAnulado = 1 WHERE RemId = ?"), {remId},
-                     &rows)
-            && (rows == 1 || s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId)));
+        return true;
     });
 }
 
@@ -454,13 +487,21 @@ ResultadoStock MovimientoStock::quitarCompra(int facId)
 {
     return inTransaction([&](Steps &s) {
         Recordset lines;
-        if (!s.read(QStringLiteral("SELECT LotId, ProId, FacProCantidad FROM facturas_productos "
-                                   "WHERE FacId = ? AND FacProAltaStock <> 0"),
+        if (!s.read(QStringLiteral("SELECT ProId, LotId, FacProCantidad FROM facturas_productos "
+                                   "WHERE FacId = ? AND FacProAltaStock <> 0 ORDER BY ProId"),
                     {facId}, lines))
             return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
-            switch (s.tryTakeFromLot(lines.value(0).toInt(), lines.value(1).toInt(),
-                                     lines.value(2).toDouble())) {
+            const int proId = lines.value(0).toInt();
+            // A line that another workstation took back (or deleted) meanwhile is not claimed.
+            bool claimed = false;
+            if (!s.claim(QStringLiteral("UPDATE facturas_productos SET FacProAltaStock = 0 "
+                                        "WHERE FacId = ? AND ProId = ? AND FacProAltaStock <> 0"),
+                         {facId, proId}, claimed))
+                return false;
+            if (!claimed)
+                continue;
+            switch (s.tryTakeFromLot(lines.value(1).toInt(), proId, lines.value(2).toDouble())) {
             case Take::Done:
                 break;
             case Take::Missing:
@@ -470,9 +511,7 @@ ResultadoStock MovimientoStock::quitarCompra(int facId)
                 return false;
             }
         }
-        return s.run(QStringLiteral("UPDATE facturas_productos SET FacProAltaStock = 0 "
-                                    "WHERE FacId = ?"),
-                     {facId});
+        return true;
     });
 }
 

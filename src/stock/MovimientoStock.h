@@ -84,11 +84,15 @@ public:
     // automatic incoming entries of those lines come back out of the other lots,
     // every flag is cleared and the note is flagged annulled. Warehouse totals
     // stay. Refused when another lot no longer holds what its entry brought in.
+    // The note and each flag are claimed before anything is given back, so a
+    // note annulled already (here or on another workstation at the same moment)
+    // gives nothing back.
     ResultadoStock anularRemito(int remId);
 
     // The stock part of deleting a purchase: its moved lines come back out of
     // their lots and are flagged as not moved. Refused, changing nothing, when a
     // lot holds less than its line brought in (a missing lot holds nothing).
+    // Only the lines whose flag this call cleared come back out.
     ResultadoStock quitarCompra(int facId);
 
     // The first lot of the product in the warehouse (earliest entry date, then

@@ -93,13 +93,16 @@ std::optional<QString> motivoParaConservar(int lotId)
     return QString();
 }
 
-void mostrarFallaDeConexion(const DatabaseConnection &connection)
+// Shown once the transaction has ended, so that no box holds its locks.
+void mostrarFallaDeConexion(DatabaseConnection &connection)
 {
     const QList<DatabaseError> &errores = connection.lastErrors();
-    if (connection.lastErrorKind() == ErrorKind::Busy)
-        MostrarError(0, baseOcupada);
-    else if (!errores.isEmpty())
-        MostrarError(errores.constFirst().nativeCode, errores.constFirst().message);
+    if (connection.lastErrorKind() == ErrorKind::Busy) {
+        connection.afterTransaction([] { MostrarError(0, baseOcupada); });
+    } else if (!errores.isEmpty()) {
+        const DatabaseError error = errores.constFirst();
+        connection.afterTransaction([error] { MostrarError(error.nativeCode, error.message); });
+    }
 }
 
 // Deletes the lot unless something keeps it, which is then told. The check
@@ -133,7 +136,10 @@ void borrarLote(int lotId)
             return;
     }
     if (!motivo->isEmpty()) {
-        showMessage(*motivo, u"Atención"_s, MessageIcon::Information);
+        // Told once the deletion has been rolled back.
+        connection->afterTransaction([texto = *motivo] {
+            showMessage(texto, u"Atención"_s, MessageIcon::Information);
+        });
         return;
     }
     if (!borrado.commit())

@@ -365,6 +365,35 @@ private slots:
         }
     }
 
+    // "ÁLVARO" is stored: its login is typed in any letter case, every letter
+    // folded alike on every engine, but an accent left out is another login.
+    void loginFoldsEveryLetter_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("succeeds");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray name = engine.name.toUtf8();
+            QTest::addRow("%s: small letters", name.constData())
+                << engine << QStringLiteral("álvaro") << true;
+            QTest::addRow("%s: first capital", name.constData())
+                << engine << QStringLiteral("Álvaro") << true;
+            QTest::addRow("%s: accent left out", name.constData())
+                << engine << QStringLiteral("ALVARO") << false;
+        }
+    }
+    void loginFoldsEveryLetter()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, succeeds);
+        insertUser(7, QStringLiteral("ÁLVARO"), QVariant(QMetaType::fromType<QString>()));
+        frmLogin dialog;
+        showAndActivate(&dialog);
+        attempt(&dialog, login, QString());
+        QCOMPARE(dialog.LoginSucceeded(), succeeds);
+        QCOMPARE(sink.texts(), succeeds ? QStringList() : QStringList{QStringLiteral("Login incorrecto!")});
+    }
+
     void loginTakesAnyNumberOfAttempts_data() { test::addEngineRows(); }
     void loginTakesAnyNumberOfAttempts()
     {

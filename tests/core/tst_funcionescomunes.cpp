@@ -11,6 +11,9 @@
 
 #include <QSet>
 
+#include <stdexcept>
+#include <tuple>
+
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -168,10 +171,16 @@ private slots:
         // not keep what the earlier steps gave back.
         QVERIFY(ConexionPrincipal()->execute("ALTER TABLE cuenta_corriente RENAME TO cuenta_corriente_x").ok);
         RecordingMessageSink sink;
+        // No box may wait for the user while the annulment holds its locks.
+        int shownInsideTheTransaction = 0;
+        sink.onShow = [&](const Message &) {
+            shownInsideTheTransaction += ConexionPrincipal()->inTransaction() ? 1 : 0;
+        };
         const bool annulled = AnularDocumento(QStringLiteral("Venta"), doc.id);
         QVERIFY(ConexionPrincipal()->execute("ALTER TABLE cuenta_corriente_x RENAME TO cuenta_corriente").ok);
         QVERIFY(!annulled);
         QVERIFY(!sink.messages.isEmpty());
+        QCOMPARE(shownInsideTheTransaction, 0);
         QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), 10.0);
         QCOMPARE(single("SELECT VenAnulada FROM ventas WHERE VenId = ?", {doc.id}).toInt(), 0);
     }
@@ -207,6 +216,59 @@ private slots:
         QCOMPARE(CalcularSaldoCliente(1, QStringLiteral("2/3/2026")), QStringLiteral("100"));
         QCOMPARE(CalcularSaldoCliente(0, QStringLiteral("2026-03-02")), QStringLiteral("140.5"));
         QCOMPARE(CalcularSaldoAcumulado(first), QStringLiteral("100"));
+    }
+
+    // Movements of 100 on 1 March 2026 and 40.5 on 2 March (two customers),
+    // and -30 on 5 March; the balance of all customers up to the date typed.
+    // A date that cannot be read is refused, never taken as no date at all.
+    void customerBalanceUpToADate_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QString>("saldo"); // "refused": the call throws
+        struct Row {
+            const char *name;
+            const char *fecha;
+            const char *saldo;
+        };
+        const Row rows[] = {
+            {"no date", "", "110.5"},
+            {"ISO", "2026-03-02", "140.5"},
+            {"month first, two-digit year", "03-2-26", "140.5"},
+            {"month first without zero", "3-1-26", "100"},
+            {"day first", "2/3/2026", "140.5"},
+            {"day first, two-digit year", "5/3/26", "110.5"},
+            {"day first with dashes", "1-3-2026", "100"},
+            {"before every movement", "2026-02-28", "0"},
+            {"no such day", "2026-02-30", "refused"},
+            {"not a date", "mañana", "refused"},
+            {"a date and more", "2026-03-02 x", "refused"},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const Row &row : rows) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
+                    << engine << QString::fromUtf8(row.fecha) << QString::fromLatin1(row.saldo);
+            }
+        }
+    }
+    void customerBalanceUpToADate()
+    {
+        QFETCH(QString, fecha);
+        QFETCH(QString, saldo);
+        ConexionPrincipal()->execute("DELETE FROM cuenta_corriente");
+        for (const auto &[customer, date, balance] :
+             {std::tuple{1, QDate(2026, 3, 1), 100.0}, std::tuple{2, QDate(2026, 3, 2), 40.5},
+              std::tuple{1, QDate(2026, 3, 5), -30.0}})
+            insert("INSERT INTO cuenta_corriente (EmpId, CtaFecha, CtaSaldo) VALUES (?, ?, ?)",
+                   {customer, date, balance});
+        QString actual;
+        try {
+            actual = CalcularSaldoCliente(0, fecha);
+        } catch (const std::invalid_argument &refused) {
+            actual = QStringLiteral("refused");
+            QVERIFY(QString::fromStdString(refused.what()).contains(fecha));
+        }
+        QCOMPARE(actual, saldo);
     }
 
     void errorBox_data()

@@ -8,6 +8,7 @@
 #include "data/Conexiones.h"
 #include "data/SchemaInstaller.h"
 #include "data/StatementCatalogue.h"
+#include "data/TextSearch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -924,6 +925,150 @@ private slots:
         }
         FETCH(rows, count, {});
         COMPARE_ROWS(rows, {{1}});
+    }
+
+    // The one rule of letter case and accents, on every engine: a text stored
+    // as a category, then the same text typed otherwise. "same" is what the
+    // login, the administrator confirmation and the checks for a repeated
+    // login or description see, and the unique index refuses; "found" is what
+    // every "contains" search finds.
+    void textComparedAsAUserExpects_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("same");
+        QTest::addColumn<bool>("found");
+        struct Row {
+            const char *name;
+            const char *stored;
+            const char *typed;
+            bool same;
+            bool found;
+        };
+        const Row rows[] = {
+            {"letters A to Z", "Tornillo Largo", "tornillo LARGO", true, true},
+            {"accented capitals", "ÁLVARO", "álvaro", true, true},
+            {"eñe and accent in capitals", "Ñandú", "ÑANDÚ", true, true},
+            {"Greek", "ΣΟΦΊΑ", "σοφία", true, true},
+            {"Cyrillic", "СКЛАД", "склад", true, true},
+            {"an accent left out", "Café", "cafe", false, true},
+            {"eñe typed as n, in capitals", "Ñandú", "NANDU", false, true},
+            {"part of a word, accent left out", "Jabón de coco", "JABON", false, true},
+            {"cedilla and diaeresis", "Façade Müller", "facade muller", false, true},
+            {"accent added", "Cafe", "Café", false, true},
+            {"another word", "Tornillo", "Tuerca", false, false},
+            {"percent sign is a character", "100% algodón", "0% ALGODON", false, true},
+            {"underscore is a character", "100 piezas", "1_0", false, false},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const Row &row : rows) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
+                    << engine << u(row.stored) << u(row.typed) << row.same << row.found;
+            }
+        }
+    }
+    void textComparedAsAUserExpects()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, same);
+        QFETCH(bool, found);
+        DatabaseConnection &db = *ConexionPrincipal();
+        const QString column = QStringLiteral("CatDescripcion");
+        RUN(QStringLiteral("DELETE FROM categorias WHERE CatDescripcion IN (?, ?)"), {stored, typed});
+        Recordset rs;
+        bool ok = false;
+        EjecutarConsulta(QStringLiteral("categoria_insertar"), rs, {stored}, &ok);
+        QVERIFY(ok);
+        const QVariant catId = UltimoIdInsertado();
+        FETCH(sameRows,
+              QStringLiteral("SELECT COUNT(*) FROM categorias WHERE CatId = ? AND ")
+                  + sameTextCondition(db.dialect(), column),
+              {catId, typed});
+        FETCH(foundRows,
+              QStringLiteral("SELECT COUNT(*) FROM categorias WHERE CatId = ? AND ")
+                  + containsCondition(db.dialect(), column),
+              {catId, containsPattern(typed)});
+        RecordingMessageSink sink;
+        EjecutarConsulta(QStringLiteral("categoria_insertar"), rs, {typed}, &ok);
+        const bool refusedAsDuplicate = !ok && db.lastErrorKind() == ErrorKind::DuplicateKey;
+        RUN(QStringLiteral("DELETE FROM categorias WHERE CatDescripcion IN (?, ?)"), {stored, typed});
+        QCOMPARE(QStringLiteral("same %1, found %2, refused as a repeat %3")
+                     .arg(sameRows.value(0).value(0).toInt())
+                     .arg(foundRows.value(0).value(0).toInt())
+                     .arg(refusedAsDuplicate),
+                 QStringLiteral("same %1, found %2, refused as a repeat %3")
+                     .arg(same ? 1 : 0)
+                     .arg(found ? 1 : 0)
+                     .arg(same));
+    }
+
+    // A text longer than its column is refused by every engine, by an update
+    // as by an insert, and nothing of it is stored; one that just fits, counted
+    // in characters, is stored whole.
+    void overLongTextIsRefused_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QVariantList>("parameters"); // "new" stands for the row's key
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        const QString fits = QString(49, u'a') + QStringLiteral("ñ");
+        const QString tooLong = fits + QStringLiteral("x");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray name = engine.name.toUtf8();
+            const char *e = name.constData();
+            QTest::addRow("%s: insert, fits", e)
+                << engine << u("categoria_insertar") << QVariantList{fits} << fits << true;
+            QTest::addRow("%s: insert, one too many", e)
+                << engine << u("categoria_insertar") << QVariantList{tooLong} << tooLong << false;
+            QTest::addRow("%s: update, fits", e)
+                << engine << u("categoria_actualizar") << QVariantList{ref("new"), fits, 0} << fits
+                << true;
+            QTest::addRow("%s: update, one too many", e)
+                << engine << u("categoria_actualizar") << QVariantList{ref("new"), tooLong, 0}
+                << tooLong << false;
+            QTest::addRow("%s: update of a login, one too many", e)
+                << engine << u("usuario_actualizar")
+                << QVariantList{ref("new"), QString(21, u'L'), QString(), u("Nombre"), 0}
+                << QString(21, u'L') << false;
+        }
+    }
+    void overLongTextIsRefused()
+    {
+        QFETCH(QString, query);
+        QFETCH(QVariantList, parameters);
+        QFETCH(QString, text);
+        QFETCH(bool, stored);
+        const bool user = query.startsWith(QLatin1String("usuario"));
+        const QString table = user ? QStringLiteral("usuarios") : QStringLiteral("categorias");
+        const QString key = user ? QStringLiteral("UsuId") : QStringLiteral("CatId");
+        const QString column = user ? QStringLiteral("UsuLogin") : QStringLiteral("CatDescripcion");
+        RUN(QStringLiteral("DELETE FROM %1 WHERE %2 IN (?, ?)").arg(table, column),
+            {text, QStringLiteral("antes")});
+        Recordset rs;
+        bool ok = false;
+        QHash<QString, QVariant> keys;
+        if (query.endsWith(QLatin1String("actualizar"))) {
+            RUN(QStringLiteral("INSERT INTO %1 (%2) VALUES ('antes')").arg(table, column));
+            keys.insert(QStringLiteral("new"), UltimoIdInsertado().toInt());
+        }
+        RecordingMessageSink sink;
+        EjecutarConsulta(query, rs, resolve(parameters, keys), &ok);
+        FETCH(rows,
+              QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (?, ?)").arg(column, table),
+              {text, QStringLiteral("antes")});
+        RUN(QStringLiteral("DELETE FROM %1 WHERE %2 IN (?, ?)").arg(table, column),
+            {text, QStringLiteral("antes")});
+        QCOMPARE(ok, stored);
+        // Refused with the database's words, in its error box.
+        QCOMPARE(sink.messages.isEmpty(), stored);
+        const QString left = stored ? text
+            : keys.isEmpty()        ? QStringLiteral("<none>")
+                                    : QStringLiteral("antes");
+        QCOMPARE(rows.isEmpty() ? QStringLiteral("<none>") : rows.value(0).value(0).toString(),
+                 left);
     }
 
     void stockPerProduct_data() { test::addEngineRows(); }

@@ -5,11 +5,14 @@
 
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
+#include "data/Dialect.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/ProgramExit.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -63,7 +66,7 @@ private slots:
     // Every test starts on a fresh fixture table on the row's engine.
     void init()
     {
-        if (!QTest::currentDataTag())
+        if (!QTest::currentDataTag() || qstrcmp(QTest::currentTestFunction(), "engineIsKnownByItsName") == 0)
             return;
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
@@ -100,18 +103,32 @@ private slots:
         QVERIFY(sink.messages.isEmpty());
     }
 
-    // A bound text reaches the engine with its own length: no terminator
-    // stored after it, however the driver counts.
-    void boundTextKeepsItsLength_data() { test::addEngineRows(); }
+    // A bound text reaches the engine with its own length and characters: no
+    // terminator stored after it, however the driver counts, and nothing read
+    // past it (one connector took Ø, Ù, Ú, Û for halves of a pair).
+    void boundTextKeepsItsLength_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("name");
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const char *name : {"abc ñ", "PERÚ", "Øre AÚN", "ÚØÙÛ", "€ 5", "ǘ"}) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << QString::fromUtf8(name);
+            }
+        }
+    }
     void boundTextKeepsItsLength()
     {
+        QFETCH(QString, name);
         Recordset rs;
-        const QString name = QStringLiteral("abc ñ");
         QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs, {name, 1, QVariant()}) == 1);
-        QVERIFY(AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM prueba WHERE PruNombre = 'abc ñ'"), rs));
+        // The literal in the statement is not bound: it tells what was stored.
+        QString literal = name;
+        literal.replace(QLatin1Char('\''), QLatin1String("''"));
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM prueba WHERE PruNombre = '%1'").arg(literal), rs));
         QCOMPARE(rs.value(0).toInt(), 1);
         QVERIFY(AbrirRecordset(QStringLiteral("SELECT PruNombre FROM prueba WHERE PruNombre LIKE ?"), rs,
-                               {QStringLiteral("%ñ")}));
+                               {name.right(2).prepend(QLatin1Char('%'))}));
         QCOMPARE(rs.value(0).toString(), name);
     }
 
@@ -285,6 +302,72 @@ private slots:
         AbrirRecordset(QStringLiteral("SELECT PruCantidad FROM prueba WHERE PruNombre = ?"), rs,
                        {QStringLiteral("lote")});
         QCOMPARE(rs.value(0).toInt(), 10 + 2 * increments);
+    }
+
+    // One workstation holds the write lock of an SQLite file; another's save
+    // waits for it about five seconds, once, then gives up as busy.
+    void busySqliteFileWaitsOnce()
+    {
+        const QString dataSource = QStringLiteral("PEXALO_TEST_BUSY");
+        const QString error = test::registerSqliteDataSource(
+            dataSource, test::testRoot() + QStringLiteral("/busy.db"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DatabaseConnection holder;
+        DatabaseConnection waiter;
+        QVERIFY2(holder.open(dataSource), qPrintable(holder.openError()));
+        QVERIFY2(waiter.open(dataSource), qPrintable(waiter.openError()));
+        QVERIFY(holder.execute(QStringLiteral("CREATE TABLE espera (x INTEGER)")).ok);
+        Transaction held(holder);
+        QVERIFY(held.begun());
+        QElapsedTimer clock;
+        clock.start();
+        Transaction waiting(waiter);
+        const qint64 waited = clock.elapsed();
+        QVERIFY(!waiting.begun());
+        QCOMPARE(waiter.lastErrorKind(), ErrorKind::Busy);
+        QVERIFY2(waited >= 4000 && waited <= 7000,
+                 qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+    }
+
+    // Statements are written for the engines the program knows; any other is
+    // refused by name rather than spoken to as if it were SQLite.
+    void engineIsKnownByItsName_data()
+    {
+        QTest::addColumn<QString>("dbmsName");
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("SQLite ODBC driver") << QStringLiteral("SQLite") << QStringLiteral("sqlite");
+        QTest::newRow("psqlODBC") << QStringLiteral("PostgreSQL") << QStringLiteral("postgresql");
+        QTest::newRow("MariaDB Connector/ODBC") << QStringLiteral("MariaDB") << QStringLiteral("mariadb");
+        QTest::newRow("MySQL") << QStringLiteral("MySQL") << QStringLiteral("mariadb");
+        QTest::newRow("another server") << QStringLiteral("Microsoft SQL Server") << QString();
+        QTest::newRow("no name") << QString() << QString();
+    }
+    void engineIsKnownByItsName()
+    {
+        QFETCH(QString, dbmsName);
+        QFETCH(QString, dialect);
+        const std::unique_ptr<Dialect> found = Dialect::forDbmsName(dbmsName);
+        QCOMPARE(found ? found->name() : QString(), dialect);
+    }
+
+    // A connection whose session cannot be set up (here a file that is no
+    // database) is refused with words that say so, instead of failing later.
+    void failedSessionSetUpRefusesTheConnection()
+    {
+        const QString file = test::testRoot() + QStringLiteral("/no-es-una-base.db");
+        const QString dataSource = QStringLiteral("PEXALO_TEST_NO_DB");
+        const QString error = test::registerSqliteDataSource(dataSource, file);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QFile garbage(file);
+        QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        DatabaseConnection connection;
+        QVERIFY(!connection.open(dataSource));
+        QVERIFY(!connection.isOpen());
+        QVERIFY2(connection.openError().startsWith(
+                     QStringLiteral("No se pudo preparar la conexión con la base de datos")),
+                 qPrintable(connection.openError()));
     }
 
     void badDataSourceGoesToTheCaller()

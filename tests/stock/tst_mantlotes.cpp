@@ -564,6 +564,10 @@ private slots:
             row("answered No", a2, {}, true, MessageAnswer::No, {pregunta}, false);
             row("administrator not confirmed", a2, {}, false, yes, {}, false);
             row("with stock", a2, u"stock:3"_s, true, yes, {conStock}, false);
+            // Another workstation enters stock while the question waits: the
+            // deletion finds it, and says so once it has rolled back.
+            row("stock entered while asked", a2, u"stock al preguntar:3"_s, true, yes,
+                {pregunta, conStock}, false);
             row("below zero", a2, u"stock:-1"_s, true, yes, {conStock}, false);
             for (const char *linea :
                  {"facturas_productos FacId FacProAltaStock",
@@ -615,8 +619,19 @@ private slots:
         hacer(*form, pasos);
         control<QTabWidget>(form.get(), u"sstSeleccion"_s)->setCurrentIndex(1);
         m_mensajes.answers = {respuesta};
+        // No box may wait for the user while the deletion holds its locks.
+        int dentroDeLaTransaccion = 0;
+        m_mensajes.onShow = [&](const Message &mensaje) {
+            dentroDeLaTransaccion += ConexionPrincipal()->inTransaction() ? 1 : 0;
+            if (preparacion.startsWith(u"stock al preguntar:")
+                && mensaje.text.startsWith(u"Esta seguro"))
+                ejecutar(u"UPDATE lotes SET LotCantidad = ? WHERE LotId = ?"_s,
+                         {preparacion.section(u':', 1).toDouble(), m_a2});
+        };
         boton(form.get(), u"Eliminar"_s)->click();
+        m_mensajes.onShow = nullptr;
 
+        QCOMPARE(dentroDeLaTransaccion, 0);
         QCOMPARE(m_mensajes.texts(), mensajes);
         QCOMPARE(guardado(m_a2) == u"<none>", borrado);
         QCOMPARE(cantidadDeLotes(), lotes - (borrado ? 1 : 0));

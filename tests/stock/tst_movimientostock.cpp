@@ -878,6 +878,81 @@ private slots:
                  esperado);
     }
 
+    // Ten rounds: each time two workstations annul the same stored delivery
+    // note or sale, or delete the same purchase, at the same moment. A lot of
+    // 20 saw a line of 5; it must end where one annulment or deletion leaves
+    // it, every round.
+    void twoWorkstationsAnnullingOneDocumentGiveBackOnce_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("tipo");
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const char *tipo : {"Remito", "Compra", "Venta"}) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), tipo)
+                    << engine << QString::fromLatin1(tipo);
+            }
+        }
+    }
+    void twoWorkstationsAnnullingOneDocumentGiveBackOnce()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(QString, tipo);
+        constexpr int rondas = 10;
+        const Documento documento = tipo == QLatin1String("Remito") ? Documento::Remito
+            : tipo == QLatin1String("Compra")                       ? Documento::Compra
+                                                                    : Documento::Venta;
+        struct Ronda {
+            int lotId = 0;
+            int docId = 0;
+        };
+        QList<Ronda> guardadas;
+        MovimientoStock stock(db());
+        for (int i = 0; i < rondas; ++i) {
+            const Escenario e;
+            const int docId = guardar(stock, documento, e, {e.proId, e.lotId, 5});
+            QVERIFY(docId > 0);
+            guardadas.append({e.lotId, docId});
+        }
+        std::atomic<int> fallidas = 0;
+        std::barrier juntos(2);
+        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+            MovimientoStock puesto(connection);
+            for (const Ronda &ronda : guardadas) {
+                juntos.arrive_and_wait();
+                Transaction anulacion(connection);
+                bool ok = false;
+                if (documento == Documento::Remito) {
+                    ok = puesto.anularRemito(ronda.docId).ok();
+                } else if (documento == Documento::Venta) {
+                    ok = AnularDocumento(connection, tipo, ronda.docId);
+                } else {
+                    // The deletion of a purchase: its stock, then its rows.
+                    ok = puesto.quitarCompra(ronda.docId).ok();
+                    for (const char *tabla : {"facturas_productos", "facturas"}) {
+                        ok = ok
+                            && connection
+                                   .execute(QStringLiteral("DELETE FROM %1 WHERE FacId = ?")
+                                                .arg(QLatin1String(tabla)),
+                                            {ronda.docId})
+                                   .ok;
+                    }
+                }
+                if (!ok || !anulacion.commit())
+                    ++fallidas;
+            }
+        }));
+        // The purchase put 5 in and its deletion takes them out; the note and the
+        // sale took 5 and their annulment gives them back: 20 either way.
+        int mal = 0;
+        for (const Ronda &ronda : guardadas)
+            mal += lote(ronda.lotId) == QLatin1String("20") ? 0 : 1;
+        QCOMPARE(QStringLiteral("failed %1, wrong lots in %2 of %3 rounds")
+                     .arg(fallidas.load())
+                     .arg(mal)
+                     .arg(rondas),
+                 QStringLiteral("failed 0, wrong lots in 0 of %1 rounds").arg(rondas));
+    }
+
     // Two workstations buy one unit of each of 20 products at the same moment,
     // into a warehouse that has no row for any of them yet.
     void twoWorkstationsCreateOneWarehouseRow_data() { test::addEngineRows(); }

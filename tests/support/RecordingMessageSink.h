@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace pexalo::test {
 
 class RecordingMessageSink : public MessageSink {
@@ -17,6 +19,8 @@ public:
     MessageAnswer show(const Message &message) override
     {
         messages.append(message);
+        if (onShow)
+            onShow(message);
         if (!answers.isEmpty())
             return answers.takeFirst();
         return message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel
@@ -34,6 +38,9 @@ public:
 
     QList<Message> messages;
     QList<MessageAnswer> answers;
+    // Runs while the box is up, before it is answered: what the program holds
+    // at that moment can be looked at, or another workstation can act.
+    std::function<void(const Message &)> onShow;
 
 private:
     MessageSink *m_previous = nullptr;

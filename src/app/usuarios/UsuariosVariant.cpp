@@ -1,6 +1,7 @@
 #include "UsuariosVariant.h"
 
 #include "data/Conexiones.h"
+#include "data/TextSearch.h"
 #include "core/Usuarios.h"
 
 #include <QAbstractButton>
@@ -90,17 +91,17 @@ void UsuariosVariant::addNew()
 
 std::optional<bool> UsuariosVariant::loginTaken(const QString &login, const QVariant &usuId) const
 {
-    // Compared here rather than by the engine, so that letter case outside
-    // ASCII counts the same on every engine; the unique index stays the guard.
-    Recordset users;
-    if (!AbrirRecordset(u"SELECT UsuId, UsuLogin FROM usuarios"_s, users))
-        return std::nullopt;
-    bool taken = false;
-    for (users.moveFirst(); !users.eof() && !taken; users.moveNext()) {
-        const bool sameUser = !usuId.isNull() && users.value(0).toLongLong() == usuId.toLongLong();
-        taken = !sameUser
-            && users.value(1).toString().trimmed().compare(login, Qt::CaseInsensitive) == 0;
+    // Compared by the rule the login and the unique index use; the index stays the guard.
+    QString sql = u"SELECT UsuId FROM usuarios WHERE "_s + sameTextCondition(u"UsuLogin"_s);
+    QVariantList values{login};
+    if (!usuId.isNull()) {
+        sql += u" AND UsuId <> ?"_s;
+        values.append(usuId);
     }
+    Recordset users;
+    if (!AbrirRecordset(sql, users, values))
+        return std::nullopt;
+    const bool taken = !users.eof();
     CerrarRecordset(users);
     return taken;
 }
@@ -154,8 +155,7 @@ SaveResult UsuariosVariant::save()
                             m_controls.desactivado->isChecked() ? 1 : 0},
                            &ok);
     if (!ok) {
-        // Another workstation took the login meanwhile (or, on MariaDB, a
-        // login that differs from a stored one only in its accents).
+        // Another workstation took the login meanwhile.
         const DatabaseConnection *connection = ConexionPrincipal();
         return connection && connection->lastErrorKind() == ErrorKind::DuplicateKey
             ? SaveResult::Duplicate

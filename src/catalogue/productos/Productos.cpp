@@ -2,6 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "core/FuncionesComunes.h"
+#include "data/TextSearch.h"
 #include "data/Transaction.h"
 
 #include <QLocale>
@@ -35,15 +36,16 @@ qsizetype caracteres(const QString &texto)
     return texto.toUcs4().size();
 }
 
-// A transaction that could not begin or commit: a busy database says so in
-// words, anything else with the database's own description.
-void mostrarFallo(const DatabaseConnection &connection)
+// A transaction that could not begin or commit, or a step that failed without
+// a box of its own: a busy database says so in words, anything else with the
+// database's own description. Shown once the transaction has ended.
+void mostrarFallo(DatabaseConnection &connection)
 {
     const QList<DatabaseError> &errores = connection.lastErrors();
-    if (connection.lastErrorKind() == ErrorKind::Busy || errores.isEmpty())
-        MostrarError(0, baseOcupada);
-    else
-        MostrarError(0, errores.constLast().message);
+    const QString texto = connection.lastErrorKind() == ErrorKind::Busy || errores.isEmpty()
+        ? baseOcupada
+        : errores.constLast().message;
+    connection.afterTransaction([texto] { MostrarError(0, texto); });
 }
 
 struct Referente {
@@ -113,9 +115,8 @@ std::variant<Producto, Rechazo> leerProducto(const ProductoTipeado &tipeado)
 
 std::optional<int> productoConDescripcion(const QString &descripcion, const QVariant &excepto)
 {
-    // LOWER on both sides is what the unique index of PostgreSQL compares; the
-    // collations of SQLite (NOCASE) and MariaDB agree with it.
-    QString sql = u"SELECT ProId FROM productos WHERE LOWER(ProDescripcion) = LOWER(?)"_s;
+    // The rule the unique index of every engine compares by.
+    QString sql = u"SELECT ProId FROM productos WHERE "_s + sameTextCondition(u"ProDescripcion"_s);
     QVariantList valores{descripcion};
     if (excepto.isValid() && !excepto.isNull()) {
         sql += u" AND ProId <> ?"_s;

@@ -12,6 +12,7 @@
 #include "catalogue/picklists/frmBuscarProductos.h"
 #include "catalogue/productos/frmMantProductos.h"
 #include "catalogue/productos/frmMantProductosImprimir.h"
+#include "catalogue/productos/Productos.h"
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
@@ -1006,6 +1007,45 @@ private slots:
         RecordingMessageSink messages;
         press(form.get(), Boton::Eliminar);
         QCOMPARE(messages.texts(), QStringList{u"No hay nada para borrar"_s});
+        QCOMPARE(storedDescriptions().size(), 6);
+    }
+
+    // A save or deletion that the database refuses halfway: the error box
+    // comes once the transaction has been rolled back, never while it still
+    // holds its locks, and nothing is written.
+    void failureIsShownAfterTheRollback_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("failure");
+        addRows([&](const TestEngine &engine, const QByteArray &name) {
+            for (const char *failure : {"save", "deletion"})
+                QTest::addRow("%s: %s", name.constData(), failure)
+                    << engine << QString::fromLatin1(failure);
+        });
+    }
+    void failureIsShownAfterTheRollback()
+    {
+        QFETCH(QString, failure);
+        RecordingMessageSink messages;
+        int shownInsideTheTransaction = 0;
+        messages.onShow = [&](const Message &) {
+            shownInsideTheTransaction += ConexionPrincipal()->inTransaction() ? 1 : 0;
+        };
+        bool ok = true;
+        if (failure == "save"_L1) {
+            // Another workstation stored the description after the form looked.
+            Producto producto;
+            producto.descripcion = u"VENDA 10X10"_s;
+            producto.catId = 1;
+            ok = guardarProducto(producto) == ResultadoGuardado::Guardado;
+        } else {
+            QVERIFY(run(u"ALTER TABLE ordenes RENAME TO ordenes_x"_s));
+            ok = eliminarProducto(proIdOf(u"Venda 10x10"_s)).ok;
+            QVERIFY(run(u"ALTER TABLE ordenes_x RENAME TO ordenes"_s));
+        }
+        QVERIFY(!ok);
+        QVERIFY(!messages.messages.isEmpty());
+        QCOMPARE(shownInsideTheTransaction, 0);
         QCOMPARE(storedDescriptions().size(), 6);
     }
 

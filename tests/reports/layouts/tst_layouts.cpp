@@ -444,6 +444,41 @@ private slots:
         QCOMPARE(lots, (QStringList{u"Central: L-100"_s, u"Norte: L-200"_s}));
     }
 
+    // A lot of Jugo Łódź in Central, where the product has no warehouse total
+    // row: it is listed once, under Central, and counted in every sum.
+    void detailedStockListsALotWithoutWarehouseTotal_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<FiltroReporteLotes>("filtro");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("dtrStock2")
+            << u"dtrStock2"_s << FiltroReporteLotes{}
+            << QStringList{u"Agua"_s, u"Central"_s, u"L-100"_s, u"Norte"_s, u"L-200"_s,
+                           u"1800"_s, u"1800.00"_s, u"Jabón"_s, u"Central"_s, u"L-300"_s,
+                           u"10"_s, u"25.00"_s, u"Jugo Łódź"_s, u"Central"_s, u"L-600"_s,
+                           u"Norte"_s, u"L-400"_s, u"6"_s, u"18.00"_s, u"1850.00"_s,
+                           u"1816"_s, u"5"_s, u"368.60"_s};
+        QTest::newRow("dtrLotes, location")
+            << u"dtrLotes"_s << FiltroReporteLotes{false, {}, true, u"Склад 7"_s}
+            << QStringList{u"Jugo Łódź"_s, u"Central"_s, u"L-600"_s, u"Norte"_s, u"L-400"_s,
+                           u"6"_s, u"18.00"_s, u"1850.00"_s, u"6"_s, u"2"_s, u"9.00"_s};
+    }
+    void detailedStockListsALotWithoutWarehouseTotal()
+    {
+        QFETCH(QString, layout);
+        QFETCH(FiltroReporteLotes, filtro);
+        QFETCH(QStringList, expected);
+        QVERIFY(run(u"INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad, "
+                    "LotIngreso, LotVencimiento, LotUbicacion) VALUES "
+                    "(6, 3, 1, 'L-600', 2, '2025-04-25', NULL, 'Склад 7')"_s));
+        publicarFiltroReporteLotes(filtro);
+        const ReportDefinition definition = definitionOf(layout)();
+        const PageModel model = layOutReport(definition);
+        if (definition.options.onClosed)
+            definition.options.onClosed();
+        QCOMPARE(itemTexts(model, stockItems), expected);
+    }
+
     // ------------------------------------------------------------ summary stock
 
     // One row per lot of what the opener left in Stock, in its order.
