@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -36,10 +37,13 @@ using pexalo::bench::duration;
 
 constexpr double ratioGoal = 2.0;
 
-// The main window's alerts, as frmPrincipal::refrescarAlertas runs them.
+// The main window's alerts, as frmPrincipal::refrescarAlertas runs them; the
+// expiry alert with the warning days set below.
 const QString stockAlertSql
     = QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD");
-const QString expiryAlertSql = QStringLiteral("SELECT * FROM venc_proximo");
+const QString expiryAlertSql
+    = QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?");
+constexpr int warningDays = 15;
 
 // The data sources start-up registers, known after its first run.
 QString mainDataSource;
@@ -122,7 +126,8 @@ void BareConnectionsAndAlerts(benchmark::State &state)
             pexalo::Recordset stock;
             pexalo::Recordset expiring;
             ok = pexalo::AbrirRecordset(stockAlertSql, stock)
-                && pexalo::AbrirRecordset(expiryAlertSql, expiring);
+                && pexalo::AbrirRecordset(expiryAlertSql, expiring,
+                                          {QDate::currentDate().addDays(warningDays)});
         } catch (const pexalo::ConnectionError &failure) {
             std::fprintf(stderr, "%s\n", failure.what());
             ok = false;
@@ -206,8 +211,8 @@ int main(int argc, char **argv)
                     pexalo::Hive::LocalMachine);
     settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("idioma"), QStringLiteral("1"),
                     pexalo::Hive::CurrentUser);
-    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("aviso_dias"), QStringLiteral("15"),
-                    pexalo::Hive::CurrentUser);
+    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("aviso_dias"),
+                    QString::number(warningDays), pexalo::Hive::CurrentUser);
     // One start without windows registers the data sources both sides use.
     if (!runStartup(pexalo::VentanasInicio{}) || pexalo::estado().DiasAviso <= 0) {
         std::fprintf(stderr, "start-up failed\n");

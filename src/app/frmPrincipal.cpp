@@ -17,6 +17,7 @@
 #include "platform/Shell.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTimer>
@@ -79,14 +80,14 @@ std::function<void()> &dataEnvironmentClose()
 
 // The alert views name the product code first; an older database whose view
 // does not gets it through the product description.
-Recordset alertRows(const QString &plain, const QString &withCode)
+Recordset alertRows(const QString &plain, const QString &withCode, const QVariantList &values = {})
 {
     Recordset rows;
-    if (!AbrirRecordset(plain, rows))
+    if (!AbrirRecordset(plain, rows, values))
         return rows;
     if (rows.fieldCount() > 0 && rows.fieldName(0).toUpper() != QLatin1String("PROCODIGO")) {
         CerrarRecordset(rows);
-        AbrirRecordset(withCode, rows);
+        AbrirRecordset(withCode, rows, values);
     }
     return rows;
 }
@@ -242,8 +243,14 @@ void frmPrincipal::abrirDocumentoNuevo(const QString &form)
 void frmPrincipal::abrirDireccion(const QString &setting)
 {
     const QString address = leerAjusteInstalacion(setting);
-    if (!address.isEmpty())
-        openWithDesktop(address);
+    if (address.isEmpty()) {
+        showMessage(QStringLiteral("No hay ninguna dirección configurada en el ajuste %1.")
+                        .arg(setting),
+                    applicationTitle(), MessageIcon::Information);
+    } else if (!openWithDesktop(address)) {
+        showMessage(QStringLiteral("No se pudo abrir la dirección %1.").arg(address),
+                    applicationTitle(), MessageIcon::Warning);
+    }
 }
 
 void frmPrincipal::refrescarAlertas()
@@ -257,10 +264,13 @@ void frmPrincipal::refrescarAlertas()
         QStringLiteral("SELECT P.PROCODIGO, C.* FROM cantidad_stock C INNER JOIN productos P "
                        "ON C.PRODESCRIPCION=P.PRODESCRIPCION WHERE C.PROMINIMO>C.CANTIDAD")));
     if (estado().DiasAviso > 0) {
+        // The lots that expire within the days the tab's caption shows.
+        const QVariantList ultimoDia{QDate::currentDate().addDays(estado().DiasAviso)};
         m_vencidos->setRecordset(alertRows(
-            QStringLiteral("SELECT * FROM venc_proximo"),
+            QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
             QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
-                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION")));
+                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION WHERE V.LOTVENCIMIENTO <= ?"),
+            ultimoDia));
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();

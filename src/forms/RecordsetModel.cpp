@@ -40,8 +40,11 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     Recordset cursor = m_rows;
     cursor.setAbsolutePosition(index.row() + 1);
     const QVariant value = cursor.value(field);
-    if (m_columns.at(index.column()).format == GridColumn::Format::ShortDate)
-        return fechaCorta(value);
+    switch (m_columns.at(index.column()).format) {
+    case GridColumn::Format::ShortDate: return fechaCorta(value);
+    case GridColumn::Format::YesNo: return siNo(value);
+    case GridColumn::Format::Text: break;
+    }
     return value.isNull() ? QVariant(QString()) : value;
 }
 

@@ -10,7 +10,7 @@
 namespace pexalo {
 
 struct GridColumn {
-    enum class Format { Text, ShortDate };
+    enum class Format { Text, ShortDate, YesNo };
     QString header;
     QString field;
     Format format = Format::Text;

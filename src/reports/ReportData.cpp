@@ -77,12 +77,12 @@ ReportData ReportData::command(const QString &name, const CommandStatement &stat
     });
 }
 
-ReportData ReportData::storedCommand(const QString &name)
+ReportData ReportData::heldStatement(const QString &name)
 {
     return fromLoader([name](RecordTree &tree) {
         DataEnvironment &environment = dtrAdedi();
         const Command &shared = environment.command(name);
-        Command reading(environment, shared.name(), shared.storedStatement(), std::nullopt);
+        Command reading(environment, shared.name(), shared.statement(), std::nullopt);
         return readRows(reading, tree);
     });
 }

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVarLengthArray>
 
@@ -805,13 +804,28 @@ void showFailure(const QString &text)
 
 } // namespace
 
+int ContarEtiquetas(const ReportLayout &layout)
+{
+    int count = 0;
+    for (const ReportBand &band : layout.bands) {
+        for (const ReportControl &control : band.controls) {
+            if (control.name.contains(QLatin1String("Etiqueta")))
+                ++count;
+        }
+    }
+    return count;
+}
+
 void TraducirReporte(ReportLayout &layout)
 {
-    static const QRegularExpression numbered(QStringLiteral("^Etiqueta[0-9]+$"));
-    for (ReportBand &band : layout.bands) {
-        for (ReportControl &control : band.controls) {
-            if (control.kind == ControlKind::Label && numbered.match(control.name).hasMatch())
-                control.caption = Traducir(control.caption);
+    const int count = ContarEtiquetas(layout);
+    for (int number = 1; number <= count; ++number) {
+        const QString name = QStringLiteral("Etiqueta") + QString::number(number);
+        for (ReportBand &band : layout.bands) {
+            for (ReportControl &control : band.controls) {
+                if (control.kind == ControlKind::Label && control.name == name)
+                    control.caption = Traducir(control.caption);
+            }
         }
     }
 }

@@ -80,7 +80,10 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Traducir(m_layout.caption) + QStringLiteral(" - ") + applicationTitle());
+    // The product name of the report windows, as their captions have always read.
+    setWindowTitle(m_layout.captionAlone
+                       ? Traducir(m_layout.caption)
+                       : Traducir(m_layout.caption) + QStringLiteral(" - Pexalo ERP"));
     if (m_options.modal)
         setWindowModality(Qt::ApplicationModal);
     applyPageSetup(m_layout, *m_printer);

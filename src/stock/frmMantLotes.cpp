@@ -4,6 +4,7 @@
 
 #include "ui_frmMantLotes.h"
 
+#include "forms/CancelarEdicion.h"
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
@@ -609,6 +610,20 @@ void frmMantLotes::showEvent(QShowEvent *event)
         m_centrado = true;
         move(screen()->availableGeometry().center() - rect().center());
     }
+}
+
+void frmMantLotes::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Cancel) || m_estado != EstadoFormulario::EstadoEdicion) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool cancelar = confirmaCancelarEdicion(false);
+    // Closing the question gives the form back its focus: no return from another window.
+    m_ignorarActivacion = true;
+    if (cancelar)
+        cmdMenu_Click(boton::Cancelar);
 }
 
 void frmMantLotes::done(int result)

@@ -20,6 +20,7 @@
 #include <optional>
 
 class QDateEdit;
+class QKeyEvent;
 
 namespace Ui {
 class frmMantLotes;
@@ -56,6 +57,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Every way out (Atras, the close box, Escape) drops a pending lot.
     void done(int result) override;
+    // Escape in the middle of an entry cancels it only when the user agrees,
+    // and leaves the window open; while browsing it closes the window.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ejecutar(int index);

@@ -164,6 +164,71 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
+    // The expiry tab lists the lots that expire within the days its caption
+    // shows: from today, lots with stock of products that expire.
+    void expiringLotsWithinTheCaptionsDays_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("fifteen days") << 15 << QStringList{"hoy", "en 15"};
+        QTest::newRow("thirty days") << 30 << QStringList{"hoy", "en 15", "en 20"};
+        QTest::newRow("one day") << 1 << QStringList{"hoy"};
+    }
+    void expiringLotsWithinTheCaptionsDays()
+    {
+        QFETCH(int, days);
+        QFETCH(QStringList, listed);
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO productos (ProCodigo, ProDescripcion, "
+                                          "ProSinVencimiento) VALUES ('L1', 'Leche', 0)")).ok);
+        const QDate today = QDate::currentDate();
+        const QList<std::pair<QString, int>> lots{
+            {"ayer", -1}, {"hoy", 0}, {"en 15", 15}, {"en 20", 20}, {"en 40", 40}};
+        for (const auto &[number, inDays] : lots) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, "
+                                              "LotCantidad, LotVencimiento) "
+                                              "SELECT ProId, 1, ?, 5, ? "
+                                              "FROM productos WHERE ProCodigo = 'L1'"),
+                               {number, today.addDays(inDays)})
+                        .ok);
+        }
+        estado().DiasAviso = days;
+        frmPrincipal window;
+        window.refrescarAlertas();
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("sstPrincipal"));
+        QCOMPARE(tabs->tabText(1),
+                 QStringLiteral("Productos con Lotes próximos a vencer (-%1 días)").arg(days));
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgVencidos"));
+        QStringList shown;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            shown.append(grid->model()->index(row, 3).data().toString());
+        shown.sort();
+        listed.sort();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM productos WHERE ProCodigo = 'L1'")).ok);
+        QCOMPARE(shown, listed);
+    }
+
+    // Help's addresses are installation settings: without one the item says so.
+    void helpAddressMissingIsSaid_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("Sitio web") << "mnuAyudaSitioWeb" << "DireccionSitioWeb";
+        QTest::newRow("videos") << "mnuAyudaVideos" << "DireccionVideosTutoriales";
+    }
+    void helpAddressMissingIsSaid()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, setting);
+        frmPrincipal window;
+        RecordingMessageSink sink;
+        window.findChild<QAction *>(item)->trigger();
+        QCOMPARE(sink.texts(),
+                 QStringList{QStringLiteral("No hay ninguna dirección configurada en el ajuste %1.")
+                                 .arg(setting)});
+    }
+
     void alertGridFollowsTheStock()
     {
         estado().DiasAviso = 0;

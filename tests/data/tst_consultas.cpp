@@ -988,7 +988,9 @@ private slots:
             {"hoy", expires, 2, 0, true},
             {"en 7", expires, 2, 7, true},
             {"en 15", expires, 2, 15, true},
-            {"en 16", expires, 2, 16, false},
+            // The warning days are the main window's: the view lists from today on.
+            {"en 16", expires, 2, 16, true},
+            {"en 400", expires, 2, 400, true},
             {"ayer", expires, 2, -1, false},
             {"vacío en 7", expires, 0, 7, false},
             {"no vence", never, 2, 3, false},

@@ -1,13 +1,18 @@
-// The settings store, the documents folder and data-source registration.
+// The settings store, the documents folder, data-source registration and the
+// desktop's message box.
 #include "support/TestEnvironment.h"
 
 #include "platform/Carpetas.h"
+#include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/cQueryReg.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 using namespace pexalo;
 
@@ -103,6 +108,32 @@ private slots:
         const QString again = QString::fromUtf8(file.readAll());
         QVERIFY(again.contains(QStringLiteral("/tmp/otra.db")));
         QCOMPARE(again.count(QStringLiteral("[PEXALO_PRUEBA]")), 1);
+    }
+
+    // The desktop's box shows the message as plain text: none of it can be
+    // selected, so it never opens looking selected.
+    void messageTextIsPlain()
+    {
+        MessageSink *previous = setMessageSink(nullptr);
+        QStringList selectable;
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->text();
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->textInteractionFlags() & Qt::TextSelectableByMouse)
+                    selectable.append(label->text());
+            }
+            box->accept();
+        });
+        const QString text = QStringLiteral(
+            "Debe salir y volver a ingresar al programa para que los cambios surtan efecto.");
+        showMessage(text, QStringLiteral("Cambios en la configuración"), MessageIcon::Information);
+        setMessageSink(previous);
+        QCOMPARE(shown, text);
+        QCOMPARE(selectable, QStringList());
     }
 };
 

@@ -108,22 +108,26 @@ void frmGrillaContactos::cargar()
 {
     // Only Seleccionar answers; any other way out is Cancel.
     cancelado = true;
-    // A deactivated contact is kept for the documents that name it, not offered anew.
-    QString sql = QStringLiteral("SELECT * FROM contactos WHERE EmpDesactivado = 0");
+    // Deactivated contacts are listed too: the report filters must still reach
+    // the documents that name them.
+    QStringList conditions;
     QVariantList values;
     // An empty text lists every contact, those without names included.
     if (!nombrefantasia.isEmpty()) {
-        sql += QStringLiteral(" AND (%1 OR %2)")
-                   .arg(containsCondition(QStringLiteral("EmpNombreFantasia")),
-                        containsCondition(QStringLiteral("EmpRazonSocial")));
+        conditions.append(QStringLiteral("(%1 OR %2)")
+                              .arg(containsCondition(QStringLiteral("EmpNombreFantasia")),
+                                   containsCondition(QStringLiteral("EmpRazonSocial"))));
         const QString pattern = containsPattern(nombrefantasia);
         values << pattern << pattern;
     }
     // Contacts linked as both (3) are customers and suppliers alike.
     if (tipo == QLatin1String("Proveedores"))
-        sql += QStringLiteral(" AND VinId IN (2, 3)");
+        conditions.append(QStringLiteral("VinId IN (2, 3)"));
     else if (tipo == QLatin1String("Clientes"))
-        sql += QStringLiteral(" AND VinId IN (1, 3)");
+        conditions.append(QStringLiteral("VinId IN (1, 3)"));
+    QString sql = QStringLiteral("SELECT * FROM contactos");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     // A failed look-up has shown its error box; the list stays empty.
     AbrirRecordset(sql, rsContactos, values);
     rsContactos = sortedRows(rsContactos, QStringLiteral("EmpNombreFantasia"), false);

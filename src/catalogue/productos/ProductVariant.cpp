@@ -3,6 +3,7 @@
 #include "Productos.h"
 
 #include "core/ArchivosPrograma.h"
+#include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
@@ -24,7 +25,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The products grid: the deactivation flag reads "Si" or "No", amounts stand
+// The products grid: the deactivation flag reads as every Yes/No, amounts stand
 // to the right.
 class ProductListModel : public RecordsetModel {
 public:
@@ -38,7 +39,7 @@ public:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         const QVariant value = RecordsetModel::data(index, role);
         if (role == Qt::DisplayRole && column == ProductVariant::Desactivado && value.isValid())
-            return value.toDouble() != 0 ? u"Si"_s : u"No"_s;
+            return siNo(value);
         return value;
     }
 };

@@ -10,7 +10,8 @@
 
 namespace pexalo::reports {
 
-// Their own command, every row whatever the form shows.
+// Their own command with the statement it holds: the rows its form lists, a
+// search included.
 ReportDefinition dtrSectores();
 ReportDefinition dtrCategorias();
 ReportDefinition dtrDepositos();

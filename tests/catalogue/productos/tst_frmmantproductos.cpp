@@ -592,6 +592,27 @@ private slots:
         }
     }
 
+    // A product another workstation deleted while it was being edited: the
+    // form says so, stays editing what was typed and stores nothing.
+    void failedSaveKeepsTheEdit_data() { test::addEngineRows(); }
+    void failedSaveKeepsTheEdit()
+    {
+        Form form = open();
+        chooseRow(form.get(), u"Venda 10x10"_s);
+        press(form.get(), Boton::Editar);
+        type(field(form.get(), 1), u"Venda elástica"_s);
+        QVERIFY(run(u"DELETE FROM productos WHERE ProDescripcion = 'Venda 10x10'"_s));
+        const QStringList before = storedDescriptions();
+        RecordingMessageSink messages;
+        press(form.get(), Boton::Guardar);
+
+        QCOMPARE(messages.texts(),
+                 QStringList{u"El producto que estaba modificando ya no existe"_s});
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 1)->text(), u"Venda elástica"_s);
+        QCOMPARE(storedDescriptions(), before);
+    }
+
     void pictureIsKeptReplacedOrRemoved_data()
     {
         QTest::addColumn<TestEngine>("engine");
