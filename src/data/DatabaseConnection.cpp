@@ -134,6 +134,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
+    ++m_statementsSent;
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
@@ -145,15 +146,20 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     result.returnedRows = statement->returnsRows();
     if (result.returnedRows) {
-        QList<QVariant> data;
-        if (!statement->fetchAll(&data)) {
+        Recordset::Builder builder(statement->columnNames());
+        // Without a place for the rows they are read and dropped.
+        const bool read = rows ? statement->fetchAll([&builder](const QVariant &value) {
+            builder.append(value);
+        })
+                               : statement->fetchAll([](const QVariant &) {});
+        if (!read) {
             recordFailure(statement->diagnostics());
             statement->finish();
             return result;
         }
         result.rowsAffected = -1;
         if (rows)
-            *rows = Recordset(statement->columnNames(), std::move(data));
+            *rows = builder.finish();
     } else {
         result.rowsAffected = int(statement->rowsAffected());
     }
@@ -200,6 +206,7 @@ void DatabaseConnection::recordFailure(const QString &message)
 bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     QSqlQuery control(QSqlDatabase::database(m_name, false));
+    ++m_statementsSent;
     if (control.exec(sql))
         return true;
     m_lastErrors.clear();
@@ -212,6 +219,7 @@ bool DatabaseConnection::beginTransaction()
     if (m_transactionDepth++ > 0)
         return !m_transactionFailed;
     m_transactionFailed = false;
+    ++m_transactionSerial;
     m_lastErrors.clear();
     bool begun = false;
     if (!isOpen()) {
@@ -219,6 +227,7 @@ bool DatabaseConnection::beginTransaction()
     } else if (m_dialect->beginsWithStatement()) {
         begun = runControlStatement(m_dialect->beginStatement());
     } else {
+        // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
         begun = database.transaction();
         if (!begun)
@@ -252,6 +261,7 @@ bool DatabaseConnection::endTransaction(bool commit)
             runControlStatement(QStringLiteral("ROLLBACK"));
     } else {
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        ++m_statementsSent;
         ok = keep ? database.commit() : database.rollback();
         if (!ok) {
             recordFailure(database.lastError().text());
