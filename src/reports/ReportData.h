@@ -42,6 +42,10 @@ public:
     // row and any statement they set.
     static ReportData storedCommand(const QString &name);
 
+    // The same rows, the top level of a result without child levels ordered
+    // by one field as the grids order their rows (RowOrder.h).
+    ReportData ordered(const QString &field, bool descending) const;
+
     bool load(RecordTree &rows) const;
 
 private:
