@@ -2,7 +2,8 @@
 // documents, against the work it cannot avoid: opening the two connections
 // and running the main window's two alert queries through our data layer.
 // The ratio (start-up / that bare work) is printed after the run.
-// "--documents=N" sets the size (lots follow it); the smoke test uses 2,000.
+// "--documents=N" and "--products=N" set the size (lots follow the documents);
+// the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
 // try an index or view change.
 #include "BenchEnvironment.h"
@@ -174,12 +175,8 @@ int main(int argc, char **argv)
 
     std::vector<char *> arguments(argv, argv + argc);
     pexalo::bench::CompanyDatabaseSize size;
-    size.documents = pexalo::bench::takeDocumentsFlag(arguments, size.documents);
-    if (size.documents < 0) {
-        std::fprintf(stderr, "--documents needs a positive number\n");
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    }
-    size.lots = size.documents;
     const QString trialScript = pexalo::bench::takeFlag(arguments, "--try-sql=");
     // Three interleaved repetitions: both sides of the ratio see the same
     // machine load, and the median is steadier than one run.

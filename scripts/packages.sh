@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
-    xvfb xauth poppler-utils libbenchmark-dev chromium
+    xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
 )
 
 wanted=("${build_packages[@]}")

@@ -138,6 +138,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
+    ++m_statementsSent;
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
@@ -149,15 +150,20 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     result.returnedRows = statement->returnsRows();
     if (result.returnedRows) {
-        QList<QVariant> data;
-        if (!statement->fetchAll(&data)) {
+        Recordset::Builder builder(statement->columnNames());
+        // Without a place for the rows they are read and dropped.
+        const bool read = rows ? statement->fetchAll([&builder](const QVariant &value) {
+            builder.append(value);
+        })
+                               : statement->fetchAll([](const QVariant &) {});
+        if (!read) {
             recordFailure(statement->diagnostics());
             statement->finish();
             return result;
         }
         result.rowsAffected = -1;
         if (rows)
-            *rows = Recordset(statement->columnNames(), std::move(data));
+            *rows = builder.finish();
     } else {
         result.rowsAffected = int(statement->rowsAffected());
     }
@@ -210,6 +216,7 @@ void DatabaseConnection::recordFailure(const QString &message)
 bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     QSqlQuery control(QSqlDatabase::database(m_name, false));
+    ++m_statementsSent;
     if (control.exec(sql))
         return true;
     m_lastErrors.clear();
@@ -223,6 +230,7 @@ bool DatabaseConnection::beginTransaction()
         return !m_transactionFailed;
     m_transactionFailed = false;
     m_transactionChanged = false;
+    ++m_transactionSerial;
     m_lastErrors.clear();
     bool begun = false;
     if (!isOpen()) {
@@ -230,6 +238,7 @@ bool DatabaseConnection::beginTransaction()
     } else if (m_dialect->beginsWithStatement()) {
         begun = runControlStatement(m_dialect->beginStatement());
     } else {
+        // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
         begun = database.transaction();
         if (!begun)
@@ -264,6 +273,7 @@ bool DatabaseConnection::endTransaction(bool commit)
             runControlStatement(QStringLiteral("ROLLBACK"));
     } else {
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        ++m_statementsSent;
         ok = keep ? database.commit() : database.rollback();
         if (!ok) {
             recordFailure(database.lastError().text());

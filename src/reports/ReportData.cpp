@@ -2,6 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
+#include "data/RowOrder.h"
 #include "platform/MessageSink.h"
 
 #include <optional>
@@ -84,6 +85,16 @@ ReportData ReportData::heldStatement(const QString &name)
         const Command &shared = environment.command(name);
         Command reading(environment, shared.name(), shared.statement(), std::nullopt);
         return readRows(reading, tree);
+    });
+}
+
+ReportData ReportData::ordered(const QString &field, bool descending) const
+{
+    return fromLoader([source = *this, field, descending](RecordTree &tree) {
+        if (!source.load(tree))
+            return false;
+        tree = RecordTree(tree.name(), sortedRows(tree.rows(), field, descending));
+        return true;
     });
 }
 

@@ -42,6 +42,10 @@ public:
     // current row, and the report reads the rows of the moment it opens.
     static ReportData heldStatement(const QString &name);
 
+    // The same rows, the top level of a result without child levels ordered
+    // by one field as the grids order their rows (RowOrder.h).
+    ReportData ordered(const QString &field, bool descending) const;
+
     bool load(RecordTree &rows) const;
 
 private:

@@ -58,8 +58,8 @@ frmBusquedaLotes::frmBusquedaLotes(QWidget *parent)
                        QStringLiteral("cmdImprimirResumido"), QStringLiteral("lblProductos")},
                       CaptionRule::WithApplicationTitle);
     m_busqueda = std::make_unique<BusquedaIncremental>(
-        BusquedaIncremental::deGrilla(
-            ui->dtgProductos, [this] { return m_productos; }, QStringLiteral("PRODESCRIPCION")),
+        BusquedaIncremental::deGrilla(ui->dtgProductos, m_productosModel,
+                                      QStringLiteral("PRODESCRIPCION")),
         ui->lblProductos);
 
     connect(ui->chkFiltroCategoria, &QCheckBox::clicked, this,

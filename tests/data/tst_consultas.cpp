@@ -397,6 +397,14 @@ QList<QueryCase> buildQueryCases()
                   .checks = {{u("SELECT DepId, ProId, DepCantidad FROM depositos_productos WHERE DepId IN (903, 41)"),
                               {},
                               {{903, 41, 7.25}}}}});
+    // A missing total is created (the summing of an existing one is tested
+    // with the stock movements: MariaDB counts an updated row twice).
+    cases.append({.query = u("deposito_producto_sumar_cantidad"),
+                  .label = u("missing total"),
+                  .parameters = {904, 42, 2.5},
+                  .checks = {{u("SELECT DepId, ProId, DepCantidad FROM depositos_productos WHERE DepId = 904"),
+                              {},
+                              {{904, 42, 2.5}}}}});
 
     // Purchases
     const QString purchaseColumns = u("SELECT TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, EmpId, DepId, "

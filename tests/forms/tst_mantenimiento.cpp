@@ -2,14 +2,15 @@
 // command bar after each command, Editar only with a row, the checks and
 // messages of Guardar, the typing limits, what Cancelar, Atras and Escape
 // leave behind, searching for LIKE's own characters, header sorting, the
-// categories' bulk delete, the warehouse code, the Yes/No column, printing and
-// the warehouse form's translation.
+// categories' bulk delete, the warehouse code, the Yes/No column, printing,
+// the warehouse form's translation, and how the grid model searches its rows.
 #include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "forms/MantenimientoBase.h"
+#include "forms/RecordsetModel.h"
 #include "forms/UnboundVariant.h"
 #include "catalogue/frmMantCategorias.h"
 #include "catalogue/frmMantCentrosDeCosto.h"
@@ -314,6 +315,57 @@ private slots:
     {
         m_environment.reset();
         CerrarConexion();
+    }
+
+    // ------------------------------------------------------------ grid model
+
+    // The grid's rows are searched forward as Recordset::find searches the
+    // rows it shows, by halves when they are ordered by the searched field.
+    void gridFindsForwardAsFindDoes_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("orderField"); // empty: the recordset's own order
+        QTest::addColumn<bool>("descending");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray name = engine.name.toUtf8();
+            QTest::addRow("%s: ordered by the searched field", name.constData())
+                << engine << u"ProDescripcion"_s << false;
+            QTest::addRow("%s: descending", name.constData()) << engine << u"ProDescripcion"_s
+                                                              << true;
+            QTest::addRow("%s: ordered by another field", name.constData())
+                << engine << u"ProPrecio"_s << false;
+            QTest::addRow("%s: the recordset's order", name.constData())
+                << engine << QString() << false;
+        }
+    }
+    void gridFindsForwardAsFindDoes()
+    {
+        QFETCH(QString, orderField);
+        QFETCH(bool, descending);
+        const QVariant none(QMetaType::fromType<QString>());
+        const Recordset rows({u"ProId"_s, u"ProDescripcion"_s, u"ProPrecio"_s},
+                             {1, u"Oso"_s, 3.0, 2, u"Ñandú"_s, 1.0, 3, u"ácido"_s, 2.0, 4,
+                              u"Nube"_s, 1.0, 5, none, 9.0, 6, u"Azúcar"_s, 0.5, 7, u"nube"_s,
+                              4.0});
+        RecordsetModel model({{u"Descripción"_s, u"ProDescripcion"_s}});
+        model.setRecordset(rows, orderField, descending);
+        const Recordset shown = model.shownRows();
+        QCOMPARE(shown.recordCount(), rows.recordCount());
+        for (int from = 0; from < shown.recordCount(); ++from) {
+            QCOMPARE(model.value(from, u"ProId"_s), shown.valueAt(from, 0));
+            for (const QString &text : {u""_s, u"a"_s, u"AZ"_s, u"n"_s, u"nube"_s, u"ñ"_s,
+                                        u"o"_s, u"z"_s}) {
+                Recordset cursor = shown;
+                cursor.setAbsolutePosition(from + 1);
+                const bool found = cursor.find(u"ProDescripcion"_s,
+                                               Recordset::Comparison::GreaterOrEqual, text);
+                QCOMPARE(model.findForward(from, u"ProDescripcion"_s,
+                                           Recordset::Comparison::GreaterOrEqual, text),
+                         found ? cursor.absolutePosition() - 1 : -1);
+            }
+            const int id = shown.valueAt(from, 0).toInt();
+            QCOMPARE(model.findForward(0, u"ProId"_s, Recordset::Comparison::Equal, id), from);
+        }
     }
 
     // ------------------------------------------------------------ states

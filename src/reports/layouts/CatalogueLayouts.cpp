@@ -208,9 +208,11 @@ bool abrirProveedores(const Recordset &lista)
     return openReport(dtrProveedores(), lista);
 }
 
-bool abrirProductos(const CommandStatement &grilla)
+bool abrirProductos(const CommandStatement &grilla, const QString &orden, bool descendente)
 {
-    return reopenCommand(listadoProductos, grilla) && openReport(dtrProductos());
+    ReportDefinition listado = dtrProductos();
+    listado.data = listado.data.ordered(orden, descendente);
+    return reopenCommand(listadoProductos, grilla) && openReport(listado);
 }
 
 } // namespace pexalo::reports

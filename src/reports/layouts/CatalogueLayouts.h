@@ -30,7 +30,8 @@ bool abrirCentrosDeCosto(const Recordset &lista);
 // "Imprimir" of the contacts form, with its recordset; returns when closed.
 bool abrirProveedores(const Recordset &lista);
 // "Listado detallado" of the products form: ListadoProductos closed, given the
-// statement of the form's grid and opened; returns when the report is closed.
-bool abrirProductos(const CommandStatement &grilla);
+// statement of the form's grid and opened, and its rows printed in the grid's
+// order (by `orden`, as every grid orders); returns when the report is closed.
+bool abrirProductos(const CommandStatement &grilla, const QString &orden, bool descendente);
 
 } // namespace pexalo::reports

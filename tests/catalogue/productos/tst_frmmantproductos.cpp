@@ -16,6 +16,7 @@
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "data/DataEnvironment.h"
+#include "data/RowOrder.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "data/SchemaInstaller.h"
@@ -233,14 +234,14 @@ class TestFrmMantProductos : public QObject {
     std::unique_ptr<DataEnvironment> m_environment;
     QHash<QString, QString> m_installErrors;
     // What the form opened instead of the report and the browser.
-    std::optional<CommandStatement> m_listado;
+    std::optional<ListaProductos> m_listado;
     QStringList m_paginas;
 
     Form open()
     {
         auto form = std::make_unique<frmMantProductos>(*m_environment);
         form->elegirImagen = [](QWidget *) { return QString(); };
-        form->abrirListado = [this](const CommandStatement &grilla) {
+        form->abrirListado = [this](const ListaProductos &grilla) {
             m_listado = grilla;
             return true;
         };
@@ -1068,8 +1069,11 @@ private slots:
         QCOMPARE(m_paginas, choice == u"Catálogo" ? QStringList{rutaCatalogoProductos()}
                                                   : QStringList());
         if (m_listado) {
+            // What the detailed list prints: the statement's rows in the grid's order.
+            const CommandStatement statement = m_listado->sentencia();
             Recordset rows;
-            QVERIFY(ConexionPrincipal()->execute(m_listado->sql, m_listado->values, &rows).ok);
+            QVERIFY(ConexionPrincipal()->execute(statement.sql, statement.values, &rows).ok);
+            rows = sortedRows(rows, m_listado->orden, m_listado->descendente);
             QStringList printed;
             for (rows.moveFirst(); !rows.eof(); rows.moveNext())
                 printed.append(rows.value(u"ProDescripcion"_s).toString());

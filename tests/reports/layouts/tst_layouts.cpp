@@ -36,6 +36,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(pexalo::FiltroReporteLotes)
 Q_DECLARE_METATYPE(pexalo::CommandStatement)
 
@@ -624,12 +626,52 @@ private slots:
                 viewer->close();
             }
         });
-        QVERIFY(abrirProductos(grid));
+        QVERIFY(abrirProductos(grid, u"ProPrecio"_s, true));
         QVERIFY(wasModal);
         QCOMPARE(pagesBefore, 1);
         QCOMPARE(shown, (QStringList{u"J-1"_s, u"Jabón"_s, u"No"_s, u"J-2"_s, u"Jugo Łódź"_s,
                                      u"No"_s, u"L-1"_s, u"Lavandina"_s, u"Si"_s, u"A-1"_s,
                                      u"Agua"_s, u"No"_s}));
+    }
+
+    // The grid orders with the Spanish collation, which no ORDER BY of the
+    // statement gives: accented and "ñ" names stand where the grid shows them.
+    void productsListInTheGridsOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList ascending{u"Ácido"_s, u"azúcar"_s, u"Nube"_s, u"Ñandú"_s, u"Oso"_s};
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QTest::newRow("by description") << u"ProDescripcion"_s << false << ascending;
+        QTest::newRow("by description, descending") << u"ProDescripcion"_s << true << descending;
+        // Equal minimums keep the statement's order (by ProId).
+        QTest::newRow("by minimum")
+            << u"ProMinimo"_s << false
+            << QStringList{u"Oso"_s, u"Ñandú"_s, u"Ácido"_s, u"Nube"_s, u"azúcar"_s};
+    }
+    void productsListInTheGridsOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, expected);
+        QVERIFY(run(u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, ProMinimo, "
+                    "ProDesactivado) VALUES (101, 'X-1', 'Oso', 1, 1, 0), "
+                    "(102, 'X-2', 'Ñandú', 1, 1, 0), (103, 'X-3', 'Ácido', 1, 2, 0), "
+                    "(104, 'X-4', 'Nube', 1, 2, 0), (105, 'X-5', 'azúcar', 1, 3, 0)"_s));
+        CommandStatement grid;
+        grid.sql = u"SELECT * FROM productos WHERE ProId > ? ORDER BY ProId ASC"_s;
+        grid.values = {100};
+        QStringList printed;
+        QTimer::singleShot(0, this, [&] {
+            if (ReportViewer *viewer = ReportViewer::find(u"dtrProductos"_s)) {
+                printed = itemTexts(viewer->pageModel(), {u"txtProDescripcion"_s});
+                viewer->close();
+            }
+        });
+        QVERIFY(abrirProductos(grid, order, descending));
+        QCOMPARE(printed, expected);
     }
 
     // ------------------------------------------------------------ what openings leave
@@ -680,7 +722,7 @@ private slots:
             });
             CommandStatement grid;
             grid.sql = u"SELECT * FROM productos WHERE ProId = 2"_s;
-            QVERIFY(abrirProductos(grid));
+            QVERIFY(abrirProductos(grid, u"ProDescripcion"_s, false));
         } else {
             FiltroBusquedaStock search;
             search.depId = 2;
