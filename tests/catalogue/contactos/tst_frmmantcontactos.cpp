@@ -433,6 +433,27 @@ private slots:
                               u"new Beta; VinId=1; EmpDesactivado=0"_s}));
     }
 
+    // Escape in the middle of an entry asks first: declined, the entry stays
+    // as typed; agreed, it is dropped and the window stays open.
+    void escapeWhileEditingAsksFirst_data() { test::addEngineRows(); }
+    void escapeWhileEditingAsksFirst()
+    {
+        insert(u"Alfa"_s);
+        auto form = open();
+        RecordingMessageSink messages;
+        messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
+        perform(*form, {u"Nuevo"_s, u"1=Beta"_s});
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 1)->text(), u"Beta"_s);
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.texts(),
+                 QStringList(2, u"¿Desea cancelar la operación? Se perderán los datos ingresados."_s));
+        QCOMPARE(storedNames(), QStringList{u"Alfa"_s});
+    }
+
     // ------------------------------------------------------------ Guardar
 
     void guardarStoresTheBoxes_data()

@@ -593,6 +593,28 @@ private slots:
         }
     }
 
+    // Escape in the middle of an entry asks first: declined, the entry stays
+    // as typed; agreed, it is dropped and the window stays open.
+    void escapeWhileEditingAsksFirst_data() { test::addEngineRows(); }
+    void escapeWhileEditingAsksFirst()
+    {
+        const QStringList before = storedDescriptions();
+        Form form = open();
+        RecordingMessageSink messages;
+        messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
+        press(form.get(), Boton::Nuevo);
+        typeProduct(form.get(), NewProduct{});
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 1)->text(), NewProduct{}.description);
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.texts(),
+                 QStringList(2, u"¿Desea cancelar la operación? Se perderán los datos ingresados."_s));
+        QCOMPARE(storedDescriptions(), before);
+    }
+
     // A product another workstation deleted while it was being edited: the
     // form says so, stays editing what was typed and stores nothing.
     void failedSaveKeepsTheEdit_data() { test::addEngineRows(); }
