@@ -619,10 +619,8 @@ void frmMantLotes::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    const bool cancelar = confirmaCancelarEdicion(false);
-    // Closing the question gives the form back its focus: no return from another window.
-    m_ignorarActivacion = true;
-    if (cancelar)
+    // The reload service already ignores the activation that follows this question.
+    if (confirmaCancelarEdicion(false))
         cmdMenu_Click(boton::Cancelar);
 }
 
