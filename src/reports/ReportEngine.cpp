@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -27,10 +28,11 @@ const QString pageCountCode = QStringLiteral("%P");
 const QString dateCode = QStringLiteral("%D");
 
 // One instance of a level: a row of it, or a group of rows of a grouping level.
+// Kept small: a long list has one per row.
 struct Node {
     int level = 0;
-    RecordTree rows; // the recordset `row` belongs to
-    int row = -1;    // -1: a group without rows (an empty total level)
+    int row = -1;                      // -1: a group without rows (an empty total level)
+    const RecordTree *rows = nullptr;  // the rows `row` belongs to, kept by the paginator
     QList<Node> children;
     const Node *parent = nullptr; // set once the whole tree stands
 };
@@ -139,7 +141,8 @@ public:
     }
 
     // Builds the levels and places every band of the body on its page,
-    // keeping no items; the page count is then known.
+    // keeping no items; the page count is then known. The rows must last
+    // until the last page is made.
     int plan(const RecordTree &rows);
     // The fonts and page of the device, without pages: what painting needs
     // before the first page.
@@ -159,7 +162,7 @@ private:
     const PreparedBand *prepare(const ReportBand &band);
     int fontIndex(const ReportControl &control);
     int levelIndex(const QString &name) const;
-    QList<Node> buildLevel(int level, const RecordTree &tree, const QList<int> &rows) const;
+    QList<Node> buildLevel(int level, const RecordTree &tree, const QList<int> &rows);
     int columnIndex(int level, const RecordTree &tree, const QString &column) const;
     QVariant fieldValue(const ReportControl &control, const std::vector<const Node *> &stack) const;
     QVariant functionValue(const ReportControl &control, const Node *scope) const;
@@ -193,6 +196,8 @@ private:
     QList<const PreparedBand *> m_groupHeaders; // per level
     QList<const PreparedBand *> m_groupFooters;
 
+    // The child levels the nodes point into; a deque keeps them where they are.
+    std::deque<RecordTree> m_trees;
     QList<Node> m_roots;
     std::vector<BodyEntry> m_body;
     BandInstance m_noRows;
@@ -314,7 +319,7 @@ int Paginator::columnIndex(int level, const RecordTree &tree, const QString &col
 // Rows levels take their rows from the data's top or from the child level
 // of that name of each row above; grouping levels split the rows they are
 // given into runs. The last level is always one instance per row.
-QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList<int> &rows) const
+QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList<int> &rows)
 {
     const ReportLevel &description = m_levels.at(level);
     const bool innermost = level == m_levels.size() - 1;
@@ -337,8 +342,8 @@ QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList
         }
         nodes.reserve(runs.size());
         for (const QList<int> &run : runs)
-            nodes.append(
-                {level, tree, run.isEmpty() ? -1 : run.first(), buildLevel(level + 1, tree, run)});
+            nodes.append({level, run.isEmpty() ? -1 : run.first(), &tree,
+                          buildLevel(level + 1, tree, run)});
         return nodes;
     }
     // The child level of each row is named by the next Rows level below.
@@ -349,9 +354,9 @@ QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList
     }
     nodes.reserve(rows.size());
     for (int row : rows) {
-        Node node{level, tree, row, {}};
+        Node node{level, row, &tree, {}};
         if (!innermost) {
-            const RecordTree child = tree.child(row, childName);
+            const RecordTree &child = m_trees.emplace_back(tree.child(row, childName));
             QList<int> childRows(child.rowCount());
             std::iota(childRows.begin(), childRows.end(), 0);
             node.children = buildLevel(level + 1, child, childRows);
@@ -374,8 +379,8 @@ QVariant Paginator::fieldValue(const ReportControl &control,
     }
     if (!node || node->row < 0)
         return {};
-    const int column = columnIndex(node->level, node->rows, control.column);
-    return column < 0 ? QVariant() : node->rows.value(node->row, column);
+    const int column = columnIndex(node->level, *node->rows, control.column);
+    return column < 0 ? QVariant() : node->rows->value(node->row, column);
 }
 
 void Paginator::collect(const Node &node, int level, QList<const Node *> &found) const
@@ -412,8 +417,8 @@ QVariant Paginator::functionValue(const ReportControl &control, const Node *scop
     double sum = 0.0;
     int values = 0;
     for (const Node *node : nodes) {
-        const int column = columnIndex(level, node->rows, control.column);
-        const QVariant value = column < 0 ? QVariant() : node->rows.value(node->row, column);
+        const int column = columnIndex(level, *node->rows, control.column);
+        const QVariant value = column < 0 ? QVariant() : node->rows->value(node->row, column);
         if (value.isNull())
             continue;
         sum += value.toDouble();
