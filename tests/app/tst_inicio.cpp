@@ -421,15 +421,21 @@ private slots:
         QDir().mkpath(backups);
         setUserValue(QStringLiteral("db_backup"), backups);
         RecordingMessageSink sink;
-        runStartup();
-        runStartup();
-        QCOMPARE(QDir(backups).entryList(QDir::Files),
-                 QStringList{nombreCopiaSeguridad(QDate::currentDate())});
+        // Two starts on one day: when midnight falls between them, again.
+        QDate day;
+        do {
+            QDir(backups).removeRecursively();
+            QDir().mkpath(backups);
+            day = QDate::currentDate();
+            runStartup();
+            runStartup();
+        } while (QDate::currentDate() != day);
+        QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{nombreCopiaSeguridad(day)});
         QVERIFY(sink.messages.isEmpty());
         QVERIFY(ConexionPrincipal() && ConexionPrincipal()->isOpen());
         // The copy is a database in its own right.
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
-        copy.setDatabaseName(backups + QLatin1Char('/') + nombreCopiaSeguridad(QDate::currentDate()));
+        copy.setDatabaseName(backups + QLatin1Char('/') + nombreCopiaSeguridad(day));
         QVERIFY(copy.open());
         QSqlQuery users(QStringLiteral("SELECT COUNT(*) FROM usuarios"), copy);
         QVERIFY(users.next());
