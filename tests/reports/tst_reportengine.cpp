@@ -22,6 +22,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -909,6 +910,24 @@ private slots:
         ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), caption);
+        viewer->close();
+    }
+
+    // A preview taller than the screen would put its title bar out of reach.
+    void viewerFitsItsScreen()
+    {
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        const QRect area = viewer->screen()->availableGeometry();
+        QVERIFY2(area.height() < 1000, "the test screen must be smaller than the preview's wished size");
+        QVERIFY2(area.contains(viewer->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(viewer->frameGeometry().x())
+                                .arg(viewer->frameGeometry().y())
+                                .arg(viewer->frameGeometry().width())
+                                .arg(viewer->frameGeometry().height())));
+        QVERIFY(viewer->height() > area.height() / 2);
         viewer->close();
     }
 
