@@ -89,15 +89,18 @@ frmCuentaCorriente::frmCuentaCorriente(Vista vista, Cuenta cuenta, QWidget *pare
         ui->lblLista->setText(clientes ? QStringLiteral("LISTADO DE DEUDORES")
                                        : QStringLiteral("LISTADO DE ACREEDORES"));
     }
-    m_modelo = new RecordsetModel(columnas(vista, cuenta), this);
+    // The grid's headings are the model's own: translated as it is made.
+    QList<GridColumn> columnasGrilla = columnas(vista, cuenta);
+    for (GridColumn &columna : columnasGrilla)
+        columna.header = Traducir(columna.header);
+    m_modelo = new RecordsetModel(columnasGrilla, this);
     ui->dtgLista->setModel(m_modelo);
     pedirFiltro = [](QWidget *owner) { return frmBuscarCuentaCorriente::pedir(owner); };
 
     Actualizar(std::nullopt);
     // The figure's own label ("Saldo:", "Total:") is not translated.
     traducirControles(this,
-                      {QStringLiteral("cmdMenu"), QStringLiteral("lblLista"),
-                       QStringLiteral("dtgLista")},
+                      {QStringLiteral("cmdMenu"), QStringLiteral("lblLista")},
                       CaptionRule::WithApplicationTitle);
 
     for (int index = 0; index < 4; ++index) {

@@ -17,6 +17,7 @@
 #include "core/FormRegistry.h"
 #include "forms/CheckableDateEdit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -88,6 +89,11 @@ private slots:
     void initTestCase()
     {
         test::instalarEsquemas();
+        const QString lang = QStringLiteral("PEXALO_LANG_CUENTAS");
+        const QString error = test::registerSqliteDataSource(
+            lang, QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(lang, {});
         for (const char *layout : {"dtrCtaCte", "dtrCtaCteProveedores", "dtrDeudores", "dtrAcreedores"})
             FormRegistry::instance().registerForm(QString::fromLatin1(layout),
                                                   [] { return new ReporteDePrueba; });
@@ -293,6 +299,42 @@ private slots:
         if (vista == frmCuentaCorriente::Vista::Pendientes)
             QVERIFY(!filtroPendientes(cuenta));
         QCOMPARE(sink.messages.size(), 0);
+    }
+
+    // In English: captions with the application title, buttons, grid
+    // caption and headings; the figure's own label stays as it is.
+    void traduccion_data() { test::addEngineRows(); }
+    void traduccion()
+    {
+        estado().IdiomaActual = 2;
+        frmCuentaCorriente deudores(frmCuentaCorriente::Vista::Pendientes, Cuenta::Clientes);
+        QCOMPARE(deudores.windowTitle(), QStringLiteral("Debtors - Pexalo"));
+        QCOMPARE(deudores.findChild<QToolButton *>(QStringLiteral("cmdMenu_0"))->text(),
+                 QStringLiteral("Print"));
+        QCOMPARE(deudores.findChild<QToolButton *>(QStringLiteral("cmdMenu_0"))->toolTip(),
+                 QStringLiteral("Print the list of invoices"));
+        QCOMPARE(deudores.findChild<QLabel *>(QStringLiteral("lblLista"))->text(),
+                 QStringLiteral("LIST OF DEBTORS"));
+        QCOMPARE(deudores.findChild<QLabel *>(QStringLiteral("lblCifra"))->text(),
+                 QStringLiteral("Saldo:"));
+        const QAbstractItemModel *grilla
+            = deudores.findChild<QTableView *>(QStringLiteral("dtgLista"))->model();
+        QCOMPARE(grilla->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Amount"));
+
+        frmCuentaCorriente proveedores(frmCuentaCorriente::Vista::Movimientos, Cuenta::Proveedores);
+        QCOMPARE(proveedores.windowTitle(), QStringLiteral("Current account - Pexalo"));
+        QCOMPARE(proveedores.findChild<QLabel *>(QStringLiteral("lblCifra"))->text(),
+                 QStringLiteral("Total:"));
+        QVERIFY(proveedores.findChild<QLabel *>(QStringLiteral("lblTotal")));
+
+        frmBuscarCuentaCorriente dialogo;
+        QCOMPARE(dialogo.windowTitle(), QStringLiteral("Search current accounts - Pexalo"));
+        QCOMPARE(dialogo.findChild<QLabel *>(QStringLiteral("lblLabels_0"))->text(),
+                 QStringLiteral("Contact:"));
+        QCOMPARE(dialogo.findChild<QToolButton *>(QStringLiteral("cmdBuscarProveedor"))->toolTip(),
+                 QStringLiteral("Buscar Contactos por texto"));
+        estado().IdiomaActual = 1;
     }
 };
 
