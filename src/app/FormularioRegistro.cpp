@@ -1,5 +1,6 @@
 #include "FormularioRegistro.h"
 
+#include "accounts/frmCuentaCorriente.h"
 #include "catalogue/contactos/frmMantContactos.h"
 #include "catalogue/frmMantCategorias.h"
 #include "catalogue/productos/frmMantProductos.h"
@@ -10,6 +11,7 @@
 #include "core/FormRegistry.h"
 #include "frmAcercaDe.h"
 #include "frmOpciones.h"
+#include "reports/layouts/AccountLayouts.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
@@ -35,6 +37,14 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmMantLotes"), [] { return new frmMantLotes; });
     forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
     forms.registerForm(QStringLiteral("frmMantUsuarios"), [] { return new frmMantUsuarios; });
+    // The four current-account views, twins on one form.
+    for (const auto vista : {frmCuentaCorriente::Vista::Movimientos,
+                             frmCuentaCorriente::Vista::Pendientes}) {
+        for (const Cuenta cuenta : {Cuenta::Clientes, Cuenta::Proveedores}) {
+            forms.registerForm(frmCuentaCorriente::nombre(vista, cuenta),
+                               [vista, cuenta] { return new frmCuentaCorriente(vista, cuenta); });
+        }
+    }
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has
@@ -55,6 +65,12 @@ void registrarFormularios()
     layout(dtrProductos);
     layout(dtrProductosCategorias);
     layout(dtrProveedores);
+    layout(dtrCtaCte);
+    layout(dtrCtaCteProveedores);
+    layout(dtrDeudores);
+    layout(dtrAcreedores);
+    layout(dtrRecibos);
+    layout(dtrRecibosProveedores);
     layout(dtrRankingProductos);
     layout(dtrRankingClientes);
     layout(dtrRankingSectores);

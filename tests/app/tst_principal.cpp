@@ -8,6 +8,7 @@
 #include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "app/FormularioRegistro.h"
 #include "app/ReglasMenuPrincipal.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
@@ -335,6 +336,17 @@ private slots:
         QVERIFY(ended);
         QVERIFY(ConexionPrincipal() == nullptr);
         AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+    }
+
+    // Last: it registers every form of the program. The current-account
+    // views are built, so their items are enabled.
+    void currentAccountItemsAreEnabled()
+    {
+        registrarFormularios();
+        frmPrincipal window;
+        for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
+                                 "mnuComprasMovimientosDiarios", "mnuComprasCtaCte"})
+            QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
     }
 };
 
