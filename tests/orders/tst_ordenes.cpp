@@ -1,6 +1,7 @@
 // Purchase orders without a window, on every engine: saving and loading an
 // order with its supplier prices, the lock of an authorised order, deletion;
-// and the checks of the order and of a supplier price.
+// who may pass orders to which state; the list's rows, colours and sums by
+// currency; and the checks of the order and of a supplier price.
 #include "EntornoOrdenes.h"
 
 #include "support/RecordingMessageSink.h"
@@ -10,6 +11,8 @@
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "orders/AlmacenOrdenes.h"
+#include "orders/CambioEstadoOrdenes.h"
+#include "orders/ListaOrdenes.h"
 #include "orders/ValidacionOrden.h"
 
 #include <QRegularExpression>
@@ -355,6 +358,265 @@ private slots:
                  QString::number(queda));
         QCOMPARE(preIds(queda).size(), 3);
     }
+    // ------------------------------------------------------------ state changes
+
+    // Who may pass orders to which state: the login letter case aside, the
+    // permission of module 2 the state needs, none for the other states.
+    void stateChangePermission_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<int>("procesadoPor"); // -1: refused
+        struct Row {
+            const char *name;
+            const char *login;
+            const QString &estado;
+            int procesadoPor;
+        };
+        const Row rows[] = {
+            {"everything, other letter case, En trámite", "CARLA", estados::enTramite,
+             fijo::carla},
+            {"everything, Cumplida", "carla", estados::cumplida, fijo::carla},
+            {"permission 5 only, En trámite", "Fede", estados::enTramite, fijo::fede},
+            {"permission 5 only, Cumplida", "fede", estados::cumplida, -1},
+            {"permission 7 only, Cumplida", "gabi", estados::cumplida, fijo::gabi},
+            {"permission 5 in another module, En trámite", "gabi", estados::enTramite, -1},
+            {"requester, En trámite", "ana", estados::enTramite, -1},
+            {"requester, Pendiente", "ana", estados::pendiente, 0},
+            {"requester, Anulada", "ana", estados::anulada, 0},
+            {"unknown login, Anulada", "nadie", estados::anulada, 0},
+            {"unknown login, Cumplida", "nadie", estados::cumplida, -1},
+            {"login with a quote", "o'brien", estados::cumplida, -1},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const Row &row : rows)
+                QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
+                    << engine << QString::fromUtf8(row.login) << row.estado << row.procesadoPor;
+        }
+    }
+    void stateChangePermission()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, estado);
+        QFETCH(int, procesadoPor);
+        CambioEstadoOrdenes cambio(db());
+        QString fallo;
+        const std::optional<int> procesado = cambio.procesadoPor(estado, login, &fallo);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+        QCOMPARE(procesado.value_or(-1), procesadoPor);
+    }
+
+    // Three chosen orders, the second not authorised, and one not chosen: a
+    // guarded state passes the authorised ones and names the other; the
+    // others pass all with ProcesadoId 0; no state writes nothing.
+    void stateChange_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("noAutorizadas");
+        const QList<std::tuple<const char *, QString, const char *, const char *>> casos{
+            {"En trámite", estados::enTramite,
+             "1|En trámite|13; 2|Pendiente|7; 3|En trámite|13; 4|Pendiente|0", "2"},
+            {"Cumplida", estados::cumplida,
+             "1|Cumplida|13; 2|Pendiente|7; 3|Cumplida|13; 4|Pendiente|0", "2"},
+            {"Anulada", estados::anulada,
+             "1|Anulada|0; 2|Anulada|0; 3|Anulada|0; 4|Pendiente|0", ""},
+            {"back to Pendiente", estados::pendiente,
+             "1|Pendiente|0; 2|Pendiente|0; 3|Pendiente|0; 4|Pendiente|0", ""},
+            {"no state chosen", QString(),
+             "1|Pendiente|7; 2|Pendiente|7; 3|Pendiente|7; 4|Pendiente|0", ""},
+            {"an empty-looking state", QStringLiteral(" "),
+             "1|Pendiente|7; 2|Pendiente|7; 3|Pendiente|7; 4|Pendiente|0", ""},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const auto &[name, estado, esperado, noAutorizadas] : casos)
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << estado << QString::fromUtf8(esperado)
+                    << QString::fromLatin1(noAutorizadas);
+        }
+    }
+    void stateChange()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, esperado);
+        QFETCH(QString, noAutorizadas);
+        QList<int> ids;
+        for (int i = 0; i < 4; ++i) {
+            OrdenCompra orden = ordenDePrueba(tresPrecios);
+            orden.autorizanteId = i == 1 ? 0 : fijo::beto;
+            ids.append(guardada(orden));
+        }
+        QVERIFY(test::ejecutar(QStringLiteral("UPDATE ordenes SET ProcesadoId = 7 WHERE OrdId <> ?"),
+                               {ids.last()}));
+        CambioEstadoOrdenes cambio(db());
+        const ResultadoCambioEstado resultado = cambio.cambiar(estado, fijo::carla, ids.mid(0, 3));
+        QVERIFY2(resultado.resultado.ok(), qPrintable(resultado.resultado.motivo));
+
+        // The orders numbered 1 to 4 in the order they were stored.
+        QString estados = test::filas(QStringLiteral("SELECT OrdId, OrdEstado, ProcesadoId "
+                                                     "FROM ordenes ORDER BY OrdId"));
+        QStringList nombradas;
+        for (int i = 0; i < ids.size(); ++i) {
+            estados.replace(QRegularExpression(QStringLiteral("(^|; )%1\\|").arg(ids.at(i))),
+                            QStringLiteral("\\1%1|").arg(i + 1));
+            if (resultado.noAutorizadas.contains(ids.at(i)))
+                nombradas.append(QString::number(i + 1));
+        }
+        QCOMPARE(estados, esperado);
+        QCOMPARE(nombradas.join(QLatin1Char(',')), noAutorizadas);
+    }
+
+    // ------------------------------------------------------------ the list
+
+    // Blue for an authorised order; in the "Pendiente" view a red date for one
+    // older than the threshold, over the blue.
+    void rowColours_data()
+    {
+        QTest::addColumn<int>("autorizanteId");
+        QTest::addColumn<int>("diasAtras");
+        QTest::addColumn<QString>("vista");
+        QTest::addColumn<int>("umbral");
+        QTest::addColumn<QString>("colores");
+        QTest::newRow("pending today") << 0 << 0 << estados::pendiente << 0 << "black";
+        QTest::newRow("pending yesterday, no threshold") << 0 << 1 << estados::pendiente << 0
+                                                         << "red date";
+        QTest::newRow("authorised today") << fijo::beto << 0 << estados::pendiente << 0 << "blue";
+        QTest::newRow("authorised and overdue: red date, blue rest")
+            << fijo::beto << 5 << estados::pendiente << 0 << "blue, red date";
+        QTest::newRow("threshold 2, two days old") << 0 << 2 << estados::pendiente << 2 << "black";
+        QTest::newRow("threshold 2, three days old")
+            << 0 << 3 << estados::pendiente << 2 << "red date";
+        QTest::newRow("overdue in another view") << fijo::beto << 30 << estados::enTramite << 0
+                                                 << "blue";
+        QTest::newRow("dated tomorrow") << 0 << -1 << estados::pendiente << 0 << "black";
+    }
+    void rowColours()
+    {
+        QFETCH(int, autorizanteId);
+        QFETCH(int, diasAtras);
+        QFETCH(QString, vista);
+        QFETCH(int, umbral);
+        QFETCH(QString, colores);
+        const QDate hoy(2025, 3, 1);
+        // Late in the day: only whole days count, not hours.
+        const QDateTime fecha(hoy.addDays(-diasAtras), QTime(23, 59, 0));
+        const ColoresFila fila = coloresFila(autorizanteId, fecha, vista, hoy, umbral);
+        QStringList partes;
+        if (fila.azul)
+            partes << QStringLiteral("blue");
+        if (fila.fechaRoja)
+            partes << QStringLiteral("red date");
+        QCOMPARE(partes.isEmpty() ? QStringLiteral("black") : partes.join(QStringLiteral(", ")),
+                 colores);
+    }
+
+    // The threshold is a setting; anything but a whole number of days is 0.
+    void overdueThreshold_data()
+    {
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<int>("dias");
+        QTest::newRow("unset") << QString() << 0;
+        QTest::newRow("three days") << QStringLiteral("3") << 3;
+        QTest::newRow("blanks around") << QStringLiteral(" 4 ") << 4;
+        QTest::newRow("negative") << QStringLiteral("-2") << 0;
+        QTest::newRow("not a number") << QStringLiteral("tres") << 0;
+    }
+    void overdueThreshold()
+    {
+        QFETCH(QString, ajuste);
+        QFETCH(int, dias);
+        test::ponerAjusteInstalacion(QStringLiteral("DiasAtrasoOrdenes"), ajuste);
+        QCOMPARE(diasAtrasoOrdenes(), dias);
+        test::ponerAjusteInstalacion(QStringLiteral("DiasAtrasoOrdenes"), QString());
+    }
+
+    // The sum of the accepted prices by currency; orders without an accepted
+    // price count for nothing.
+    void sumByCurrency_data() { test::addEngineRows(); }
+    void sumByCurrency()
+    {
+        const auto conPrecio = [](double precio, const char *moneda) {
+            return guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 999, "XXX"),
+                                           precioDePrueba(fijo::libreria, precio, moneda, true)}));
+        };
+        const int usd1 = conPrecio(100.1, "USD");
+        const int usd2 = conPrecio(0.2, "USD");
+        const int eur = conPrecio(50, "EUR");
+        const int sinAceptado = guardada(ordenDePrueba(tresPrecios.mid(0, 1)));
+        const int sinPrecios = guardada(ordenDePrueba());
+        const int otra = conPrecio(7, "ARS");
+        QVERIFY(usd1 && usd2 && eur && sinAceptado && sinPrecios && otra);
+
+        QString fallo;
+        std::optional<QList<SumaMoneda>> sumas
+            = sumarPorMoneda(db(), {usd1, sinAceptado, eur, usd2, sinPrecios}, &fallo);
+        QVERIFY2(sumas, qPrintable(fallo));
+        QCOMPARE(textoSumas(*sumas), QStringLiteral("50,00 EUR\r\n100,30 USD\r\n"));
+
+        sumas = sumarPorMoneda(db(), {sinAceptado, sinPrecios}, &fallo);
+        QVERIFY2(sumas, qPrintable(fallo));
+        QVERIFY(sumas->isEmpty());
+    }
+
+    // A view lists its state's orders; a search finds the text as typed
+    // within the description, letter case aside, within the view.
+    void viewAndSearch_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<QString>("encontradas");
+        const QList<std::tuple<const char *, QString, const char *, const char *>> casos{
+            {"the whole view", estados::pendiente, "", "resma, tóner, clips"},
+            {"another view", estados::anulada, "", "resma anulada"},
+            {"letter case", estados::pendiente, "RESMA", "resma"},
+            {"a percent sign as typed", estados::pendiente, "100%", "resma"},
+            {"an underscore is no wildcard", estados::pendiente, "10_", ""},
+            {"a quote", estados::pendiente, "d'a", "clips"},
+            {"a double quote", estados::pendiente, "\"blanca\"", "resma"},
+            {"beyond ASCII", estados::pendiente, "Ñandú", "tóner"},
+            {"only within the view", estados::anulada, "tóner", ""},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const auto &[name, estado, busqueda, encontradas] : casos)
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << estado << QString::fromUtf8(busqueda)
+                    << QString::fromUtf8(encontradas);
+        }
+    }
+    void viewAndSearch()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, busqueda);
+        QFETCH(QString, encontradas);
+        QVERIFY(test::ejecutar(QStringLiteral(
+            "INSERT INTO productos (ProId, ProCodigo, ProDescripcion, ProDesactivado) "
+            "VALUES (3, 'C-1', 'Clips d''Amico', 0)")));
+        QHash<int, QString> nombres;
+        const auto nueva = [&](int proId, const QString &nombre) {
+            OrdenCompra orden = ordenDePrueba();
+            orden.proId = proId;
+            nombres.insert(guardada(orden), nombre);
+        };
+        nueva(fijo::resma, QStringLiteral("resma"));
+        nueva(fijo::toner, QStringLiteral("tóner"));
+        nueva(3, QStringLiteral("clips"));
+        nueva(fijo::resma, QStringLiteral("resma anulada"));
+        CambioEstadoOrdenes cambio(db());
+        QVERIFY(cambio.cambiar(estados::anulada, 0, {nombres.key(QStringLiteral("resma anulada"))})
+                    .resultado.ok());
+
+        const SentenciaOrdenes sentencia = sentenciaVista(db(), estado, busqueda);
+        Recordset rows;
+        QVERIFY(db().execute(sentencia.sql, sentencia.valores, &rows).ok);
+        QStringList halladas;
+        for (; !rows.eof(); rows.moveNext())
+            halladas.append(nombres.value(rows.value(QStringLiteral("OrdId")).toInt()));
+        QCOMPARE(halladas.join(QStringLiteral(", ")), encontradas);
+    }
+
     // ------------------------------------------------------------ checks
 
     // Every check runs; the messages come in the order of the checks.
