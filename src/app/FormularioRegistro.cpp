@@ -10,7 +10,10 @@
 #include "core/FormRegistry.h"
 #include "frmAcercaDe.h"
 #include "frmOpciones.h"
+#include "orders/frmOrden.h"
+#include "orders/frmOrdenes.h"
 #include "reports/layouts/CatalogueLayouts.h"
+#include "reports/layouts/OrderLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "stock/frmBusquedaLotes.h"
@@ -35,6 +38,8 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmMantLotes"), [] { return new frmMantLotes; });
     forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
     forms.registerForm(QStringLiteral("frmMantUsuarios"), [] { return new frmMantUsuarios; });
+    forms.registerForm(QStringLiteral("frmOrdenes"), [] { return new frmOrdenes; });
+    forms.registerForm(QStringLiteral("frmOrden"), [] { return new frmOrden; });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has
@@ -59,6 +64,8 @@ void registrarFormularios()
     layout(dtrRankingClientes);
     layout(dtrRankingSectores);
     layout(dtrRankingCentrosDeCosto);
+    layout(dtrOrden);
+    layout(dtrOrdenes);
 }
 
 } // namespace pexalo

@@ -1,7 +1,8 @@
 // Purchase orders without a window, on every engine: saving and loading an
 // order with its supplier prices, the lock of an authorised order, deletion;
-// who may pass orders to which state; the list's rows, colours and sums by
-// currency; and the checks of the order and of a supplier price.
+// the authoriser's password; who may pass orders to which state; the list's
+// rows, colours and sums by currency; and the checks of the order and of a
+// supplier price.
 #include "EntornoOrdenes.h"
 
 #include "support/RecordingMessageSink.h"
@@ -14,6 +15,7 @@
 #include "orders/CambioEstadoOrdenes.h"
 #include "orders/ListaOrdenes.h"
 #include "orders/ValidacionOrden.h"
+#include "orders/frmVerificarUsuario.h"
 
 #include <QRegularExpression>
 
@@ -358,6 +360,58 @@ private slots:
                  QString::number(queda));
         QCOMPARE(preIds(queda).size(), 3);
     }
+    // ------------------------------------------------------------ authorisation
+
+    // The authoriser's password through the one verification: a deactivated
+    // user never passes, and a password of the old transform passes once and
+    // is stored as a hash from then on.
+    void authoriserPassword_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("usuId");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<bool>("hashDespues");
+        struct Row {
+            const char *name;
+            int usuId;
+            const char *password;
+            bool valido;
+            bool hashDespues;
+        };
+        const Row rows[] = {
+            {"right password", fijo::beto, "clave", true, true},
+            {"wrong password", fijo::beto, "Clave", false, true},
+            {"empty password against a hash", fijo::beto, "", false, true},
+            {"deactivated user, right password", fijo::dora, "clave", false, true},
+            {"old transform, right password: upgraded", fijo::carla, "vieja", true, true},
+            {"old transform, wrong password: kept", fijo::carla, "Vieja", false, false},
+            {"no password stored, empty typed", fijo::ana, "", true, false},
+            {"no password stored, something typed", fijo::ana, "x", false, false},
+            {"no such user", 999, "clave", false, false},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const Row &row : rows)
+                QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
+                    << engine << row.usuId << QString::fromUtf8(row.password) << row.valido
+                    << row.hashDespues;
+        }
+    }
+    void authoriserPassword()
+    {
+        QFETCH(int, usuId);
+        QFETCH(QString, password);
+        QFETCH(bool, valido);
+        QFETCH(bool, hashDespues);
+        QCOMPARE(frmVerificarUsuario::passwordValido(usuId, password), valido);
+        const QString stored = test::filas(QStringLiteral("SELECT UsuPassword FROM usuarios "
+                                                          "WHERE UsuId = ?"),
+                                           {usuId});
+        QCOMPARE(stored.startsWith(QLatin1String("$argon2")), hashDespues);
+        if (valido && hashDespues)
+            QVERIFY(frmVerificarUsuario::passwordValido(usuId, password));
+    }
+
     // ------------------------------------------------------------ state changes
 
     // Who may pass orders to which state: the login letter case aside, the
