@@ -12,7 +12,10 @@
 #include "frmAcercaDe.h"
 #include "frmOpciones.h"
 #include "reports/layouts/AccountLayouts.h"
+#include "orders/frmOrden.h"
+#include "orders/frmOrdenes.h"
 #include "reports/layouts/CatalogueLayouts.h"
+#include "reports/layouts/OrderLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "stock/frmBusquedaLotes.h"
@@ -45,6 +48,8 @@ void registrarFormularios()
                                [vista, cuenta] { return new frmCuentaCorriente(vista, cuenta); });
         }
     }
+    forms.registerForm(QStringLiteral("frmOrdenes"), [] { return new frmOrdenes; });
+    forms.registerForm(QStringLiteral("frmOrden"), [] { return new frmOrden; });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has
@@ -75,6 +80,8 @@ void registrarFormularios()
     layout(dtrRankingClientes);
     layout(dtrRankingSectores);
     layout(dtrRankingCentrosDeCosto);
+    layout(dtrOrden);
+    layout(dtrOrdenes);
 }
 
 } // namespace pexalo
