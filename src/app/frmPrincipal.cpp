@@ -3,10 +3,12 @@
 #include "ui_frmPrincipal.h"
 
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "core/Configuracion.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "forms/RecordsetModel.h"
+#include "forms/ReloadOnActivation.h"
 #include "ReglasMenuPrincipal.h"
 #include "core/Traduccion.h"
 #include "core/Usuarios.h"
@@ -147,6 +149,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     ui->sstPrincipal->setCurrentIndex(0);
     conectarMenus();
     aplicarPermisos();
+    // Only a change this program made can change the alerts it would read.
+    new ReloadOnActivation(this, [this] { refrescarAlertas(); },
+                           [this] { return m_cambiosLeidos != dataChangeCount(); });
 }
 
 frmPrincipal::~frmPrincipal() = default;
@@ -244,6 +249,7 @@ void frmPrincipal::abrirDireccion(const QString &setting)
 void frmPrincipal::refrescarAlertas()
 {
     const int messagesBefore = messageCount();
+    const quint64 cambios = dataChangeCount();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_stockMinimo->setRecordset(alertRows(
@@ -258,10 +264,12 @@ void frmPrincipal::refrescarAlertas()
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
-    // Closing an error box of this refresh gives the window back its focus:
-    // that activation must not read the grids (and fail) again.
-    m_ignorarActivacion = messageCount() != messagesBefore;
-    m_ultimaLectura.start();
+    m_alertasLeidas = true;
+    // A reading that showed an error is tried again at a later activation.
+    if (messageCount() == messagesBefore)
+        m_cambiosLeidos = cambios;
+    else
+        m_cambiosLeidos.reset();
 }
 
 void frmPrincipal::showEvent(QShowEvent *event)
@@ -273,24 +281,9 @@ void frmPrincipal::showEvent(QShowEvent *event)
     // The first showing reads the grids even where no window manager ever
     // makes the window active.
     QTimer::singleShot(0, this, [this] {
-        if (!m_ultimaLectura.isValid())
+        if (!m_alertasLeidas)
             refrescarAlertas();
     });
-}
-
-void frmPrincipal::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    if (m_ignorarActivacion) {
-        m_ignorarActivacion = false;
-        return;
-    }
-    // The activation of the first showing follows the read it already made.
-    if (m_ultimaLectura.isValid() && m_ultimaLectura.elapsed() < 250)
-        return;
-    refrescarAlertas();
 }
 
 void frmPrincipal::cerrarConexiones()

@@ -1,5 +1,6 @@
 #include "DatabaseConnection.h"
 
+#include "DataChanges.h"
 #include "Recordset.h"
 #include "platform/OdbcHandles.h"
 #include "platform/OdbcStatement.h"
@@ -7,6 +8,8 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace pexalo {
 namespace {
@@ -75,6 +78,7 @@ void DatabaseConnection::close()
     m_prepared.clear();
     m_transactionDepth = 0;
     m_transactionFailed = false;
+    m_transactionChanged = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -159,6 +163,12 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     result.ok = true;
     statement->finish();
+    if (result.rowsAffected > 0) {
+        if (m_transactionDepth > 0)
+            m_transactionChanged = true;
+        else
+            announceDataChange();
+    }
     return result;
 }
 
@@ -212,6 +222,7 @@ bool DatabaseConnection::beginTransaction()
     if (m_transactionDepth++ > 0)
         return !m_transactionFailed;
     m_transactionFailed = false;
+    m_transactionChanged = false;
     m_lastErrors.clear();
     bool begun = false;
     if (!isOpen()) {
@@ -238,6 +249,7 @@ bool DatabaseConnection::endTransaction(bool commit)
         return commit && !m_transactionFailed;
     }
     const bool failed = m_transactionFailed;
+    const bool changed = std::exchange(m_transactionChanged, false);
     m_transactionFailed = false;
     const bool keep = commit && !failed;
     if (!isOpen())
@@ -259,6 +271,8 @@ bool DatabaseConnection::endTransaction(bool commit)
                 database.rollback();
         }
     }
+    if (keep && ok && changed)
+        announceDataChange();
     return keep && ok;
 }
 

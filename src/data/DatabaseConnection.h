@@ -82,6 +82,8 @@ private:
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    // Rows changed inside the open transaction: announced at its commit.
+    bool m_transactionChanged = false;
 };
 
 } // namespace pexalo

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -34,16 +33,6 @@ qsizetype characterCount(const QString &text)
 }
 
 } // namespace
-
-std::optional<QString> MantenimientoBase::cuadroDeTexto(QWidget *owner, const QString &prompt,
-                                                        const QString &title)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, {}, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
 
 QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
 {
@@ -71,7 +60,6 @@ QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
 
 MantenimientoBase::MantenimientoBase(QWidget *parent)
     : QDialog(parent)
-    , pedirTexto(cuadroDeTexto)
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include "MaintenanceVariant.h"
 
+#include "PedirTexto.h"
 #include "RecordsetModel.h"
 #include "core/Traduccion.h"
 
@@ -16,9 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QAbstractButton;
 class QStyle;
@@ -43,14 +42,9 @@ public:
     };
     enum class EstadoFormulario { EstadoConsulta, EstadoEdicion };
 
-    // The input box of Buscar: the typed text, or nothing when the user
-    // cancels. The desktop's unless replaced.
-    using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
-                                                             const QString &title)>;
-    PedirTexto pedirTexto;
+    // The input box of Buscar.
+    PedirTexto pedirTexto = cuadroDeTexto;
 
-    // The desktop's input box, the default of pedirTexto.
-    static std::optional<QString> cuadroDeTexto(QWidget *owner, const QString &prompt, const QString &title);
     // A command button's picture: the desktop theme's, else Qt's own.
     static QIcon dibujoDe(Comando comando, const QStyle *style);
 

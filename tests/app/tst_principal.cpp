@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -206,6 +208,51 @@ private slots:
         QCoreApplication::sendEvent(&window, &activation);
         QCOMPARE(sink.messages.size(), shown);
         AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+        window.hide();
+    }
+
+    // Coming back to the window reads the alerts again only when this program
+    // changed data since they were read: a lot stored by another workstation
+    // alone shows at the next change made here.
+    void activationReadsTheAlertsAfterAChange_data()
+    {
+        QTest::addColumn<bool>("changedHere");
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("nothing changed here: not read") << false << 1;
+        QTest::newRow("a change made here: read") << true << 0;
+    }
+    void activationReadsTheAlertsAfterAChange()
+    {
+        QFETCH(bool, changedHere);
+        QFETCH(int, alerts);
+        estado().DiasAviso = 0;
+        frmPrincipal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgStockMinimo"));
+        QTRY_COMPARE(grid->model()->rowCount(), 1);
+        {
+            QSqlDatabase otherWorkstation
+                = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("otra"));
+            otherWorkstation.setDatabaseName(QStringLiteral("PEXALO_PRINCIPAL"));
+            QVERIFY(otherWorkstation.open());
+            QSqlQuery lot(otherWorkstation);
+            QVERIFY(lot.exec(QStringLiteral(
+                "INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                "SELECT ProId, 1, 'L1', 20 FROM productos WHERE ProCodigo = 'A1'")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otra"));
+        DatabaseConnection &db = *ConexionPrincipal();
+        if (changedHere)
+            QVERIFY(db.execute(QStringLiteral("UPDATE productos SET ProMinimo = 10")).ok);
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(grid->model()->rowCount(), alerts);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
         window.hide();
     }
 

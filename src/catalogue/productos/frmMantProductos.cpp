@@ -8,6 +8,7 @@
 
 #include "catalogue/picklists/frmBuscarProductos.h"
 #include "forms/Controles.h"
+#include "forms/ReloadOnActivation.h"
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
@@ -146,10 +147,10 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
     // Installed after the pattern's Enter filter, so these see their keys first.
     for (QObject *watched : std::initializer_list<QObject *>{
              ui->dtgLista, ui->picFoto, ui->txtFields_2, ui->txtFields_3, ui->txtFields_4,
-             ui->txtFields_5, ui->dtcMonedas, ui->dtcUnidades})
+             ui->txtFields_5})
         watched->installEventFilter(this);
     actualizarBotones();
-    m_mensajesVistos = messageCount();
+    new ReloadOnActivation(this, [this] { activar(); });
 }
 
 frmMantProductos::~frmMantProductos()
@@ -159,7 +160,7 @@ frmMantProductos::~frmMantProductos()
     ui->dtgLista->selectionModel()->disconnect(this);
     for (QObject *watched : std::initializer_list<QObject *>{
              ui->dtgLista, ui->picFoto, ui->txtFields_2, ui->txtFields_3, ui->txtFields_4,
-             ui->txtFields_5, ui->dtcMonedas, ui->dtcUnidades})
+             ui->txtFields_5})
         watched->removeEventFilter(this);
 }
 
@@ -303,21 +304,6 @@ void frmMantProductos::activar()
     actualizarBotones();
 }
 
-void frmMantProductos::changeEvent(QEvent *event)
-{
-    MantenimientoBase::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    const int mensajes = messageCount();
-    const bool trasMensaje = mensajes != m_mensajesVistos;
-    m_mensajesVistos = mensajes;
-    if (trasMensaje)
-        return;
-    activar();
-    // An error box of this reading must not bring it back when it closes.
-    m_mensajesVistos = messageCount();
-}
-
 bool frmMantProductos::teclaEnGrilla(const QKeyEvent &key)
 {
     const bool borrar = key.key() == Qt::Key_Backspace;
@@ -358,14 +344,6 @@ bool frmMantProductos::eventFilter(QObject *watched, QEvent *event)
         const auto &key = *static_cast<QKeyEvent *>(event);
         if (watched == ui->dtgLista)
             return teclaEnGrilla(key);
-        // Enter in an editable list moves on as Tab does; the shared filter
-        // would step into the list's own line edit, which hands the focus back.
-        if ((watched == ui->dtcMonedas || watched == ui->dtcUnidades)
-            && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-            && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            focusNextPrevChild(true);
-            return true;
-        }
         avisarSeparador(watched, key);
         break;
     }

@@ -74,7 +74,6 @@ public:
 protected:
     void eliminar() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void buscar();
@@ -96,9 +95,6 @@ private:
     ProductVariant *m_datos = nullptr;
     QString m_textoBusqueda;
     QString m_leyendaGrilla;
-    // Messages shown up to the last activation handled: closing one of them
-    // gives the window back its focus, which must not read the combos again.
-    int m_mensajesVistos = 0;
 };
 
 } // namespace pexalo
