@@ -13,6 +13,7 @@
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
+#include "reports/rankings/frmBusquedaRanking.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -35,6 +36,12 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmMantLotes"), [] { return new frmMantLotes; });
     forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
     forms.registerForm(QStringLiteral("frmMantUsuarios"), [] { return new frmMantUsuarios; });
+    for (const reports::Ranking ranking :
+         {reports::Ranking::Productos, reports::Ranking::Clientes, reports::Ranking::Sectores,
+          reports::Ranking::CentrosDeCosto}) {
+        forms.registerForm(reports::definicionRanking(ranking).formulario,
+                           [ranking] { return new reports::frmBusquedaRanking(ranking); });
+    }
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has

@@ -1,21 +1,33 @@
 // The rankings: each one's rows and amounts over a fixture of sales and
 // purchase orders (annulled ones included) on every engine, for open, closed
-// and one-sided periods; and the workbook each writes, read back with an
-// independent reader.
+// and one-sided periods; the workbook each writes, read back with an
+// independent reader; and the four forms that run them.
 #include "support/LibroXlsx.h"
+#include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/SchemaInstaller.h"
+#include "forms/CheckableDateEdit.h"
 #include "office/ExcelVbAvanzado.h"
+#include "platform/Carpetas.h"
 #include "reports/rankings/Ranking.h"
+#include "reports/rankings/frmBusquedaRanking.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHash>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 using namespace pexalo;
@@ -186,21 +198,38 @@ private slots:
                 error = u"installSchema failed without a word"_s;
             m_installErrors.insert(engine.name, error);
         }
+        // The translations the program ships, for the forms in other languages.
+        const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
+        const QString error = test::registerSqliteDataSource(u"PEXALO_LANG_TEST"_s, langDb);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(u"PEXALO_LANG_TEST"_s, {});
     }
 
+    void cleanupTestCase() { CerrarConexionSecundaria(); }
+
+    // The statements run on the row's engine; the forms on SQLite.
     void init()
     {
-        if (QByteArray(QTest::currentTestFunction()) != "sentencias")
+        const QByteArray prueba = QTest::currentTestFunction();
+        TestEngine motor = test::testEngines().first();
+        if (prueba == "sentencias") {
+            QFETCH(TestEngine, engine);
+            PEXALO_REQUIRE_ENGINE(engine);
+            motor = engine;
+        } else if (!prueba.startsWith("formulario")) {
             return;
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
+        }
+        const QString installError = m_installErrors.value(motor.name);
         QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
-        AbrirConexion(engine.dataSource);
+        AbrirConexion(motor.dataSource);
         QVERIFY(llenarFixture());
     }
 
-    void cleanup() { CerrarConexion(); }
+    void cleanup()
+    {
+        estado().IdiomaActual = 1;
+        CerrarConexion();
+    }
 
     void sentencias_data()
     {
@@ -428,7 +457,232 @@ private slots:
         }
     }
 
+    // Each form opens on the last thirty days, the report layout chosen, under
+    // its own caption.
+    void formularioAlAbrir_data()
+    {
+        QTest::addColumn<Ranking>("ranking");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("products") << Ranking::Productos << "frmBusquedaRankingProductos"
+                                  << "Reporte de Ganancias por Producto - Pexalo";
+        QTest::newRow("customers") << Ranking::Clientes << "frmBusquedaRankingClientes"
+                                   << "Reporte de Ganancias por Cliente - Pexalo";
+        QTest::newRow("sectors") << Ranking::Sectores << "frmBusquedaRankingSectores"
+                                 << "Reporte de Inversión por Sector - Pexalo";
+        QTest::newRow("cost centres")
+            << Ranking::CentrosDeCosto << "frmBusquedaRankingCentrosDeCosto"
+            << "Reporte de Inversión por Centro de Costo - Pexalo";
+    }
+
+    void formularioAlAbrir()
+    {
+        QFETCH(Ranking, ranking);
+        QFETCH(QString, nombre);
+        QFETCH(QString, titulo);
+        frmBusquedaRanking form(ranking);
+        QCOMPARE(form.objectName(), nombre);
+        QCOMPARE(form.windowTitle(), titulo);
+        QCOMPARE(desde(form)->fecha(), QDate::currentDate().addDays(-30));
+        QCOMPARE(hasta(form)->fecha(), QDate::currentDate());
+        QVERIFY(listado(form)->isChecked());
+        QCOMPARE(form.findChild<QGroupBox *>(u"fraFecha"_s)->title(), u"Filtro por Fecha"_s);
+    }
+
+    // "Listado" hands the layout its ranking and the form stays for another run.
+    void formularioListado()
+    {
+        frmBusquedaRanking form(Ranking::Clientes);
+        QString layout;
+        QStringList entregadas;
+        form.abrirListado = [&](const ReportDefinition &definicion, const Recordset &filasDadas) {
+            layout = definicion.layout.name;
+            Recordset copia = filasDadas;
+            entregadas = filas(copia);
+            return true;
+        };
+        bool libroAbierto = false;
+        form.abrirLibro = [&libroAbierto](const QString &) { return libroAbierto = true; };
+        form.show();
+        desde(form)->setFecha(QDate(2024, 3, 1));
+        hasta(form)->setFecha(QDate(2024, 3, 31));
+        aceptar(form);
+        QCOMPARE(layout, u"dtrRankingClientes"_s);
+        QCOMPARE(entregadas,
+                 (QStringList{u"31|Clínica Norte|110.00"_s, u"32|Farmacia Sur|98.00"_s}));
+        QVERIFY(!libroAbierto);
+        QVERIFY(form.isVisible());
+    }
+
+    // "Gráfico" writes a workbook in the documents folder, with the period the
+    // pickers give, and opens it.
+    void formularioGrafico_data()
+    {
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<QStringList>("codigos");
+        const QDate primero(2024, 3, 1);
+        const QDate ultimo(2024, 3, 31);
+        QTest::newRow("both ends") << primero << ultimo
+                                   << QStringList{u"00123"_s, u"B-02"_s, u"A-01"_s};
+        QTest::newRow("upper end only") << QDate() << primero
+                                        << QStringList{u"B-02"_s, u"A-01"_s};
+        QTest::newRow("open period") << QDate() << QDate()
+                                     << QStringList{u"B-02"_s, u"00123"_s, u"A-01"_s};
+        QTest::newRow("nothing in it") << ultimo << primero << QStringList();
+    }
+
+    void formularioGrafico()
+    {
+        QFETCH(QDate, inicio);
+        QFETCH(QDate, fin);
+        QFETCH(QStringList, codigos);
+        frmBusquedaRanking form(Ranking::Productos);
+        bool listadoAbierto = false;
+        form.abrirListado = [&listadoAbierto](const ReportDefinition &, const Recordset &) {
+            return listadoAbierto = true;
+        };
+        QString abierto;
+        form.abrirLibro = [&abierto](const QString &path) {
+            abierto = path;
+            return true;
+        };
+        form.show();
+        desde(form)->setFecha(inicio);
+        hasta(form)->setFecha(fin);
+        grafico(form)->click();
+        aceptar(form);
+        QVERIFY(!listadoAbierto);
+        QCOMPARE(QFileInfo(abierto).absolutePath(), ObtenerMisDocumentos());
+
+        QString error;
+        const QJsonObject libro = leerLibro(abierto, &error);
+        QVERIFY2(!libro.isEmpty(), qPrintable(error));
+        const QString hoja = u"RANKING DE PRODUCTOS"_s;
+        PeriodoRanking elegido;
+        if (inicio.isValid())
+            elegido.desde = inicio;
+        if (fin.isValid())
+            elegido.hasta = fin;
+        QCOMPARE(celdaLibro(libro, hoja, u"B3"_s).value(u"value").toString(),
+                 textoPeriodo(elegido));
+        QStringList escritos;
+        for (int fila = 6; fila < 6 + codigos.size() + 1; ++fila) {
+            const QJsonObject codigo = celdaLibro(libro, hoja, u"B%1"_s.arg(fila));
+            if (!codigo.isEmpty())
+                escritos.append(codigo.value(u"value").toString());
+        }
+        QCOMPARE(escritos, codigos);
+        QCOMPARE(libro.value(u"charts").toObject().isEmpty(), codigos.isEmpty());
+    }
+
+    // A workbook nothing can open is reported, naming where it was saved.
+    void formularioGraficoSinPrograma()
+    {
+        frmBusquedaRanking form(Ranking::Sectores);
+        form.abrirLibro = [](const QString &) { return false; };
+        form.show();
+        grafico(form)->click();
+        desde(form)->setFecha(QDate());
+        test::RecordingMessageSink sink;
+        aceptar(form);
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY2(sink.messages.first().text.contains(ObtenerMisDocumentos()),
+                 qPrintable(sink.messages.first().text));
+        QVERIFY(form.isVisible());
+    }
+
+    // A ranking that cannot be read has said so; nothing is shown.
+    void formularioSinBaseDeDatos()
+    {
+        frmBusquedaRanking form(Ranking::Productos);
+        bool mostrado = false;
+        form.abrirListado = [&mostrado](const ReportDefinition &, const Recordset &) {
+            return mostrado = true;
+        };
+        form.show();
+        CerrarConexion();
+        test::RecordingMessageSink sink;
+        aceptar(form);
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY(!mostrado);
+    }
+
+    // In another language the form translates its caption, labels and
+    // buttons, and keeps the frame's and the outputs' Spanish captions.
+    void formularioEnOtroIdioma_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QStringList>("textos");
+        const QStringList enEspanol{u"Filtro por Fecha"_s, u"Listado"_s, u"Gráfico"_s};
+        QTest::newRow("English") << 2
+                                 << QStringList{u"Investment by Sector Report - Pexalo"_s,
+                                                u"From:"_s, u"To:"_s, u"Type:"_s, u"OK"_s,
+                                                u"Cancel"_s, u"Writing the spreadsheet..."_s}
+                                        + enEspanol;
+        QTest::newRow("Français") << 4
+                                  << QStringList{u"Rapport des investissements par secteur - Pexalo"_s,
+                                                 u"Du :"_s, u"Au :"_s, u"Type :"_s, u"OK"_s,
+                                                 u"Annuler"_s,
+                                                 u"Écriture de la feuille de calcul..."_s}
+                                         + enEspanol;
+        QTest::newRow("Español (España)")
+            << 6
+            << QStringList{u"Informe de inversión por sector - Pexalo"_s, u"Desde:"_s,
+                           u"Hasta:"_s, u"Tipo:"_s, u"Aceptar"_s, u"Cancelar"_s,
+                           u"Escribiendo la hoja de cálculo..."_s}
+                   + enEspanol;
+    }
+
+    void formularioEnOtroIdioma()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QStringList, textos);
+        estado().IdiomaActual = idioma;
+        frmBusquedaRanking form(Ranking::Sectores);
+        const auto texto = [&form](const char *nombre) {
+            return form.findChild<QAbstractButton *>(QLatin1String(nombre))
+                ? form.findChild<QAbstractButton *>(QLatin1String(nombre))->text()
+                : form.findChild<QLabel *>(QLatin1String(nombre))->text();
+        };
+        const QStringList leidos{form.windowTitle(), texto("lblLabels_0"), texto("lblLabels_1"),
+                                 texto("lblLabels_2"), texto("cmdAceptar"), texto("cmdCancelar"),
+                                 Traducir(u"Escribiendo la planilla..."_s),
+                                 form.findChild<QGroupBox *>(u"fraFecha"_s)->title(),
+                                 texto("optTipo_0"), texto("optTipo_1")};
+        QCOMPARE(leidos, textos);
+    }
+
+    void formularioCancelar()
+    {
+        frmBusquedaRanking form(Ranking::CentrosDeCosto);
+        form.show();
+        form.findChild<QPushButton *>(u"cmdCancelar"_s)->click();
+        QVERIFY(!form.isVisible());
+    }
+
 private:
+    static CheckableDateEdit *desde(const QWidget &form)
+    {
+        return form.findChild<CheckableDateEdit *>(u"dtpDesde"_s);
+    }
+    static CheckableDateEdit *hasta(const QWidget &form)
+    {
+        return form.findChild<CheckableDateEdit *>(u"dtpHasta"_s);
+    }
+    static QRadioButton *listado(const QWidget &form)
+    {
+        return form.findChild<QRadioButton *>(u"optTipo_0"_s);
+    }
+    static QRadioButton *grafico(const QWidget &form)
+    {
+        return form.findChild<QRadioButton *>(u"optTipo_1"_s);
+    }
+    static void aceptar(const QWidget &form)
+    {
+        form.findChild<QPushButton *>(u"cmdAceptar"_s)->click();
+    }
+
     QHash<QString, QString> m_installErrors;
 };
 
