@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
+    python3-openpyxl libreoffice-calc-nogui
 )
 
 wanted=("${build_packages[@]}")

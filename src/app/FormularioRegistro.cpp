@@ -18,6 +18,7 @@
 #include "reports/layouts/OrderLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
+#include "reports/rankings/frmBusquedaRanking.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -50,6 +51,12 @@ void registrarFormularios()
     }
     forms.registerForm(QStringLiteral("frmOrdenes"), [] { return new frmOrdenes; });
     forms.registerForm(QStringLiteral("frmOrden"), [] { return new frmOrden; });
+    for (const reports::Ranking ranking :
+         {reports::Ranking::Productos, reports::Ranking::Clientes, reports::Ranking::Sectores,
+          reports::Ranking::CentrosDeCosto}) {
+        forms.registerForm(reports::definicionRanking(ranking).formulario,
+                           [ranking] { return new reports::frmBusquedaRanking(ranking); });
+    }
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has
