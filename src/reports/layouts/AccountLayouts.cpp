@@ -202,7 +202,7 @@ ReportDefinition dtrRecibos()
 ReportDefinition dtrRecibosProveedores()
 {
     return {receiptsLayout(QStringLiteral("dtrRecibosProveedores"), false),
-            ReportData::storedCommand(QStringLiteral("CRecibosProveedores")), {}};
+            ReportData::heldStatement(QStringLiteral("CRecibosProveedores")), {}};
 }
 
 } // namespace pexalo::reports
