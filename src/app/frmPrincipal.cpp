@@ -3,10 +3,12 @@
 #include "ui_frmPrincipal.h"
 
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "core/Configuracion.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "forms/RecordsetModel.h"
+#include "forms/ReloadOnActivation.h"
 #include "ReglasMenuPrincipal.h"
 #include "core/Traduccion.h"
 #include "core/Usuarios.h"
@@ -15,6 +17,7 @@
 #include "platform/Shell.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTimer>
@@ -77,14 +80,14 @@ std::function<void()> &dataEnvironmentClose()
 
 // The alert views name the product code first; an older database whose view
 // does not gets it through the product description.
-Recordset alertRows(const QString &plain, const QString &withCode)
+Recordset alertRows(const QString &plain, const QString &withCode, const QVariantList &values = {})
 {
     Recordset rows;
-    if (!AbrirRecordset(plain, rows))
+    if (!AbrirRecordset(plain, rows, values))
         return rows;
     if (rows.fieldCount() > 0 && rows.fieldName(0).toUpper() != QLatin1String("PROCODIGO")) {
         CerrarRecordset(rows);
-        AbrirRecordset(withCode, rows);
+        AbrirRecordset(withCode, rows, values);
     }
     return rows;
 }
@@ -147,6 +150,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     ui->sstPrincipal->setCurrentIndex(0);
     conectarMenus();
     aplicarPermisos();
+    // Only a change this program made can change the alerts it would read.
+    new ReloadOnActivation(this, [this] { refrescarAlertas(); },
+                           [this] { return m_cambiosLeidos != dataChangeCount(); });
 }
 
 frmPrincipal::~frmPrincipal() = default;
@@ -237,13 +243,20 @@ void frmPrincipal::abrirDocumentoNuevo(const QString &form)
 void frmPrincipal::abrirDireccion(const QString &setting)
 {
     const QString address = leerAjusteInstalacion(setting);
-    if (!address.isEmpty())
-        openWithDesktop(address);
+    if (address.isEmpty()) {
+        showMessage(QStringLiteral("No hay ninguna dirección configurada en el ajuste %1.")
+                        .arg(setting),
+                    applicationTitle(), MessageIcon::Information);
+    } else if (!openWithDesktop(address)) {
+        showMessage(QStringLiteral("No se pudo abrir la dirección %1.").arg(address),
+                    applicationTitle(), MessageIcon::Warning);
+    }
 }
 
 void frmPrincipal::refrescarAlertas()
 {
     const int messagesBefore = messageCount();
+    const quint64 cambios = dataChangeCount();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_stockMinimo->setRecordset(alertRows(
@@ -251,17 +264,22 @@ void frmPrincipal::refrescarAlertas()
         QStringLiteral("SELECT P.PROCODIGO, C.* FROM cantidad_stock C INNER JOIN productos P "
                        "ON C.PRODESCRIPCION=P.PRODESCRIPCION WHERE C.PROMINIMO>C.CANTIDAD")));
     if (estado().DiasAviso > 0) {
+        // The lots that expire within the days the tab's caption shows.
+        const QVariantList ultimoDia{QDate::currentDate().addDays(estado().DiasAviso)};
         m_vencidos->setRecordset(alertRows(
-            QStringLiteral("SELECT * FROM venc_proximo"),
+            QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
             QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
-                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION")));
+                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION WHERE V.LOTVENCIMIENTO <= ?"),
+            ultimoDia));
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
-    // Closing an error box of this refresh gives the window back its focus:
-    // that activation must not read the grids (and fail) again.
-    m_ignorarActivacion = messageCount() != messagesBefore;
-    m_ultimaLectura.start();
+    m_alertasLeidas = true;
+    // A reading that showed an error is tried again at a later activation.
+    if (messageCount() == messagesBefore)
+        m_cambiosLeidos = cambios;
+    else
+        m_cambiosLeidos.reset();
 }
 
 void frmPrincipal::showEvent(QShowEvent *event)
@@ -273,24 +291,9 @@ void frmPrincipal::showEvent(QShowEvent *event)
     // The first showing reads the grids even where no window manager ever
     // makes the window active.
     QTimer::singleShot(0, this, [this] {
-        if (!m_ultimaLectura.isValid())
+        if (!m_alertasLeidas)
             refrescarAlertas();
     });
-}
-
-void frmPrincipal::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    if (m_ignorarActivacion) {
-        m_ignorarActivacion = false;
-        return;
-    }
-    // The activation of the first showing follows the read it already made.
-    if (m_ultimaLectura.isValid() && m_ultimaLectura.elapsed() < 250)
-        return;
-    refrescarAlertas();
 }
 
 void frmPrincipal::cerrarConexiones()

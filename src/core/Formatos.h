@@ -1,5 +1,5 @@
 // How values are shown: dates "d-MMM-yy" and long dates in the chosen
-// language's locale.
+// language's locale, Yes/No columns as "Si" or "No" in the chosen language.
 #pragma once
 
 #include <QLocale>
@@ -11,5 +11,8 @@ namespace pexalo {
 QLocale localeActual();
 // A date as the grids show it ("d-MMM-yy"); "" for Null or no date.
 QString fechaCorta(const QVariant &value);
+// A Yes/No column as every grid and report shows it: "Si" for any value but
+// 0, "No" for 0 and Null, translated.
+QString siNo(const QVariant &value);
 
 } // namespace pexalo

@@ -1,5 +1,6 @@
 #include "DatabaseConnection.h"
 
+#include "DataChanges.h"
 #include "Recordset.h"
 #include "platform/OdbcHandles.h"
 #include "platform/OdbcStatement.h"
@@ -7,6 +8,8 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace pexalo {
 namespace {
@@ -75,6 +78,7 @@ void DatabaseConnection::close()
     m_prepared.clear();
     m_transactionDepth = 0;
     m_transactionFailed = false;
+    m_transactionChanged = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -134,6 +138,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
+    ++m_statementsSent;
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
@@ -145,20 +150,31 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     result.returnedRows = statement->returnsRows();
     if (result.returnedRows) {
-        QList<QVariant> data;
-        if (!statement->fetchAll(&data)) {
+        Recordset::Builder builder(statement->columnNames());
+        // Without a place for the rows they are read and dropped.
+        const bool read = rows ? statement->fetchAll([&builder](const QVariant &value) {
+            builder.append(value);
+        })
+                               : statement->fetchAll([](const QVariant &) {});
+        if (!read) {
             recordFailure(statement->diagnostics());
             statement->finish();
             return result;
         }
         result.rowsAffected = -1;
         if (rows)
-            *rows = Recordset(statement->columnNames(), std::move(data));
+            *rows = builder.finish();
     } else {
         result.rowsAffected = int(statement->rowsAffected());
     }
     result.ok = true;
     statement->finish();
+    if (result.rowsAffected > 0) {
+        if (m_transactionDepth > 0)
+            m_transactionChanged = true;
+        else
+            announceDataChange();
+    }
     return result;
 }
 
@@ -200,6 +216,7 @@ void DatabaseConnection::recordFailure(const QString &message)
 bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     QSqlQuery control(QSqlDatabase::database(m_name, false));
+    ++m_statementsSent;
     if (control.exec(sql))
         return true;
     m_lastErrors.clear();
@@ -212,6 +229,8 @@ bool DatabaseConnection::beginTransaction()
     if (m_transactionDepth++ > 0)
         return !m_transactionFailed;
     m_transactionFailed = false;
+    m_transactionChanged = false;
+    ++m_transactionSerial;
     m_lastErrors.clear();
     bool begun = false;
     if (!isOpen()) {
@@ -219,6 +238,7 @@ bool DatabaseConnection::beginTransaction()
     } else if (m_dialect->beginsWithStatement()) {
         begun = runControlStatement(m_dialect->beginStatement());
     } else {
+        // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
         begun = database.transaction();
         if (!begun)
@@ -238,6 +258,7 @@ bool DatabaseConnection::endTransaction(bool commit)
         return commit && !m_transactionFailed;
     }
     const bool failed = m_transactionFailed;
+    const bool changed = std::exchange(m_transactionChanged, false);
     m_transactionFailed = false;
     const bool keep = commit && !failed;
     if (!isOpen())
@@ -252,6 +273,7 @@ bool DatabaseConnection::endTransaction(bool commit)
             runControlStatement(QStringLiteral("ROLLBACK"));
     } else {
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        ++m_statementsSent;
         ok = keep ? database.commit() : database.rollback();
         if (!ok) {
             recordFailure(database.lastError().text());
@@ -259,6 +281,8 @@ bool DatabaseConnection::endTransaction(bool commit)
                 database.rollback();
         }
     }
+    if (keep && ok && changed)
+        announceDataChange();
     return keep && ok;
 }
 

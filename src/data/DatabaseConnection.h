@@ -61,6 +61,11 @@ public:
     ErrorKind lastErrorKind() const;
 
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Tells one outermost transaction from the next: it changes when one begins.
+    quint64 transactionSerial() const { return m_transactionSerial; }
+    // Statements sent to the database so far, transaction control included:
+    // on a server each is a round trip.
+    qint64 statementsSent() const { return m_statementsSent; }
 
     // Quotes a value for an ODBC connection string when it needs it.
     static QString connectionStringValue(const QString &value);
@@ -82,6 +87,10 @@ private:
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    // Rows changed inside the open transaction: announced at its commit.
+    bool m_transactionChanged = false;
+    quint64 m_transactionSerial = 0;
+    qint64 m_statementsSent = 0;
 };
 
 } // namespace pexalo

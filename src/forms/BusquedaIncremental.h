@@ -4,8 +4,6 @@
 // from the first row. The grid's caption shows what is being searched.
 #pragma once
 
-#include "data/Recordset.h"
-
 #include <QString>
 
 #include <functional>
@@ -17,6 +15,7 @@ class QLabel;
 namespace pexalo {
 
 class Command;
+class RecordsetModel;
 
 class BusquedaIncremental {
 public:
@@ -32,12 +31,16 @@ public:
 
     // The rows of a data-environment command, which its bound grid follows.
     static Filas deComando(Command &command, const QString &campo);
-    // A grid over a recordset that the form holds and may replace; the grid's
+    // A grid over a recordset model, which the form may fill again; the grid's
     // current row is the position.
-    static Filas deGrilla(QAbstractItemView *grid, std::function<Recordset()> filas,
+    static Filas deGrilla(QAbstractItemView *grid, const RecordsetModel *filas,
                           const QString &campo);
 
-    BusquedaIncremental(Filas filas, QLabel *leyenda);
+    // The caption's own words ("Búsqueda", "BackSapce comienza de nuevo"):
+    // as they are, or translated for a translating form.
+    enum class Leyenda { EnEspanol, Traducida };
+
+    BusquedaIncremental(Filas filas, QLabel *leyenda, Leyenda idioma = Leyenda::EnEspanol);
 
     // A key pressed in the grid. True when the search took it; moving keys
     // and the like are left to the grid.
@@ -48,6 +51,7 @@ public:
 private:
     Filas m_filas;
     QLabel *m_leyenda;
+    Leyenda m_idioma;
     QString m_texto;
     // The caption before the search began, which Backspace brings back.
     QString m_leyendaAnterior;

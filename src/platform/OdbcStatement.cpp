@@ -316,7 +316,7 @@ QVariant OdbcStatement::readValue(int index, const Column &column, bool *ok)
     }
 }
 
-bool OdbcStatement::fetchAll(QList<QVariant> *values)
+bool OdbcStatement::fetchAll(const std::function<void(const QVariant &value)> &take)
 {
     if (!describeColumns())
         return false;
@@ -328,9 +328,10 @@ bool OdbcStatement::fetchAll(QList<QVariant> *values)
             return false;
         for (int i = 0; i < m_columns.size(); ++i) {
             bool ok = true;
-            values->append(readValue(i, m_columns.at(i), &ok));
+            const QVariant value = readValue(i, m_columns.at(i), &ok);
             if (!ok)
                 return false;
+            take(value);
         }
     }
 }

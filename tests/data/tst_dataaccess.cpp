@@ -5,6 +5,7 @@
 
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/ProgramExit.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -250,6 +252,70 @@ private slots:
                 QVERIFY(save.commit());
         }
         QCOMPARE(countRows(), rows);
+    }
+
+    // The notice of a change is raised once the change stands: at once
+    // outside a transaction, at the commit inside one, never for a reading,
+    // a change of no row, a failure or a rollback. After each step: how many
+    // notices since the start.
+    void dataChangeIsAnnouncedOnceItStands_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("notices");
+        const auto rows = [](const TestEngine &engine, const char *name, const QStringList &steps,
+                             const QList<int> &notices) {
+            QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine << steps << notices;
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            rows(engine, "insert", {QStringLiteral("insert x")}, {1});
+            rows(engine, "reading", {QStringLiteral("select")}, {0});
+            rows(engine, "update of no row", {QStringLiteral("update nobody")}, {0});
+            rows(engine, "failed insert",
+                 {QStringLiteral("insert x"), QStringLiteral("insert x")}, {1, 1});
+            rows(engine, "committed transaction",
+                 {QStringLiteral("begin"), QStringLiteral("insert x"), QStringLiteral("insert y"),
+                  QStringLiteral("commit")},
+                 {0, 0, 0, 1});
+            rows(engine, "rolled-back transaction",
+                 {QStringLiteral("begin"), QStringLiteral("insert x"), QStringLiteral("rollback")},
+                 {0, 0, 0});
+            rows(engine, "transaction failed inside",
+                 {QStringLiteral("begin"), QStringLiteral("insert x"), QStringLiteral("insert x"),
+                  QStringLiteral("commit")},
+                 {0, 0, 0, 0});
+            rows(engine, "transaction that changed nothing",
+                 {QStringLiteral("begin"), QStringLiteral("select"), QStringLiteral("update nobody"),
+                  QStringLiteral("commit")},
+                 {0, 0, 0, 0});
+        }
+    }
+    void dataChangeIsAnnouncedOnceItStands()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, notices);
+        DatabaseConnection &db = *ConexionPrincipal();
+        const quint64 start = dataChangeCount();
+        std::optional<Transaction> save;
+        QList<int> seen;
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QLatin1String("begin"))
+                save.emplace(db);
+            else if (step == QLatin1String("commit"))
+                save->commit();
+            else if (step == QLatin1String("rollback"))
+                save.reset();
+            else if (step == QLatin1String("select"))
+                db.execute(QStringLiteral("SELECT COUNT(*) FROM prueba"));
+            else if (step == QLatin1String("update nobody"))
+                db.execute(QStringLiteral("UPDATE prueba SET PruCantidad = 1 WHERE PruNombre = ?"),
+                           {QStringLiteral("nadie")});
+            else if (step.startsWith(QLatin1String("insert ")))
+                db.execute(QStringLiteral("INSERT INTO prueba (PruNombre) VALUES (?)"),
+                           {step.mid(7)});
+            seen << int(dataChangeCount() - start);
+        }
+        QCOMPARE(seen, notices);
     }
 
     void concurrentRelativeUpdatesLoseNothing_data() { test::addEngineRows(); }
