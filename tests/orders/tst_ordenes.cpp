@@ -360,6 +360,97 @@ private slots:
                  QString::number(queda));
         QCOMPARE(preIds(queda).size(), 3);
     }
+    // A failure at any row that a save, a deletion or a state change writes
+    // leaves every table as it was and is reported; the run without one then
+    // does the whole change.
+    void failureAtAnyStatement_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("posiciones"); // on SQLite, whose triggers count the rows
+        const QList<std::pair<const char *, int>> casos{
+            {"new order with three prices", 4},
+            {"edit replacing three prices by two", 7},
+            {"authorised order given another authoriser", 2},
+            {"two orders deleted", 8},
+            {"three orders passed to En trámite, one not authorised", 2},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const auto &[caso, posiciones] : casos)
+                QTest::addRow("%s: %s", qPrintable(engine.name), caso)
+                    << engine << QString::fromUtf8(caso) << posiciones;
+        }
+    }
+    void failureAtAnyStatement()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(QString, caso);
+        QFETCH(int, posiciones);
+        const bool sqlite = engine.name == QLatin1String("sqlite");
+        AlmacenOrdenes almacen(db());
+        std::function<ResultadoOrden()> accion;
+        std::function<QString()> esperado;
+        OrdenCompra orden = ordenDePrueba(tresPrecios);
+        QList<int> ids;
+        if (caso.startsWith(QLatin1String("new"))) {
+            accion = [&] { return almacen.guardar(orden); };
+            esperado = [&] { return cargada(orden.ordId); };
+        } else if (caso.startsWith(QLatin1String("edit"))) {
+            orden.ordId = 0;
+            QVERIFY(almacen.guardar(orden).ok());
+            orden = *almacen.cargar(orden.ordId);
+            orden.precios.removeFirst();
+            orden.cantidad = 8;
+            accion = [&] { return almacen.guardar(orden); };
+            esperado = [&] {
+                return QString::number(preIds(orden.ordId).size()) + QLatin1Char(' ')
+                    + test::filas(QStringLiteral("SELECT OrdCantidad FROM ordenes"));
+            };
+        } else if (caso.startsWith(QLatin1String("authorised"))) {
+            orden.autorizanteId = fijo::beto;
+            QVERIFY(almacen.guardar(orden).ok());
+            orden.autorizanteId = fijo::carla;
+            accion = [&] { return almacen.guardar(orden); };
+            esperado = [&] {
+                return test::filas(QStringLiteral("SELECT AutorizanteId FROM ordenes"));
+            };
+        } else if (caso.startsWith(QLatin1String("two"))) {
+            ids = {guardada(orden), guardada(orden), guardada(orden)};
+            accion = [&] { return almacen.eliminar(ids.mid(0, 2)); };
+            esperado = [&] {
+                return test::filas(QStringLiteral("SELECT DISTINCT OrdId FROM precios"))
+                    + QLatin1Char(' ') + test::filas(QStringLiteral("SELECT OrdId FROM ordenes"));
+            };
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                OrdenCompra una = orden;
+                una.autorizanteId = i == 1 ? 0 : fijo::beto;
+                ids.append(guardada(una));
+            }
+            accion = [&] {
+                CambioEstadoOrdenes cambio(db());
+                return cambio.cambiar(estados::enTramite, fijo::carla, ids).resultado;
+            };
+            esperado = [&] {
+                return test::filas(QStringLiteral("SELECT OrdEstado FROM ordenes ORDER BY OrdId"));
+            };
+        }
+        QCOMPARE(test::cadaPasoFalla(accion, instantanea, sqlite), sqlite ? posiciones : 0);
+
+        const QHash<QString, QString> finales{
+            {QStringLiteral("new order with three prices"),
+             ordenCargada.arg(0).arg(tresPreciosCargados)},
+            {QStringLiteral("edit replacing three prices by two"), QStringLiteral("2 8")},
+            {QStringLiteral("authorised order given another authoriser"),
+             QString::number(fijo::carla)},
+            {QStringLiteral("two orders deleted"),
+             QStringLiteral("%1 %1").arg(ids.value(2))},
+            {QStringLiteral("three orders passed to En trámite, one not authorised"),
+             QStringLiteral("En trámite; Pendiente; En trámite")},
+        };
+        QCOMPARE(esperado(), finales.value(caso));
+    }
+
     // ------------------------------------------------------------ authorisation
 
     // The authoriser's password through the one verification: a deactivated
