@@ -14,7 +14,6 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
-#include "forms/MantenimientoBase.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -54,7 +53,7 @@ QString numero(const QVariant &value)
 
 frmOrdenes::frmOrdenes(QWidget *parent)
     : QMainWindow(parent)
-    , pedirTexto(MantenimientoBase::cuadroDeTexto)
+    , pedirTexto(cuadroDeTexto)
     , ui(std::make_unique<Ui::frmOrdenes>())
 {
     ui->setupUi(this);

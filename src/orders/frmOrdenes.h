@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ListaOrdenes.h"
+#include "forms/PedirTexto.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -30,8 +31,6 @@ public:
 
     // The input box of "buscar": the typed text, or nothing when cancelled.
     // The desktop's unless replaced.
-    using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
-                                                             const QString &title)>;
     PedirTexto pedirTexto;
 
     // A toolbar button by its key ("nueva", "abrir", ...); any other key does nothing.
