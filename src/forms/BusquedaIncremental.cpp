@@ -54,7 +54,13 @@ BusquedaIncremental::Filas BusquedaIncremental::deGrilla(QAbstractItemView *grid
 }
 
 BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda)
+    : BusquedaIncremental(std::move(filas), leyenda, Reglas())
+{
+}
+
+BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda, Reglas reglas)
     : m_filas(std::move(filas))
+    , m_reglas(std::move(reglas))
     , m_leyenda(leyenda)
 {
 }
@@ -64,12 +70,13 @@ bool BusquedaIncremental::teclaPresionada(const QKeyEvent &event)
     const bool borrar = event.key() == Qt::Key_Backspace;
     if (!borrar && !esTextoTipeado(event.text()))
         return false;
-    // Without a current row (a search that found nothing) every key is
-    // ignored until the user chooses a row.
-    if (m_filas.actual() < 0)
+    const bool sinFila = m_filas.actual() < 0;
+    if (sinFila && m_reglas.sinFilaIgnora)
         return true;
     if (borrar) {
-        if (!m_texto.isEmpty())
+        if (!m_reglas.leyendaAlBorrar.isEmpty())
+            m_leyenda->setText(m_reglas.leyendaAlBorrar);
+        else if (!m_texto.isEmpty())
             m_leyenda->setText(m_leyendaAnterior);
         m_texto.clear();
         m_filas.primera();
@@ -78,7 +85,9 @@ bool BusquedaIncremental::teclaPresionada(const QKeyEvent &event)
     if (m_texto.isEmpty())
         m_leyendaAnterior = m_leyenda->text();
     m_texto += event.text();
-    m_filas.buscar(m_texto);
+    // The search went past every row: a longer text finds nothing either.
+    if (!sinFila)
+        m_filas.buscar(m_texto);
     m_leyenda->setText(QStringLiteral("Búsqueda: ") + m_texto
                        + QStringLiteral(" (BackSapce comienza de nuevo)"));
     return true;
