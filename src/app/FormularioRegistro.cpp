@@ -10,6 +10,7 @@
 #include "core/FormRegistry.h"
 #include "frmAcercaDe.h"
 #include "frmOpciones.h"
+#include "purchases/frmDetalleFactura.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
@@ -35,6 +36,7 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmMantLotes"), [] { return new frmMantLotes; });
     forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
     forms.registerForm(QStringLiteral("frmMantUsuarios"), [] { return new frmMantUsuarios; });
+    forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has

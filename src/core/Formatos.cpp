@@ -30,4 +30,11 @@ QString fechaCorta(const QVariant &value)
     return date.isValid() ? localeActual().toString(date, QStringLiteral("d-MMM-yy")) : value.toString();
 }
 
+QString numeroLinea(double value)
+{
+    // Written in the C locale, whatever the language: the cells are read back
+    // as numbers with "." as the separator.
+    return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
+}
+
 } // namespace pexalo
