@@ -67,6 +67,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class StatementFailure;
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool runControlStatement(const QString &sql);
@@ -74,6 +75,9 @@ private:
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
     void recordFailure(const QSqlQuery &query);
     void recordFailure(const QString &message);
+    // Counts a statement about to reach the engine; true when an armed
+    // StatementFailure makes it the one that fails.
+    bool failsHere();
 
     QString m_name;
     QString m_openError;
@@ -82,6 +86,10 @@ private:
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    // Set only by a StatementFailure (tests): the position of the statement
+    // that fails, 0 when none does, and the statements counted so far.
+    int m_failingStatement = 0;
+    int m_statementsCounted = 0;
 };
 
 } // namespace pexalo

@@ -12,6 +12,7 @@
 
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "data/StatementFailure.h"
 #include "forms/Controles.h"
 #include "forms/DocumentoBase.h"
 #include "forms/LimiteTipeo.h"
@@ -640,6 +641,64 @@ private slots:
         // "Compra:" holds a purchase number as long as its column.
         type(field(&form, 2), QString(60, u'7'));
         QCOMPARE(field(&form, 2)->text().size(), 50);
+    }
+
+    // A statement of the frame that the database refuses is shown by the
+    // data access alone; the command goes no further.
+    void sentenciaRechazada_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<TipoDocumento>("tipo");
+        QTest::addColumn<QString>("paso");
+        QTest::addColumn<int>("posicion");
+        QTest::addColumn<QString>("ofrece");
+        filasPorMotor([](const QString &motor, const TestEngine &engine) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::newRow(qPrintable(motor + u' ' + QLatin1String(caso))) << engine);
+            };
+            *fila("number proposal") << TipoDocumento::Remito << u"new"_s << 1
+                                     << u"Nuevo Editar Atras | dtcDepositoDestino"_s;
+            *fila("owner look-up") << TipoDocumento::Compra << u"own"_s << 2
+                                   << u"Nueva Editar Atras |"_s;
+            *fila("referenced purchase") << TipoDocumento::DevolucionCompra << u"save"_s << 1
+                                         << u"Guardar G+N Cancelar Atras | cmdBuscarProveedor "
+                                            u"dtcTiposDocumento dtpFecha txtCliente txtFields_1 "
+                                            u"txtFields_2 txtFields_3 txtFields_4"_s;
+        });
+    }
+
+    void sentenciaRechazada()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(TipoDocumento, tipo);
+        QFETCH(QString, paso);
+        QFETCH(int, posicion);
+        QFETCH(QString, ofrece);
+        PEXALO_REQUIRE_ENGINE(engine);
+        usar(engine);
+        const int propio = documentoGuardado(tipo, usuario);
+        Documento form(tipo);
+        if (paso == u"save") {
+            form.nuevoDocumento();
+            form.llenarRequeridos(u"F-1"_s);
+        }
+        {
+            StatementFailure falla(*ConexionPrincipal(), posicion);
+            if (paso == u"new") {
+                form.nuevoDocumento();
+            } else if (paso == u"own") {
+                form.agregando = false;
+                form.cargar(propio);
+            } else {
+                press(&form, 1);
+            }
+            QVERIFY(falla.fired());
+        }
+        QCOMPARE(offered(&form), ofrece);
+        QCOMPARE(form.guardados, 0);
+        QVERIFY(!sink.messages.isEmpty());
+        for (const Message &message : std::as_const(sink.messages))
+            QVERIFY2(message.text.startsWith(u"Error número: "_s), qPrintable(message.text));
     }
 
     // The window's activation reloads the lists, except right after the
