@@ -14,6 +14,7 @@
 #include "reports/layouts/AccountLayouts.h"
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
+#include "purchases/frmDetalleFactura.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
@@ -57,6 +58,7 @@ void registrarFormularios()
         forms.registerForm(reports::definicionRanking(ranking).formulario,
                            [ranking] { return new reports::frmBusquedaRanking(ranking); });
     }
+    forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has

@@ -37,4 +37,11 @@ QString siNo(const QVariant &value)
     return Traducir(yes ? QStringLiteral("Si") : QStringLiteral("No"));
 }
 
+QString numeroLinea(double value)
+{
+    // Written in the C locale, whatever the language: the cells are read back
+    // as numbers with "." as the separator.
+    return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
+}
+
 } // namespace pexalo

@@ -135,6 +135,8 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         recordFailure(QStringLiteral("La transacción ya falló; no se ejecutan más sentencias."));
         return result;
     }
+    if (failsHere())
+        return result;
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
@@ -213,6 +215,14 @@ void DatabaseConnection::recordFailure(const QString &message)
         m_transactionFailed = true;
 }
 
+bool DatabaseConnection::failsHere()
+{
+    if (m_failingStatement == 0 || ++m_statementsCounted != m_failingStatement)
+        return false;
+    recordFailure(QStringLiteral("Sentencia %1 rechazada a propósito.").arg(m_statementsCounted));
+    return true;
+}
+
 bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     QSqlQuery control(QSqlDatabase::database(m_name, false));
@@ -235,6 +245,8 @@ bool DatabaseConnection::beginTransaction()
     bool begun = false;
     if (!isOpen()) {
         recordFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+    } else if (failsHere()) {
+        begun = false;
     } else if (m_dialect->beginsWithStatement()) {
         begun = runControlStatement(m_dialect->beginStatement());
     } else {
@@ -260,7 +272,8 @@ bool DatabaseConnection::endTransaction(bool commit)
     const bool failed = m_transactionFailed;
     const bool changed = std::exchange(m_transactionChanged, false);
     m_transactionFailed = false;
-    const bool keep = commit && !failed;
+    // A commit refused at the engine leaves nothing of the transaction either.
+    const bool keep = commit && !failed && !failsHere();
     if (!isOpen())
         return false;
     // Prepared statements may hold read cursors that block COMMIT on SQLite.

@@ -72,6 +72,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class StatementFailure;
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool runControlStatement(const QString &sql);
@@ -79,6 +80,9 @@ private:
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
     void recordFailure(const QSqlQuery &query);
     void recordFailure(const QString &message);
+    // Counts a statement about to reach the engine; true when an armed
+    // StatementFailure makes it the one that fails.
+    bool failsHere();
 
     QString m_name;
     QString m_openError;
@@ -91,6 +95,10 @@ private:
     bool m_transactionChanged = false;
     quint64 m_transactionSerial = 0;
     qint64 m_statementsSent = 0;
+    // Set only by a StatementFailure (tests): the position of the statement
+    // that fails, 0 when none does, and the statements counted so far.
+    int m_failingStatement = 0;
+    int m_statementsCounted = 0;
 };
 
 } // namespace pexalo

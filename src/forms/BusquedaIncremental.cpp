@@ -58,7 +58,13 @@ BusquedaIncremental::Filas BusquedaIncremental::deGrilla(QAbstractItemView *grid
 }
 
 BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda, Leyenda idioma)
+    : BusquedaIncremental(std::move(filas), leyenda, Reglas(), idioma)
+{
+}
+
+BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda, Reglas reglas, Leyenda idioma)
     : m_filas(std::move(filas))
+    , m_reglas(std::move(reglas))
     , m_leyenda(leyenda)
     , m_idioma(idioma)
 {
@@ -69,12 +75,13 @@ bool BusquedaIncremental::teclaPresionada(const QKeyEvent &event)
     const bool borrar = event.key() == Qt::Key_Backspace;
     if (!borrar && !esTextoTipeado(event.text()))
         return false;
-    // Without a current row (a search that found nothing) every key is
-    // ignored until the user chooses a row.
-    if (m_filas.actual() < 0)
+    const bool sinFila = m_filas.actual() < 0;
+    if (sinFila && m_reglas.sinFilaIgnora)
         return true;
     if (borrar) {
-        if (!m_texto.isEmpty())
+        if (!m_reglas.leyendaAlBorrar.isEmpty())
+            m_leyenda->setText(m_reglas.leyendaAlBorrar);
+        else if (!m_texto.isEmpty())
             m_leyenda->setText(m_leyendaAnterior);
         m_texto.clear();
         m_filas.primera();
@@ -83,7 +90,9 @@ bool BusquedaIncremental::teclaPresionada(const QKeyEvent &event)
     if (m_texto.isEmpty())
         m_leyendaAnterior = m_leyenda->text();
     m_texto += event.text();
-    m_filas.buscar(m_texto);
+    // The search went past every row: a longer text finds nothing either.
+    if (!sinFila)
+        m_filas.buscar(m_texto);
     const auto palabras = [this](const QString &spanish) {
         return m_idioma == Leyenda::Traducida ? Traducir(spanish) : spanish;
     };

@@ -1,7 +1,9 @@
 // The incremental search of a product grid: the characters typed in the grid
 // gather into a search text, and the rows move forward from the current one to
 // the first whose description is at or after that text; Backspace starts again
-// from the first row. The grid's caption shows what is being searched.
+// from the first row. The grid's caption shows what is being searched. The
+// maintenance forms and the document forms differ in what Backspace shows and
+// in what keys do while no row is current.
 #pragma once
 
 #include <QString>
@@ -40,16 +42,30 @@ public:
     // as they are, or translated for a translating form.
     enum class Leyenda { EnEspanol, Traducida };
 
+    struct Reglas {
+        // The caption Backspace shows; empty: the caption from before the search.
+        QString leyendaAlBorrar{};
+        // Without a current row (a search that found nothing): true ignores
+        // every key until the user picks a row; false lets characters gather
+        // and find nothing, and Backspace start again from the first row.
+        bool sinFilaIgnora = true;
+    };
+
     BusquedaIncremental(Filas filas, QLabel *leyenda, Leyenda idioma = Leyenda::EnEspanol);
+    BusquedaIncremental(Filas filas, QLabel *leyenda, Reglas reglas,
+                        Leyenda idioma = Leyenda::EnEspanol);
 
     // A key pressed in the grid. True when the search took it; moving keys
     // and the like are left to the grid.
     bool teclaPresionada(const QKeyEvent &event);
 
     const QString &texto() const { return m_texto; }
+    // Empties the search text (the rows were read again); the caption stays.
+    void vaciar() { m_texto.clear(); }
 
 private:
     Filas m_filas;
+    Reglas m_reglas;
     QLabel *m_leyenda;
     Leyenda m_idioma;
     QString m_texto;

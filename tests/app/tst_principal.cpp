@@ -12,8 +12,10 @@
 #include "app/ReglasMenuPrincipal.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
+#include "purchases/frmDetalleFactura.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
@@ -256,6 +258,30 @@ private slots:
         QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuArchivoSalir"))->isEnabled());
         QVERIFY(!window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"))->isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Menú Principal - Pexalo"));
+    }
+
+    // Until the purchase list is built, its menu item starts a new purchase,
+    // as the toolbar key does; either drops a half-typed one.
+    void newPurchaseFromToolbarAndMenu()
+    {
+        FormRegistry &registry = FormRegistry::instance();
+        registry.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
+        frmPrincipal window;
+        auto *key = window.findChild<QAction *>(QStringLiteral("nueva_compra"));
+        auto *item = window.findChild<QAction *>(QStringLiteral("mnuComprasIngresoFacturas"));
+        QVERIFY(key->isEnabled());
+        QVERIFY(item->isEnabled());
+        key->trigger();
+        auto *form = qobject_cast<frmDetalleFactura *>(registry.openForm(QStringLiteral("frmDetalleFactura")));
+        QVERIFY(form);
+        QVERIFY(form->agregando);
+        QCOMPARE(form->estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+        auto *numero = form->findChild<QLineEdit *>(QStringLiteral("txtFields_1"));
+        numero->setText(QStringLiteral("X-1"));
+        item->trigger();
+        QCOMPARE(registry.openForm(QStringLiteral("frmDetalleFactura")), form);
+        QCOMPARE(numero->text(), QString());
+        form->close();
     }
 
     void failingAlertReadIsNotRepeatedByItsOwnMessage()

@@ -1,5 +1,7 @@
-// Connections, saved queries, recordsets and transactions on every engine.
+// Connections, saved queries, recordsets and transactions on every engine,
+// and the statement failure that the tests of every save arm.
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -8,6 +10,7 @@
 #include "data/DataChanges.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
+#include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 
 #include <QDate>
@@ -44,6 +47,50 @@ int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList
 struct ExitCalled {
     int code;
 };
+
+// Ways of writing a two-row save: the sound one (one transaction, stop at the
+// first refusal, one message after the rollback) and faulty ones.
+enum class Guardado { Sano, SinTransaccion, Callado, SinMirarCommit, MensajesPropios };
+
+void guardarDos(Guardado forma)
+{
+    DatabaseConnection &db = *ConexionPrincipal();
+    const QString insertar = QStringLiteral(
+        "INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) VALUES (?, 1, NULL)");
+    QString error;
+    if (forma == Guardado::SinTransaccion) {
+        for (const char *nombre : {"a", "b"}) {
+            if (!db.execute(insertar, {QLatin1String(nombre)}).ok) {
+                showMessage(db.lastErrors().value(0).message, QStringLiteral("Guardar"));
+                return;
+            }
+        }
+        return;
+    }
+    {
+        Transaction save(db);
+        bool ok = save.begun();
+        bool mostrado = false;
+        for (const char *nombre : {"a", "b"}) {
+            if (!ok)
+                break;
+            if (forma == Guardado::MensajesPropios) {
+                Recordset rs;
+                EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
+                                 {QLatin1String(nombre), 1, QVariant()}, &ok);
+                mostrado = !ok;
+            } else {
+                ok = db.execute(insertar, {QLatin1String(nombre)}).ok;
+            }
+        }
+        if (ok)
+            ok = save.commit() || forma == Guardado::SinMirarCommit;
+        if (!ok && !mostrado)
+            error = db.lastErrors().value(0).message + QLatin1Char(' ');
+    }
+    if (!error.isEmpty() && forma != Guardado::Callado)
+        showMessage(error, QStringLiteral("Guardar"));
+}
 
 } // namespace
 
@@ -351,6 +398,55 @@ private slots:
         AbrirRecordset(QStringLiteral("SELECT PruCantidad FROM prueba WHERE PruNombre = ?"), rs,
                        {QStringLiteral("lote")});
         QCOMPARE(rs.value(0).toInt(), 10 + 2 * increments);
+    }
+
+    // Refusing each statement of a sound save in turn (begin, two inserts,
+    // commit) leaves the table as it was with one message each time; the
+    // run that refuses nothing saves.
+    void everyStatementOfASaveMayFail_data() { test::addEngineRows(); }
+    void everyStatementOfASaveMayFail()
+    {
+        RecordingMessageSink sink;
+        const test::StatementFailureReport report = test::runWithEachStatementFailing(
+            *ConexionPrincipal(), [] { guardarDos(Guardado::Sano); }, {QStringLiteral("prueba")});
+        QCOMPARE(report.faults, QStringList());
+        QCOMPARE(report.statements, 4);
+        QCOMPARE(sink.messages.size(), 4);
+        QCOMPARE(countRows(), 2);
+    }
+
+    // The faults the helper is there to find, each at the statement that shows it.
+    void faultySavesAreFound_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("falla");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine;
+            };
+            row("no transaction") << int(Guardado::SinTransaccion)
+                                  << QStringLiteral("statement 2 refused: the database changed: "
+                                                    "prueba (0 rows, now 1)");
+            row("no message") << int(Guardado::Callado)
+                              << QStringLiteral("statement 1 refused: 0 messages shown, not one");
+            row("commit not checked") << int(Guardado::SinMirarCommit)
+                                      << QStringLiteral("statement 4 refused: 0 messages shown, "
+                                                        "not one");
+            row("boxes of its own inside") << int(Guardado::MensajesPropios)
+                                           << QStringLiteral("statement 2 refused: 2 messages");
+        }
+    }
+    void faultySavesAreFound()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, falla);
+        RecordingMessageSink sink;
+        const test::StatementFailureReport report = test::runWithEachStatementFailing(
+            *ConexionPrincipal(), [forma] { guardarDos(Guardado(forma)); },
+            {QStringLiteral("prueba")});
+        QCOMPARE(report.faults.size(), 1);
+        QVERIFY2(report.faults.first().startsWith(falla), qPrintable(report.faults.first()));
     }
 
     void badDataSourceGoesToTheCaller()
