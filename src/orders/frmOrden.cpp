@@ -14,13 +14,13 @@
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
+#include "forms/LimiteTecleo.h"
 #include "forms/MantenimientoBase.h"
 #include "platform/MessageSink.h"
 #include "reports/layouts/OrderLayouts.h"
 
 #include <QGuiApplication>
 #include <QToolButton>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -180,10 +180,21 @@ frmOrden::frmOrden(QWidget *parent)
     connect(ui->chkAutorizo, &QAbstractButton::clicked, this, &frmOrden::chkAutorizo_Click);
     connect(ui->dtcAutorizantes, &QComboBox::activated, this, &frmOrden::dtcAutorizantes_Click);
 
+    // Enter in the product and supplier boxes opens their pick lists, then moves on.
     EnterAsTab::install(this);
-    // Installed after the shared filter, so that it sees Enter first.
-    ui->txtDescripcion->installEventFilter(this);
-    ui->txtProveedor->installEventFilter(this);
+    EnterAsTab::actsOnEnter(ui->txtDescripcion);
+    EnterAsTab::actsOnEnter(ui->txtProveedor);
+    connect(ui->txtDescripcion, &QLineEdit::returnPressed, this, &frmOrden::buscarProducto);
+    connect(ui->txtProveedor, &QLineEdit::returnPressed, this, &frmOrden::buscarProveedor);
+
+    // What the columns hold; the program's own texts are shown whole.
+    limitarTecleo(ui->txtDescripcion, 50);
+    limitarTecleo(ui->txtProveedor, 20);
+    limitarTecleo(ui->txtPrecio, 20);
+    limitarTecleo(ui->txtContacto, 255);
+    for (QComboBox *lista : {ui->dtcUnidades, ui->dtcLugarDeEntrega, ui->dtcMoneda,
+                             ui->dtcFormaDePago})
+        limitarTecleo(lista->lineEdit(), 255);
 }
 
 frmOrden::~frmOrden() = default;
@@ -222,21 +233,6 @@ void frmOrden::showEvent(QShowEvent *event)
     } catch (const std::exception &error) {
         MostrarError(error);
     }
-}
-
-bool frmOrden::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Enter opens the pick list, then moves on as everywhere.
-            if (watched == ui->txtDescripcion)
-                buscarProducto();
-            else if (watched == ui->txtProveedor)
-                buscarProveedor();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmOrden::CargarCombos()

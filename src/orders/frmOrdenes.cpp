@@ -14,6 +14,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "forms/ReloadOnActivation.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -53,7 +54,6 @@ QString numero(const QVariant &value)
 
 frmOrdenes::frmOrdenes(QWidget *parent)
     : QMainWindow(parent)
-    , pedirTexto(cuadroDeTexto)
     , ui(std::make_unique<Ui::frmOrdenes>())
 {
     ui->setupUi(this);
@@ -91,6 +91,11 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     connect(ui->cboEstado, &QComboBox::currentIndexChanged, this, [this] { CargarOrdenes(); });
 
     CargarOrdenes();
+    // Every return from another window reads the view again, without a search.
+    m_recarga = new ReloadOnActivation(this, [this] { CargarOrdenes(); },
+                                       [this] { return m_recargarAlActivar; });
+    // The first showing follows the reading just made.
+    m_recarga->skipNextActivation();
     // The texts of the list's own translation: the toolbar's tool tips, the
     // column headers and the caption.
     for (QAction *action : ui->tbrPrincipal->actions())
@@ -167,7 +172,6 @@ void frmOrdenes::CargarOrdenes(const QString &busqueda)
         ui->pbProgreso->hide();
     }
     CerrarRecordset(rows, false);
-    m_ultimaCarga.start();
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -211,29 +215,11 @@ void frmOrdenes::tbrPrincipal_ButtonClick(const QString &key)
 
 void frmOrdenes::ejecutar(const std::function<void()> &command)
 {
-    const int mensajesAntes = messageCount();
     try {
         command();
     } catch (const std::exception &error) {
         MostrarError(error);
     }
-    if (messageCount() != mensajesAntes)
-        m_ignorarActivacion = true;
-}
-
-void frmOrdenes::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_recargarAlActivar)
-        return;
-    if (m_ignorarActivacion) {
-        m_ignorarActivacion = false;
-        return;
-    }
-    // The activation of the first showing follows the load it already made.
-    if (m_ultimaCarga.isValid() && m_ultimaCarga.elapsed() < 250)
-        return;
-    CargarOrdenes();
 }
 
 void frmOrdenes::abrir()
@@ -283,10 +269,10 @@ void frmOrdenes::eliminar()
 
 void frmOrdenes::buscar()
 {
+    // The input box gives the window back: no reload over the search.
+    m_recarga->skipNextActivation();
     const std::optional<QString> texto = pedirTexto(this, QStringLiteral("Ingrese el texto a buscar:"),
                                                     QStringLiteral("Búsqueda por descripción"));
-    // The input box gives the window back: no reload over the search.
-    m_ignorarActivacion = true;
     CargarOrdenes(texto.value_or(QString()));
 }
 
@@ -312,12 +298,12 @@ void frmOrdenes::sumar()
 
 void frmOrdenes::procesar()
 {
+    // The changed orders leave the view at once, here rather than on the
+    // activation the dialog gives back.
+    m_recarga->skipNextActivation();
     frmProcesar dialogo(ordenesMarcadas(), this);
     dialogo.exec();
-    // The changed orders leave the view at once; the activation that follows
-    // would read the same.
     CargarOrdenes();
-    m_ignorarActivacion = true;
 }
 
 void frmOrdenes::imprimir()
@@ -327,7 +313,7 @@ void frmOrdenes::imprimir()
     m_recargarAlActivar = false;
     const auto reanudar = qScopeGuard([this] {
         m_recargarAlActivar = true;
-        m_ignorarActivacion = true;
+        m_recarga->skipNextActivation();
     });
     frmImprimirOpciones opciones(ui->cboEstado->currentText(), this);
     opciones.exec();

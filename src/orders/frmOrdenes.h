@@ -5,22 +5,23 @@
 #pragma once
 
 #include "ListaOrdenes.h"
+
 #include "forms/PedirTexto.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class frmOrdenes;
 }
 
 namespace pexalo {
+
+class ReloadOnActivation;
 
 class frmOrdenes : public QMainWindow {
     Q_OBJECT
@@ -29,9 +30,8 @@ public:
     explicit frmOrdenes(QWidget *parent = nullptr);
     ~frmOrdenes() override;
 
-    // The input box of "buscar": the typed text, or nothing when cancelled.
-    // The desktop's unless replaced.
-    PedirTexto pedirTexto;
+    // The input box of "buscar"; the desktop's unless replaced.
+    PedirTexto pedirTexto = cuadroDeTexto;
 
     // A toolbar button by its key ("nueva", "abrir", ...); any other key does nothing.
     void tbrPrincipal_ButtonClick(const QString &key);
@@ -41,9 +41,6 @@ public:
     // The identifiers of the ticked rows, in list order.
     QList<int> ordenesMarcadas() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void abrir();
     void eliminar();
@@ -51,15 +48,13 @@ private:
     void sumar();
     void procesar();
     void imprimir();
-    // Runs a command; the activation its own message boxes give back is no
-    // return from another window.
     void ejecutar(const std::function<void()> &command);
 
     std::unique_ptr<Ui::frmOrdenes> ui;
     SentenciaOrdenes m_sentencia;
+    // False while the print options and the preview are open.
     bool m_recargarAlActivar = true;
-    bool m_ignorarActivacion = false;
-    QElapsedTimer m_ultimaCarga;
+    ReloadOnActivation *m_recarga = nullptr;
 };
 
 } // namespace pexalo

@@ -495,6 +495,33 @@ private slots:
         QCOMPARE(mensajes(sink), QStringLiteral("Atención: No hay precios para quitar."));
     }
 
+    // Enter in the product and supplier boxes opens their pick lists with
+    // the box's text, then moves on.
+    void enterOpensThePickLists()
+    {
+        Formulario f;
+        QStringList buscados;
+        f.form->elegirProducto = [&](const QString &texto) {
+            buscados.append(QStringLiteral("product: ") + texto);
+            return f.producto;
+        };
+        f.form->elegirProveedor = [&](const QString &texto) {
+            buscados.append(QStringLiteral("supplier: ") + texto);
+            return f.proveedor;
+        };
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QLineEdit *producto = hijo<QLineEdit>(f.form.get(), "txtDescripcion");
+        test::type(producto, QStringLiteral("resma"));
+        QTest::keyClick(producto, Qt::Key_Return);
+        QLineEdit *proveedor = hijo<QLineEdit>(f.form.get(), "txtProveedor");
+        test::type(proveedor, QStringLiteral("libre"));
+        QTest::keyClick(proveedor, Qt::Key_Enter);
+        QCOMPARE(buscados, (QStringList{"product: resma", "supplier: libre"}));
+        QCOMPARE(producto->text(), QStringLiteral("Resma A4 100% \"blanca\""));
+        QCOMPARE(proveedor->text(), QStringLiteral("Librería Ñandú"));
+        QVERIFY(!proveedor->hasFocus());
+    }
+
     // Every choice of an authoriser asks for that user's password; a
     // cancelled check leaves no authoriser and the tick off.
     void authoriserChoiceAsksThePassword()
@@ -906,6 +933,53 @@ private slots:
         };
         lista.tbrPrincipal_ButtonClick(QStringLiteral("buscar"));
         QCOMPARE(imprimir(0), (QStringList{"14/03/25 09:26", "Tóner Ñandú", "20.00"}));
+    }
+
+    // A return from another window reads the view again, ticks and search
+    // dropped; the window's own input box and print leave it as it was.
+    void listReloadsOnReturn()
+    {
+        guardada(ordenDePrueba());
+        OrdenCompra toner = ordenDePrueba();
+        toner.proId = fijo::toner;
+        guardada(toner);
+        frmOrdenes lista;
+        QWidget otra;
+        const auto activar = [](QWidget *window) {
+            window->show();
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        QVERIFY(activar(&lista));
+        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
+        grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QVERIFY(activar(&otra));
+        QVERIFY(activar(&lista));
+        QCOMPARE(lista.ordenesMarcadas(), QList<int>());
+
+        lista.pedirTexto = [](QWidget *, const QString &, const QString &) {
+            return std::optional<QString>(QStringLiteral("Tóner"));
+        };
+        lista.tbrPrincipal_ButtonClick(QStringLiteral("buscar"));
+        // The activation the input box gives back on the desktop.
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&lista, &activation);
+        QCOMPARE(grilla->topLevelItemCount(), 1);
+
+        grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                hijo<QPushButton>(modal, "cmdCancelar")->click();
+        });
+        lista.tbrPrincipal_ButtonClick(QStringLiteral("imprimir"));
+        QVERIFY(activar(&lista));
+        QCOMPARE(lista.ordenesMarcadas().size(), 1);
+        QCOMPARE(grilla->topLevelItemCount(), 1);
+
+        QVERIFY(activar(&otra));
+        QVERIFY(activar(&lista));
+        QCOMPARE(grilla->topLevelItemCount(), 2);
+        QCOMPARE(lista.ordenesMarcadas(), QList<int>());
     }
 
     // ------------------------------------------------------------ state changes
