@@ -49,8 +49,7 @@ SeleccionProductos::SeleccionProductos(QWidget *parent)
     reglas.leyendaAlBorrar = QStringLiteral("DOBLE CLIC PARA AGREGAR PRODUCTOS");
     reglas.sinFilaIgnora = false;
     m_busqueda = std::make_unique<BusquedaIncremental>(
-        BusquedaIncremental::deGrilla(ui->dtgProductos, [this] { return m_filas; },
-                                      QStringLiteral("ProDescripcion")),
+        BusquedaIncremental::deGrilla(ui->dtgProductos, m_modelo, QStringLiteral("ProDescripcion")),
         ui->lblCaptionProductos, reglas);
 
     connect(ui->dtgProductos, &QAbstractItemView::doubleClicked, this,
