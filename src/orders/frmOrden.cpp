@@ -3,6 +3,7 @@
 #include "ui_frmOrden.h"
 
 #include "AlmacenOrdenes.h"
+#include "MensajeFalla.h"
 #include "ValidacionOrden.h"
 #include "frmVerificarUsuario.h"
 
@@ -485,10 +486,7 @@ bool frmOrden::GuardarDocumento()
     AlmacenOrdenes almacen(*ConexionPrincipal());
     const ResultadoOrden resultado = almacen.guardar(orden);
     if (!resultado.ok()) {
-        if (resultado.falla == ResultadoOrden::Falla::Rechazo)
-            showMessage(resultado.motivo, atencion, MessageIcon::Information);
-        else
-            showMessage(resultado.motivo, applicationTitle(), MessageIcon::Critical);
+        mostrarFalla(resultado);
         return false;
     }
     m_nueva = false;

@@ -3,6 +3,7 @@
 #include "ui_frmOrdenes.h"
 
 #include "AlmacenOrdenes.h"
+#include "MensajeFalla.h"
 #include "OrdenCompra.h"
 #include "frmImprimirOpciones.h"
 #include "frmOrden.h"
@@ -261,7 +262,7 @@ void frmOrdenes::eliminar()
     const ResultadoOrden resultado = almacen.eliminar(ids);
     QGuiApplication::restoreOverrideCursor();
     if (!resultado.ok()) {
-        showMessage(resultado.motivo, applicationTitle(), MessageIcon::Critical);
+        mostrarFalla(resultado);
         return;
     }
     CargarOrdenes();

@@ -3,6 +3,7 @@
 #include "ui_frmProcesar.h"
 
 #include "CambioEstadoOrdenes.h"
+#include "MensajeFalla.h"
 #include "OrdenCompra.h"
 
 #include "core/Estado.h"
@@ -58,7 +59,7 @@ void frmProcesar::cmdAceptar_Click()
     const ResultadoCambioEstado resultado = cambio.cambiar(estadoElegido, *procesadoId, m_ordIds);
     QGuiApplication::restoreOverrideCursor();
     if (!resultado.resultado.ok()) {
-        showMessage(resultado.resultado.motivo, applicationTitle(), MessageIcon::Critical);
+        mostrarFalla(resultado.resultado);
         return;
     }
     for (const int ordId : resultado.noAutorizadas) {

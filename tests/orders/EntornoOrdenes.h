@@ -9,14 +9,10 @@
 #include "core/Usuarios.h"
 #include "data/Conexiones.h"
 #include "data/SchemaInstaller.h"
-#include "orders/AlmacenOrdenes.h"
 #include "orders/OrdenCompra.h"
 #include "platform/cQueryReg.h"
 
 #include <QHash>
-#include <QScopeGuard>
-
-#include <functional>
 #include <QStringList>
 #include <QTest>
 
@@ -140,63 +136,6 @@ inline bool prepararEmpresa()
         && ejecutar(QStringLiteral("INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES "
                                    "(11, 2, 4), (12, 2, 6), (13, 2, 3), (13, 2, 5), (13, 2, 7), "
                                    "(14, 2, 6), (15, 4, 10), (16, 2, 5), (17, 2, 7), (17, 3, 5)"));
-}
-
-// The statement-failure check of the order tables, in this one place: the
-// action runs once per position of the rows it inserts, updates or deletes in
-// "ordenes" and "precios", with the database refusing that row; each run must
-// report failure and leave every table as `instantanea` read it before. The
-// run without a failure comes last, and the number of failing positions is
-// returned (-1 when a check failed). On SQLite only: its triggers count the
-// rows; the other engines run the action once, without failures.
-inline int cadaPasoFalla(const std::function<ResultadoOrden()> &accion,
-                         const std::function<QString()> &instantanea, bool sqlite)
-{
-    const QString marca = QStringLiteral("falla de prueba");
-    const QStringList tablas{QStringLiteral("ordenes"), QStringLiteral("precios")};
-    const QStringList eventos{QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                              QStringLiteral("DELETE")};
-    // Whatever the checks find, the next case starts without the triggers.
-    const auto limpiar = qScopeGuard([&] {
-        if (!sqlite)
-            return;
-        for (const QString &tabla : tablas) {
-            for (const QString &evento : eventos)
-                ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS falla_%1_%2").arg(tabla, evento));
-        }
-        ejecutar(QStringLiteral("DROP TABLE IF EXISTS falla_en"));
-    });
-    if (sqlite) {
-        if (!ejecutar(QStringLiteral("CREATE TABLE falla_en (n INTEGER)"))
-            || !ejecutar(QStringLiteral("INSERT INTO falla_en VALUES (0)")))
-            return -1;
-        for (const QString &tabla : tablas) {
-            for (const QString &evento : eventos) {
-                if (!ejecutar(QStringLiteral("CREATE TRIGGER falla_%1_%2 BEFORE %2 ON %1 "
-                                             "BEGIN UPDATE falla_en SET n = n - 1; "
-                                             "SELECT RAISE(ABORT, '%3') "
-                                             "WHERE (SELECT n FROM falla_en) = 0; END")
-                                  .arg(tabla, evento, marca)))
-                    return -1;
-            }
-        }
-    }
-    int fallidas = 0;
-    for (int posicion = 1;; ++posicion) {
-        if (sqlite && !ejecutar(QStringLiteral("UPDATE falla_en SET n = ?"), {posicion}))
-            return -1;
-        const QString antes = instantanea();
-        const ResultadoOrden resultado = accion();
-        if (resultado.ok() || !sqlite)
-            return fallidas;
-        ++fallidas;
-        const QString despues = instantanea();
-        if (!resultado.motivo.contains(marca) || despues != antes) {
-            qWarning("position %d: %s\n%s\n%s", posicion, qPrintable(resultado.motivo),
-                     qPrintable(antes), qPrintable(despues));
-            return -1;
-        }
-    }
 }
 
 // An order of the fixture, ready to store: three reams for the purchasing

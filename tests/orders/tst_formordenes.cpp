@@ -7,12 +7,14 @@
 
 #include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "data/Conexiones.h"
+#include "data/StatementFailure.h"
 #include "orders/AlmacenOrdenes.h"
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
@@ -340,46 +342,40 @@ private slots:
         QCOMPARE(test::filas(QStringLiteral("SELECT COUNT(*) FROM ordenes")), QStringLiteral("1"));
     }
 
-    // A save or a deletion the database refuses part-way writes nothing, shows
-    // one message, and leaves the form with what was typed, the list with its
-    // orders.
+    // A save the database refuses at any statement writes nothing, shows one
+    // message and leaves the form entering what was typed; a refused deletion
+    // leaves the list with its orders.
     void refusedWriteShowsOneMessage()
     {
-        const int stored = guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 1, "USD")}));
-        QVERIFY(test::ejecutar(QStringLiteral(
-            "CREATE TRIGGER falla_precios BEFORE INSERT ON precios "
-            "BEGIN SELECT RAISE(ABORT, 'precio rechazado'); END")));
-        QVERIFY(test::ejecutar(QStringLiteral(
-            "CREATE TRIGGER falla_borrado BEFORE DELETE ON ordenes "
-            "BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END")));
-        const auto sinTriggers = qScopeGuard([] {
-            test::ejecutar(QStringLiteral("DROP TRIGGER falla_precios"));
-            test::ejecutar(QStringLiteral("DROP TRIGGER falla_borrado"));
-        });
         RecordingMessageSink sink;
         {
             Formulario f;
             f.llenar();
             f.agregarPrecio(QStringLiteral("10"), QStringLiteral("USD"), true);
-            f.press(QStringLiteral("G + N"));
-            QCOMPARE(sink.messages.size(), 1);
-            QVERIFY2(sink.messages.at(0).text.contains(QLatin1String("precio rechazado")),
-                     qPrintable(mensajes(sink)));
-            QVERIFY(f.form->nuevaOrden());
-            QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtCantidad")->text(), QStringLiteral("3,5"));
-            QCOMPARE(lineasDePrecios(f.form.get()).size(), 1);
-            QCOMPARE(comandos(f.form.get()), QStringLiteral("Guardar,G + N,Cancelar,Atras"));
-            QCOMPARE(test::filas(QStringLiteral("SELECT OrdId FROM ordenes")),
-                     QString::number(stored));
+            PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(), [&] {
+                QVERIFY(f.form->nuevaOrden());
+                QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtCantidad")->text(),
+                         QStringLiteral("3,5"));
+                QCOMPARE(lineasDePrecios(f.form.get()).size(), 1);
+                QCOMPARE(comandos(f.form.get()), QStringLiteral("Guardar,G + N,Cancelar,Atras"));
+                f.press(QStringLiteral("Guardar"));
+            });
+            QVERIFY(!f.form->nuevaOrden());
+            QCOMPARE(test::filas(QStringLiteral("SELECT COUNT(*) FROM precios")),
+                     QStringLiteral("1"));
         }
         sink.messages.clear();
         frmOrdenes lista;
         QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
         grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        lista.tbrPrincipal_ButtonClick(QStringLiteral("eliminar"));
+        {
+            // The statement after the transaction's start.
+            StatementFailure falla(*ConexionPrincipal(), 2);
+            lista.tbrPrincipal_ButtonClick(QStringLiteral("eliminar"));
+            QVERIFY(falla.fired());
+        }
         QCOMPARE(sink.messages.size(), 2); // the question, then the one failure
-        QVERIFY2(sink.messages.at(1).text.contains(QLatin1String("borrado rechazado")),
-                 qPrintable(mensajes(sink)));
+        QCOMPARE(sink.messages.at(1).icon, MessageIcon::Critical);
         QCOMPARE(test::filas(QStringLiteral("SELECT COUNT(*) FROM precios")), QStringLiteral("1"));
         QCOMPARE(grilla->topLevelItemCount(), 1);
     }

@@ -6,6 +6,7 @@
 #include "EntornoOrdenes.h"
 
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include "orders/AlmacenOrdenes.h"
 #include "orders/CambioEstadoOrdenes.h"
 #include "orders/ListaOrdenes.h"
+#include "orders/MensajeFalla.h"
 #include "orders/ValidacionOrden.h"
 #include "orders/frmVerificarUsuario.h"
 
@@ -360,67 +362,65 @@ private slots:
                  QString::number(queda));
         QCOMPARE(preIds(queda).size(), 3);
     }
-    // A failure at any row that a save, a deletion or a state change writes
-    // leaves every table as it was and is reported; the run without one then
-    // does the whole change.
+    // A failure at any statement of a save, a deletion or a state change
+    // leaves the database as it was and is told once, as the windows tell it;
+    // the run without one then does the whole change.
     void failureAtAnyStatement_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<int>("posiciones"); // on SQLite, whose triggers count the rows
-        const QList<std::pair<const char *, int>> casos{
-            {"new order with three prices", 4},
-            {"edit replacing three prices by two", 7},
-            {"authorised order given another authoriser", 2},
-            {"two orders deleted", 8},
-            {"three orders passed to En trámite, one not authorised", 2},
+        const char *const casos[] = {
+            "new order with three prices",
+            "edit replacing three prices by two",
+            "authorised order given another authoriser",
+            "two orders deleted",
+            "three orders passed to En trámite, one not authorised",
         };
         for (const TestEngine &engine : test::testEngines()) {
-            for (const auto &[caso, posiciones] : casos)
+            for (const char *caso : casos)
                 QTest::addRow("%s: %s", qPrintable(engine.name), caso)
-                    << engine << QString::fromUtf8(caso) << posiciones;
+                    << engine << QString::fromUtf8(caso);
         }
     }
     void failureAtAnyStatement()
     {
-        QFETCH(TestEngine, engine);
         QFETCH(QString, caso);
-        QFETCH(int, posiciones);
-        const bool sqlite = engine.name == QLatin1String("sqlite");
         AlmacenOrdenes almacen(db());
         std::function<ResultadoOrden()> accion;
-        std::function<QString()> esperado;
+        std::function<QString()> resultado;
+        QString esperado;
         OrdenCompra orden = ordenDePrueba(tresPrecios);
         QList<int> ids;
         if (caso.startsWith(QLatin1String("new"))) {
             accion = [&] { return almacen.guardar(orden); };
-            esperado = [&] { return cargada(orden.ordId); };
+            resultado = [&] { return cargada(orden.ordId); };
+            esperado = ordenCargada.arg(0).arg(tresPreciosCargados);
         } else if (caso.startsWith(QLatin1String("edit"))) {
-            orden.ordId = 0;
             QVERIFY(almacen.guardar(orden).ok());
             orden = *almacen.cargar(orden.ordId);
             orden.precios.removeFirst();
             orden.cantidad = 8;
             accion = [&] { return almacen.guardar(orden); };
-            esperado = [&] {
+            resultado = [&] {
                 return QString::number(preIds(orden.ordId).size()) + QLatin1Char(' ')
                     + test::filas(QStringLiteral("SELECT OrdCantidad FROM ordenes"));
             };
+            esperado = QStringLiteral("2 8");
         } else if (caso.startsWith(QLatin1String("authorised"))) {
             orden.autorizanteId = fijo::beto;
             QVERIFY(almacen.guardar(orden).ok());
             orden.autorizanteId = fijo::carla;
             accion = [&] { return almacen.guardar(orden); };
-            esperado = [&] {
-                return test::filas(QStringLiteral("SELECT AutorizanteId FROM ordenes"));
-            };
+            resultado = [] { return test::filas(QStringLiteral("SELECT AutorizanteId FROM ordenes")); };
+            esperado = QString::number(fijo::carla);
         } else if (caso.startsWith(QLatin1String("two"))) {
             ids = {guardada(orden), guardada(orden), guardada(orden)};
             accion = [&] { return almacen.eliminar(ids.mid(0, 2)); };
-            esperado = [&] {
+            resultado = [] {
                 return test::filas(QStringLiteral("SELECT DISTINCT OrdId FROM precios"))
                     + QLatin1Char(' ') + test::filas(QStringLiteral("SELECT OrdId FROM ordenes"));
             };
+            esperado = QStringLiteral("%1 %1").arg(ids.value(2));
         } else {
             for (int i = 0; i < 3; ++i) {
                 OrdenCompra una = orden;
@@ -431,24 +431,18 @@ private slots:
                 CambioEstadoOrdenes cambio(db());
                 return cambio.cambiar(estados::enTramite, fijo::carla, ids).resultado;
             };
-            esperado = [&] {
+            resultado = [] {
                 return test::filas(QStringLiteral("SELECT OrdEstado FROM ordenes ORDER BY OrdId"));
             };
+            esperado = QStringLiteral("En trámite; Pendiente; En trámite");
         }
-        QCOMPARE(test::cadaPasoFalla(accion, instantanea, sqlite), sqlite ? posiciones : 0);
-
-        const QHash<QString, QString> finales{
-            {QStringLiteral("new order with three prices"),
-             ordenCargada.arg(0).arg(tresPreciosCargados)},
-            {QStringLiteral("edit replacing three prices by two"), QStringLiteral("2 8")},
-            {QStringLiteral("authorised order given another authoriser"),
-             QString::number(fijo::carla)},
-            {QStringLiteral("two orders deleted"),
-             QStringLiteral("%1 %1").arg(ids.value(2))},
-            {QStringLiteral("three orders passed to En trámite, one not authorised"),
-             QStringLiteral("En trámite; Pendiente; En trámite")},
-        };
-        QCOMPARE(esperado(), finales.value(caso));
+        test::RecordingMessageSink sink;
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            const ResultadoOrden hecho = accion();
+            if (!hecho.ok())
+                mostrarFalla(hecho);
+        });
+        QCOMPARE(resultado(), esperado);
     }
 
     // ------------------------------------------------------------ authorisation
