@@ -2,9 +2,10 @@
 
 #include "Controles.h"
 #include "EnterAsTab.h"
-#include "LimiteTipeo.h"
+#include "LimiteTecleo.h"
 #include "ListaDatos.h"
 #include "MantenimientoBase.h"
+#include "ReloadOnActivation.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "core/FormRegistry.h"
@@ -15,7 +16,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
@@ -86,7 +86,7 @@ QString textoDe(const QWidget *control)
 void vaciar(QWidget *control)
 {
     if (auto *box = qobject_cast<QLineEdit *>(control)) {
-        ponerTexto(box, {});
+        box->clear();
         box->setProperty(propiedadTag, QString());
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
         text->clear();
@@ -158,8 +158,9 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
     }
     const QList<QWidget *> campos = camposCabecera();
     for (int index = 0; index < campos.size(); ++index) {
-        if (auto *box = qobject_cast<QLineEdit *>(campos.at(index)))
-            limitarTipeo(box, m_config.largos.value(index));
+        auto *box = qobject_cast<QLineEdit *>(campos.at(index));
+        if (box && m_config.largos.value(index) > 0)
+            limitarTecleo(box, m_config.largos.value(index));
     }
     // The identifier is shown, never typed.
     if (!campos.isEmpty()) {
@@ -174,6 +175,7 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
 
     traducirControles(this, m_config.traducidos, CaptionRule::WithApplicationTitle);
     EnterAsTab::install(this);
+    m_recarga = new ReloadOnActivation(this, [this] { Actualizar(); });
 
     // As designed: the header locked, only the first commands offered.
     for (QWidget *campo : campos)
@@ -183,7 +185,6 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
     habilitar(m_config.nuevoVacia, false);
     habilitar(m_config.nuevoHabilita, false);
     habilitarComandos(false, false);
-    m_mensajesVistos = messageCount();
 }
 
 QList<QWidget *> DocumentoBase::camposCabecera() const
@@ -270,7 +271,7 @@ void DocumentoBase::cargarDocumento(int id)
     if (fila.absolutePosition() > 0) {
         agregando = false;
         if (auto *box = control<QLineEdit>(this, QStringLiteral("txtFields"), 0))
-            ponerTexto(box, QString::number(id));
+            box->setText(QString::number(id));
         llenarCabecera(fila);
         CargarLineas();
     }
@@ -297,7 +298,7 @@ void DocumentoBase::IniciarNuevoDocumento()
         campos.at(index)->setEnabled(index > 0);
     }
     if (auto *box = control<QLineEdit>(this, QStringLiteral("txtFields"), 1))
-        ponerTexto(box, numero);
+        box->setText(numero);
     if (auto *fecha = findChild<QDateEdit *>(QStringLiteral("dtpFecha"))) {
         fecha->setEnabled(true);
         fecha->setDate(QDate::currentDate());
@@ -448,6 +449,11 @@ void DocumentoBase::cancelar()
         cargarDocumento(idDocumento());
 }
 
+void DocumentoBase::omitirProximaRecarga()
+{
+    m_recarga->skipNextActivation();
+}
+
 void DocumentoBase::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -455,37 +461,9 @@ void DocumentoBase::showEvent(QShowEvent *event)
         return;
     m_mostrado = true;
     // The first showing reads the lists, even where no window manager ever
-    // makes the window active; the activation that follows only re-arms.
-    recargar();
-    m_recargarAlActivar = false;
-}
-
-void DocumentoBase::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        alActivarse();
-}
-
-void DocumentoBase::alActivarse()
-{
-    // Coming back from a message box (the form's own, or one of a reload)
-    // reads nothing.
-    const int mensajes = messageCount();
-    const bool trasMensaje = mensajes != m_mensajesVistos;
-    m_mensajesVistos = mensajes;
-    if (trasMensaje)
-        return;
-    if (!m_recargarAlActivar) {
-        m_recargarAlActivar = true;
-        return;
-    }
-    recargar();
-}
-
-void DocumentoBase::recargar()
-{
+    // makes the window active; the activation that follows reads nothing.
     Actualizar();
+    m_recarga->skipNextActivation();
 }
 
 } // namespace pexalo

@@ -20,6 +20,8 @@ class QAbstractButton;
 
 namespace pexalo {
 
+class ReloadOnActivation;
+
 class DocumentoBase : public QWidget {
     Q_OBJECT
 
@@ -47,10 +49,9 @@ public:
     virtual void cmdMenu_Click(int index);
     EstadoFormulario estadoFormulario() const { return m_estado; }
 
-    // The next activation of the window only re-arms the reload: a modal
-    // dialog of the form's own (advanced search, the purchase's lot dialog)
-    // is coming back.
-    void omitirProximaRecarga() { m_recargarAlActivar = false; }
+    // The next activation of the window reads nothing: a modal dialog of the
+    // form's own (advanced search, the purchase's lot dialog) is coming back.
+    void omitirProximaRecarga();
 
     // The number proposed after the newest stored one: "1" when there is none
     // or it is empty, its value plus one when it is a number, itself otherwise.
@@ -92,7 +93,6 @@ protected:
     // the look-up failed (its error has been shown).
     std::optional<QString> ObtenerLoginDocumento(int id);
 
-    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -104,8 +104,6 @@ private:
     void guardar(bool yNuevo);
     void bloquear(bool imprimir);
     void cancelar();
-    void alActivarse();
-    void recargar();
     // The items of the required data that the form lacks, in order;
     // nothing when a look-up failed (its error has been shown).
     std::optional<QStringList> faltantes();
@@ -113,9 +111,8 @@ private:
     ConfiguracionDocumento m_config{};
     EstadoFormulario m_estado = EstadoFormulario::Diseno;
     QList<QAbstractButton *> m_botones;
-    bool m_recargarAlActivar = true;
+    ReloadOnActivation *m_recarga = nullptr;
     bool m_mostrado = false;
-    int m_mensajesVistos = 0;
 };
 
 } // namespace pexalo

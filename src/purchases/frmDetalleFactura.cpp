@@ -5,7 +5,6 @@
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "data/RowOrder.h"
-#include "forms/LimiteTipeo.h"
 #include "forms/ListaDatos.h"
 
 #include <QDate>
@@ -90,9 +89,9 @@ int frmDetalleFactura::depositoDeLineas() const
 void frmDetalleFactura::llenarCabecera(const Recordset &fila)
 {
     ListaDatos::elegir(ui->dtcTiposDocumento, texto(fila.value(QStringLiteral("TipDocDescripcion"))));
-    ponerTexto(ui->txtFields_1, texto(fila.value(QStringLiteral("FacNumero"))));
+    ui->txtFields_1->setText(texto(fila.value(QStringLiteral("FacNumero"))));
     ui->dtpFecha->setDate(fecha(fila.value(QStringLiteral("FacFecha"))));
-    ponerTexto(ui->txtFields_2, texto(fila.value(QStringLiteral("FacDescripcion"))));
+    ui->txtFields_2->setText(texto(fila.value(QStringLiteral("FacDescripcion"))));
     ListaDatos::elegir(ui->dtcProveedores, texto(fila.value(QStringLiteral("EmpId"))));
     m_depIdGuardado = fila.value(QStringLiteral("DepId")).toInt();
     ListaDatos::elegir(ui->dtcDepositos, texto(fila.value(QStringLiteral("DepId"))));

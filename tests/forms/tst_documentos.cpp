@@ -15,7 +15,6 @@
 #include "data/StatementFailure.h"
 #include "forms/Controles.h"
 #include "forms/DocumentoBase.h"
-#include "forms/LimiteTipeo.h"
 #include "forms/ListaDatos.h"
 
 #include <QDateEdit>
@@ -624,7 +623,7 @@ private slots:
         form.nuevoDocumento();
         QLineEdit *numero = field(&form, 1); // 12 characters
         const QString largo = u"N-0000000000000042"_s;
-        ponerTexto(numero, largo);
+        numero->setText(largo);
         QCOMPARE(numero->text(), largo);
         numero->setFocus();
         numero->end(false);

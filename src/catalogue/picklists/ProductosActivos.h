@@ -1,7 +1,6 @@
 // The rows of a document form's product grid: the active products, narrowed
-// by the advanced search's criteria when given, in description order as the
-// grid and its incremental search compare them. Every reading of the grid
-// goes through here.
+// by the advanced search's criteria when given. Every reading of the grid
+// goes through here; the grid orders them by description.
 #pragma once
 
 #include "FiltroProductos.h"

@@ -78,24 +78,24 @@ void SeleccionProductos::cargar()
 void SeleccionProductos::mostrar(const Recordset &filas)
 {
     m_busqueda->vaciar();
-    m_filas = filas;
-    m_modelo->setRecordset(m_filas);
+    m_modelo->setRecordset(filas, QStringLiteral("ProDescripcion"));
     if (m_modelo->rowCount() > 0)
         ui->dtgProductos->setCurrentIndex(m_modelo->index(0, 0));
 }
 
+int SeleccionProductos::filaActual() const
+{
+    return m_modelo->recordset().isOpen() ? ui->dtgProductos->currentIndex().row() : -1;
+}
+
 bool SeleccionProductos::hayActual() const
 {
-    return m_filas.isOpen() && ui->dtgProductos->currentIndex().isValid();
+    return filaActual() >= 0;
 }
 
 QVariant SeleccionProductos::valorActual(const QString &campo) const
 {
-    if (!hayActual())
-        return {};
-    Recordset fila = m_filas;
-    fila.setAbsolutePosition(ui->dtgProductos->currentIndex().row() + 1);
-    return fila.value(campo);
+    return hayActual() ? m_modelo->value(filaActual(), campo) : QVariant();
 }
 
 const QString &SeleccionProductos::textoBusqueda() const
@@ -108,35 +108,26 @@ bool SeleccionProductos::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QGroupBox::eventFilter(watched, event);
     const auto &key = static_cast<const QKeyEvent &>(*event);
+    // Enter acts here and goes on to the form, which moves to the next control.
     if (watched == ui->dtgProductos) {
         if (esEnter(key)) {
             emit agregarProducto();
-            // Enter also moves on, as everywhere in the form.
-            focusNextChild();
-            return true;
+            return false;
         }
         return m_busqueda->teclaPresionada(key);
     }
-    if (watched == ui->txtCodigoBarraAgregar && esEnter(key)) {
-        if (!ui->txtCodigoBarraAgregar->text().trimmed().isEmpty())
-            buscarCodigoDeBarras();
-        focusNextChild();
-        return true;
-    }
+    if (watched == ui->txtCodigoBarraAgregar && esEnter(key)
+        && !ui->txtCodigoBarraAgregar->text().trimmed().isEmpty())
+        buscarCodigoDeBarras();
     return QGroupBox::eventFilter(watched, event);
 }
 
 void SeleccionProductos::buscarCodigoDeBarras()
 {
     // The whole list is searched, whichever product was current.
-    Recordset cursor = m_filas;
-    int fila = -1;
-    if (cursor.isOpen()) {
-        cursor.moveFirst();
-        if (cursor.find(QStringLiteral("ProCodigo"), Recordset::Comparison::Equal,
-                        ui->txtCodigoBarraAgregar->text().trimmed()))
-            fila = cursor.absolutePosition() - 1;
-    }
+    const int fila = m_modelo->findForward(0, QStringLiteral("ProCodigo"),
+                                           Recordset::Comparison::Equal,
+                                           ui->txtCodigoBarraAgregar->text().trimmed());
     ui->dtgProductos->setCurrentIndex(fila < 0 ? QModelIndex() : m_modelo->index(fila, 0));
     emit agregarProducto();
     ui->txtCodigoBarraAgregar->clear();

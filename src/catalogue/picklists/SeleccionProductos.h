@@ -33,12 +33,13 @@ public:
 
     // The form's own texts and buttons: the hint beside the bar-code box and
     // whether the new-product button is offered. Called after the form's
-    // Enter filter is installed, so that the grid and the bar-code box see
-    // their keys first.
+    // Enter filter is installed: the grid and the bar-code box act on Enter
+    // first, then the form moves on to the next control.
     void configurar(const QString &leyendaAgregar, bool conNuevoProducto);
 
-    // Fills the grid with every active product (the form's Actualizar). The
-    // search text starts again; the first product is current.
+    // Fills the grid with every active product (the form's Actualizar), in
+    // description order as the incremental search compares them. The search
+    // text starts again; the first product is current.
     void cargar();
 
     // The current product's field (ProId, ProCodigo, ProDescripcion,
@@ -64,13 +65,13 @@ protected:
 
 private:
     void mostrar(const Recordset &filas);
+    int filaActual() const;
     void buscarCodigoDeBarras();
     void cmdBusquedaAvanzada_Click();
     void cmdEditarProducto_Click();
 
     std::unique_ptr<Ui::SeleccionProductos> ui;
     RecordsetModel *m_modelo = nullptr;
-    Recordset m_filas;
     std::unique_ptr<BusquedaIncremental> m_busqueda;
 };
 

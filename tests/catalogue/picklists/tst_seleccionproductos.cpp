@@ -10,7 +10,9 @@
 #include "catalogue/picklists/SeleccionProductos.h"
 #include "core/FormRegistry.h"
 #include "data/Conexiones.h"
+#include "forms/EnterAsTab.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -42,7 +44,8 @@ QString enBusqueda(const QString &texto)
     return u"Búsqueda: "_s + texto + u" (BackSapce comienza de nuevo)"_s;
 }
 
-// The frame in a window of its own, with a box after it to take the focus.
+// The frame in a window of its own that moves on with Enter, as a document
+// form does, with a box after it to take the focus.
 struct Ventana {
     Ventana()
     {
@@ -50,6 +53,7 @@ struct Ventana {
         marco = new SeleccionProductos;
         layout->addWidget(marco);
         layout->addWidget(new QLineEdit);
+        EnterAsTab::install(&ventana);
         marco->configurar(u"o doble clic para agregar productos a la compra"_s, true);
         marco->cargar();
     }
@@ -180,18 +184,22 @@ private slots:
     }
 
     // Enter and a double click in the grid add the current product; the
-    // search text stays. Reading the list again starts the search again.
+    // search text stays and Enter moves on. Reading the list again starts the
+    // search again.
     void agregarDesdeLaGrilla_data() { test::addEngineRows(); }
 
     void agregarDesdeLaGrilla()
     {
         Ventana v;
         v.ventana.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        v.ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.ventana));
         QSignalSpy agregar(v.marco, &SeleccionProductos::agregarProducto);
+        v.grilla()->setFocus();
         v.teclear(v.grilla(), u"cr"_s);
         QTest::keyClick(v.grilla(), Qt::Key_Return);
         QCOMPARE(agregar.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), v.codigo());
         QCOMPARE(v.actual(), u"Crema 70 por ciento"_s);
         QCOMPARE(v.marco->textoBusqueda(), u"cr"_s);
         // A double click is a press and release, then the second press.
