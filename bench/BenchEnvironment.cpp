@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <malloc.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -91,6 +93,21 @@ bool writeOdbcFiles(QString *error)
         return false;
     }
     return true;
+}
+
+// Descriptions as a shop has them: words with accents and "ñ", in no order of
+// their keys, so that the Spanish ordering of the grids has real work to do.
+QString productDescription(int product)
+{
+    static const char *const words[] = {
+        "Aceite de oliva", "Ácido bórico", "Agua mineral", "Azúcar", "Café molido",
+        "Harina 000", "Jabón de tocador", "leche entera", "Ñoquis", "Sal fina",
+        "Té verde", "Yerba mate", "Champú", "Galletas", "Óleo calcáreo",
+        "Pañuelos", "Vino tinto", "Queso rallado", "Fideos", "Enjuague bucal",
+    };
+    const int count = int(sizeof words / sizeof *words);
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[(product * 7) % count]))
+        .arg((product * 7919) % 1000003);
 }
 
 bool run(QSqlDatabase database, const QString &sql, QString *error)
@@ -191,7 +208,7 @@ private:
                              error))
                 return false;
         }
-        for (int i = 1; i <= contacts; ++i) {
+        for (int i = 1; i <= m_size.contacts; ++i) {
             if (!runPrepared(contact,
                              {i, QStringLiteral("Contacto %1").arg(i),
                               QStringLiteral("Contacto %1 S.A.").arg(i), i % 3 + 1},
@@ -214,9 +231,9 @@ private:
             const int minimum = p % 10 == 0 ? 1000000 : p % 40;
             if (!runPrepared(product,
                              {p, QStringLiteral("P%1").arg(p, 6, 10, QLatin1Char('0')),
-                              QStringLiteral("Producto de prueba %1").arg(p), p % categories + 1,
+                              productDescription(p), p % categories + 1,
                               QStringLiteral("Unidad"), 10.0 + p % 500, 6.0 + p % 300,
-                              QStringLiteral("$"), minimum, 21.0, p % contacts + 1,
+                              QStringLiteral("$"), minimum, 21.0, p % m_size.contacts + 1,
                               p % 10 == 3 ? 1 : 0},
                              error))
                 return false;
@@ -261,7 +278,7 @@ private:
             if (!runPrepared(header,
                              {f, f % 4 == 0 ? QStringLiteral("Crédito") : QStringLiteral("Contado"),
                               QStringLiteral("0001-%1").arg(f, 8, 10, QLatin1Char('0')),
-                              isoDate(arrivalOfLot(lot)), QString(), f % contacts + 1,
+                              isoDate(arrivalOfLot(lot)), QString(), f % m_size.contacts + 1,
                               warehouseOfLot(lot), QStringLiteral("admin")},
                              error)
                 || !runPrepared(line,
@@ -293,7 +310,7 @@ private:
             if (!runPrepared(header,
                              {v, v % 5 == 0 ? QStringLiteral("Crédito") : QStringLiteral("Contado"),
                               QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0')), isoDate(day),
-                              warehouseOfLot(lot), v % contacts + 1, QStringLiteral("admin")},
+                              warehouseOfLot(lot), v % m_size.contacts + 1, QStringLiteral("admin")},
                              error)
                 || !runPrepared(line,
                                 {v, product, 6.0 + product % 300, 10.0 + product % 500,
@@ -305,7 +322,6 @@ private:
     }
 
     static constexpr int categories = 12;
-    static constexpr int contacts = 40;
 
     QSqlDatabase m_database;
     CompanyDatabaseSize m_size;
@@ -430,14 +446,67 @@ QString takeFlag(std::vector<char *> &arguments, const char *prefix)
     return value;
 }
 
-int takeDocumentsFlag(std::vector<char *> &arguments, int fallback)
+namespace {
+
+// A positive number, fallback when the flag is absent, -1 when it is not one.
+int takeCount(std::vector<char *> &arguments, const char *prefix, int fallback)
 {
-    const QString value = takeFlag(arguments, "--documents=");
+    const QString value = takeFlag(arguments, prefix);
     if (value.isNull())
         return fallback;
     bool ok = false;
-    const int documents = value.toInt(&ok);
-    return ok && documents > 0 ? documents : -1;
+    const int count = value.toInt(&ok);
+    return ok && count > 0 ? count : -1;
+}
+
+} // namespace
+
+bool takeSizeFlags(std::vector<char *> &arguments, CompanyDatabaseSize &size)
+{
+    size.documents = takeCount(arguments, "--documents=", size.documents);
+    size.products = takeCount(arguments, "--products=", size.products);
+    if (size.documents < 0 || size.products < 0) {
+        std::fprintf(stderr, "--documents and --products need a positive number\n");
+        return false;
+    }
+    size.lots = size.documents;
+    return true;
+}
+
+namespace {
+
+qint64 statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray wanted = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+qint64 residentBytes()
+{
+    return statusBytes("VmRSS");
+}
+
+qint64 peakResidentBytes()
+{
+    return statusBytes("VmHWM");
+}
+
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    // "5" sets the peak back to the present size (Linux 4.0 and later).
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 void addDefaultFlag(std::vector<char *> &arguments, const char *flag)

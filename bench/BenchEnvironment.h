@@ -36,11 +36,13 @@ bool addSystemDataSource(const QString &name, const QString &databaseFile, QStri
 // data sources), so that the next start is a first start.
 bool forgetUserFiles(QString *error);
 
+// A real company's size: a hundred thousand products, documents and lots.
 struct CompanyDatabaseSize {
     int documents = 100000; // half purchases, half sales, one line each
     int lots = 100000;
-    int products = 2000;
+    int products = 100000;
     int warehouses = 4;
+    int contacts = 40;
 };
 
 // Copies the program's empty company database to path and fills it through
@@ -55,9 +57,17 @@ bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *
 // does not refuse it) and gives the value; a null string when it is absent.
 QString takeFlag(std::vector<char *> &arguments, const char *prefix);
 
-// "--documents=N" through takeFlag: N, or fallback when it is absent; -1 when
-// the value is not a positive number. Lots follow the number of documents.
-int takeDocumentsFlag(std::vector<char *> &arguments, int fallback);
+// "--documents=N" (lots follow it) and "--products=N" through takeFlag into
+// the size; false, with the message printed, when a value is not a positive
+// number.
+bool takeSizeFlags(std::vector<char *> &arguments, CompanyDatabaseSize &size);
+
+// The process's memory in bytes, as the system counts it (resident set): now,
+// and the most it held since resetPeakMemory(), which also gives the
+// allocator's free memory back so that "now" is a fair starting point.
+qint64 residentBytes();
+qint64 peakResidentBytes();
+void resetPeakMemory();
 
 // Adds a benchmark-library flag unless the command line already gives it.
 void addDefaultFlag(std::vector<char *> &arguments, const char *flag);

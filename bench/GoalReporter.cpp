@@ -58,6 +58,17 @@ void printTimeGoal(const std::string &label, double seconds, double goalSeconds,
                 duration(goalSeconds).c_str(), verdict(seconds < goalSeconds), note.c_str());
 }
 
+void printMemoryGoal(const std::string &label, double bytes, double goalBytes,
+                     const std::string &note)
+{
+    char shown[32];
+    char goal[32];
+    std::snprintf(shown, sizeof shown, "%.1f MB", bytes / (1024 * 1024));
+    std::snprintf(goal, sizeof goal, "%.1f MB", goalBytes / (1024 * 1024));
+    std::printf("  %-58s %10s   goal < %-8s %-6s %s\n", label.c_str(), shown, goal,
+                verdict(bytes < goalBytes), note.c_str());
+}
+
 void printRatioGoal(const std::string &label, double ratio, double goal, const std::string &note)
 {
     char ratioText[16];

@@ -29,6 +29,9 @@ private:
 // failure: timings on a shared machine are too noisy to fail a build on.
 void printTimeGoal(const std::string &label, double seconds, double goalSeconds,
                    const std::string &note = {});
+// "label   23.4 MB   goal < 40.0 MB   PASS"
+void printMemoryGoal(const std::string &label, double bytes, double goalBytes,
+                     const std::string &note = {});
 // "label   1.42   goal <= 2.0   PASS"
 void printRatioGoal(const std::string &label, double ratio, double goal,
                     const std::string &note = {});

@@ -1,16 +1,14 @@
-// What the report engine costs over reading its rows: a 10,000-row product
-// list read from an SQLite file through our data layer (an ODBC data source of
-// the benchmark's own, AbrirRecordset), then written as a PDF by renderToPdf.
-//   - QueryOnly: AbrirRecordset of the 10,000 rows;
-//   - ReportToPdf: the same read followed by renderToPdf, what an opener pays;
-//   - EngineOnly: renderToPdf over the rows already read (the engine's own cost),
-//     split into LayOutOnly (the page model) and the painting that follows;
-//   - HandPainted: for reference, the same rows formatted and drawn with plain
-//     QPainter::drawText on a PDF writer, 45 to a page: what painting a
-//     report by hand costs, most of it in Qt's PDF writer.
-// The ratio of the engine's own cost to the query's, and the whole report's
-// time, are printed after the run.
+// The report engine against the floor: the same product list painted by
+// hand with QPainter::drawText on a PDF writer, 45 rows to a page, which is
+// what painting a report costs without an engine (most of it in Qt's PDF
+// writer). Both start from rows already read from an SQLite file through our
+// data layer (an ODBC data source of the benchmark's own):
+//   - ReportToPdf: reading 10,000 rows and writing their PDF, what an opener pays;
+//   - EngineOnly and HandPainted: the whole table (100,000 products, or
+//     "--products=N") to PDF, in time and in the memory each adds at its most;
+//   - LayOutOnly: the page model of the whole table, for the record.
 #include "BenchEnvironment.h"
+#include "GoalReporter.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
@@ -44,11 +42,12 @@ namespace {
 using namespace pexalo;
 using namespace pexalo::reports;
 
-constexpr int listRows = 10000;
+int openedRows = 10000;
+int tableRows = 100000;
 const QString dataSourceName = QStringLiteral("PEXALO_BENCH_REPORTS");
 const QString readSql = QStringLiteral(
     "SELECT ProCodigo, ProDescripcion, ProPrecio, ProCosto, ProMinimo, ProDesactivado "
-    "FROM productos ORDER BY ProId");
+    "FROM productos WHERE ProId <= ? ORDER BY ProId");
 
 QString pdfPath;
 
@@ -70,7 +69,7 @@ bool fillProducts(const QString &file)
                                "ProCosto REAL, ProMinimo INTEGER, ProDesactivado SMALLINT)"))
             && query.exec(QStringLiteral("BEGIN"))
             && query.prepare(QStringLiteral("INSERT INTO productos VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 1; ok && i <= listRows; ++i) {
+        for (int i = 1; ok && i <= tableRows; ++i) {
             query.bindValue(0, i);
             query.bindValue(1, QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')));
             query.bindValue(2,
@@ -141,31 +140,48 @@ ReportLayout productList()
     return layout;
 }
 
-Recordset readRows()
+Recordset readRows(int rows)
 {
     Recordset rs;
-    if (!AbrirRecordset(readSql, rs) || rs.recordCount() != listRows)
+    if (!AbrirRecordset(readSql, rs, {rows}) || rs.recordCount() != rows)
         return Recordset();
     return rs;
 }
 
-void QueryOnly(benchmark::State &state)
+// The table read once, for the runs that start from rows already read.
+const Recordset &wholeTable()
 {
-    for (auto _ : state) {
-        Recordset rs = readRows();
-        if (!rs.isOpen()) {
-            state.SkipWithError("AbrirRecordset did not return every row");
-            break;
-        }
-        benchmark::DoNotOptimize(rs);
-    }
+    static const Recordset rows = readRows(tableRows);
+    return rows;
 }
+
+// What a run added to the process at its most, per benchmark.
+std::map<std::string, double> peakAdded;
+
+class PeakMemory {
+public:
+    explicit PeakMemory(const char *benchmark)
+        : m_benchmark(benchmark)
+    {
+        pexalo::bench::resetPeakMemory();
+        m_before = double(pexalo::bench::residentBytes());
+    }
+    ~PeakMemory()
+    {
+        double &most = peakAdded[m_benchmark];
+        most = std::max(most, double(pexalo::bench::peakResidentBytes()) - m_before);
+    }
+
+private:
+    const char *m_benchmark;
+    double m_before = 0;
+};
 
 void ReportToPdf(benchmark::State &state)
 {
     const ReportLayout layout = productList();
     for (auto _ : state) {
-        Recordset rs = readRows();
+        Recordset rs = readRows(openedRows);
         if (!rs.isOpen() || !renderToPdf(layout, ReportData(rs), pdfPath)) {
             state.SkipWithError("the report failed");
             break;
@@ -176,8 +192,13 @@ void ReportToPdf(benchmark::State &state)
 void EngineOnly(benchmark::State &state)
 {
     const ReportLayout layout = productList();
-    const Recordset rs = readRows();
+    const Recordset &rs = wholeTable();
+    if (!rs.isOpen()) {
+        state.SkipWithError("the rows could not be read");
+        return;
+    }
     for (auto _ : state) {
+        PeakMemory memory("EngineOnly");
         if (!renderToPdf(layout, ReportData(rs), pdfPath)) {
             state.SkipWithError("the report failed");
             break;
@@ -188,7 +209,7 @@ void EngineOnly(benchmark::State &state)
 void LayOutOnly(benchmark::State &state)
 {
     const ReportLayout layout = prepareLayout(productList());
-    const RecordTree rows(QString(), readRows());
+    const RecordTree rows(QString(), wholeTable());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
@@ -204,10 +225,15 @@ void LayOutOnly(benchmark::State &state)
 
 void HandPainted(benchmark::State &state)
 {
-    const Recordset rs = readRows();
+    const Recordset &rs = wholeTable();
+    if (!rs.isOpen()) {
+        state.SkipWithError("the rows could not be read");
+        return;
+    }
     QLocale grouped;
     grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
     for (auto _ : state) {
+        PeakMemory memory("HandPainted");
         QSaveFile file(pdfPath);
         file.open(QIODevice::WriteOnly);
         QPdfWriter writer(&file);
@@ -241,83 +267,33 @@ void HandPainted(benchmark::State &state)
     }
 }
 
-BENCHMARK(QueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(EngineOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LayOutOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HandPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-double median(std::vector<double> values)
+void printSummary(const pexalo::bench::GoalReporter &reporter)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Prints as the console reporter does and keeps each benchmark's time per
-// iteration (seconds, one per repetition) for the summary.
-class SummaryReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            seconds[run.run_name.function_name].push_back(run.real_accumulated_time
-                                                          / double(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double time(const char *name) const
-    {
-        const auto found = seconds.find(name);
-        return found == seconds.end() ? 0.0 : median(found->second);
-    }
-
-    // A missed goal is marked, not turned into a failure: timings on a shared
-    // machine are too noisy to fail a build on.
-    void printSummary() const
-    {
-        const double query = time("QueryOnly");
-        const double report = time("ReportToPdf");
-        const double engine = time("EngineOnly");
-        const double layOut = time("LayOutOnly");
-        const double handPainted = time("HandPainted");
-        if (query <= 0 || report <= 0 || engine <= 0)
-            return;
-        std::printf("\nrows read through AbrirRecordset from an SQLite file over ODBC: %d\n",
-                    listRows);
-        std::printf("query alone:                %8.1f ms\n", query * 1e3);
-        std::printf("report (query + PDF):       %8.1f ms (goal < 2000 ms%s)\n", report * 1e3,
-                    report < 2.0 ? "" : ", MISSED");
-        std::printf("engine alone (rows read):   %8.1f ms, of which laying out %.1f ms and "
-                    "painting %.1f ms\n",
-                    engine * 1e3, layOut * 1e3, (engine - layOut) * 1e3);
-        const double ratio = engine / query;
-        std::printf("ratio engine / query:       %8.2f (goal <= 5.0%s)\n", ratio,
-                    ratio <= 5.0 ? "" : ", MISSED");
-        if (handPainted > 0)
-            std::printf("for reference, hand-painted with QPainter::drawText: %.1f ms (engine / "
-                        "hand-painted %.2f)\n",
-                        handPainted * 1e3, engine / handPainted);
-    }
-
-    std::map<std::string, std::vector<double>> seconds;
-    bool failed = false;
-};
-
-bool hasFlag(int argc, char **argv, const char *flag)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-            return true;
-    }
-    return false;
+    const double opened = reporter.medianSeconds("ReportToPdf");
+    const double engine = reporter.medianSeconds("EngineOnly");
+    const double layOut = reporter.medianSeconds("LayOutOnly");
+    const double hand = reporter.medianSeconds("HandPainted");
+    std::printf("\nGoals (median of the repetitions; rows read through AbrirRecordset from an "
+                "SQLite file over ODBC):\n");
+    if (opened >= 0)
+        pexalo::bench::printTimeGoal(std::to_string(openedRows) + "-row report (read + PDF)",
+                                     opened, 2.0);
+    if (engine < 0 || hand < 0)
+        return;
+    const std::string rows = std::to_string(tableRows) + "-row report";
+    pexalo::bench::printRatioGoal(rows + " to PDF / hand-painted, time", engine / hand, 1.5,
+                                  "[engine " + pexalo::bench::duration(engine) + ", hand-painted "
+                                      + pexalo::bench::duration(hand) + "]");
+    const double engineMemory = peakAdded["EngineOnly"];
+    const double handMemory = peakAdded["HandPainted"];
+    char memory[96];
+    std::snprintf(memory, sizeof memory, "[engine %.1f MB, hand-painted %.1f MB]",
+                  engineMemory / (1024 * 1024), handMemory / (1024 * 1024));
+    pexalo::bench::printRatioGoal(rows + " to PDF / hand-painted, peak memory added",
+                                  handMemory > 0 ? engineMemory / handMemory : 0.0, 2.0, memory);
+    if (layOut >= 0)
+        std::printf("  of the engine's time, laying out every page alone: %s\n",
+                    pexalo::bench::duration(layOut).c_str());
 }
 
 } // namespace
@@ -335,12 +311,15 @@ int main(int argc, char **argv)
     setMessageSink(&failingSink);
 
     std::vector<char *> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=3";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    if (!hasFlag(argc, argv, "--benchmark_repetitions"))
-        arguments.push_back(repetitions.data());
-    if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
-        arguments.push_back(interleaving.data());
+    pexalo::bench::CompanyDatabaseSize size;
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
+        return 1;
+    tableRows = size.products;
+    openedRows = std::min(openedRows, tableRows);
+    // Three interleaved repetitions: both sides of a ratio see the same
+    // machine load, and the median is steadier than one run.
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
     int argumentCount = int(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
@@ -364,14 +343,22 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    SummaryReporter reporter;
+    for (auto [name, function] :
+         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+             {"ReportToPdf", ReportToPdf},
+             {"EngineOnly", EngineOnly},
+             {"LayOutOnly", LayOutOnly},
+             {"HandPainted", HandPainted}}) {
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    pexalo::bench::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    printSummary(reporter);
     benchmark::Shutdown();
 
     CerrarConexion();
     setMessageSink(nullptr);
-    if (reporter.failed || failingSink.failed) {
+    if (reporter.failed() || failingSink.failed) {
         std::fprintf(stderr, "a benchmark failed\n");
         return 1;
     }

@@ -1,8 +1,9 @@
-// The company schema at the size of a busy installation (100,000 documents,
-// 100,000 lots over 2,000 products): the main window's alert views read
+// The company schema at a real company's size (100,000 documents, 100,000
+// lots, 100,000 products): the main window's alert views read
 // through our data layer, and start-up's own steps up to the open
 // connections, on a first start and on a later one, each against its goal.
-// "--documents=N" sets the size (lots follow it); the smoke test uses 2,000.
+// "--documents=N" and "--products=N" set the size (lots follow the documents);
+// the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
 // try an index or view change.
 #include "BenchEnvironment.h"
@@ -222,12 +223,8 @@ int main(int argc, char **argv)
 
     std::vector<char *> arguments(argv, argv + argc);
     pexalo::bench::CompanyDatabaseSize size;
-    size.documents = pexalo::bench::takeDocumentsFlag(arguments, size.documents);
-    if (size.documents < 0) {
-        std::fprintf(stderr, "--documents needs a positive number\n");
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    }
-    size.lots = size.documents;
     const QString trialScript = pexalo::bench::takeFlag(arguments, "--try-sql=");
     // The median of three is steadier than one run on a busy machine.
     pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");

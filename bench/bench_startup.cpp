@@ -2,7 +2,8 @@
 // documents, against the work it cannot avoid: opening the two connections
 // and running the main window's two alert queries through our data layer.
 // The ratio (start-up / that bare work) is printed after the run.
-// "--documents=N" sets the size (lots follow it); the smoke test uses 2,000.
+// "--documents=N" and "--products=N" set the size (lots follow the documents);
+// the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
 // try an index or view change.
 #include "BenchEnvironment.h"
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -36,10 +38,13 @@ using pexalo::bench::duration;
 
 constexpr double ratioGoal = 2.0;
 
-// The main window's alerts, as frmPrincipal::refrescarAlertas runs them.
+// The main window's alerts, as frmPrincipal::refrescarAlertas runs them; the
+// expiry alert with the warning days set below.
 const QString stockAlertSql
     = QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD");
-const QString expiryAlertSql = QStringLiteral("SELECT * FROM venc_proximo");
+const QString expiryAlertSql
+    = QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?");
+constexpr int warningDays = 15;
 
 // The data sources start-up registers, known after its first run.
 QString mainDataSource;
@@ -122,7 +127,8 @@ void BareConnectionsAndAlerts(benchmark::State &state)
             pexalo::Recordset stock;
             pexalo::Recordset expiring;
             ok = pexalo::AbrirRecordset(stockAlertSql, stock)
-                && pexalo::AbrirRecordset(expiryAlertSql, expiring);
+                && pexalo::AbrirRecordset(expiryAlertSql, expiring,
+                                          {QDate::currentDate().addDays(warningDays)});
         } catch (const pexalo::ConnectionError &failure) {
             std::fprintf(stderr, "%s\n", failure.what());
             ok = false;
@@ -169,12 +175,8 @@ int main(int argc, char **argv)
 
     std::vector<char *> arguments(argv, argv + argc);
     pexalo::bench::CompanyDatabaseSize size;
-    size.documents = pexalo::bench::takeDocumentsFlag(arguments, size.documents);
-    if (size.documents < 0) {
-        std::fprintf(stderr, "--documents needs a positive number\n");
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    }
-    size.lots = size.documents;
     const QString trialScript = pexalo::bench::takeFlag(arguments, "--try-sql=");
     // Three interleaved repetitions: both sides of the ratio see the same
     // machine load, and the median is steadier than one run.
@@ -206,8 +208,8 @@ int main(int argc, char **argv)
                     pexalo::Hive::LocalMachine);
     settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("idioma"), QStringLiteral("1"),
                     pexalo::Hive::CurrentUser);
-    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("aviso_dias"), QStringLiteral("15"),
-                    pexalo::Hive::CurrentUser);
+    settings.SetReg(pexalo::claveConfiguracion, QStringLiteral("aviso_dias"),
+                    QString::number(warningDays), pexalo::Hive::CurrentUser);
     // One start without windows registers the data sources both sides use.
     if (!runStartup(pexalo::VentanasInicio{}) || pexalo::estado().DiasAviso <= 0) {
         std::fprintf(stderr, "start-up failed\n");

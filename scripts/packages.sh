@@ -8,11 +8,12 @@ build_packages=(
     qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite
     unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
-    fonts-dejavu-core
+    fonts-dejavu-core qt6-translations-l10n
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
-    xvfb xauth poppler-utils libbenchmark-dev chromium
+    xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
+    python3-openpyxl libreoffice-calc-nogui
 )
 
 wanted=("${build_packages[@]}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Throwaway PostgreSQL and MariaDB servers on loopback ports of their own,
 # for the engine tests. Never the machine's own clusters.
-#   eval "$(scripts/test-servers.sh start DIR)"   prints the variables to export
+#   eval "$(scripts/test-servers.sh start DIR)"   prints the variables to export;
+#                                                  fails when either server did not start
 #   scripts/test-servers.sh stop DIR               stops both by their process ids
 set -uo pipefail
 
@@ -53,27 +54,55 @@ start_postgres() {
     echo "export PEXALO_TEST_PG_PORT=$port"
 }
 
+# Stops the MariaDB server by the process id it wrote, waiting for it to end.
+stop_mariadb() {
+    local dir=$1 pid
+    [ -f "$dir/pid" ] || return 0
+    pid=$(cat "$dir/pid")
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    rm -f "$dir/pid"
+}
+
 start_mariadb() {
-    local dir port
+    local dir port admin server
     command -v mariadbd >/dev/null || { echo "echo 'MariaDB is not installed' >&2"; return 1; }
     dir=$root/mariadb
     mkdir -p "$dir"
     [ "$(id -u)" -eq 0 ] && chown mysql: "$dir"
-    port=$(free_port)
+    # The set-up account is the system user running this script, let in through
+    # the socket: root's own account lets in the system's root alone.
+    admin=$(id -un)
     as_user mysql mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=socket \
-        --skip-test-db >"$dir/install.log" 2>&1 \
+        --auth-root-socket-user="$admin" --skip-test-db >"$dir/install.log" 2>&1 \
         || { echo "echo 'mariadb-install-db failed, see $dir/install.log' >&2"; return 1; }
-    as_user mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
-        --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
-        --log-error="$dir/log" >/dev/null 2>&1 &
-    for _ in $(seq 1 100); do
-        [ -S "$dir/sock" ] && break
-        sleep 0.1
+    # A port taken between the check and the start, or a busy machine: try again.
+    local started=no
+    for _ in 1 2 3; do
+        port=$(free_port)
+        as_user mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
+            --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
+            --log-error="$dir/server.log" >/dev/null 2>&1 &
+        server=$!
+        # Ready when it answers on its socket (up to 60 s); gone when it could not start.
+        for _ in $(seq 1 600); do
+            if mariadb-admin --no-defaults --socket="$dir/sock" -u "$admin" ping >/dev/null 2>&1; then
+                started=yes
+                break
+            fi
+            kill -0 "$server" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ $started = yes ] && break
+        stop_mariadb "$dir"
+        wait "$server" 2>/dev/null
     done
-    [ -S "$dir/sock" ] || { echo "echo 'MariaDB did not start, see $dir/log' >&2"; return 1; }
-    mariadb --no-defaults --socket="$dir/sock" -u root -e \
+    [ $started = yes ] || { echo "echo 'MariaDB did not start:' >&2; tail -5 '$dir/server.log' >&2"; return 1; }
+    mariadb --no-defaults --socket="$dir/sock" -u "$admin" -e \
         "CREATE USER 'pexalo'@'127.0.0.1'; GRANT ALL ON *.* TO 'pexalo'@'127.0.0.1'; FLUSH PRIVILEGES;" \
-        || { echo "echo 'MariaDB user setup failed' >&2"; return 1; }
+        >"$dir/setup.log" 2>&1 \
+        || { echo "echo 'MariaDB user setup failed:' >&2; cat '$dir/setup.log' >&2"; return 1; }
     echo "export PEXALO_TEST_MARIADB_PORT=$port"
 }
 
@@ -84,13 +113,7 @@ stop_all() {
         as_user postgres "$bin/pg_ctl" -D "$root/postgres/data" -m immediate -w stop >/dev/null 2>&1 \
             || kill -9 "$(head -1 "$root/postgres/data/postmaster.pid")" 2>/dev/null
     fi
-    if [ -f "$root/mariadb/pid" ]; then
-        local pid
-        pid=$(cat "$root/mariadb/pid")
-        kill "$pid" 2>/dev/null
-        for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
-    fi
+    stop_mariadb "$root/mariadb"
     rm -rf "$root"
 }
 
@@ -98,8 +121,12 @@ case $action in
 start)
     mkdir -p "$root"
     chmod 755 "$root"
-    start_postgres
-    start_mariadb
+    # Both are tried, so that the other engine's tests can still run; the
+    # status says whether both started.
+    status=0
+    start_postgres || status=1
+    start_mariadb || status=1
+    exit $status
     ;;
 stop) stop_all ;;
 *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;

@@ -207,6 +207,26 @@ SET depositos_productos.DepCantidad = p.DepCantidad;
 INSERT INTO depositos_productos (DepId, ProId, DepCantidad)
 VALUES (?, ?, ?);
 
+-- A quantity added to the warehouse total of a product, the row created when
+-- missing, in one statement: two saves that find it missing at once cannot
+-- both insert it, so no lock is taken first.
+-- name: deposito_producto_sumar_cantidad @sqlite
+INSERT INTO depositos_productos (DepId, ProId, DepCantidad)
+VALUES (?, ?, ?)
+ON CONFLICT (DepId, ProId)
+DO UPDATE SET DepCantidad = COALESCE(depositos_productos.DepCantidad, 0) + excluded.DepCantidad;
+
+-- name: deposito_producto_sumar_cantidad @postgresql
+INSERT INTO depositos_productos (DepId, ProId, DepCantidad)
+VALUES (?, ?, ?)
+ON CONFLICT (DepId, ProId)
+DO UPDATE SET DepCantidad = COALESCE(depositos_productos.DepCantidad, 0) + EXCLUDED.DepCantidad;
+
+-- name: deposito_producto_sumar_cantidad @mariadb
+INSERT INTO depositos_productos (DepId, ProId, DepCantidad)
+VALUES (?, ?, ?)
+ON DUPLICATE KEY UPDATE DepCantidad = COALESCE(DepCantidad, 0) + VALUES(DepCantidad);
+
 -- name: Factura_Insertar
 INSERT INTO facturas (TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, EmpId, DepId,
     UsuLogin, CtaId)

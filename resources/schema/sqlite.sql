@@ -505,20 +505,23 @@ CREATE INDEX ix_permisos_modid ON permisos (ModId);
 
 -- ---------------------------------------------------------------- views
 
--- Stock per product: the sum of its lots, 0 for a product without lots. The
+-- Stock per product: the sum of its lots, 0 for a product without lots. Each
+-- sum is read from the lots index on (ProId, LotCantidad) for its product alone:
+-- the main window filters this view at every refresh, and a GROUP BY over
+-- every lot would be built whole each time. The
 -- ODBC driver types an expression column by its first row, so the sum is cast
 -- to REAL: an integer 0 first would truncate every quantity after it
 CREATE VIEW cantidad_stock AS
 SELECT p.ProCodigo AS PROCODIGO,
        p.ProDescripcion AS PRODESCRIPCION,
        p.ProMinimo AS PROMINIMO,
-       CAST(COALESCE(s.Cantidad, 0) AS REAL) AS CANTIDAD
-FROM productos p
-LEFT JOIN (SELECT ProId, SUM(LotCantidad) AS Cantidad FROM lotes GROUP BY ProId) s
-       ON s.ProId = p.ProId;
+       CAST(COALESCE((SELECT SUM(l.LotCantidad) FROM lotes l WHERE l.ProId = p.ProId), 0)
+            AS REAL) AS CANTIDAD
+FROM productos p;
 
--- Lots with stock that expire within the next 15 days (today included),
--- leaving out products that never expire and lots already expired
+-- Lots with stock that expire from today on, leaving out products that never
+-- expire and lots already expired; the main window lists those within the
+-- warning days its tab shows (DiasAviso)
 CREATE VIEW venc_proximo AS
 SELECT p.ProCodigo AS PROCODIGO,
        p.ProDescripcion AS PRODESCRIPCION,
@@ -530,8 +533,7 @@ FROM lotes l
 INNER JOIN productos p ON p.ProId = l.ProId
 WHERE l.LotCantidad > 0
   AND p.ProSinVencimiento = 0
-  AND l.LotVencimiento BETWEEN date('now', 'localtime')
-                         AND date('now', 'localtime', '+15 days');
+  AND l.LotVencimiento >= date('now', 'localtime');
 
 -- Customer movements with the document and contact they belong to: a receipt
 -- or a sales return by the movement it stores, a sale by VenId

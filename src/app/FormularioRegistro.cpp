@@ -1,5 +1,6 @@
 #include "FormularioRegistro.h"
 
+#include "accounts/frmCuentaCorriente.h"
 #include "catalogue/contactos/frmMantContactos.h"
 #include "catalogue/frmMantCategorias.h"
 #include "catalogue/productos/frmMantProductos.h"
@@ -10,9 +11,15 @@
 #include "core/FormRegistry.h"
 #include "frmAcercaDe.h"
 #include "frmOpciones.h"
+#include "reports/layouts/AccountLayouts.h"
+#include "orders/frmOrden.h"
+#include "orders/frmOrdenes.h"
+#include "purchases/frmDetalleFactura.h"
 #include "reports/layouts/CatalogueLayouts.h"
+#include "reports/layouts/OrderLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
+#include "reports/rankings/frmBusquedaRanking.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -35,6 +42,23 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmMantLotes"), [] { return new frmMantLotes; });
     forms.registerForm(QStringLiteral("frmMantDepositos"), [] { return new frmMantDepositos; });
     forms.registerForm(QStringLiteral("frmMantUsuarios"), [] { return new frmMantUsuarios; });
+    // The four current-account views, twins on one form.
+    for (const auto vista : {frmCuentaCorriente::Vista::Movimientos,
+                             frmCuentaCorriente::Vista::Pendientes}) {
+        for (const Cuenta cuenta : {Cuenta::Clientes, Cuenta::Proveedores}) {
+            forms.registerForm(frmCuentaCorriente::nombre(vista, cuenta),
+                               [vista, cuenta] { return new frmCuentaCorriente(vista, cuenta); });
+        }
+    }
+    forms.registerForm(QStringLiteral("frmOrdenes"), [] { return new frmOrdenes; });
+    forms.registerForm(QStringLiteral("frmOrden"), [] { return new frmOrden; });
+    for (const reports::Ranking ranking :
+         {reports::Ranking::Productos, reports::Ranking::Clientes, reports::Ranking::Sectores,
+          reports::Ranking::CentrosDeCosto}) {
+        forms.registerForm(reports::definicionRanking(ranking).formulario,
+                           [ranking] { return new reports::frmBusquedaRanking(ranking); });
+    }
+    forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has
@@ -55,10 +79,18 @@ void registrarFormularios()
     layout(dtrProductos);
     layout(dtrProductosCategorias);
     layout(dtrProveedores);
+    layout(dtrCtaCte);
+    layout(dtrCtaCteProveedores);
+    layout(dtrDeudores);
+    layout(dtrAcreedores);
+    layout(dtrRecibos);
+    layout(dtrRecibosProveedores);
     layout(dtrRankingProductos);
     layout(dtrRankingClientes);
     layout(dtrRankingSectores);
     layout(dtrRankingCentrosDeCosto);
+    layout(dtrOrden);
+    layout(dtrOrdenes);
 }
 
 } // namespace pexalo

@@ -1,5 +1,6 @@
 #include "Principal.h"
 
+#include "TraduccionesQt.h"
 #include "core/ArchivosPrograma.h"
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
@@ -156,12 +157,21 @@ bool Main(const VentanasInicio &ventanas)
     QDir::setCurrent(carpetaPrograma());
     try {
         CargarConfiguracion(ventanas.elegirIdioma);
-        copyMissingTemplates();
+        aplicarIdiomaQt();
+        // Translations first, so that a database location that cannot be
+        // used is reported in the user's language.
         CrearDSN(translationDataSource, archivoPrograma(nombreBaseTraducciones));
         AbrirConexionSecundaria(translationDataSource, QString());
-        if (state.MotorBaseDatos == QLatin1String("0"))
+        const bool embedded = state.MotorBaseDatos == QLatin1String("0");
+        if (embedded)
+            ComprobarUbicacionBaseDatos(state.RutaBaseDatos);
+        copyMissingTemplates();
+        if (embedded) {
             CrearDSN(mainDataSource, state.RutaBaseDatos);
-        AbrirConexion(mainDataSource, state.ClaveBaseDatos);
+            AbrirConexionConPassword(mainDataSource, state.ClaveBaseDatos, state.RutaBaseDatos);
+        } else {
+            AbrirConexion(mainDataSource, state.ClaveBaseDatos);
+        }
         // The shared commands open their own connection on the same source.
         dtrAdedi().setDataSource(mainDataSource, state.ClaveBaseDatos);
     } catch (const std::exception &failure) {
@@ -182,7 +192,7 @@ bool Main(const VentanasInicio &ventanas)
     if (!state.CarpetaRespaldo.isEmpty() && state.MotorBaseDatos == QLatin1String("0")) {
         CerrarConexion();
         RealizarCopiaSeguridad(state.RutaBaseDatos, state.CarpetaRespaldo);
-        AbrirConexionConPassword(mainDataSource, state.ClaveBaseDatos);
+        AbrirConexionConPassword(mainDataSource, state.ClaveBaseDatos, state.RutaBaseDatos);
     }
     if (welcome && ventanas.pintarBienvenida)
         ventanas.pintarBienvenida();

@@ -2,6 +2,7 @@
 
 #include "ui_frmIdioma.h"
 
+#include "TraduccionesQt.h"
 #include "core/Estado.h"
 #include "platform/cQueryReg.h"
 
@@ -47,6 +48,8 @@ void frmIdioma::OKButton_Click()
     cQueryReg().SetReg(claveConfiguracion, QStringLiteral("idioma"),
                        QLatin1Char(' ') + QString::number(numero), Hive::CurrentUser);
     estado().IdiomaActual = numero;
+    // Qt's own buttons and dialogs follow at once, as the program's texts do.
+    aplicarIdiomaQt();
     accept();
 }
 

@@ -3,10 +3,12 @@
 #include "ui_frmPrincipal.h"
 
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "core/Configuracion.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "forms/RecordsetModel.h"
+#include "forms/ReloadOnActivation.h"
 #include "ReglasMenuPrincipal.h"
 #include "core/Traduccion.h"
 #include "core/Usuarios.h"
@@ -15,6 +17,7 @@
 #include "platform/Shell.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTimer>
@@ -69,6 +72,36 @@ constexpr MenuForm menuForms[] = {
     {"mnuAyudaAcercaDe", "frmAcercaDe", true},
 };
 
+// A document list not built yet: its menu item starts a new document on the
+// list's entry form meanwhile.
+struct ListaPendiente {
+    const char *lista;
+    const char *entrada;
+};
+
+constexpr ListaPendiente listasPendientes[] = {
+    {"frmFacturas", "frmDetalleFactura"},
+};
+
+// The entry form that stands in for an unbuilt list; empty when none does.
+QString entradaEnLugarDe(const QString &form)
+{
+    const FormRegistry &registry = FormRegistry::instance();
+    if (registry.isRegistered(form))
+        return {};
+    for (const ListaPendiente &pendiente : listasPendientes) {
+        if (form == QLatin1String(pendiente.lista)
+            && registry.isRegistered(QLatin1String(pendiente.entrada)))
+            return QLatin1String(pendiente.entrada);
+    }
+    return {};
+}
+
+bool construido(const QString &form)
+{
+    return FormRegistry::instance().isRegistered(form) || !entradaEnLugarDe(form).isEmpty();
+}
+
 std::function<void()> &dataEnvironmentClose()
 {
     static std::function<void()> close;
@@ -77,14 +110,14 @@ std::function<void()> &dataEnvironmentClose()
 
 // The alert views name the product code first; an older database whose view
 // does not gets it through the product description.
-Recordset alertRows(const QString &plain, const QString &withCode)
+Recordset alertRows(const QString &plain, const QString &withCode, const QVariantList &values = {})
 {
     Recordset rows;
-    if (!AbrirRecordset(plain, rows))
+    if (!AbrirRecordset(plain, rows, values))
         return rows;
     if (rows.fieldCount() > 0 && rows.fieldName(0).toUpper() != QLatin1String("PROCODIGO")) {
         CerrarRecordset(rows);
-        AbrirRecordset(withCode, rows);
+        AbrirRecordset(withCode, rows, values);
     }
     return rows;
 }
@@ -147,6 +180,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     ui->sstPrincipal->setCurrentIndex(0);
     conectarMenus();
     aplicarPermisos();
+    // Only a change this program made can change the alerts it would read.
+    new ReloadOnActivation(this, [this] { refrescarAlertas(); },
+                           [this] { return m_cambiosLeidos != dataChangeCount(); });
 }
 
 frmPrincipal::~frmPrincipal() = default;
@@ -158,9 +194,15 @@ void frmPrincipal::conectarMenus()
         QAction *action = findChild<QAction *>(QLatin1String(entry.action));
         const QString form = QLatin1String(entry.form);
         const bool modal = entry.modal;
-        connect(action, &QAction::triggered, this, [this, form, modal] { abrir(form, modal); });
+        connect(action, &QAction::triggered, this, [this, form, modal] {
+            const QString entrada = entradaEnLugarDe(form);
+            if (entrada.isEmpty())
+                abrir(form, modal);
+            else
+                abrirDocumentoNuevo(entrada);
+        });
         // A form not built into this program leaves its item present but disabled.
-        if (!registry.isRegistered(form))
+        if (!construido(form))
             action->setEnabled(false);
     }
     connect(ui->mnuArchivoSalir, &QAction::triggered, this, &frmPrincipal::salir);
@@ -210,8 +252,7 @@ void frmPrincipal::aplicarPermisos()
         QAction *action = findChild<QAction *>(name);
         const auto entry = std::find_if(std::begin(menuForms), std::end(menuForms),
                                         [&](const MenuForm &m) { return name == QLatin1String(m.action); });
-        const bool built = entry == std::end(menuForms)
-            || FormRegistry::instance().isRegistered(QLatin1String(entry->form));
+        const bool built = entry == std::end(menuForms) || construido(QLatin1String(entry->form));
         action->setEnabled(built);
     }
     for (const QString &key : menu.botonesOcultos)
@@ -237,13 +278,20 @@ void frmPrincipal::abrirDocumentoNuevo(const QString &form)
 void frmPrincipal::abrirDireccion(const QString &setting)
 {
     const QString address = leerAjusteInstalacion(setting);
-    if (!address.isEmpty())
-        openWithDesktop(address);
+    if (address.isEmpty()) {
+        showMessage(QStringLiteral("No hay ninguna dirección configurada en el ajuste %1.")
+                        .arg(setting),
+                    applicationTitle(), MessageIcon::Information);
+    } else if (!openWithDesktop(address)) {
+        showMessage(QStringLiteral("No se pudo abrir la dirección %1.").arg(address),
+                    applicationTitle(), MessageIcon::Warning);
+    }
 }
 
 void frmPrincipal::refrescarAlertas()
 {
     const int messagesBefore = messageCount();
+    const quint64 cambios = dataChangeCount();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_stockMinimo->setRecordset(alertRows(
@@ -251,17 +299,22 @@ void frmPrincipal::refrescarAlertas()
         QStringLiteral("SELECT P.PROCODIGO, C.* FROM cantidad_stock C INNER JOIN productos P "
                        "ON C.PRODESCRIPCION=P.PRODESCRIPCION WHERE C.PROMINIMO>C.CANTIDAD")));
     if (estado().DiasAviso > 0) {
+        // The lots that expire within the days the tab's caption shows.
+        const QVariantList ultimoDia{QDate::currentDate().addDays(estado().DiasAviso)};
         m_vencidos->setRecordset(alertRows(
-            QStringLiteral("SELECT * FROM venc_proximo"),
+            QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
             QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
-                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION")));
+                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION WHERE V.LOTVENCIMIENTO <= ?"),
+            ultimoDia));
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
-    // Closing an error box of this refresh gives the window back its focus:
-    // that activation must not read the grids (and fail) again.
-    m_ignorarActivacion = messageCount() != messagesBefore;
-    m_ultimaLectura.start();
+    m_alertasLeidas = true;
+    // A reading that showed an error is tried again at a later activation.
+    if (messageCount() == messagesBefore)
+        m_cambiosLeidos = cambios;
+    else
+        m_cambiosLeidos.reset();
 }
 
 void frmPrincipal::showEvent(QShowEvent *event)
@@ -273,24 +326,9 @@ void frmPrincipal::showEvent(QShowEvent *event)
     // The first showing reads the grids even where no window manager ever
     // makes the window active.
     QTimer::singleShot(0, this, [this] {
-        if (!m_ultimaLectura.isValid())
+        if (!m_alertasLeidas)
             refrescarAlertas();
     });
-}
-
-void frmPrincipal::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    if (m_ignorarActivacion) {
-        m_ignorarActivacion = false;
-        return;
-    }
-    // The activation of the first showing follows the read it already made.
-    if (m_ultimaLectura.isValid() && m_ultimaLectura.elapsed() < 250)
-        return;
-    refrescarAlertas();
 }
 
 void frmPrincipal::cerrarConexiones()

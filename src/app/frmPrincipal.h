@@ -1,13 +1,14 @@
 // The main window: menus and toolbar that open every other form, and the two
-// alert grids (stock under its minimum, lots close to expiry) refreshed each
-// time the window becomes active.
+// alert grids (stock under its minimum, lots close to expiry), read at the
+// first showing and again when the window becomes active after this program
+// has changed data.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 
@@ -25,7 +26,7 @@ public:
     explicit frmPrincipal(QWidget *parent = nullptr);
     ~frmPrincipal() override;
 
-    // Re-reads both alert grids (what activation does).
+    // Re-reads both alert grids (what activation does when data changed).
     void refrescarAlertas();
 
     // What ending the program closes besides the main connection (the data
@@ -34,7 +35,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -49,10 +49,12 @@ private:
     std::unique_ptr<Ui::frmPrincipal> ui;
     RecordsetModel *m_stockMinimo = nullptr;
     RecordsetModel *m_vencidos = nullptr;
-    bool m_ignorarActivacion = false;
     bool m_conexionesCerradas = false;
     bool m_mostrada = false;
-    QElapsedTimer m_ultimaLectura;
+    bool m_alertasLeidas = false;
+    // The data-change count the grids show the data of; none while a reading
+    // has not yet succeeded.
+    std::optional<quint64> m_cambiosLeidos;
 };
 
 } // namespace pexalo

@@ -36,7 +36,7 @@ frmMantCategorias::frmMantCategorias(DataEnvironment &entorno, QWidget *parent)
     };
     configuracion.columnas = {{u"Código"_s, u"CatId"_s},
                               {u"Descripción"_s, u"CatDescripcion"_s},
-                              {u"Desactivada"_s, u"CatDesactivada"_s}};
+                              {u"Desactivada"_s, u"CatDesactivada"_s, GridColumn::Format::YesNo}};
     configuracion.reporte = u"dtrCategorias"_s;
     configuracion.siDuplicado = u"La Categoría ingresada ya existe."_s;
     iniciar(std::move(configuracion),

@@ -31,7 +31,8 @@ frmMantCentrosDeCosto::frmMantCentrosDeCosto(QWidget *parent)
     };
     configuracion.columnas = {{u"Código"_s, u"CenCosId"_s},
                               {u"Descripción"_s, u"CenCosDescripcion"_s},
-                              {u"Desactivado"_s, u"CenCosDesactivado"_s}};
+                              {u"Desactivado"_s, u"CenCosDesactivado"_s,
+                               GridColumn::Format::YesNo}};
     configuracion.reporte = u"dtrCentrosDeCosto"_s;
 
     UnboundTable tabla;

@@ -5,8 +5,14 @@
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace pexalo {
 namespace {
+
+const QString permissionText
+    = QStringLiteral("No tiene suficientes permisos en la ubicación actual de la base de datos.");
 
 std::function<void()> &reopenFailureHandler()
 {
@@ -14,20 +20,58 @@ std::function<void()> &reopenFailureHandler()
     return handler;
 }
 
+// The message, the chance to mend the location, the end.
+[[noreturn]] void failAt(const QString &text, const QString &path)
+{
+    CerrarConexion();
+    showMessage(path.isEmpty() ? Traducir(text) : Traducir(text) + QLatin1Char('\n') + path,
+                Traducir(QStringLiteral("Atención")), MessageIcon::Information);
+    if (reopenFailureHandler())
+        reopenFailureHandler()();
+    endProgram(1);
+}
+
+// SQLite writes its journal beside the file, so the folder must take writes too.
+bool usableFile(const QString &archivo)
+{
+    const QFileInfo file(archivo);
+    const QFileInfo folder(file.absolutePath());
+    return file.isFile() && file.isReadable() && file.isWritable() && folder.isWritable();
+}
+
+// A first read: the driver opens a file lazily, so only a read shows that it
+// is a database of ours.
+bool readsBack()
+{
+    DatabaseConnection *connection = ConexionPrincipal();
+    return connection && connection->execute(QStringLiteral("SELECT COUNT(*) FROM usuarios")).ok;
+}
+
 } // namespace
 
-void AbrirConexionConPassword(const QString &dataSource, const QString &password)
+void ComprobarUbicacionBaseDatos(const QString &archivo)
 {
+    // A relative path would name a file beside the program, whatever the user meant.
+    if (!QDir::isAbsolutePath(archivo) || archivo.startsWith(QLatin1Char(':')))
+        failAt(QStringLiteral("La ubicación de la base de datos debe ser una ruta completa:"), archivo);
+    const QString folder = QFileInfo(archivo).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        failAt(QStringLiteral("No existe la carpeta de la base de datos:"), folder);
+    if (!usableFile(archivo))
+        failAt(permissionText, archivo);
+}
+
+void AbrirConexionConPassword(const QString &dataSource, const QString &password, const QString &archivo)
+{
+    if (!archivo.isEmpty())
+        ComprobarUbicacionBaseDatos(archivo);
     try {
         AbrirConexion(dataSource, password);
     } catch (const ConnectionError &) {
-        showMessage(Traducir(QStringLiteral(
-                        "No tiene suficientes permisos en la ubicación actual de la base de datos.")),
-                    Traducir(QStringLiteral("Atención")), MessageIcon::Information);
-        if (reopenFailureHandler())
-            reopenFailureHandler()();
-        endProgram(1);
+        failAt(permissionText, archivo);
     }
+    if (!archivo.isEmpty() && !readsBack())
+        failAt(permissionText, archivo);
 }
 
 void setReopenFailureHandler(std::function<void()> handler)

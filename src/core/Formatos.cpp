@@ -1,6 +1,7 @@
 #include "Formatos.h"
 
 #include "Estado.h"
+#include "Traduccion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,6 +29,19 @@ QString fechaCorta(const QVariant &value)
     if (!date.isValid())
         date = QDate::fromString(value.toString().left(10), Qt::ISODate);
     return date.isValid() ? localeActual().toString(date, QStringLiteral("d-MMM-yy")) : value.toString();
+}
+
+QString siNo(const QVariant &value)
+{
+    const bool yes = !value.isNull() && value.toDouble() != 0;
+    return Traducir(yes ? QStringLiteral("Si") : QStringLiteral("No"));
+}
+
+QString numeroLinea(double value)
+{
+    // Written in the C locale, whatever the language: the cells are read back
+    // as numbers with "." as the separator.
+    return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
 }
 
 } // namespace pexalo

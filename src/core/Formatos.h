@@ -1,5 +1,6 @@
 // How values are shown: dates "d-MMM-yy" and long dates in the chosen
-// language's locale.
+// language's locale, Yes/No columns as "Si" or "No" in the chosen language,
+// numbers in the cells of a document's lines.
 #pragma once
 
 #include <QLocale>
@@ -11,5 +12,11 @@ namespace pexalo {
 QLocale localeActual();
 // A date as the grids show it ("d-MMM-yy"); "" for Null or no date.
 QString fechaCorta(const QVariant &value);
+// A Yes/No column as every grid and report shows it: "Si" for any value but
+// 0, "No" for 0 and Null, translated.
+QString siNo(const QVariant &value);
+// A number as a document line's cell holds it: "." as the decimal separator,
+// at most 15 significant digits, no trailing zeros, no grouping (7.5, 4).
+QString numeroLinea(double value);
 
 } // namespace pexalo

@@ -9,7 +9,11 @@
 //   grids, which compare without regard to case, find what they look for;
 // - hierarchical commands are levels related in the program: the constant
 //   column Expr1000 (1 in every row) hangs every document under the single
-//   total row.
+//   total row;
+// - the lists of documents, lines and products that nothing edits through
+//   the data environment are read-only: documents and products are written
+//   only by their own saves (one transaction, stock through the movement
+//   service), and lines have two-column keys.
 
 namespace pexalo {
 namespace {
@@ -125,6 +129,16 @@ QList<CommandDefinition> dataEnvironmentCommands()
                                  "FROM lotes L, productos P WHERE L.ProId = P.ProId "
                                  "ORDER BY L.LotIngreso")})})}));
 
+    add("CFacturas", statement("SELECT * FROM facturas"));
+
+    add("CRemitos", statement("SELECT * FROM remitos"));
+
+    add("CProductos", statement("SELECT * FROM productos ORDER BY LOWER(ProDescripcion)"));
+
+    add("CStockMinimo", statement("SELECT * FROM cantidad_stock WHERE PROMINIMO > CANTIDAD"));
+
+    add("CVencidos", statement("SELECT * FROM venc_proximo"));
+
     add("Usuarios", statement("SELECT * FROM usuarios"),
         table("usuarios", "UsuId", true,
               {column("UsuId", Kind::Integer), column("UsuLogin", Kind::Text),
@@ -144,6 +158,18 @@ QList<CommandDefinition> dataEnvironmentCommands()
     add("Stock",
         statement("SELECT * FROM productos P, lotes L, depositos D "
                   "WHERE P.ProId = L.ProId AND L.DepId = D.DepId"));
+
+    // Each value once whatever its letter case; the missing value first.
+    add("UnidadesDeMedida",
+        statement("SELECT MIN(ProUnidadMedida) AS PROUNIDADMEDIDA FROM productos "
+                  "GROUP BY LOWER(ProUnidadMedida) "
+                  "ORDER BY CASE WHEN LOWER(ProUnidadMedida) IS NULL THEN 0 ELSE 1 END, "
+                  "LOWER(ProUnidadMedida)"));
+
+    add("Monedas",
+        statement("SELECT MIN(ProMoneda) AS PROMONEDA FROM productos GROUP BY LOWER(ProMoneda) "
+                  "ORDER BY CASE WHEN LOWER(ProMoneda) IS NULL THEN 0 ELSE 1 END, "
+                  "LOWER(ProMoneda)"));
 
     add("CLotes", statement("SELECT * FROM lotes"),
         table("lotes", "LotId", true,
@@ -165,6 +191,14 @@ QList<CommandDefinition> dataEnvironmentCommands()
                        "FROM facturas_productos FP, productos P WHERE FP.ProId = P.ProId",
                        "FacId"));
 
+    add("CFacturas_Productos",
+        statement("SELECT FP.*, P.*, FP.FacProCosto * FP.FacProCantidad AS SUBTOTAL "
+                  "FROM facturas_productos FP, productos P WHERE FP.ProId = P.ProId"));
+
+    add("CRemitos_Productos",
+        statement("SELECT RP.*, P.*, RP.RemProPrecio * RP.RemProCantidad AS SUBTOTAL "
+                  "FROM remitos_productos RP, productos P WHERE RP.ProId = P.ProId"));
+
     add("CLotesUbicaciones",
         statement(
             "SELECT MIN(LotUbicacion) AS LOTUBICACION FROM lotes GROUP BY LOWER(LotUbicacion) "
@@ -178,6 +212,38 @@ QList<CommandDefinition> dataEnvironmentCommands()
     add("CCategoriasActivas",
         statement(
             "SELECT * FROM categorias WHERE CatDesactivada = 0 ORDER BY LOWER(CatDescripcion)"));
+
+    // Two total rows, delivery notes (Ident 1, lines at their price) and
+    // purchases (Ident 2, lines at their cost), each with its documents and
+    // their lines. A delivery note and a purchase may share a number as Id, so
+    // the levels relate on Ident and Id together.
+    add("TotalFacturasRemitos",
+        statement(
+            "SELECT 1 AS Ident, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "
+            "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId "
+            "UNION ALL "
+            "SELECT 2 AS Ident, SUM(FP.FacProCosto * FP.FacProCantidad) AS TOTAL "
+            "FROM facturas F INNER JOIN facturas_productos FP ON F.FacId = FP.FacId "
+            "ORDER BY Ident",
+            {level("FacturasRemitos", "Ident", "Ident",
+                   "SELECT 1 AS Ident, 'Remito' AS Tipo, RemId AS Id, RemNumero AS Numero, "
+                   "RemFecha AS Fecha, UsuLogin AS Login FROM remitos "
+                   "UNION ALL "
+                   "SELECT 2 AS Ident, 'Compra' AS Tipo, FacId AS Id, FacNumero AS Numero, "
+                   "FacFecha AS Fecha, UsuLogin AS Login FROM facturas "
+                   "ORDER BY Ident, Fecha, Id",
+                   {level("FacturasRemitos_Productos", "Ident, Id", "Ident, Id",
+                          "SELECT 1 AS Ident, RP.RemId AS Id, RP.RemProCantidad AS Cantidad, "
+                          "RP.RemProPrecio AS Importe, RP.RemProMoneda AS Moneda, "
+                          "RP.RemProPrecio * RP.RemProCantidad AS SUBTOTAL, P.* "
+                          "FROM remitos_productos RP INNER JOIN productos P "
+                          "ON RP.ProId = P.ProId "
+                          "UNION ALL "
+                          "SELECT 2 AS Ident, FP.FacId AS Id, FP.FacProCantidad AS Cantidad, "
+                          "FP.FacProCosto AS Importe, FP.FacProMoneda AS Moneda, "
+                          "FP.FacProCosto * FP.FacProCantidad AS SUBTOTAL, P.* "
+                          "FROM facturas_productos FP INNER JOIN productos P "
+                          "ON FP.ProId = P.ProId")})}));
 
     // One total row per quote, each related to its own quote only.
     add("TotalPresupuestos",
@@ -196,6 +262,10 @@ QList<CommandDefinition> dataEnvironmentCommands()
                           "SELECT RP.*, RP.PreProPrecio * RP.PreProCantidad AS SUBTOTAL, P.* "
                           "FROM presupuestos_productos RP, productos P "
                           "WHERE RP.ProId = P.ProId")})}));
+
+    add("CVinculosActivos",
+        statement(
+            "SELECT * FROM vinculos WHERE VinDesactivado = 0 ORDER BY LOWER(VinDescripcion)"));
 
     add("TotalVentas",
         documentTotals("SELECT 1 AS Expr1000, SUM(RP.VenProPrecio * RP.VenProCantidad) AS TOTAL "
@@ -226,6 +296,12 @@ QList<CommandDefinition> dataEnvironmentCommands()
         table("depositos", "DepId", false,
               {column("DepId", Kind::Integer), column("DepNombre", Kind::Text),
                column("DepDireccion", Kind::Text), column("DepDesactivado", Kind::YesNo)}));
+
+    add("CRecibos",
+        statement("SELECT R.RecId, R.RecNumero, R.RecFecha, C.EmpNombreFantasia, R.RecImporte, "
+                  "V.VenNumero, R.RecAnulado, R.UsuLogin, R.CtaId "
+                  "FROM recibos R LEFT JOIN ventas V ON R.CtaIdSobre = V.CtaId "
+                  "LEFT JOIN contactos C ON R.EmpId = C.EmpId"));
 
     add("CRecibosProveedores",
         statement("SELECT R.RecId, R.RecNumero, R.RecFecha, C.EmpNombreFantasia, R.RecImporte, "

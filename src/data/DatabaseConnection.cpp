@@ -1,5 +1,6 @@
 #include "DatabaseConnection.h"
 
+#include "DataChanges.h"
 #include "Recordset.h"
 #include "SqliteFunctions.h"
 #include "platform/OdbcHandles.h"
@@ -104,6 +105,7 @@ void DatabaseConnection::close()
     m_prepared.clear();
     m_transactionDepth = 0;
     m_transactionFailed = false;
+    m_transactionChanged = false;
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase database = QSqlDatabase::database(m_name, false);
@@ -180,9 +182,12 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         recordFailure(QStringLiteral("La transacción ya falló; no se ejecutan más sentencias."));
         return result;
     }
+    if (failsHere())
+        return result;
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
+    ++m_statementsSent;
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
@@ -194,20 +199,31 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     result.returnedRows = statement->returnsRows();
     if (result.returnedRows) {
-        QList<QVariant> data;
-        if (!statement->fetchAll(&data)) {
+        Recordset::Builder builder(statement->columnNames());
+        // Without a place for the rows they are read and dropped.
+        const bool read = rows ? statement->fetchAll([&builder](const QVariant &value) {
+            builder.append(value);
+        })
+                               : statement->fetchAll([](const QVariant &) {});
+        if (!read) {
             recordFailure(statement->diagnostics());
             statement->finish();
             return result;
         }
         result.rowsAffected = -1;
         if (rows)
-            *rows = Recordset(statement->columnNames(), std::move(data));
+            *rows = builder.finish();
     } else {
         result.rowsAffected = int(statement->rowsAffected());
     }
     result.ok = true;
     statement->finish();
+    if (result.rowsAffected > 0) {
+        if (m_transactionDepth > 0)
+            m_transactionChanged = true;
+        else
+            announceDataChange();
+    }
     return result;
 }
 
@@ -246,9 +262,18 @@ void DatabaseConnection::recordFailure(const QString &message)
         m_transactionFailed = true;
 }
 
+bool DatabaseConnection::failsHere()
+{
+    if (m_failingStatement == 0 || ++m_statementsCounted != m_failingStatement)
+        return false;
+    recordFailure(QStringLiteral("Sentencia %1 rechazada a propósito.").arg(m_statementsCounted));
+    return true;
+}
+
 bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     QSqlQuery control(QSqlDatabase::database(m_name, false));
+    ++m_statementsSent;
     if (control.exec(sql))
         return true;
     m_lastErrors.clear();
@@ -261,13 +286,18 @@ bool DatabaseConnection::beginTransaction()
     if (m_transactionDepth++ > 0)
         return !m_transactionFailed;
     m_transactionFailed = false;
+    m_transactionChanged = false;
+    ++m_transactionSerial;
     m_lastErrors.clear();
     bool begun = false;
     if (!isOpen()) {
         recordFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+    } else if (failsHere()) {
+        begun = false;
     } else if (m_dialect->beginsWithStatement()) {
         begun = runControlStatement(m_dialect->beginStatement());
     } else {
+        // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
         begun = database.transaction();
         if (!begun)
@@ -287,9 +317,13 @@ bool DatabaseConnection::endTransaction(bool commit)
         return commit && !m_transactionFailed;
     }
     const bool failed = m_transactionFailed;
+    const bool changed = std::exchange(m_transactionChanged, false);
     m_transactionFailed = false;
-    const bool keep = commit && !failed;
+    // A commit refused at the engine leaves nothing of the transaction either.
+    const bool keep = commit && !failed && !failsHere();
     const bool ended = finishTransaction(keep);
+    if (ended && changed)
+        announceDataChange();
     runAfterTransaction();
     return ended;
 }
@@ -308,6 +342,7 @@ bool DatabaseConnection::finishTransaction(bool keep)
             runControlStatement(QStringLiteral("ROLLBACK"));
     } else {
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        ++m_statementsSent;
         ok = keep ? database.commit() : database.rollback();
         if (!ok) {
             recordFailure(database.lastError().text());

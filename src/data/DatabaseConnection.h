@@ -62,6 +62,11 @@ public:
     ErrorKind lastErrorKind() const;
 
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Tells one outermost transaction from the next: it changes when one begins.
+    quint64 transactionSerial() const { return m_transactionSerial; }
+    // Statements sent to the database so far, transaction control included:
+    // on a server each is a round trip.
+    qint64 statementsSent() const { return m_statementsSent; }
 
     // Runs the action now when no transaction is open, else once the outermost
     // one has ended, committed or rolled back: a message box about a failure
@@ -73,6 +78,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class StatementFailure;
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool finishTransaction(bool keep);
@@ -82,6 +88,9 @@ private:
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
     void recordFailure(const QSqlQuery &query);
     void recordFailure(const QString &message);
+    // Counts a statement about to reach the engine; true when an armed
+    // StatementFailure makes it the one that fails.
+    bool failsHere();
 
     QString m_name;
     QString m_openError;
@@ -91,6 +100,14 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     QList<std::function<void()>> m_afterTransaction;
+    // Rows changed inside the open transaction: announced at its commit.
+    bool m_transactionChanged = false;
+    quint64 m_transactionSerial = 0;
+    qint64 m_statementsSent = 0;
+    // Set only by a StatementFailure (tests): the position of the statement
+    // that fails, 0 when none does, and the statements counted so far.
+    int m_failingStatement = 0;
+    int m_statementsCounted = 0;
 };
 
 } // namespace pexalo

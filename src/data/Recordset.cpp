@@ -3,10 +3,187 @@
 #include "RowOrder.h"
 
 namespace pexalo {
+namespace {
 
-Recordset::Recordset(QStringList fieldNames, QList<QVariant> values)
-    : m_data(std::make_shared<Data>(Data{std::move(fieldNames), std::move(values)}))
+// The value a variant holds, read in place: the caller has checked its type.
+template <typename T>
+const T &stored(const QVariant &value)
 {
+    return *static_cast<const T *>(value.constData());
+}
+
+// One column of values. A column starts without a kind and takes the kind of
+// its first value; a value of another kind, or a Null of another type, turns
+// it into a column of QVariants, so that every value reads back exactly as
+// it was given (its type, and a Null's type, included).
+struct StoredColumn {
+    enum class Kind { Nulls, Int, LongLong, Double, Text, Variant };
+    Kind kind = Kind::Nulls;
+    bool nullTypeKnown = false;
+    QMetaType nullType;
+    std::vector<bool> nulls;
+    std::vector<qint64> integers; // Int, LongLong
+    std::vector<double> reals;
+    QString text;                 // every text of the column, one after the other
+    std::vector<quint32> textEnds; // per row: where its text ends in `text`
+    QList<QVariant> variants;
+
+    static Kind kindOf(const QVariant &value)
+    {
+        switch (value.metaType().id()) {
+        case QMetaType::Int: return Kind::Int;
+        case QMetaType::LongLong: return Kind::LongLong;
+        case QMetaType::Double: return Kind::Double;
+        case QMetaType::QString:
+            // A null QString in a non-null variant stays a QVariant.
+            return stored<QString>(value).isNull() ? Kind::Variant : Kind::Text;
+        default: return Kind::Variant;
+        }
+    }
+
+    int size() const
+    {
+        return kind == Kind::Variant ? int(variants.size()) : int(nulls.size());
+    }
+
+    QVariant at(int row) const
+    {
+        if (kind == Kind::Variant)
+            return variants.at(row);
+        if (nulls[size_t(row)])
+            return QVariant(nullType);
+        switch (kind) {
+        case Kind::Int: return QVariant(int(integers[size_t(row)]));
+        case Kind::LongLong: return QVariant(qlonglong(integers[size_t(row)]));
+        case Kind::Double: return QVariant(reals[size_t(row)]);
+        case Kind::Text: {
+            const quint32 begin = row == 0 ? 0 : textEnds[size_t(row) - 1];
+            return QVariant(QString(text.constData() + begin, textEnds[size_t(row)] - begin));
+        }
+        default: return QVariant(nullType);
+        }
+    }
+
+    void toVariants()
+    {
+        QList<QVariant> all;
+        all.reserve(size());
+        for (int row = 0; row < size(); ++row)
+            all.append(at(row));
+        *this = StoredColumn();
+        kind = Kind::Variant;
+        variants = std::move(all);
+    }
+
+    void appendPlaceholder()
+    {
+        switch (kind) {
+        case Kind::Int:
+        case Kind::LongLong: integers.push_back(0); break;
+        case Kind::Double: reals.push_back(0.0); break;
+        case Kind::Text: textEnds.push_back(quint32(text.size())); break;
+        default: break;
+        }
+    }
+
+    void append(const QVariant &value)
+    {
+        if (kind == Kind::Variant) {
+            variants.append(value);
+            return;
+        }
+        if (value.isNull()) {
+            if (!nullTypeKnown) {
+                nullTypeKnown = true;
+                nullType = value.metaType();
+            } else if (nullType != value.metaType()) {
+                toVariants();
+                variants.append(value);
+                return;
+            }
+            nulls.push_back(true);
+            appendPlaceholder();
+            return;
+        }
+        const Kind wanted = kindOf(value);
+        if (kind == Kind::Nulls && wanted != Kind::Variant) {
+            kind = wanted;
+            for (size_t row = 0; row < nulls.size(); ++row)
+                appendPlaceholder();
+        }
+        if (kind != wanted) {
+            toVariants();
+            variants.append(value);
+            return;
+        }
+        nulls.push_back(false);
+        switch (kind) {
+        case Kind::Int: integers.push_back(stored<int>(value)); break;
+        case Kind::LongLong: integers.push_back(stored<qlonglong>(value)); break;
+        case Kind::Double: reals.push_back(stored<double>(value)); break;
+        case Kind::Text:
+            text.append(stored<QString>(value));
+            textEnds.push_back(quint32(text.size()));
+            break;
+        default: break;
+        }
+    }
+
+    void squeeze()
+    {
+        integers.shrink_to_fit();
+        reals.shrink_to_fit();
+        textEnds.shrink_to_fit();
+        text.squeeze();
+        variants.squeeze();
+    }
+};
+
+} // namespace
+
+struct Recordset::Data {
+    QStringList fieldNames;
+    std::vector<StoredColumn> columns;
+    int rows = 0;
+};
+
+Recordset::Builder::Builder(QStringList fieldNames)
+    : m_data(std::make_shared<Data>())
+{
+    m_data->columns.resize(size_t(fieldNames.size()));
+    m_data->fieldNames = std::move(fieldNames);
+}
+
+Recordset::Builder::~Builder() = default;
+
+void Recordset::Builder::append(const QVariant &value)
+{
+    Q_ASSERT(m_data && !m_data->columns.empty());
+    m_data->columns[size_t(m_field)].append(value);
+    if (++m_field == int(m_data->columns.size())) {
+        m_field = 0;
+        ++m_data->rows;
+    }
+}
+
+Recordset Recordset::Builder::finish()
+{
+    Q_ASSERT_X(m_field == 0, "Recordset::Builder", "a row was left incomplete");
+    for (StoredColumn &column : m_data->columns)
+        column.squeeze();
+    Recordset made;
+    made.m_data = std::move(m_data);
+    return made;
+}
+
+Recordset::Recordset(QStringList fieldNames, const QList<QVariant> &values)
+{
+    const qsizetype fields = fieldNames.size();
+    Builder builder(std::move(fieldNames));
+    const qsizetype whole = fields == 0 ? 0 : values.size() - values.size() % fields;
+    for (qsizetype i = 0; i < whole; ++i)
+        builder.append(values.at(i));
+    *this = builder.finish();
 }
 
 void Recordset::close()
@@ -24,8 +201,7 @@ const Recordset::Data &Recordset::data() const
 
 int Recordset::rowCount() const
 {
-    const Data &d = data();
-    return d.fieldNames.isEmpty() ? 0 : int(d.values.size() / d.fieldNames.size());
+    return data().rows;
 }
 
 int Recordset::recordCount() const
@@ -102,12 +278,20 @@ void Recordset::moveLast()
 
 QVariant Recordset::value(int index) const
 {
-    const Data &d = data();
+    data();
     if (absolutePosition() < 1)
         throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
-    if (index < 0 || index >= d.fieldNames.size())
+    return valueAt(m_row, index);
+}
+
+QVariant Recordset::valueAt(int row, int field) const
+{
+    const Data &d = data();
+    if (field < 0 || field >= int(d.columns.size()))
         throw RecordsetError("No se encontró el elemento en la colección.");
-    return d.values.at(qsizetype(m_row) * d.fieldNames.size() + index);
+    if (row < 0 || row >= d.rows)
+        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+    return d.columns[size_t(field)].at(row);
 }
 
 QVariant Recordset::value(const QString &field) const
@@ -127,7 +311,7 @@ bool Recordset::find(const QString &field, Comparison comparison, const QVariant
     const int rows = rowCount();
     for (int row = qMax(m_row, 0); row < rows; ++row) {
         m_row = row;
-        const int order = compareValues(this->value(index), value);
+        const int order = compareValues(valueAt(row, index), value);
         if (comparison == Comparison::Equal ? order == 0 : order >= 0)
             return true;
     }

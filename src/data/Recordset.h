@@ -1,14 +1,19 @@
 // The program's recordset: every row of a result fetched at once, read-only,
 // with a current row that moves first, next, by absolute position or by find.
+// The rows are kept column by column, each column in the plainest form its
+// values allow (numbers as numbers, texts in one buffer), so that a list of
+// a hundred thousand rows costs a few megabytes rather than a QVariant a cell.
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace pexalo {
 
@@ -29,12 +34,29 @@ private:
 };
 
 class Recordset {
+    struct Data;
+
 public:
     // What find compares with.
     enum class Comparison { Equal, GreaterOrEqual };
 
+    // Takes the values of a result row after row, as a statement reads them.
+    class Builder {
+    public:
+        explicit Builder(QStringList fieldNames);
+        ~Builder();
+        void append(const QVariant &value);
+        // The rows appended so far; the builder is spent.
+        Recordset finish();
+
+    private:
+        std::shared_ptr<Data> m_data;
+        int m_field = 0;
+    };
+
     Recordset() = default;
-    Recordset(QStringList fieldNames, QList<QVariant> values);
+    // The values row after row.
+    Recordset(QStringList fieldNames, const QList<QVariant> &values);
 
     bool isOpen() const { return m_data != nullptr; }
     void close();
@@ -58,6 +80,8 @@ public:
 
     QVariant value(int index) const;
     QVariant value(const QString &field) const;
+    // A value by its 0-based row, whatever the current row.
+    QVariant valueAt(int row, int field) const;
 
     // Searches forward from the current row for the first row whose field
     // compares as asked with the value (texts without regard to letter case).
@@ -65,10 +89,6 @@ public:
     bool find(const QString &field, Comparison comparison, const QVariant &value);
 
 private:
-    struct Data {
-        QStringList fieldNames;
-        QList<QVariant> values; // row after row
-    };
     const Data &data() const;
     int rowCount() const;
 

@@ -1,5 +1,7 @@
 #include "BusquedaIncremental.h"
 
+#include "RecordsetModel.h"
+#include "core/Traduccion.h"
 #include "data/Command.h"
 
 #include <QAbstractItemView>
@@ -35,27 +37,36 @@ BusquedaIncremental::Filas BusquedaIncremental::deComando(Command &command, cons
 }
 
 BusquedaIncremental::Filas BusquedaIncremental::deGrilla(QAbstractItemView *grid,
-                                                         std::function<Recordset()> filas,
+                                                         const RecordsetModel *filas,
                                                          const QString &campo)
 {
     return {
-        [grid, filas] { return filas().isOpen() ? grid->currentIndex().row() : -1; },
+        [grid, filas] { return filas->recordset().isOpen() ? grid->currentIndex().row() : -1; },
         [grid] { grid->setCurrentIndex(grid->model()->index(0, 0)); },
         [grid, filas, campo](const QString &texto) {
-            // A copy of the rows, so that the search does not move what the grid reads.
-            Recordset cursor = filas();
-            cursor.setAbsolutePosition(grid->currentIndex().row() + 1);
-            if (cursor.find(campo, Recordset::Comparison::GreaterOrEqual, texto))
-                grid->setCurrentIndex(grid->model()->index(cursor.absolutePosition() - 1, 0));
-            else
+            const int found = filas->findForward(grid->currentIndex().row(), campo,
+                                                 Recordset::Comparison::GreaterOrEqual, texto);
+            if (found < 0) {
                 grid->setCurrentIndex(QModelIndex());
+                return;
+            }
+            const QModelIndex row = grid->model()->index(found, 0);
+            grid->setCurrentIndex(row);
+            grid->scrollTo(row);
         },
     };
 }
 
-BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda)
+BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda, Leyenda idioma)
+    : BusquedaIncremental(std::move(filas), leyenda, Reglas(), idioma)
+{
+}
+
+BusquedaIncremental::BusquedaIncremental(Filas filas, QLabel *leyenda, Reglas reglas, Leyenda idioma)
     : m_filas(std::move(filas))
+    , m_reglas(std::move(reglas))
     , m_leyenda(leyenda)
+    , m_idioma(idioma)
 {
 }
 
@@ -64,12 +75,13 @@ bool BusquedaIncremental::teclaPresionada(const QKeyEvent &event)
     const bool borrar = event.key() == Qt::Key_Backspace;
     if (!borrar && !esTextoTipeado(event.text()))
         return false;
-    // Without a current row (a search that found nothing) every key is
-    // ignored until the user chooses a row.
-    if (m_filas.actual() < 0)
+    const bool sinFila = m_filas.actual() < 0;
+    if (sinFila && m_reglas.sinFilaIgnora)
         return true;
     if (borrar) {
-        if (!m_texto.isEmpty())
+        if (!m_reglas.leyendaAlBorrar.isEmpty())
+            m_leyenda->setText(m_reglas.leyendaAlBorrar);
+        else if (!m_texto.isEmpty())
             m_leyenda->setText(m_leyendaAnterior);
         m_texto.clear();
         m_filas.primera();
@@ -78,9 +90,15 @@ bool BusquedaIncremental::teclaPresionada(const QKeyEvent &event)
     if (m_texto.isEmpty())
         m_leyendaAnterior = m_leyenda->text();
     m_texto += event.text();
-    m_filas.buscar(m_texto);
-    m_leyenda->setText(QStringLiteral("Búsqueda: ") + m_texto
-                       + QStringLiteral(" (BackSapce comienza de nuevo)"));
+    // The search went past every row: a longer text finds nothing either.
+    if (!sinFila)
+        m_filas.buscar(m_texto);
+    const auto palabras = [this](const QString &spanish) {
+        return m_idioma == Leyenda::Traducida ? Traducir(spanish) : spanish;
+    };
+    m_leyenda->setText(palabras(QStringLiteral("Búsqueda")) + QStringLiteral(": ") + m_texto
+                       + QStringLiteral(" (") + palabras(QStringLiteral("BackSapce comienza de nuevo"))
+                       + QStringLiteral(")"));
     return true;
 }
 

@@ -1,10 +1,10 @@
 // The incremental search of a product grid: the characters typed in the grid
 // gather into a search text, and the rows move forward from the current one to
 // the first whose description is at or after that text; Backspace starts again
-// from the first row. The grid's caption shows what is being searched.
+// from the first row. The grid's caption shows what is being searched. The
+// maintenance forms and the document forms differ in what Backspace shows and
+// in what keys do while no row is current.
 #pragma once
-
-#include "data/Recordset.h"
 
 #include <QString>
 
@@ -17,6 +17,7 @@ class QLabel;
 namespace pexalo {
 
 class Command;
+class RecordsetModel;
 
 class BusquedaIncremental {
 public:
@@ -32,22 +33,41 @@ public:
 
     // The rows of a data-environment command, which its bound grid follows.
     static Filas deComando(Command &command, const QString &campo);
-    // A grid over a recordset that the form holds and may replace; the grid's
+    // A grid over a recordset model, which the form may fill again; the grid's
     // current row is the position.
-    static Filas deGrilla(QAbstractItemView *grid, std::function<Recordset()> filas,
+    static Filas deGrilla(QAbstractItemView *grid, const RecordsetModel *filas,
                           const QString &campo);
 
-    BusquedaIncremental(Filas filas, QLabel *leyenda);
+    // The caption's own words ("Búsqueda", "BackSapce comienza de nuevo"):
+    // as they are, or translated for a translating form.
+    enum class Leyenda { EnEspanol, Traducida };
+
+    struct Reglas {
+        // The caption Backspace shows; empty: the caption from before the search.
+        QString leyendaAlBorrar{};
+        // Without a current row (a search that found nothing): true ignores
+        // every key until the user picks a row; false lets characters gather
+        // and find nothing, and Backspace start again from the first row.
+        bool sinFilaIgnora = true;
+    };
+
+    BusquedaIncremental(Filas filas, QLabel *leyenda, Leyenda idioma = Leyenda::EnEspanol);
+    BusquedaIncremental(Filas filas, QLabel *leyenda, Reglas reglas,
+                        Leyenda idioma = Leyenda::EnEspanol);
 
     // A key pressed in the grid. True when the search took it; moving keys
     // and the like are left to the grid.
     bool teclaPresionada(const QKeyEvent &event);
 
     const QString &texto() const { return m_texto; }
+    // Empties the search text (the rows were read again); the caption stays.
+    void vaciar() { m_texto.clear(); }
 
 private:
     Filas m_filas;
+    Reglas m_reglas;
     QLabel *m_leyenda;
+    Leyenda m_idioma;
     QString m_texto;
     // The caption before the search began, which Backspace brings back.
     QString m_leyendaAnterior;

@@ -75,6 +75,8 @@ public:
             const GridColumn *column = columnOf(index.column());
             if (column && column->format == GridColumn::Format::ShortDate)
                 return fechaCorta(value);
+            if (column && column->format == GridColumn::Format::YesNo)
+                return siNo(value);
         }
         return value;
     }

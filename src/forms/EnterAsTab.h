@@ -1,5 +1,8 @@
-// Enter moves to the next control in every data-entry form, as Tab does;
-// buttons, multi-line boxes and grids keep their own Enter.
+// Enter moves to the next control in every entry, list and filter form, as Tab
+// does, grids and date pickers included. A control the form names as acting on
+// Enter (a contact box that opens its pick list, a product grid that adds the
+// product) receives the key first, then the focus moves on. Push and tool
+// buttons press on Enter; multi-line boxes keep it for a new line.
 #pragma once
 
 #include <QObject>
@@ -12,7 +15,14 @@ class EnterAsTab : public QObject {
     Q_OBJECT
 public:
     // Installs the one shared filter on a form and every control inside it.
+    // A form's own filters on those controls, installed later, see each key
+    // before this one.
     static void install(QWidget *form);
+    // Enter in `control` reaches it (its keyPressEvent, and so its signals:
+    // returnPressed, activated) before the focus moves on; the key goes no
+    // further, so no default button is pressed by it. The focus stays where
+    // the control's handling left it when that moved it or closed the window.
+    static void actsOnEnter(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,9 @@
 #include "MantenimientoBase.h"
 
+#include "CancelarEdicion.h"
 #include "Controles.h"
 #include "EnterAsTab.h"
+#include "LimiteTecleo.h"
 #include "core/FormRegistry.h"
 #include "platform/MessageSink.h"
 
@@ -9,7 +11,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -34,16 +37,6 @@ qsizetype characterCount(const QString &text)
 }
 
 } // namespace
-
-std::optional<QString> MantenimientoBase::cuadroDeTexto(QWidget *owner, const QString &prompt,
-                                                        const QString &title)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, {}, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
 
 QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
 {
@@ -71,7 +64,6 @@ QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
 
 MantenimientoBase::MantenimientoBase(QWidget *parent)
     : QDialog(parent)
-    , pedirTexto(cuadroDeTexto)
 {
 }
 
@@ -111,13 +103,25 @@ void MantenimientoBase::iniciar(Configuracion configuracion,
         column.header = texto(column.header);
     for (const Campo &definicion : m_config.campos) {
         QWidget *control = campo(definicion);
-        view.fields.append({definicion.columna, qobject_cast<QLineEdit *>(control),
-                            qobject_cast<QCheckBox *>(control)});
+        auto *box = qobject_cast<QLineEdit *>(control);
+        if (box && definicion.largo > 0)
+            limitarTecleo(box, definicion.largo);
+        view.fields.append({definicion.columna, box, qobject_cast<QCheckBox *>(control)});
     }
     view.reportFailure = [this](const QString &text) {
         showMessage(texto(text), applicationTitle());
     };
     m_variante->attach(view);
+    m_grilla = view.grid;
+    // The variant has given the grid its rows: a current row comes and goes
+    // with reloads, searches and clicks.
+    QAbstractItemModel *filas = m_grilla->model();
+    connect(filas, &QAbstractItemModel::modelReset, this, &MantenimientoBase::actualizarEditar);
+    connect(filas, &QAbstractItemModel::layoutChanged, this, &MantenimientoBase::actualizarEditar);
+    connect(filas, &QAbstractItemModel::rowsInserted, this, &MantenimientoBase::actualizarEditar);
+    connect(filas, &QAbstractItemModel::rowsRemoved, this, &MantenimientoBase::actualizarEditar);
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MantenimientoBase::actualizarEditar);
     if (!m_config.ordenPorColumna.isEmpty()) {
         connect(view.grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 &MantenimientoBase::ordenarPorColumna);
@@ -167,6 +171,7 @@ void MantenimientoBase::setEstado(EstadoFormulario estado, bool nuevo)
         const bool deEdicion = comando == Comando::Guardar || comando == Comando::Cancelar;
         m_botones.at(index)->setEnabled(comando == Comando::Atras || deEdicion == editando);
     }
+    actualizarEditar();
     QWidget *primero = nullptr;
     for (const Campo &definicion : m_config.campos) {
         const bool habilitado = editando && (nuevo ? definicion.enNuevo : definicion.enEditar);
@@ -185,8 +190,26 @@ void MantenimientoBase::nuevo()
     setEstado(EstadoFormulario::EstadoEdicion, true);
 }
 
+bool MantenimientoBase::hayFilaActual() const
+{
+    return m_grilla && m_grilla->selectionModel()
+        && m_grilla->selectionModel()->currentIndex().isValid();
+}
+
+void MantenimientoBase::actualizarEditar()
+{
+    const qsizetype index = m_config.botones.indexOf(Comando::Editar);
+    if (index < 0 || index >= m_botones.size())
+        return;
+    m_botones.at(index)->setEnabled(m_estado == EstadoFormulario::EstadoConsulta
+                                    && hayFilaActual());
+}
+
 void MantenimientoBase::editar()
 {
+    // Without a row, what would be typed has nowhere to go.
+    if (!hayFilaActual())
+        return;
     setEstado(EstadoFormulario::EstadoEdicion);
 }
 
@@ -298,6 +321,18 @@ void MantenimientoBase::done(int result)
     if (m_variante)
         m_variante->unload();
     QDialog::done(result);
+}
+
+void MantenimientoBase::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Cancel) || m_estado != EstadoFormulario::EstadoEdicion) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Through the command bar, so that a form's own Cancelar runs too.
+    if (confirmaCancelarEdicion(m_traduce))
+        cmdMenu_Click(int(m_config.botones.indexOf(Comando::Cancelar)));
 }
 
 } // namespace pexalo

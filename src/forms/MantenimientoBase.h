@@ -7,6 +7,7 @@
 
 #include "MaintenanceVariant.h"
 
+#include "PedirTexto.h"
 #include "RecordsetModel.h"
 #include "core/Traduccion.h"
 
@@ -16,12 +17,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QStyle;
+class QTableView;
 
 namespace pexalo {
 
@@ -43,14 +44,9 @@ public:
     };
     enum class EstadoFormulario { EstadoConsulta, EstadoEdicion };
 
-    // The input box of Buscar: the typed text, or nothing when the user
-    // cancels. The desktop's unless replaced.
-    using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
-                                                             const QString &title)>;
-    PedirTexto pedirTexto;
+    // The input box of Buscar.
+    PedirTexto pedirTexto = cuadroDeTexto;
 
-    // The desktop's input box, the default of pedirTexto.
-    static std::optional<QString> cuadroDeTexto(QWidget *owner, const QString &prompt, const QString &title);
     // A command button's picture: the desktop theme's, else Qt's own.
     static QIcon dibujoDe(Comando comando, const QStyle *style);
 
@@ -70,7 +66,7 @@ protected:
         bool enNuevo = false;  // enabled by Nuevo
         bool enEditar = false; // enabled by Editar
         bool numerico = false; // digits only
-        int largo = 0;         // characters the column holds; 0: unchecked
+        int largo = 0;         // characters the column holds (and typing stops at); 0: unchecked
         QString siVacio{};     // refused when blank (or, numeric, not digits)
         QString siCero{};      // numeric: refused when 0
         QString siLargo{};     // refused when longer than `largo`
@@ -106,9 +102,16 @@ protected:
 
     // Every way out (Atras, the close box, Escape) unloads the data side.
     void done(int result) override;
+    // Escape in the middle of an entry cancels it only when the user agrees,
+    // and leaves the window open; while browsing it closes the window.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setEstado(EstadoFormulario estado, bool nuevo = false);
+    // The grid stands on a row that Editar can change.
+    bool hayFilaActual() const;
+    // Editar needs a current row.
+    void actualizarEditar();
     void nuevo();
     void editar();
     void guardar();
@@ -123,6 +126,7 @@ private:
     Configuracion m_config;
     std::unique_ptr<MaintenanceVariant> m_variante;
     QList<QAbstractButton *> m_botones;
+    QTableView *m_grilla = nullptr;
     EstadoFormulario m_estado = EstadoFormulario::EstadoConsulta;
     bool m_traduce = false;
     // Header sorting: the last clicked column and its direction.

@@ -1,6 +1,7 @@
 #include "RecordsetModel.h"
 
 #include "core/Formatos.h"
+#include "data/RowOrder.h"
 
 namespace pexalo {
 
@@ -10,14 +11,76 @@ RecordsetModel::RecordsetModel(QList<GridColumn> columns, QObject *parent)
 {
 }
 
-void RecordsetModel::setRecordset(const Recordset &rows)
+void RecordsetModel::setRecordset(const Recordset &rows, const QString &orderField,
+                                  bool descending)
 {
     beginResetModel();
     m_rows = rows.isOpen() ? rows : Recordset();
     m_fieldIndexes.clear();
     for (const GridColumn &column : m_columns)
         m_fieldIndexes.append(m_rows.isOpen() ? m_rows.fieldIndex(column.field) : -1);
+    m_orderField = m_rows.isOpen() && !orderField.isEmpty() ? m_rows.fieldIndex(orderField) : -1;
+    m_descending = descending;
+    m_order = m_orderField < 0 ? QList<int>() : rowOrder(m_rows, orderField, descending);
     endResetModel();
+}
+
+QVariant RecordsetModel::value(int row, const QString &field) const
+{
+    if (!m_rows.isOpen() || row < 0 || row >= rowCount())
+        return {};
+    const int index = m_rows.fieldIndex(field);
+    if (index < 0)
+        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+    return m_rows.valueAt(recordsetRow(row), index);
+}
+
+int RecordsetModel::rowOf(int recordsetRow) const
+{
+    if (m_order.isEmpty())
+        return recordsetRow >= 0 && recordsetRow < rowCount() ? recordsetRow : -1;
+    return int(m_order.indexOf(recordsetRow));
+}
+
+int RecordsetModel::findForward(int fromRow, const QString &field,
+                                Recordset::Comparison comparison, const QVariant &wanted) const
+{
+    if (!m_rows.isOpen())
+        return -1;
+    const int index = m_rows.fieldIndex(field);
+    if (index < 0)
+        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+    const int rows = rowCount();
+    const auto compared = [&](int row) {
+        return compareValues(m_rows.valueAt(recordsetRow(row), index), wanted);
+    };
+    int row = std::max(fromRow, 0);
+    if (comparison == Recordset::Comparison::GreaterOrEqual && index == m_orderField
+        && !m_descending) {
+        // Ascending by this field: the rows at or after the value form the tail.
+        int last = rows;
+        while (row < last) {
+            const int middle = row + (last - row) / 2;
+            if (compared(middle) >= 0)
+                last = middle;
+            else
+                row = middle + 1;
+        }
+        return row < rows ? row : -1;
+    }
+    for (; row < rows; ++row) {
+        const int order = compared(row);
+        if (comparison == Recordset::Comparison::Equal ? order == 0 : order >= 0)
+            return row;
+    }
+    return -1;
+}
+
+Recordset RecordsetModel::shownRows() const
+{
+    if (m_order.isEmpty())
+        return m_rows;
+    return reorderedRows(m_rows, m_order);
 }
 
 int RecordsetModel::rowCount(const QModelIndex &parent) const
@@ -35,13 +98,14 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || !m_rows.isOpen())
         return {};
     const int field = m_fieldIndexes.value(index.column(), -1);
-    if (field < 0)
+    if (field < 0 || index.row() >= rowCount())
         return {};
-    Recordset cursor = m_rows;
-    cursor.setAbsolutePosition(index.row() + 1);
-    const QVariant value = cursor.value(field);
-    if (m_columns.at(index.column()).format == GridColumn::Format::ShortDate)
-        return fechaCorta(value);
+    const QVariant value = m_rows.valueAt(recordsetRow(index.row()), field);
+    switch (m_columns.at(index.column()).format) {
+    case GridColumn::Format::ShortDate: return fechaCorta(value);
+    case GridColumn::Format::YesNo: return siNo(value);
+    case GridColumn::Format::Text: break;
+    }
     return value.isNull() ? QVariant(QString()) : value;
 }
 

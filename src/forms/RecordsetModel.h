@@ -1,5 +1,9 @@
 // A read-only grid over a recordset the form holds itself: chosen columns,
-// their headers and how each is shown.
+// their headers and how each is shown. The rows stay where the recordset keeps
+// them; the grid shows them in the recordset's order or in the order of one
+// field, worked out once per list, and reads only the cells the view paints.
+// Lists of every product, contact or document go through here: read only the
+// columns the grid needs, and read the rest of a row when it becomes current.
 #pragma once
 
 #include "data/Recordset.h"
@@ -10,7 +14,7 @@
 namespace pexalo {
 
 struct GridColumn {
-    enum class Format { Text, ShortDate };
+    enum class Format { Text, ShortDate, YesNo };
     QString header;
     QString field;
     Format format = Format::Text;
@@ -21,8 +25,24 @@ class RecordsetModel : public QAbstractTableModel {
 public:
     explicit RecordsetModel(QList<GridColumn> columns, QObject *parent = nullptr);
 
-    // Shows these rows (an unopened recordset shows none).
-    void setRecordset(const Recordset &rows);
+    // Shows these rows (an unopened recordset shows none), in their own order
+    // or, given a field, ordered by it as every grid orders (RowOrder.h).
+    void setRecordset(const Recordset &rows, const QString &orderField = {},
+                      bool descending = false);
+    const Recordset &recordset() const { return m_rows; }
+
+    // A value of the row shown at a grid row; invalid outside the rows.
+    QVariant value(int row, const QString &field) const;
+    // The grid row that shows a recordset row (0-based); -1 when none.
+    int rowOf(int recordsetRow) const;
+    // From a grid row forward, the first row whose field compares as asked
+    // with the value (Recordset::find's comparison); -1 when none does. A
+    // list ordered by that field is searched by halves.
+    int findForward(int fromRow, const QString &field, Recordset::Comparison comparison,
+                    const QVariant &wanted) const;
+    // The rows as the grid shows them, as a recordset of their own (for a
+    // report that prints the grid).
+    Recordset shownRows() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -30,9 +50,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    int recordsetRow(int row) const { return m_order.isEmpty() ? row : m_order.at(row); }
+
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndexes;
     Recordset m_rows;
+    // Grid row -> recordset row; empty: the recordset's own order.
+    QList<int> m_order;
+    int m_orderField = -1;
+    bool m_descending = false;
 };
 
 } // namespace pexalo

@@ -2,7 +2,6 @@
 
 #include "data/Conexiones.h"
 #include "RecordsetModel.h"
-#include "data/RowOrder.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -75,10 +74,8 @@ void UnboundVariant::load(const ListQuery &query)
         = connection ? query.statement(connection->dialect()) : CommandStatement();
     Recordset rows;
     // A statement that cannot be opened has shown its error: the grid stays empty.
-    if (AbrirRecordset(statement.sql, rows, statement.values) && !query.orderField.isEmpty())
-        rows = sortedRows(rows, query.orderField, query.descending);
-    m_rows = rows;
-    m_model->setRecordset(m_rows);
+    AbrirRecordset(statement.sql, rows, statement.values);
+    m_model->setRecordset(rows, query.orderField, query.descending);
     // The fields keep what they show when there is no first row.
     if (m_model->rowCount() > 0)
         m_view.grid->setCurrentIndex(m_model->index(0, 0));
@@ -86,17 +83,16 @@ void UnboundVariant::load(const ListQuery &query)
 
 void UnboundVariant::copyRow(int row)
 {
-    if (!m_rows.isOpen() || row < 0 || row >= m_rows.recordCount())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    m_rows.setAbsolutePosition(row + 1);
     for (const FieldControl &field : m_view.fields) {
-        const QVariant value = m_rows.value(field.column);
+        const QVariant value = m_model->value(row, field.column);
         if (field.box)
             field.box->setText(value.isNull() ? QString() : value.toString());
         else if (field.check)
             field.check->setChecked(!value.isNull() && value.toDouble() != 0);
     }
-    m_key = m_rows.value(m_table.key);
+    m_key = m_model->value(row, m_table.key);
 }
 
 void UnboundVariant::addNew()
@@ -151,7 +147,6 @@ void UnboundVariant::cancel()
 void UnboundVariant::unload()
 {
     m_model->setRecordset(Recordset());
-    CerrarRecordset(m_rows);
 }
 
 void UnboundVariant::handOver(QWidget *report)
@@ -163,7 +158,7 @@ void UnboundVariant::handOver(QWidget *report)
         const QMetaMethod method = meta->method(index);
         if (method.name() == "setRecordset" && method.parameterCount() == 1
             && method.parameterMetaType(0) == QMetaType::fromType<Recordset>()) {
-            method.invoke(report, Qt::DirectConnection, Q_ARG(pexalo::Recordset, m_rows));
+            method.invoke(report, Qt::DirectConnection, Q_ARG(pexalo::Recordset, m_model->shownRows()));
             return;
         }
     }

@@ -62,7 +62,6 @@ private:
     MaintenanceView m_view;
     RecordsetModel *m_model = nullptr;
     ListQuery m_query;
-    Recordset m_rows;
     QVariant m_key;
 };
 

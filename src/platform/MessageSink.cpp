@@ -14,6 +14,9 @@ public:
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             return showOnConsole(message);
         QMessageBox box(iconOf(message.icon), message.title, message.text, buttonsOf(message.buttons));
+        // Plain text, never shown selected (a click that lands on the box as
+        // it opens selects nothing); Ctrl+C still copies the whole message.
+        box.setTextInteractionFlags(Qt::NoTextInteraction);
         switch (box.exec()) {
         case QMessageBox::Yes: return MessageAnswer::Yes;
         case QMessageBox::No: return MessageAnswer::No;

@@ -356,7 +356,7 @@ QVariant OdbcStatement::readUtf8Text(SQLUSMALLINT number, bool *ok)
     return QString::fromUtf8(bytes);
 }
 
-bool OdbcStatement::fetchAll(QList<QVariant> *values)
+bool OdbcStatement::fetchAll(const std::function<void(const QVariant &value)> &take)
 {
     if (!describeColumns())
         return false;
@@ -368,9 +368,10 @@ bool OdbcStatement::fetchAll(QList<QVariant> *values)
             return false;
         for (int i = 0; i < m_columns.size(); ++i) {
             bool ok = true;
-            values->append(readValue(i, m_columns.at(i), &ok));
+            const QVariant value = readValue(i, m_columns.at(i), &ok);
             if (!ok)
                 return false;
+            take(value);
         }
     }
 }

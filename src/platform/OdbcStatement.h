@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace pexalo {
@@ -34,8 +35,8 @@ public:
     // After execute: whether the statement produced rows, and reading them.
     bool returnsRows();
     QStringList columnNames();
-    // Appends every remaining row, row after row; false when a read failed.
-    bool fetchAll(QList<QVariant> *values);
+    // Hands every remaining value to `take`, row after row; false when a read failed.
+    bool fetchAll(const std::function<void(const QVariant &value)> &take);
     qint64 rowsAffected();
     // Closes the cursor so the statement can run again.
     void finish();

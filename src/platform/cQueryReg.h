@@ -1,5 +1,7 @@
 // The settings store. Each registry key of the program is an INI file, one in
 // the user's configuration folder and one in the system's; a missing value reads "".
+// People write these files by hand, so a value is the text after "=" on its
+// line, as written: commas, semicolons and backslashes are part of it.
 #pragma once
 
 #include <QString>
@@ -12,9 +14,13 @@ enum class Hive { CurrentUser, LocalMachine };
 class cQueryReg {
 public:
     // The text of value sValue of key sKey in the given scope; "" when missing.
+    // Blanks around the text are dropped, and so are double quotes around the
+    // whole of it (the way to keep blanks at its ends). Names ignore letter case.
     QString GetReg(const QString &sKey, const QString &sValue, Hive hKey) const;
-    // Writes a text value, creating the key when missing. 0 on success, non-zero
-    // when the scope's file cannot be written (callers may ignore it).
+    // Writes a text value, creating the key when missing and keeping every
+    // other line of the file (comments included). 0 on success, non-zero when
+    // the scope's file cannot be written or the value holds a line break
+    // (callers may ignore it).
     long SetReg(const QString &sKey, const QString &sName, const QString &vValue, Hive hKey) const;
 
     // The INI file that holds a key in a scope.

@@ -75,10 +75,13 @@ ReportContext ReportContext::current()
 QString formatValue(const QVariant &value, const DisplayFormat &format,
                     const ReportContext &context)
 {
+    if (format.kind == DisplayFormat::Kind::YesNo)
+        return siNo(value);
     if (value.isNull() || !value.isValid())
         return {};
     switch (format.kind) {
-    case DisplayFormat::Kind::AsGiven: break;
+    case DisplayFormat::Kind::AsGiven:
+    case DisplayFormat::Kind::YesNo: break;
     case DisplayFormat::Kind::Number:
     case DisplayFormat::Kind::Currency: {
         bool ok = isNumeric(value);

@@ -31,7 +31,7 @@ struct ReportContext {
     static ReportContext current();
 };
 
-// The text a field or function shows; empty for Null.
+// The text a field or function shows; empty for Null, but for a Yes/No ("No").
 QString formatValue(const QVariant &value, const DisplayFormat &format,
                     const ReportContext &context);
 

@@ -2,6 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
+#include "data/RowOrder.h"
 #include "platform/MessageSink.h"
 
 #include <optional>
@@ -77,13 +78,23 @@ ReportData ReportData::command(const QString &name, const CommandStatement &stat
     });
 }
 
-ReportData ReportData::storedCommand(const QString &name)
+ReportData ReportData::heldStatement(const QString &name)
 {
     return fromLoader([name](RecordTree &tree) {
         DataEnvironment &environment = dtrAdedi();
         const Command &shared = environment.command(name);
-        Command reading(environment, shared.name(), shared.storedStatement(), std::nullopt);
+        Command reading(environment, shared.name(), shared.statement(), std::nullopt);
         return readRows(reading, tree);
+    });
+}
+
+ReportData ReportData::ordered(const QString &field, bool descending) const
+{
+    return fromLoader([source = *this, field, descending](RecordTree &tree) {
+        if (!source.load(tree))
+            return false;
+        tree = RecordTree(tree.name(), sortedRows(tree.rows(), field, descending));
+        return true;
     });
 }
 

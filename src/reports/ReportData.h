@@ -37,10 +37,14 @@ public:
     // The command closed, given the statement and opened again; the statement
     // stays for the command's other users until it is set again.
     static ReportData command(const QString &name, const CommandStatement &statement);
-    // The statement the data environment defines for the command, read apart
-    // from the shared command: the forms bound to it keep their rows, current
-    // row and any statement they set.
-    static ReportData storedCommand(const QString &name);
+    // The statement the command holds now (a form's search included), read
+    // apart from the shared command: the forms bound to it keep their rows and
+    // current row, and the report reads the rows of the moment it opens.
+    static ReportData heldStatement(const QString &name);
+
+    // The same rows, the top level of a result without child levels ordered
+    // by one field as the grids order their rows (RowOrder.h).
+    ReportData ordered(const QString &field, bool descending) const;
 
     bool load(RecordTree &rows) const;
 

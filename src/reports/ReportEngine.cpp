@@ -11,11 +11,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -28,11 +28,26 @@ const QString pageCountCode = QStringLiteral("%P");
 const QString dateCode = QStringLiteral("%D");
 
 // One instance of a level: a row of it, or a group of rows of a grouping level.
+// Kept small: a long list has one per row.
 struct Node {
     int level = 0;
-    RecordTree rows; // the recordset `row` belongs to
-    int row = -1;    // -1: a group without rows (an empty total level)
+    int row = -1;                      // -1: a group without rows (an empty total level)
+    const RecordTree *rows = nullptr;  // the rows `row` belongs to, kept by the paginator
     QList<Node> children;
+    const Node *parent = nullptr; // set once the whole tree stands
+};
+
+// A band of the body as the plan places it: what it prints and where. The
+// items are made again when its page is laid out, so that only one page of
+// items lives at a time.
+struct BodyEntry {
+    const struct PreparedBand *band = nullptr; // nullptr: the "no rows" line
+    const Node *node = nullptr;                // the row or group it prints
+    bool scoped = false;                       // functions total over `node`
+    double height = 0.0;
+    bool keepWithNext = false;
+    int page = 0;
+    double y = 0.0;
 };
 
 // A band printed once: its items positioned from the band's top.
@@ -78,6 +93,7 @@ struct PreparedControl {
 struct PreparedBand {
     const ReportBand *band = nullptr;
     double height = 0.0;
+    bool grows = false; // a growing field may make an instance taller
     QList<PreparedControl> controls; // boxes first: they stand behind the rest
 };
 
@@ -124,7 +140,15 @@ public:
     {
     }
 
-    PageModel run(const RecordTree &rows);
+    // Builds the levels and places every band of the body on its page,
+    // keeping no items; the page count is then known. The rows must last
+    // until the last page is made.
+    int plan(const RecordTree &rows);
+    // The fonts and page of the device, without pages: what painting needs
+    // before the first page.
+    PageModel shell() const;
+    // One page's items, made now.
+    ReportPage page(int page) const;
 
 private:
     double px(double millimetres) const { return millimetres * m_dpi / 25.4; }
@@ -138,7 +162,7 @@ private:
     const PreparedBand *prepare(const ReportBand &band);
     int fontIndex(const ReportControl &control);
     int levelIndex(const QString &name) const;
-    QList<Node> buildLevel(int level, const RecordTree &tree, const QList<int> &rows) const;
+    QList<Node> buildLevel(int level, const RecordTree &tree, const QList<int> &rows);
     int columnIndex(int level, const RecordTree &tree, const QString &column) const;
     QVariant fieldValue(const ReportControl &control, const std::vector<const Node *> &stack) const;
     QVariant functionValue(const ReportControl &control, const Node *scope) const;
@@ -148,10 +172,13 @@ private:
     void placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const;
     BandInstance instantiate(const PreparedBand &band, const std::vector<const Node *> &stack,
                              const Node *scope) const;
-    void emitNode(const Node &node, std::vector<const Node *> &stack);
+    void planNode(const Node &node);
+    void addEntry(const PreparedBand &band, const Node *node, bool scoped);
     BandInstance noRowsInstance();
     BandInstance pageBand(const PreparedBand &band, int page, int pageCount) const;
     std::vector<const Node *> topStack() const;
+    static std::vector<const Node *> stackOf(const Node *node);
+    static void link(QList<Node> &nodes, const Node *parent);
 
     const ReportLayout &m_layout;
     const QPaintDevice &m_device;
@@ -169,8 +196,14 @@ private:
     QList<const PreparedBand *> m_groupHeaders; // per level
     QList<const PreparedBand *> m_groupFooters;
 
+    // The child levels the nodes point into; a deque keeps them where they are.
+    std::deque<RecordTree> m_trees;
     QList<Node> m_roots;
-    QList<BandInstance> m_body;
+    std::vector<BodyEntry> m_body;
+    BandInstance m_noRows;
+    BandInstance m_reportHeaderInstance;
+    double m_bodyBottom = 0.0;
+    int m_pageCount = 1;
     int m_detailCount = 0;
     mutable QList<QHash<QString, int>> m_columns; // per level: column name -> index
 };
@@ -216,6 +249,7 @@ const PreparedBand *Paginator::prepare(const ReportBand &band)
     auto add = [&](const ReportControl &control) {
         prepared->controls.append({&control, px(control.geometry), px(control.lineWidth),
                                    isText(control.kind) ? fontIndex(control) : -1});
+        prepared->grows = prepared->grows || (isText(control.kind) && control.grows);
     };
     for (const ReportControl &control : band.controls) {
         if (control.kind == ControlKind::Box)
@@ -285,7 +319,7 @@ int Paginator::columnIndex(int level, const RecordTree &tree, const QString &col
 // Rows levels take their rows from the data's top or from the child level
 // of that name of each row above; grouping levels split the rows they are
 // given into runs. The last level is always one instance per row.
-QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList<int> &rows) const
+QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList<int> &rows)
 {
     const ReportLevel &description = m_levels.at(level);
     const bool innermost = level == m_levels.size() - 1;
@@ -308,8 +342,8 @@ QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList
         }
         nodes.reserve(runs.size());
         for (const QList<int> &run : runs)
-            nodes.append(
-                {level, tree, run.isEmpty() ? -1 : run.first(), buildLevel(level + 1, tree, run)});
+            nodes.append({level, run.isEmpty() ? -1 : run.first(), &tree,
+                          buildLevel(level + 1, tree, run)});
         return nodes;
     }
     // The child level of each row is named by the next Rows level below.
@@ -320,9 +354,9 @@ QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList
     }
     nodes.reserve(rows.size());
     for (int row : rows) {
-        Node node{level, tree, row, {}};
+        Node node{level, row, &tree, {}};
         if (!innermost) {
-            const RecordTree child = tree.child(row, childName);
+            const RecordTree &child = m_trees.emplace_back(tree.child(row, childName));
             QList<int> childRows(child.rowCount());
             std::iota(childRows.begin(), childRows.end(), 0);
             node.children = buildLevel(level + 1, child, childRows);
@@ -345,8 +379,8 @@ QVariant Paginator::fieldValue(const ReportControl &control,
     }
     if (!node || node->row < 0)
         return {};
-    const int column = columnIndex(node->level, node->rows, control.column);
-    return column < 0 ? QVariant() : node->rows.value(node->row, column);
+    const int column = columnIndex(node->level, *node->rows, control.column);
+    return column < 0 ? QVariant() : node->rows->value(node->row, column);
 }
 
 void Paginator::collect(const Node &node, int level, QList<const Node *> &found) const
@@ -383,8 +417,8 @@ QVariant Paginator::functionValue(const ReportControl &control, const Node *scop
     double sum = 0.0;
     int values = 0;
     for (const Node *node : nodes) {
-        const int column = columnIndex(level, node->rows, control.column);
-        const QVariant value = column < 0 ? QVariant() : node->rows.value(node->row, column);
+        const int column = columnIndex(level, *node->rows, control.column);
+        const QVariant value = column < 0 ? QVariant() : node->rows->value(node->row, column);
         if (value.isNull())
             continue;
         sum += value.toDouble();
@@ -542,22 +576,51 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
     return instance;
 }
 
-void Paginator::emitNode(const Node &node, std::vector<const Node *> &stack)
+void Paginator::addEntry(const PreparedBand &band, const Node *node, bool scoped)
 {
-    stack.push_back(&node);
+    BodyEntry entry;
+    entry.band = &band;
+    entry.node = node;
+    entry.scoped = scoped;
+    entry.keepWithNext = band.band->kind == BandKind::GroupHeader;
+    // Only a band that can grow is made now, for its height.
+    entry.height = band.grows
+        ? instantiate(band, node ? stackOf(node) : topStack(), scoped ? node : nullptr).height
+        : band.height;
+    m_body.push_back(entry);
+}
+
+void Paginator::planNode(const Node &node)
+{
     if (node.level == m_levels.size() - 1) {
         ++m_detailCount;
         if (m_detail)
-            m_body.append(instantiate(*m_detail, stack, &node));
-    } else {
-        if (const PreparedBand *header = m_groupHeaders.at(node.level))
-            m_body.append(instantiate(*header, stack, &node));
-        for (const Node &child : node.children)
-            emitNode(child, stack);
-        if (const PreparedBand *footer = m_groupFooters.at(node.level))
-            m_body.append(instantiate(*footer, stack, &node));
+            addEntry(*m_detail, &node, true);
+        return;
     }
-    stack.pop_back();
+    if (const PreparedBand *header = m_groupHeaders.at(node.level))
+        addEntry(*header, &node, true);
+    for (const Node &child : node.children)
+        planNode(child);
+    if (const PreparedBand *footer = m_groupFooters.at(node.level))
+        addEntry(*footer, &node, true);
+}
+
+void Paginator::link(QList<Node> &nodes, const Node *parent)
+{
+    for (Node &node : nodes) {
+        node.parent = parent;
+        link(node.children, &node);
+    }
+}
+
+std::vector<const Node *> Paginator::stackOf(const Node *node)
+{
+    std::vector<const Node *> stack;
+    for (; node; node = node->parent)
+        stack.push_back(node);
+    std::reverse(stack.begin(), stack.end());
+    return stack;
 }
 
 BandInstance Paginator::noRowsInstance()
@@ -616,7 +679,7 @@ BandInstance Paginator::pageBand(const PreparedBand &band, int page, int pageCou
     return instance;
 }
 
-PageModel Paginator::run(const RecordTree &rows)
+int Paginator::plan(const RecordTree &rows)
 {
     m_levels = m_layout.levels;
     if (m_levels.isEmpty())
@@ -627,94 +690,100 @@ PageModel Paginator::run(const RecordTree &rows)
     QList<int> topRows(rows.rowCount());
     std::iota(topRows.begin(), topRows.end(), 0);
     m_roots = buildLevel(0, rows, topRows);
-    std::vector<const Node *> stack;
-    for (const Node &root : m_roots)
-        emitNode(root, stack);
+    link(m_roots, nullptr);
+    m_body.reserve(size_t(rows.rowCount()) + 2);
+    for (const Node &root : std::as_const(m_roots))
+        planNode(root);
     if (m_detailCount == 0) {
         // Where the rows would have been: before the first footer.
-        qsizetype at = m_body.size();
-        for (qsizetype i = 0; i < m_body.size(); ++i) {
-            if (m_body.at(i).band->kind == BandKind::GroupFooter) {
-                at = i;
-                break;
-            }
-        }
-        m_body.insert(at, noRowsInstance());
+        auto at = std::find_if(m_body.begin(), m_body.end(), [](const BodyEntry &entry) {
+            return entry.band->band->kind == BandKind::GroupFooter;
+        });
+        m_noRows = noRowsInstance();
+        BodyEntry noRows;
+        noRows.height = m_noRows.height;
+        m_body.insert(at, noRows);
     }
     if (m_reportFooter)
-        m_body.append(instantiate(*m_reportFooter, topStack(), nullptr));
+        addEntry(*m_reportFooter, nullptr, false);
 
     const double areaHeight = m_device.height();
     const double headerHeight = m_pageHeader ? m_pageHeader->height : 0.0;
     const double footerHeight = m_pageFooter ? m_pageFooter->height : 0.0;
-    BandInstance reportHeader
-        = m_reportHeader ? instantiate(*m_reportHeader, topStack(), nullptr) : BandInstance();
-    const double reportHeaderHeight = reportHeader.height;
-    const double bodyBottom = areaHeight - footerHeight;
+    if (m_reportHeader)
+        m_reportHeaderInstance = instantiate(*m_reportHeader, topStack(), nullptr);
+    const double reportHeaderHeight = m_reportHeaderInstance.height;
+    m_bodyBottom = areaHeight - footerHeight;
     auto bodyTop = [&](int page) { return headerHeight + (page == 0 ? reportHeaderHeight : 0.0); };
 
-    struct Placement {
-        int page;
-        double y;
-    };
-    QList<Placement> placements;
-    placements.reserve(m_body.size());
     int page = 0;
     double y = bodyTop(0);
-    for (qsizetype i = 0; i < m_body.size(); ++i) {
-        const BandInstance &instance = m_body.at(i);
+    for (size_t i = 0; i < m_body.size(); ++i) {
+        BodyEntry &entry = m_body[i];
         // A group header goes to the next page with what follows it.
-        double needed = instance.height;
-        for (qsizetype next = i; next + 1 < m_body.size() && m_body.at(next).keepWithNext; ++next)
-            needed += m_body.at(next + 1).height;
-        if (needed > bodyBottom - bodyTop(1))
-            needed = instance.height;
-        if (y + needed > bodyBottom + 0.01 && y > bodyTop(page) + 0.01) {
+        double needed = entry.height;
+        for (size_t next = i; next + 1 < m_body.size() && m_body[next].keepWithNext; ++next)
+            needed += m_body[next + 1].height;
+        if (needed > m_bodyBottom - bodyTop(1))
+            needed = entry.height;
+        if (y + needed > m_bodyBottom + 0.01 && y > bodyTop(page) + 0.01) {
             ++page;
             y = bodyTop(page);
         }
-        placements.append({page, y});
-        y += instance.height;
-        if (instance.band->pageBreakAfter && i + 1 < m_body.size()) {
+        entry.page = page;
+        entry.y = y;
+        y += entry.height;
+        if (entry.band && entry.band->band->pageBreakAfter && i + 1 < m_body.size()) {
             ++page;
             y = bodyTop(page);
         }
     }
-    const int pageCount = page + 1;
+    m_pageCount = page + 1;
+    return m_pageCount;
+}
 
+PageModel Paginator::shell() const
+{
     PageModel model;
     model.dpi = m_dpi;
     model.printableArea = QSizeF(m_device.width(), m_device.height());
     if (auto *paged = dynamic_cast<const QPagedPaintDevice *>(&m_device))
         model.pageLayout = paged->pageLayout();
-    model.pages.resize(pageCount);
     for (const DeviceFont &font : m_fonts) {
         model.fonts.append(font.font);
         model.rawFonts.append(font.raw);
     }
-    // The instances are spent here: their items move onto the pages.
-    auto place = [&](BandInstance &&instance, int onPage, double top) {
-        QList<PageItem> &items = model.pages[onPage].items;
+    return model;
+}
+
+ReportPage Paginator::page(int page) const
+{
+    ReportPage made;
+    auto place = [&made](BandInstance &&instance, double top) {
         for (PageItem &item : instance.items) {
             item.rect.translate(0, top);
-            items.append(std::move(item));
+            made.items.append(std::move(item));
         }
-        instance.items.clear();
     };
-    for (int p = 0; p < pageCount; ++p) {
-        if (p == 0)
-            place(std::move(reportHeader), 0, 0.0);
-        if (m_pageHeader)
-            place(pageBand(*m_pageHeader, p, pageCount), p, p == 0 ? reportHeaderHeight : 0.0);
+    const double reportHeaderHeight = m_reportHeaderInstance.height;
+    if (page == 0)
+        place(BandInstance(m_reportHeaderInstance), 0.0);
+    if (m_pageHeader)
+        place(pageBand(*m_pageHeader, page, m_pageCount), page == 0 ? reportHeaderHeight : 0.0);
+    // The entries stand in page order: the page's first one is found by halves.
+    auto entry = std::lower_bound(m_body.begin(), m_body.end(), page,
+                                  [](const BodyEntry &each, int p) { return each.page < p; });
+    for (; entry != m_body.end() && entry->page == page; ++entry) {
+        if (!entry->band) {
+            place(BandInstance(m_noRows), entry->y);
+            continue;
+        }
+        const std::vector<const Node *> stack = entry->node ? stackOf(entry->node) : topStack();
+        place(instantiate(*entry->band, stack, entry->scoped ? entry->node : nullptr), entry->y);
     }
-    for (qsizetype i = 0; i < m_body.size(); ++i)
-        place(std::move(m_body[i]), placements.at(i).page, placements.at(i).y);
-    m_body.clear();
-    if (m_pageFooter) {
-        for (int p = 0; p < pageCount; ++p)
-            place(pageBand(*m_pageFooter, p, pageCount), p, bodyBottom);
-    }
-    return model;
+    if (m_pageFooter)
+        place(pageBand(*m_pageFooter, page, m_pageCount), m_bodyBottom);
+    return made;
 }
 
 // Consecutive glyph items of one font and colour go out as one glyph run: the
@@ -740,6 +809,8 @@ public:
         for (const QPointF &position : item.glyphPositions)
             m_positions.append(position + origin);
     }
+
+    const PageModel &model() const { return m_model; }
 
     void flush()
     {
@@ -805,13 +876,28 @@ void showFailure(const QString &text)
 
 } // namespace
 
+int ContarEtiquetas(const ReportLayout &layout)
+{
+    int count = 0;
+    for (const ReportBand &band : layout.bands) {
+        for (const ReportControl &control : band.controls) {
+            if (control.name.contains(QLatin1String("Etiqueta")))
+                ++count;
+        }
+    }
+    return count;
+}
+
 void TraducirReporte(ReportLayout &layout)
 {
-    static const QRegularExpression numbered(QStringLiteral("^Etiqueta[0-9]+$"));
-    for (ReportBand &band : layout.bands) {
-        for (ReportControl &control : band.controls) {
-            if (control.kind == ControlKind::Label && numbered.match(control.name).hasMatch())
-                control.caption = Traducir(control.caption);
+    const int count = ContarEtiquetas(layout);
+    for (int number = 1; number <= count; ++number) {
+        const QString name = QStringLiteral("Etiqueta") + QString::number(number);
+        for (ReportBand &band : layout.bands) {
+            for (ReportControl &control : band.controls) {
+                if (control.kind == ControlKind::Label && control.name == name)
+                    control.caption = Traducir(control.caption);
+            }
         }
     }
 }
@@ -858,21 +944,54 @@ void applyPageSetup(const ReportLayout &layout, QPagedPaintDevice &device)
 PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPaintDevice &device,
                  const ReportContext &context)
 {
-    return Paginator(layout, device, context).run(rows);
+    Paginator paginator(layout, device, context);
+    const int pages = paginator.plan(rows);
+    PageModel model = paginator.shell();
+    model.pages.reserve(pages);
+    for (int page = 0; page < pages; ++page)
+        model.pages.append(paginator.page(page));
+    return model;
 }
+
+namespace {
+
+// Paints pages one after the other on one device.
+class PagePainter {
+public:
+    PagePainter(const PageModel &shell, QPagedPaintDevice &device)
+        : m_device(device)
+        , m_glyphs(m_painter, shell)
+    {
+        m_begun = m_painter.begin(&device);
+    }
+
+    bool paint(const ReportPage &page, int index)
+    {
+        if (!m_begun || (index > 0 && !m_device.newPage()))
+            return false;
+        for (const PageItem &item : page.items)
+            paintItem(m_painter, m_glyphs.model(), item, m_glyphs);
+        m_glyphs.flush();
+        return true;
+    }
+
+    bool end() { return m_begun && m_painter.end(); }
+
+private:
+    QPagedPaintDevice &m_device;
+    QPainter m_painter;
+    GlyphBatch m_glyphs;
+    bool m_begun = false;
+};
+
+} // namespace
 
 bool paintPages(const PageModel &model, QPagedPaintDevice &device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    GlyphBatch glyphs(painter, model);
+    PagePainter painter(model, device);
     for (int page = 0; page < model.pages.size(); ++page) {
-        if (page > 0 && !device.newPage())
+        if (!painter.paint(model.pages.at(page), page))
             return false;
-        for (const PageItem &item : model.pages.at(page).items)
-            paintItem(painter, model, item, glyphs);
-        glyphs.flush();
     }
     return painter.end();
 }
@@ -890,8 +1009,16 @@ bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const 
         writer.setCreator(applicationTitle());
         writer.setTitle(preparedLayout.caption);
         applyPageSetup(preparedLayout, writer);
-        const PageModel model = layOut(preparedLayout, rows, writer, context);
-        if (!paintPages(model, writer)) {
+        // Each page is laid out, painted and dropped before the next: a long
+        // list never holds more than one page of items.
+        Paginator paginator(preparedLayout, writer, context);
+        const int pages = paginator.plan(rows);
+        const PageModel shell = paginator.shell();
+        PagePainter painter(shell, writer);
+        bool painted = true;
+        for (int page = 0; page < pages && painted; ++page)
+            painted = painter.paint(paginator.page(page), page);
+        if (!painter.end() || !painted) {
             file.cancelWriting();
             showFailure(QStringLiteral("No se pudo escribir el archivo %1.").arg(path));
             return false;

@@ -26,8 +26,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Every label named "Etiqueta" followed by a number passes its caption through
-// Traducir, whatever the number (not only up to the count of such labels).
+// How many controls of the layout have a name containing "Etiqueta" (letter
+// case counts), over all its bands.
+int ContarEtiquetas(const ReportLayout &layout);
+
+// The labels named "Etiqueta" followed by 1 to ContarEtiquetas pass their
+// caption through Traducir; a label numbered beyond that count keeps its text.
 void TraducirReporte(ReportLayout &layout);
 
 // The report header's lblEmpresa gets NombreEmpresa and imgLogo the picture

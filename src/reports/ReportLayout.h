@@ -26,6 +26,7 @@ struct DisplayFormat {
         DatePattern,     // pattern, month names of the chosen language
         LongDate,        // the chosen language's long date
         LongSpanishDate, // "7 de mayo de 2025", whatever the language
+        YesNo,           // "Si" or "No" in the chosen language, as the grids show it
     };
 
     Kind kind = Kind::AsGiven;
@@ -46,6 +47,7 @@ struct DisplayFormat {
     }
     static DisplayFormat longDate() { return {Kind::LongDate, 0, false, {}}; }
     static DisplayFormat longSpanishDate() { return {Kind::LongSpanishDate, 0, false, {}}; }
+    static DisplayFormat yesNo() { return {Kind::YesNo, 0, false, {}}; }
 };
 
 enum class ControlKind {
@@ -147,8 +149,10 @@ struct ReportLevel {
 
 struct ReportLayout {
     QString name;
-    // The preview window's caption, before translation and the application title.
+    // The preview window's caption before translation; " - Pexalo ERP" follows
+    // it unless the layout shows its caption alone ("Remito").
     QString caption;
+    bool captionAlone = false;
     // nullopt: the printer's default.
     std::optional<QPageLayout::Orientation> orientation;
     QPageSize pageSize = QPageSize(QPageSize::A4);

@@ -6,8 +6,10 @@
 #include "platform/MessageSink.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
@@ -80,7 +83,10 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Traducir(m_layout.caption) + QStringLiteral(" - ") + applicationTitle());
+    // The product name of the report windows, as their captions have always read.
+    setWindowTitle(m_layout.captionAlone
+                       ? Traducir(m_layout.caption)
+                       : Traducir(m_layout.caption) + QStringLiteral(" - Pexalo ERP"));
     if (m_options.modal)
         setWindowModality(Qt::ApplicationModal);
     applyPageSetup(m_layout, *m_printer);
@@ -126,7 +132,7 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
     column->setSpacing(0);
     column->addWidget(tools);
     column->addWidget(m_preview, 1);
-    resize(900, 1000);
+    fitToScreen();
 }
 
 ReportViewer::~ReportViewer()
@@ -171,6 +177,33 @@ bool ReportViewer::prepare()
     m_options.onClosed = {};
     openViewers().remove(m_layout.name);
     return false;
+}
+
+void ReportViewer::fitToScreen()
+{
+    // The screen a dialog opens on: its owner's, else the one under the mouse.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize wished(900, 1000);
+    if (!screen) {
+        resize(wished);
+        return;
+    }
+    // The window manager's title bar and borders are not known before the
+    // window shows: the style's title bar height and a border stand in for them.
+    const int border = 4;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight) + border;
+    const QRect area = screen->availableGeometry();
+    const QSize inside = wished.boundedTo(area.size() - QSize(2 * border, titleBar + border));
+    resize(inside);
+    // Over its owner, or in the middle of the screen, and never past its edges.
+    QRect frame(QPoint(), inside + QSize(2 * border, titleBar + border));
+    frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+    move(frame.topLeft());
 }
 
 void ReportViewer::bringForward()

@@ -77,6 +77,9 @@ private:
     // Once: prepares the layout, reads the rows and lays them out. On failure
     // the reason has been shown and the window leaves the table of open ones.
     bool prepare();
+    // Its size cut to the screen it opens on, and placed wholly on it, so
+    // that the title bar can always be reached.
+    void fitToScreen();
     void bringForward();
     void paintPreview(QPrinter *printer);
     void updatePageLabel();

@@ -52,8 +52,9 @@ bool isText(const QVariant &value)
 // The statements of one movement; the first refusal or failure becomes the result.
 class MovimientoStock::Steps {
 public:
-    explicit Steps(DatabaseConnection &connection)
+    Steps(DatabaseConnection &connection, Cabecera &cabecera)
         : m_db(connection)
+        , m_cabecera(cabecera)
     {
     }
 
@@ -104,6 +105,24 @@ public:
         return m_db.execute(sql, values, &rows).ok || fail();
     }
 
+    // A document's header, read once for all the lines that one transaction
+    // moves: within it only the save itself could change the header.
+    bool readHeader(const QString &sql, int id, Recordset &rows)
+    {
+        const quint64 transaction = m_db.transactionSerial();
+        if (m_cabecera.leida && m_cabecera.sql == sql && m_cabecera.id == id
+            && m_cabecera.transaccion == transaction) {
+            rows = m_cabecera.filas;
+            rows.moveFirst();
+            return true;
+        }
+        m_cabecera.leida = false;
+        if (!read(sql, {id}, rows))
+            return false;
+        m_cabecera = {true, sql, id, transaction, rows};
+        return true;
+    }
+
     bool runSaved(const QString &name, const QVariantList &values, int *rowsAffected = nullptr)
     {
         const SavedQuery *query = StatementCatalogue::program().find(name, m_db.dialect().name());
@@ -120,10 +139,9 @@ public:
         return (std::isfinite(linea.cantidad) && linea.cantidad > 0.0) || refuse(cantidadNoValida);
     }
 
-    // Whoever creates a row keyed by the product (a warehouse total, the single
-    // lot) waits here for anyone else doing so, so that two saves never both
-    // find it missing. The lock lasts until the transaction ends; the product
-    // row keeps its values.
+    // Whoever creates the single lot of a product waits here for anyone else
+    // doing so, so that two saves never both find it missing. The lock lasts
+    // until the transaction ends; the product row keeps its values.
     bool lockProduct(int proId)
     {
         return run(QStringLiteral("UPDATE productos SET ProDesactivado = ProDesactivado "
@@ -133,8 +151,11 @@ public:
 
     bool addToWarehouse(const QVariant &depId, int proId, double quantity, MissingRow missing)
     {
-        if (missing == MissingRow::Create && !lockProduct(proId))
-            return false;
+        // Adding or creating is one statement that two saves cannot both take
+        // for an insert.
+        if (missing == MissingRow::Create)
+            return runSaved(QStringLiteral("deposito_producto_sumar_cantidad"),
+                            {depId, proId, quantity});
         int rows = 0;
         if (!run(QStringLiteral("UPDATE depositos_productos "
                                 "SET DepCantidad = COALESCE(DepCantidad, 0) + ? "
@@ -142,14 +163,7 @@ public:
                  {quantity, depId, proId}, &rows))
             return false;
         Q_ASSERT(rows <= 1); // keyed by warehouse and product
-        if (rows == 1 || missing == MissingRow::Skip)
-            return true;
-        if (!runSaved(QStringLiteral("deposito_producto_insertar_cantidad"),
-                      {depId, proId, quantity}, &rows))
-            return false;
-        return rows == 1
-            || refuse(QStringLiteral("No se pudo crear el total del depósito %1.")
-                          .arg(depId.toString()));
+        return true;
     }
 
     bool addToLot(int lotId, int proId, double quantity, const QString &missingReason)
@@ -317,6 +331,7 @@ public:
 
 private:
     DatabaseConnection &m_db;
+    Cabecera &m_cabecera;
 };
 
 MovimientoStock::MovimientoStock(DatabaseConnection &connection)
@@ -331,7 +346,7 @@ bool MovimientoStock::loteUnicoActivo()
 
 ResultadoStock MovimientoStock::inTransaction(const std::function<bool(Steps &)> &body)
 {
-    Steps steps(m_connection);
+    Steps steps(m_connection, m_cabecera);
     Transaction transaction(m_connection);
     if (!transaction.begun()) {
         steps.fail();
@@ -355,8 +370,8 @@ ResultadoStock MovimientoStock::altaCompra(int facId, const LineaStock &linea)
             return false;
         // The warehouse the purchase was stored with, whatever a form shows while editing.
         Recordset purchase;
-        if (!s.read(QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?"), {facId},
-                    purchase))
+        if (!s.readHeader(QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?"), facId,
+                          purchase))
             return false;
         if (purchase.absolutePosition() < 1 || purchase.value(0).isNull()) {
             return s.refuse(
@@ -374,8 +389,8 @@ ResultadoStock MovimientoStock::bajaDevolucionCompra(int facIdReferida, const Li
         if (!s.checkLine(linea))
             return false;
         Recordset purchase;
-        if (!s.read(QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?"), {facIdReferida},
-                    purchase))
+        if (!s.readHeader(QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?"),
+                          facIdReferida, purchase))
             return false;
         if (purchase.absolutePosition() < 1)
             return true;
@@ -391,14 +406,12 @@ ResultadoStock MovimientoStock::bajaRemito(int remId, int depIdDestino, const Li
         if (!s.checkLine(linea))
             return false;
         Recordset note;
-        if (!s.read(QStringLiteral("SELECT DepIdOrigen FROM remitos WHERE RemId = ?"), {remId},
-                    note))
+        if (!s.readHeader(QStringLiteral("SELECT DepIdOrigen FROM remitos WHERE RemId = ?"), remId,
+                          note))
             return false;
         if (note.absolutePosition() < 1)
             return s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId));
         const QVariant origen = note.value(0);
-        // The destination first: it takes the product's lock before anything of
-        // the product is touched, as every other save does.
         if (depIdDestino != 0
             && !s.addToWarehouse(depIdDestino, linea.proId, linea.cantidad, MissingRow::Create))
             return false;
@@ -417,8 +430,9 @@ ResultadoStock MovimientoStock::bajaVenta(int venId, const LineaStock &linea)
         if (!s.checkLine(linea))
             return false;
         Recordset sale;
-        if (!s.read(QStringLiteral("SELECT DepIdOrigen, RemNumero FROM ventas WHERE VenId = ?"),
-                    {venId}, sale))
+        if (!s.readHeader(
+                QStringLiteral("SELECT DepIdOrigen, RemNumero FROM ventas WHERE VenId = ?"), venId,
+                sale))
             return false;
         if (sale.absolutePosition() < 1)
             return s.refuse(QStringLiteral("La venta %1 no existe.").arg(venId));
@@ -435,8 +449,8 @@ ResultadoStock MovimientoStock::altaDevolucionVenta(int venIdReferida, const Lin
         if (!s.checkLine(linea))
             return false;
         Recordset sale;
-        if (!s.read(QStringLiteral("SELECT DepIdOrigen FROM ventas WHERE VenId = ?"),
-                    {venIdReferida}, sale))
+        if (!s.readHeader(QStringLiteral("SELECT DepIdOrigen FROM ventas WHERE VenId = ?"),
+                          venIdReferida, sale))
             return false;
         if (sale.absolutePosition() < 1)
             return true;

@@ -4,6 +4,8 @@
 // quantities back, and the automatic lot of the single-lot mode.
 #pragma once
 
+#include "data/Recordset.h"
+
 #include <QString>
 
 #include <functional>
@@ -46,7 +48,10 @@ struct ResultadoStock {
 // lot or total at once lose nothing. Nothing here shows a message box.
 //
 // A save calls the movement of a line first and then inserts the line with
-// banderaMovido(); lines already stored are never moved again.
+// banderaMovido(); lines already stored are never moved again. One object
+// reads a document's header once for all the lines it moves within the
+// caller's transaction; a save that changes the header after its first line
+// uses a new object for the lines that follow.
 class MovimientoStock {
 public:
     explicit MovimientoStock(DatabaseConnection &connection);
@@ -107,10 +112,19 @@ public:
 
 private:
     class Steps;
+    // The header last read, and the transaction it was read in.
+    struct Cabecera {
+        bool leida = false;
+        QString sql;
+        int id = 0;
+        quint64 transaccion = 0;
+        Recordset filas;
+    };
     // Runs the body inside the connection's transaction; false from it rolls it back.
     ResultadoStock inTransaction(const std::function<bool(Steps &)> &body);
 
     DatabaseConnection &m_connection;
+    Cabecera m_cabecera;
 };
 
 } // namespace pexalo

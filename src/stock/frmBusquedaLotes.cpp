@@ -58,8 +58,8 @@ frmBusquedaLotes::frmBusquedaLotes(QWidget *parent)
                        QStringLiteral("cmdImprimirResumido"), QStringLiteral("lblProductos")},
                       CaptionRule::WithApplicationTitle);
     m_busqueda = std::make_unique<BusquedaIncremental>(
-        BusquedaIncremental::deGrilla(
-            ui->dtgProductos, [this] { return m_productos; }, QStringLiteral("PRODESCRIPCION")),
+        BusquedaIncremental::deGrilla(ui->dtgProductos, m_productosModel,
+                                      QStringLiteral("PRODESCRIPCION")),
         ui->lblProductos);
 
     connect(ui->chkFiltroCategoria, &QCheckBox::clicked, this,
@@ -210,15 +210,8 @@ void frmBusquedaLotes::dtcUbicaciones_Change()
 
 bool frmBusquedaLotes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->dtgProductos && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // The form turns Enter into Tab before the grid sees it.
-            focusNextChild();
-            return true;
-        }
-        return m_busqueda->teclaPresionada(*key);
-    }
+    if (watched == ui->dtgProductos && event->type() == QEvent::KeyPress)
+        return m_busqueda->teclaPresionada(*static_cast<QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);
 }
 

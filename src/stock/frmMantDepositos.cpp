@@ -48,7 +48,7 @@ frmMantDepositos::frmMantDepositos(DataEnvironment &entorno, QWidget *parent)
     configuracion.columnas = {{u"Código"_s, u"DepId"_s},
                               {u"Nombre"_s, u"DepNombre"_s},
                               {u"Dirección"_s, u"DepDireccion"_s},
-                              {u"Desactivado"_s, u"DepDesactivado"_s}};
+                              {u"Desactivado"_s, u"DepDesactivado"_s, GridColumn::Format::YesNo}};
     configuracion.reporte = u"dtrDepositos"_s;
     configuracion.siDuplicado = u"El Depósito ingresado ya existe."_s;
     configuracion.traducidos = {u"lblLabels"_s, u"cmdMenu"_s, u"lblLista"_s};

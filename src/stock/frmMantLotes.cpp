@@ -4,10 +4,12 @@
 
 #include "ui_frmMantLotes.h"
 
+#include "forms/CancelarEdicion.h"
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
+#include "forms/ReloadOnActivation.h"
 #include "core/FormRegistry.h"
 #include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
@@ -17,7 +19,6 @@
 #include "platform/MessageSink.h"
 
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
@@ -150,7 +151,6 @@ void borrarLote(int lotId)
 
 frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
     : QDialog(parent)
-    , pedirTexto(MantenimientoBase::cuadroDeTexto)
     , confirmarAdministrador([](QWidget *owner) { return frmVerificaUsuario::confirmar(owner); })
     , ui(std::make_unique<Ui::frmMantLotes>())
     , m_entorno(entorno)
@@ -174,8 +174,9 @@ frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
     for (QTableView *grilla : {ui->dtgProductos, ui->dtgLista}) {
         grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grilla->horizontalHeader()->setStretchLastSection(true);
-        grilla->installEventFilter(this);
     }
+    // Typing in the product list searches it.
+    ui->dtgProductos->installEventFilter(this);
     bind(ui->dtgProductos, m_productos,
          {{u"Producto"_s, u"ProDescripcion"_s},
           {u"Precio"_s, u"ProPrecio"_s},
@@ -226,6 +227,12 @@ frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
     // products wherever no window manager activates it.
     cargarProductos();
     setEstado(EstadoFormulario::EstadoConsulta);
+    // Reading the products again would drop the lot being entered.
+    m_recarga = new ReloadOnActivation(
+        this, [this] { actualizarTodo(); },
+        [this] { return m_estado == EstadoFormulario::EstadoConsulta; });
+    // The first activation follows the reading just made.
+    m_recarga->skipNextActivation();
 }
 
 frmMantLotes::~frmMantLotes()
@@ -240,17 +247,11 @@ void frmMantLotes::cmdMenu_Click(int index)
 {
     if (index < 0 || index >= boton::cantidad)
         return;
-    const int mensajesAntes = messageCount();
-    m_dialogoPropio = false;
     try {
         ejecutar(index);
     } catch (const std::exception &error) {
         MostrarError(error);
     }
-    // Closing the form's own boxes gives it back the focus: that is no
-    // return from another window.
-    if (messageCount() != mensajesAntes || m_dialogoPropio)
-        m_ignorarActivacion = true;
 }
 
 void frmMantLotes::ejecutar(int index)
@@ -520,7 +521,7 @@ void frmMantLotes::imprimir()
 
 void frmMantLotes::buscar()
 {
-    m_dialogoPropio = true;
+    m_recarga->skipNextActivation();
     const std::optional<QString> respuesta
         = pedirTexto(this, u"Ingrese el texto a buscar:"_s, u"Buscar Productos"_s);
     // Blanks only are an answer: every active product.
@@ -562,7 +563,7 @@ void frmMantLotes::eliminar()
         setEstado(EstadoFormulario::EstadoConsulta);
         mostrarLote();
     }
-    m_dialogoPropio = true;
+    m_recarga->skipNextActivation();
     if (!confirmarAdministrador(this))
         return;
     if (m_lotes.currentRow() < 0) {
@@ -603,38 +604,9 @@ void frmMantLotes::mostrarFallaDe(const Command &command)
 
 bool frmMantLotes::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == ui->dtgProductos || watched == ui->dtgLista)
-        && event->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            // The form turns Enter into Tab before the grid sees it.
-            focusNextChild();
-            return true;
-        }
-        if (watched == ui->dtgProductos)
-            return m_busqueda->teclaPresionada(*tecla);
-    }
+    if (watched == ui->dtgProductos && event->type() == QEvent::KeyPress)
+        return m_busqueda->teclaPresionada(*static_cast<QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);
-}
-
-void frmMantLotes::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    // The first activation follows the reading at load.
-    if (!m_activada) {
-        m_activada = true;
-        return;
-    }
-    if (m_ignorarActivacion) {
-        m_ignorarActivacion = false;
-        return;
-    }
-    // Reading the products again would drop the lot being entered.
-    if (m_estado == EstadoFormulario::EstadoEdicion)
-        return;
-    actualizarTodo();
 }
 
 void frmMantLotes::showEvent(QShowEvent *event)
@@ -644,6 +616,18 @@ void frmMantLotes::showEvent(QShowEvent *event)
         m_centrado = true;
         move(screen()->availableGeometry().center() - rect().center());
     }
+}
+
+void frmMantLotes::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Cancel) || m_estado != EstadoFormulario::EstadoEdicion) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // The reload service already ignores the activation that follows this question.
+    if (confirmaCancelarEdicion(false))
+        cmdMenu_Click(boton::Cancelar);
 }
 
 void frmMantLotes::done(int result)

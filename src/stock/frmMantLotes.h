@@ -7,6 +7,7 @@
 #pragma once
 
 #include "forms/BusquedaIncremental.h"
+#include "forms/PedirTexto.h"
 #include "data/DataEnvironment.h"
 #include "data/Recordset.h"
 
@@ -19,6 +20,7 @@
 #include <optional>
 
 class QDateEdit;
+class QKeyEvent;
 
 namespace Ui {
 class frmMantLotes;
@@ -27,6 +29,7 @@ class frmMantLotes;
 namespace pexalo {
 
 class ListBinding;
+class ReloadOnActivation;
 
 class frmMantLotes : public QDialog {
     Q_OBJECT
@@ -34,10 +37,8 @@ class frmMantLotes : public QDialog {
 public:
     enum class EstadoFormulario { EstadoConsulta, EstadoEdicion };
 
-    // The input box of Buscar: the typed text, or nothing on Cancel.
-    using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
-                                                             const QString &title)>;
-    PedirTexto pedirTexto;
+    // The input box of Buscar.
+    PedirTexto pedirTexto = cuadroDeTexto;
     // The administrator confirmation Eliminar asks for: true when given.
     std::function<bool(QWidget *owner)> confirmarAdministrador;
 
@@ -53,10 +54,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // Every way out (Atras, the close box, Escape) drops a pending lot.
     void done(int result) override;
+    // Escape in the middle of an entry cancels it only when the user agrees,
+    // and leaves the window open; while browsing it closes the window.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ejecutar(int index);
@@ -102,11 +105,9 @@ private:
     // The product whose lots the list shows: a new lot is of this product.
     int m_proId = 0;
     bool m_sinVencimiento = false;
-    // The activation that follows the form's own dialogs, or its loading,
-    // does not read the products again.
-    bool m_activada = false;
-    bool m_dialogoPropio = false;
-    bool m_ignorarActivacion = false;
+    // Coming back to the form reads the products again, except after its
+    // own dialogs and while a lot is being entered.
+    ReloadOnActivation *m_recarga = nullptr;
     bool m_centrado = false;
 };
 

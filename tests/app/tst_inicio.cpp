@@ -3,6 +3,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
+#include "core/AperturaBaseDatos.h"
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
 #include "core/Estado.h"
@@ -14,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,9 +58,20 @@ QString registeredDatabase(const QString &dataSource)
     return file.value(dataSource + QStringLiteral("/Database")).toString();
 }
 
+// Lines written into a settings file by hand, after what is there.
+void appendToSettings(const QByteArray &lines, Hive hive)
+{
+    const QString path = cQueryReg::settingsFile(claveConfiguracion, hive);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(lines);
+}
+
 // Start-up with a login that succeeds as `login` (or is cancelled when empty).
 struct StartupRun {
     bool ended = false;
+    bool locationOffered = false;
     bool languageAsked = false;
     bool connectionOpenWhenAsked = false;
     bool welcomeShown = false;
@@ -78,12 +93,14 @@ StartupRun runStartup(const QString &login = QStringLiteral("admin"))
     windows.mostrarBienvenida = [&] { run.welcomeShown = true; };
     windows.mostrarPrincipal = [&] { run.mainWindowShown = true; };
     setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+    setReopenFailureHandler([&] { run.locationOffered = true; });
     try {
         Main(windows);
     } catch (const ProgramEnded &) {
         run.ended = true;
     }
     setProgramExitHandler({});
+    setReopenFailureHandler({});
     return run;
 }
 
@@ -203,6 +220,72 @@ private slots:
         QFile::remove(shared);
     }
 
+    void handWrittenSettingsAreReadAsWritten()
+    {
+        appendToSettings("empresa=ACME, S.A.\n", Hive::CurrentUser);
+        appendToSettings("[General]\nClaveBaseDatos=ab;cd\n", Hive::LocalMachine);
+        QVERIFY(!runStartup().ended);
+        QCOMPARE(estado().NombreEmpresa, QStringLiteral("ACME, S.A."));
+        QCOMPARE(estado().ClaveBaseDatos, QStringLiteral("ab;cd"));
+        QCOMPARE(userValue(QStringLiteral("empresa")), QStringLiteral("ACME, S.A."));
+    }
+
+    // A database place that cannot be used: the message names it, the
+    // options dialog is offered, and the program ends before the login.
+    void unusableDatabaseLocationIsNamed_data()
+    {
+        QTest::addColumn<QString>("databasePath");
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("named");
+        const QString root = pexalo::test::testRoot();
+        const QString file = root + QStringLiteral("/datos/bd2000.db");
+        const QString permission
+            = QStringLiteral("No tiene suficientes permisos en la ubicación actual de la base de datos.");
+        QTest::newRow("file missing") << file << QByteArray() << false << permission << file;
+        QTest::newRow("not a database") << file << QByteArray("hola\n") << false << permission << file;
+        QTest::newRow("read-only file") << file << QByteArray("{empty database}") << true << permission << file;
+        QTest::newRow("folder missing")
+            << root + QStringLiteral("/no/existe/bd2000.db") << QByteArray() << false
+            << QStringLiteral("No existe la carpeta de la base de datos:") << root + QStringLiteral("/no/existe");
+        QTest::newRow("relative path") << QStringLiteral("bd2000.db") << QByteArray() << false
+                                       << QStringLiteral("La ubicación de la base de datos debe ser una ruta completa:")
+                                       << QStringLiteral("bd2000.db");
+    }
+    void unusableDatabaseLocationIsNamed()
+    {
+        QFETCH(QString, databasePath);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, message);
+        QFETCH(QString, named);
+        if (readOnly && osUserName() == QLatin1String("root"))
+            QSKIP("File permissions do not bind root.");
+        const QString folder = pexalo::test::testRoot() + QStringLiteral("/datos");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (content == "{empty database}")
+            QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), databasePath));
+        else if (!content.isEmpty()) {
+            QFile file(databasePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::ReadGroup));
+        setUserValue(QStringLiteral("db_path"), databasePath);
+        RecordingMessageSink sink;
+        const StartupRun run = runStartup();
+        QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(run.ended);
+        QVERIFY(run.locationOffered);
+        QVERIFY(!run.mainWindowShown);
+        QVERIFY(ConexionPrincipal() == nullptr);
+        QCOMPARE(sink.texts(), QStringList{message + QLatin1Char('\n') + named});
+        QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Atención"));
+    }
+
     void numbersAndSwitches_data()
     {
         QTest::addColumn<QString>("name");
@@ -271,6 +354,15 @@ private slots:
         QCOMPARE(estado().IdiomaActual, asked ? 1 : 3);
     }
 
+    void qtTextsFollowTheStoredLanguage()
+    {
+        setUserValue(QStringLiteral("idioma"), QStringLiteral(" 4"));
+        QVERIFY(!runStartup().ended);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Oui"));
+    }
+
     void loginOutcome_data()
     {
         QTest::addColumn<QString>("login");
@@ -329,15 +421,21 @@ private slots:
         QDir().mkpath(backups);
         setUserValue(QStringLiteral("db_backup"), backups);
         RecordingMessageSink sink;
-        runStartup();
-        runStartup();
-        QCOMPARE(QDir(backups).entryList(QDir::Files),
-                 QStringList{nombreCopiaSeguridad(QDate::currentDate())});
+        // Two starts on one day: when midnight falls between them, again.
+        QDate day;
+        do {
+            QDir(backups).removeRecursively();
+            QDir().mkpath(backups);
+            day = QDate::currentDate();
+            runStartup();
+            runStartup();
+        } while (QDate::currentDate() != day);
+        QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{nombreCopiaSeguridad(day)});
         QVERIFY(sink.messages.isEmpty());
         QVERIFY(ConexionPrincipal() && ConexionPrincipal()->isOpen());
         // The copy is a database in its own right.
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
-        copy.setDatabaseName(backups + QLatin1Char('/') + nombreCopiaSeguridad(QDate::currentDate()));
+        copy.setDatabaseName(backups + QLatin1Char('/') + nombreCopiaSeguridad(day));
         QVERIFY(copy.open());
         QSqlQuery users(QStringLiteral("SELECT COUNT(*) FROM usuarios"), copy);
         QVERIFY(users.next());

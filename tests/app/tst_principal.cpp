@@ -8,14 +8,19 @@
 #include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "app/FormularioRegistro.h"
 #include "app/ReglasMenuPrincipal.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
+#include "purchases/frmDetalleFactura.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -162,6 +167,71 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
+    // The expiry tab lists the lots that expire within the days its caption
+    // shows: from today, lots with stock of products that expire.
+    void expiringLotsWithinTheCaptionsDays_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("fifteen days") << 15 << QStringList{"hoy", "en 15"};
+        QTest::newRow("thirty days") << 30 << QStringList{"hoy", "en 15", "en 20"};
+        QTest::newRow("one day") << 1 << QStringList{"hoy"};
+    }
+    void expiringLotsWithinTheCaptionsDays()
+    {
+        QFETCH(int, days);
+        QFETCH(QStringList, listed);
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO productos (ProCodigo, ProDescripcion, "
+                                          "ProSinVencimiento) VALUES ('L1', 'Leche', 0)")).ok);
+        const QDate today = QDate::currentDate();
+        const QList<std::pair<QString, int>> lots{
+            {"ayer", -1}, {"hoy", 0}, {"en 15", 15}, {"en 20", 20}, {"en 40", 40}};
+        for (const auto &[number, inDays] : lots) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, "
+                                              "LotCantidad, LotVencimiento) "
+                                              "SELECT ProId, 1, ?, 5, ? "
+                                              "FROM productos WHERE ProCodigo = 'L1'"),
+                               {number, today.addDays(inDays)})
+                        .ok);
+        }
+        estado().DiasAviso = days;
+        frmPrincipal window;
+        window.refrescarAlertas();
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("sstPrincipal"));
+        QCOMPARE(tabs->tabText(1),
+                 QStringLiteral("Productos con Lotes próximos a vencer (-%1 días)").arg(days));
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgVencidos"));
+        QStringList shown;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            shown.append(grid->model()->index(row, 3).data().toString());
+        shown.sort();
+        listed.sort();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM productos WHERE ProCodigo = 'L1'")).ok);
+        QCOMPARE(shown, listed);
+    }
+
+    // Help's addresses are installation settings: without one the item says so.
+    void helpAddressMissingIsSaid_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("Sitio web") << "mnuAyudaSitioWeb" << "DireccionSitioWeb";
+        QTest::newRow("videos") << "mnuAyudaVideos" << "DireccionVideosTutoriales";
+    }
+    void helpAddressMissingIsSaid()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, setting);
+        frmPrincipal window;
+        RecordingMessageSink sink;
+        window.findChild<QAction *>(item)->trigger();
+        QCOMPARE(sink.texts(),
+                 QStringList{QStringLiteral("No hay ninguna dirección configurada en el ajuste %1.")
+                                 .arg(setting)});
+    }
+
     void alertGridFollowsTheStock()
     {
         estado().DiasAviso = 0;
@@ -190,6 +260,30 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Menú Principal - Pexalo"));
     }
 
+    // Until the purchase list is built, its menu item starts a new purchase,
+    // as the toolbar key does; either drops a half-typed one.
+    void newPurchaseFromToolbarAndMenu()
+    {
+        FormRegistry &registry = FormRegistry::instance();
+        registry.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
+        frmPrincipal window;
+        auto *key = window.findChild<QAction *>(QStringLiteral("nueva_compra"));
+        auto *item = window.findChild<QAction *>(QStringLiteral("mnuComprasIngresoFacturas"));
+        QVERIFY(key->isEnabled());
+        QVERIFY(item->isEnabled());
+        key->trigger();
+        auto *form = qobject_cast<frmDetalleFactura *>(registry.openForm(QStringLiteral("frmDetalleFactura")));
+        QVERIFY(form);
+        QVERIFY(form->agregando);
+        QCOMPARE(form->estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+        auto *numero = form->findChild<QLineEdit *>(QStringLiteral("txtFields_1"));
+        numero->setText(QStringLiteral("X-1"));
+        item->trigger();
+        QCOMPARE(registry.openForm(QStringLiteral("frmDetalleFactura")), form);
+        QCOMPARE(numero->text(), QString());
+        form->close();
+    }
+
     void failingAlertReadIsNotRepeatedByItsOwnMessage()
     {
         estado().DiasAviso = 0;
@@ -209,6 +303,51 @@ private slots:
         window.hide();
     }
 
+    // Coming back to the window reads the alerts again only when this program
+    // changed data since they were read: a lot stored by another workstation
+    // alone shows at the next change made here.
+    void activationReadsTheAlertsAfterAChange_data()
+    {
+        QTest::addColumn<bool>("changedHere");
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("nothing changed here: not read") << false << 1;
+        QTest::newRow("a change made here: read") << true << 0;
+    }
+    void activationReadsTheAlertsAfterAChange()
+    {
+        QFETCH(bool, changedHere);
+        QFETCH(int, alerts);
+        estado().DiasAviso = 0;
+        frmPrincipal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgStockMinimo"));
+        QTRY_COMPARE(grid->model()->rowCount(), 1);
+        {
+            QSqlDatabase otherWorkstation
+                = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("otra"));
+            otherWorkstation.setDatabaseName(QStringLiteral("PEXALO_PRINCIPAL"));
+            QVERIFY(otherWorkstation.open());
+            QSqlQuery lot(otherWorkstation);
+            QVERIFY(lot.exec(QStringLiteral(
+                "INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                "SELECT ProId, 1, 'L1', 20 FROM productos WHERE ProCodigo = 'A1'")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otra"));
+        DatabaseConnection &db = *ConexionPrincipal();
+        if (changedHere)
+            QVERIFY(db.execute(QStringLiteral("UPDATE productos SET ProMinimo = 10")).ok);
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(grid->model()->rowCount(), alerts);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+        window.hide();
+    }
+
     void closingTheWindowEndsTheProgram()
     {
         frmPrincipal window;
@@ -223,6 +362,17 @@ private slots:
         QVERIFY(ended);
         QVERIFY(ConexionPrincipal() == nullptr);
         AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+    }
+
+    // Last: it registers every form of the program. The current-account
+    // views are built, so their items are enabled.
+    void currentAccountItemsAreEnabled()
+    {
+        registrarFormularios();
+        frmPrincipal window;
+        for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
+                                 "mnuComprasMovimientosDiarios", "mnuComprasCtaCte"})
+            QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
     }
 };
 

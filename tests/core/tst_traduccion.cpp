@@ -12,9 +12,11 @@
 #include "app/frmIdioma.h"
 #include "platform/cQueryReg.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -355,6 +357,41 @@ private slots:
         QVERIFY(dialog.isHidden());
         QCOMPARE(storedIdioma(), written);
         QCOMPARE(estado().IdiomaActual, written.trimmed().toInt());
+    }
+
+    // Qt's own buttons and dialogs follow the choice at once.
+    void frmIdiomaOkTranslatesQtsOwnTexts_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Español") << QStringLiteral("optEspanol") << QStringLiteral("&Sí")
+                                 << QStringLiteral("Cancelar");
+        QTest::newRow("English") << QStringLiteral("optIngles") << QStringLiteral("&Yes")
+                                 << QStringLiteral("Cancel");
+        QTest::newRow("Português") << QStringLiteral("optPortugues") << QStringLiteral("&Sim")
+                                   << QStringLiteral("Cancelar");
+        QTest::newRow("Français") << QStringLiteral("optFrances") << QStringLiteral("&Oui")
+                                  << QStringLiteral("Annuler");
+        QTest::newRow("Italiano") << QStringLiteral("optItaliano") << QStringLiteral("&Sì")
+                                  << QStringLiteral("Annulla");
+        QTest::newRow("Español (México)") << QStringLiteral("optEspanolMexico") << QStringLiteral("&Sí")
+                                          << QStringLiteral("Cancelar");
+    }
+    void frmIdiomaOkTranslatesQtsOwnTexts()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, yes);
+        QFETCH(QString, cancel);
+        frmIdioma dialog;
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QRadioButton *>(option), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
     }
 
     void frmIdiomaCancelWritesNothing_data()

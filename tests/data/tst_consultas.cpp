@@ -398,6 +398,14 @@ QList<QueryCase> buildQueryCases()
                   .checks = {{u("SELECT DepId, ProId, DepCantidad FROM depositos_productos WHERE DepId IN (903, 41)"),
                               {},
                               {{903, 41, 7.25}}}}});
+    // A missing total is created (the summing of an existing one is tested
+    // with the stock movements: MariaDB counts an updated row twice).
+    cases.append({.query = u("deposito_producto_sumar_cantidad"),
+                  .label = u("missing total"),
+                  .parameters = {904, 42, 2.5},
+                  .checks = {{u("SELECT DepId, ProId, DepCantidad FROM depositos_productos WHERE DepId = 904"),
+                              {},
+                              {{904, 42, 2.5}}}}});
 
     // Purchases
     const QString purchaseColumns = u("SELECT TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, EmpId, DepId, "
@@ -1133,7 +1141,9 @@ private slots:
             {"hoy", expires, 2, 0, true},
             {"en 7", expires, 2, 7, true},
             {"en 15", expires, 2, 15, true},
-            {"en 16", expires, 2, 16, false},
+            // The warning days are the main window's: the view lists from today on.
+            {"en 16", expires, 2, 16, true},
+            {"en 400", expires, 2, 400, true},
             {"ayer", expires, 2, -1, false},
             {"vacío en 7", expires, 0, 7, false},
             {"no vence", never, 2, 3, false},

@@ -1,13 +1,17 @@
-// Connections, saved queries, recordsets and transactions on every engine.
+// Connections, saved queries, recordsets and transactions on every engine,
+// and the statement failure that the tests of every save arm.
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "data/Dialect.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
+#include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 
 #include <QDate>
@@ -16,6 +20,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -45,6 +50,50 @@ int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList
 struct ExitCalled {
     int code;
 };
+
+// Ways of writing a two-row save: the sound one (one transaction, stop at the
+// first refusal, one message after the rollback) and faulty ones.
+enum class Guardado { Sano, SinTransaccion, Callado, SinMirarCommit, MensajesPropios };
+
+void guardarDos(Guardado forma)
+{
+    DatabaseConnection &db = *ConexionPrincipal();
+    const QString insertar = QStringLiteral(
+        "INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) VALUES (?, 1, NULL)");
+    QString error;
+    if (forma == Guardado::SinTransaccion) {
+        for (const char *nombre : {"a", "b"}) {
+            if (!db.execute(insertar, {QLatin1String(nombre)}).ok) {
+                showMessage(db.lastErrors().value(0).message, QStringLiteral("Guardar"));
+                return;
+            }
+        }
+        return;
+    }
+    {
+        Transaction save(db);
+        bool ok = save.begun();
+        bool mostrado = false;
+        for (const char *nombre : {"a", "b"}) {
+            if (!ok)
+                break;
+            if (forma == Guardado::MensajesPropios) {
+                Recordset rs;
+                EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
+                                 {QLatin1String(nombre), 1, QVariant()}, &ok);
+                mostrado = !ok;
+            } else {
+                ok = db.execute(insertar, {QLatin1String(nombre)}).ok;
+            }
+        }
+        if (ok)
+            ok = save.commit() || forma == Guardado::SinMirarCommit;
+        if (!ok && !mostrado)
+            error = db.lastErrors().value(0).message + QLatin1Char(' ');
+    }
+    if (!error.isEmpty() && forma != Guardado::Callado)
+        showMessage(error, QStringLiteral("Guardar"));
+}
 
 } // namespace
 
@@ -269,6 +318,70 @@ private slots:
         QCOMPARE(countRows(), rows);
     }
 
+    // The notice of a change is raised once the change stands: at once
+    // outside a transaction, at the commit inside one, never for a reading,
+    // a change of no row, a failure or a rollback. After each step: how many
+    // notices since the start.
+    void dataChangeIsAnnouncedOnceItStands_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("notices");
+        const auto rows = [](const TestEngine &engine, const char *name, const QStringList &steps,
+                             const QList<int> &notices) {
+            QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine << steps << notices;
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            rows(engine, "insert", {QStringLiteral("insert x")}, {1});
+            rows(engine, "reading", {QStringLiteral("select")}, {0});
+            rows(engine, "update of no row", {QStringLiteral("update nobody")}, {0});
+            rows(engine, "failed insert",
+                 {QStringLiteral("insert x"), QStringLiteral("insert x")}, {1, 1});
+            rows(engine, "committed transaction",
+                 {QStringLiteral("begin"), QStringLiteral("insert x"), QStringLiteral("insert y"),
+                  QStringLiteral("commit")},
+                 {0, 0, 0, 1});
+            rows(engine, "rolled-back transaction",
+                 {QStringLiteral("begin"), QStringLiteral("insert x"), QStringLiteral("rollback")},
+                 {0, 0, 0});
+            rows(engine, "transaction failed inside",
+                 {QStringLiteral("begin"), QStringLiteral("insert x"), QStringLiteral("insert x"),
+                  QStringLiteral("commit")},
+                 {0, 0, 0, 0});
+            rows(engine, "transaction that changed nothing",
+                 {QStringLiteral("begin"), QStringLiteral("select"), QStringLiteral("update nobody"),
+                  QStringLiteral("commit")},
+                 {0, 0, 0, 0});
+        }
+    }
+    void dataChangeIsAnnouncedOnceItStands()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, notices);
+        DatabaseConnection &db = *ConexionPrincipal();
+        const quint64 start = dataChangeCount();
+        std::optional<Transaction> save;
+        QList<int> seen;
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QLatin1String("begin"))
+                save.emplace(db);
+            else if (step == QLatin1String("commit"))
+                save->commit();
+            else if (step == QLatin1String("rollback"))
+                save.reset();
+            else if (step == QLatin1String("select"))
+                db.execute(QStringLiteral("SELECT COUNT(*) FROM prueba"));
+            else if (step == QLatin1String("update nobody"))
+                db.execute(QStringLiteral("UPDATE prueba SET PruCantidad = 1 WHERE PruNombre = ?"),
+                           {QStringLiteral("nadie")});
+            else if (step.startsWith(QLatin1String("insert ")))
+                db.execute(QStringLiteral("INSERT INTO prueba (PruNombre) VALUES (?)"),
+                           {step.mid(7)});
+            seen << int(dataChangeCount() - start);
+        }
+        QCOMPARE(seen, notices);
+    }
+
     void concurrentRelativeUpdatesLoseNothing_data() { test::addEngineRows(); }
     void concurrentRelativeUpdatesLoseNothing()
     {
@@ -368,6 +481,55 @@ private slots:
         QVERIFY2(connection.openError().startsWith(
                      QStringLiteral("No se pudo preparar la conexión con la base de datos")),
                  qPrintable(connection.openError()));
+    }
+
+    // Refusing each statement of a sound save in turn (begin, two inserts,
+    // commit) leaves the table as it was with one message each time; the
+    // run that refuses nothing saves.
+    void everyStatementOfASaveMayFail_data() { test::addEngineRows(); }
+    void everyStatementOfASaveMayFail()
+    {
+        RecordingMessageSink sink;
+        const test::StatementFailureReport report = test::runWithEachStatementFailing(
+            *ConexionPrincipal(), [] { guardarDos(Guardado::Sano); }, {QStringLiteral("prueba")});
+        QCOMPARE(report.faults, QStringList());
+        QCOMPARE(report.statements, 4);
+        QCOMPARE(sink.messages.size(), 4);
+        QCOMPARE(countRows(), 2);
+    }
+
+    // The faults the helper is there to find, each at the statement that shows it.
+    void faultySavesAreFound_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("falla");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine;
+            };
+            row("no transaction") << int(Guardado::SinTransaccion)
+                                  << QStringLiteral("statement 2 refused: the database changed: "
+                                                    "prueba (0 rows, now 1)");
+            row("no message") << int(Guardado::Callado)
+                              << QStringLiteral("statement 1 refused: 0 messages shown, not one");
+            row("commit not checked") << int(Guardado::SinMirarCommit)
+                                      << QStringLiteral("statement 4 refused: 0 messages shown, "
+                                                        "not one");
+            row("boxes of its own inside") << int(Guardado::MensajesPropios)
+                                           << QStringLiteral("statement 2 refused: 2 messages");
+        }
+    }
+    void faultySavesAreFound()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, falla);
+        RecordingMessageSink sink;
+        const test::StatementFailureReport report = test::runWithEachStatementFailing(
+            *ConexionPrincipal(), [forma] { guardarDos(Guardado(forma)); },
+            {QStringLiteral("prueba")});
+        QCOMPARE(report.faults.size(), 1);
+        QVERIFY2(report.faults.first().startsWith(falla), qPrintable(report.faults.first()));
     }
 
     void badDataSourceGoesToTheCaller()

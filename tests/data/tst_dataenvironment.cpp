@@ -35,7 +35,7 @@ QStringList filledTables()
     return u"sectores categorias productos lotes depositos depositos_productos contactos "
            "remitos remitos_productos ventas ventas_productos ventas_devoluciones "
            "ventas_devoluciones_productos facturas facturas_productos presupuestos "
-           "presupuestos_productos"_s.split(u' ');
+           "presupuestos_productos recibos"_s.split(u' ');
 }
 
 // A statement on the main connection, as another form or workstation runs it.
@@ -584,15 +584,43 @@ private slots:
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM depositos"_s).toInt(), 2);
     }
 
-    void readOnlyCommandRefusesChanges_data() { test::addEngineRows(); }
+    // Lists that nothing edits: documents and products are written by their
+    // own saves only.
+    void readOnlyCommandRefusesChanges_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("field");
+        for (const TestEngine &engine : test::testEngines()) {
+            auto row = [&engine](const char *label) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(engine.name), label) << engine;
+            };
+            const QString product
+                = u"INSERT INTO productos (ProId, ProDescripcion) VALUES (1, 'Yerba')"_s;
+            row("active products") << u"CProductosActivos"_s << product << u"ProDescripcion"_s;
+            row("products") << u"CProductos"_s << product << u"ProDescripcion"_s;
+            row("purchases") << u"CFacturas"_s
+                             << u"INSERT INTO facturas (FacNumero) VALUES ('F-1')"_s
+                             << u"FacNumero"_s;
+            row("delivery notes") << u"CRemitos"_s
+                                  << u"INSERT INTO remitos (RemNumero) VALUES ('R-1')"_s
+                                  << u"RemNumero"_s;
+        }
+    }
     void readOnlyCommandRefusesChanges()
     {
-        QVERIFY(run(u"INSERT INTO productos (ProDescripcion) VALUES ('Yerba')"_s));
-        Command &products = m_environment->command(u"CProductosActivos"_s);
-        QVERIFY(!products.addNew());
-        QVERIFY(!products.setValue(u"ProDescripcion"_s, u"Mate"_s));
-        QCOMPARE(products.update(), UpdateResult::Failed);
-        QCOMPARE(products.recordCount(), 1);
+        QFETCH(QString, command);
+        QFETCH(QString, insert);
+        QFETCH(QString, field);
+        QVERIFY(run(insert));
+        Command &rows = m_environment->command(command);
+        const QString before = text(rows.value(0, field));
+        QVERIFY(!rows.addNew());
+        QVERIFY(!rows.setValue(field, u"Mate"_s));
+        QCOMPARE(rows.update(), UpdateResult::Failed);
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(text(rows.value(0, field)), before);
     }
 
     // ------------------------------------------------------------ lists
@@ -628,6 +656,140 @@ private slots:
         QVERIFY(run(insert, {u"beta"_s, 0}));
         QCOMPARE(texts(m_environment->command(command), field),
                  (QStringList{u"beta"_s, u"Gamma"_s}));
+    }
+
+    // What each list reads, by its stored statement. Unordered lists are
+    // compared sorted.
+    void listsReadTheirRows_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("ordered");
+        QTest::addColumn<QStringList>("expected");
+        const QString product = u"INSERT INTO productos (ProId, ProDescripcion, ProMinimo, "
+                                "ProSinVencimiento, ProDesactivado) VALUES "_s;
+        const QString inDays = QDate::currentDate().addDays(3).toString(Qt::ISODate);
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QStringList lines{
+            product + u"(1, 'Tornillo', 0, 1, 0)"_s,
+            product + u"(2, 'Tuerca', 0, 1, 0)"_s,
+            u"INSERT INTO facturas (FacId, FacNumero) VALUES (1, 'F-1')"_s,
+            u"INSERT INTO facturas_productos (FacId, ProId, FacProCosto, FacProCantidad) "
+            "VALUES (1, 1, 2.5, 4), (1, 2, 3, 1)"_s,
+            u"INSERT INTO remitos (RemId, RemNumero) VALUES (1, 'R-1')"_s,
+            u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, RemProCantidad) "
+            "VALUES (1, 2, 10, 2)"_s};
+        for (const TestEngine &engine : test::testEngines()) {
+            auto row = [&engine](const char *label) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(engine.name), label) << engine;
+            };
+            row("products, deactivated too, by description")
+                << u"CProductos"_s
+                << QStringList{product + u"(1, 'Gamma', 0, 1, 0)"_s,
+                               product + u"(2, 'Alfa', 0, 1, 1)"_s,
+                               product + u"(3, 'beta', 0, 1, 0)"_s}
+                << u"ProDescripcion"_s << true
+                << QStringList{u"Alfa"_s, u"beta"_s, u"Gamma"_s};
+            row("purchases") << u"CFacturas"_s
+                             << QStringList{u"INSERT INTO facturas (FacNumero) VALUES ('F-2')"_s,
+                                            u"INSERT INTO facturas (FacNumero) VALUES ('F-1')"_s}
+                             << u"FacNumero"_s << false << QStringList{u"F-1"_s, u"F-2"_s};
+            row("delivery notes, annulled too")
+                << u"CRemitos"_s
+                << QStringList{u"INSERT INTO remitos (RemNumero) VALUES ('R-1')"_s,
+                               u"INSERT INTO remitos (RemNumero, RemAnulado) VALUES ('R-2', 1)"_s}
+                << u"RemNumero"_s << false << QStringList{u"R-1"_s, u"R-2"_s};
+            row("products under their minimum")
+                << u"CStockMinimo"_s
+                << QStringList{product + u"(1, 'Bajo', 10, 1, 0)"_s,
+                               product + u"(2, 'Justo', 4, 1, 0)"_s,
+                               product + u"(3, 'Sin lotes', 1, 1, 0)"_s,
+                               u"INSERT INTO lotes (ProId, DepId, LotCantidad) VALUES (1, 1, 4), "
+                               "(2, 1, 4)"_s}
+                << u"PRODESCRIPCION"_s << false << QStringList{u"Bajo"_s, u"Sin lotes"_s};
+            row("lots close to expiry")
+                << u"CVencidos"_s
+                << QStringList{product + u"(1, 'Leche', 0, 0, 0)"_s,
+                               u"INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, "
+                               "LotVencimiento) VALUES (1, 1, 'pronto', 2, '%1'), "
+                               "(1, 1, 'vencido', 2, '%2'), (1, 1, 'vacío', 0, '%1')"_s.arg(
+                                   inDays, yesterday)}
+                << u"LOTNUMERO"_s << false << QStringList{u"pronto"_s};
+            row("active relation kinds")
+                << u"CVinculosActivos"_s
+                << QStringList{u"INSERT INTO vinculos (VinId, VinDescripcion, VinDesactivado) "
+                               "VALUES (4, 'Anterior', 1)"_s}
+                << u"VinDescripcion"_s << true
+                << QStringList{u"Cliente"_s, u"Cliente y Proveedor"_s, u"Proveedor"_s};
+            row("purchase lines with their subtotal")
+                << u"CFacturas_Productos"_s << lines << u"SUBTOTAL"_s << false
+                << QStringList{u"10"_s, u"3"_s};
+            row("purchase lines with their product")
+                << u"CFacturas_Productos"_s << lines << u"ProDescripcion"_s << false
+                << QStringList{u"Tornillo"_s, u"Tuerca"_s};
+            row("delivery-note lines with their subtotal")
+                << u"CRemitos_Productos"_s << lines << u"SUBTOTAL"_s << false
+                << QStringList{u"20"_s};
+            // A receipt without a sale or a customer is listed all the same.
+            const QStringList receipts{
+                u"INSERT INTO contactos (EmpId, EmpNombreFantasia) VALUES (1, 'Acme')"_s,
+                u"INSERT INTO ventas (VenId, VenNumero, EmpId, CtaId) VALUES (1, 'V-1', 1, 7)"_s,
+                u"INSERT INTO recibos (RecNumero, EmpId, RecImporte, CtaIdSobre) "
+                "VALUES ('C-1', 1, 50, 7), ('C-2', 9, 20, 0)"_s};
+            row("customer receipts with their sale")
+                << u"CRecibos"_s << receipts << u"VenNumero"_s << false
+                << QStringList{u"<Null>"_s, u"V-1"_s};
+            row("customer receipts with their customer")
+                << u"CRecibos"_s << receipts << u"EmpNombreFantasia"_s << false
+                << QStringList{u"<Null>"_s, u"Acme"_s};
+        }
+    }
+    void listsReadTheirRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, setup);
+        QFETCH(QString, field);
+        QFETCH(bool, ordered);
+        QFETCH(QStringList, expected);
+        QVERIFY(run(u"DELETE FROM vinculos WHERE VinId > 3"_s));
+        QVERIFY(runAll(setup));
+        QStringList values = texts(m_environment->command(command), field);
+        if (!ordered)
+            values.sort();
+        QCOMPARE(values, expected);
+        QVERIFY(run(u"DELETE FROM vinculos WHERE VinId > 3"_s));
+    }
+
+    // Each value once whatever its letter case, the missing value first.
+    void valuesAreListedOnceInOrder_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("column");
+        for (const TestEngine &engine : test::testEngines()) {
+            auto row = [&engine](const char *label) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(engine.name), label) << engine;
+            };
+            row("units of measure") << u"UnidadesDeMedida"_s << u"ProUnidadMedida"_s;
+            row("currencies") << u"Monedas"_s << u"ProMoneda"_s;
+        }
+    }
+    void valuesAreListedOnceInOrder()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, column);
+        const QVariantList values{u"litro"_s, u"Kg"_s, QVariant(), u"KG"_s, u"Litro"_s,
+                                  u"Ñandú"_s};
+        for (int i = 0; i < values.size(); ++i) {
+            QVERIFY(run(u"INSERT INTO productos (ProDescripcion, %1) VALUES (?, ?)"_s.arg(column),
+                        {u"P%1"_s.arg(i), values.at(i)}));
+        }
+        QStringList listed = texts(m_environment->command(command), column);
+        for (QString &value : listed)
+            value = value.toLower();
+        QCOMPARE(listed, (QStringList{u"<null>"_s, u"kg"_s, u"litro"_s, u"ñandú"_s}));
     }
 
     void requestersAreListedOnceInOrder_data() { test::addEngineRows(); }
@@ -764,6 +926,45 @@ private slots:
         QStringList subtotals = texts(documentRows.child(1, lines), u"SUBTOTAL"_s);
         subtotals.sort();
         QCOMPARE(subtotals, (QStringList{u"20"_s, u"6"_s}));
+    }
+
+    // Delivery notes at their price and purchases at their cost, each under
+    // its own total row, each document's lines under it even where a delivery
+    // note and a purchase share an identifier.
+    void deliveryNotesAndPurchasesHangUnderTheirTotals_data() { test::addEngineRows(); }
+    void deliveryNotesAndPurchasesHangUnderTheirTotals()
+    {
+        QVERIFY(runAll(
+            {u"INSERT INTO productos (ProId, ProDescripcion) VALUES (1, 'Tornillo')"_s,
+             u"INSERT INTO productos (ProId, ProDescripcion) VALUES (2, 'Tuerca')"_s,
+             u"INSERT INTO remitos (RemId, RemNumero, RemFecha, UsuLogin) "
+             "VALUES (1, 'R-1', '2026-01-10', 'ana')"_s,
+             u"INSERT INTO remitos (RemId, RemNumero, RemFecha) VALUES (2, 'R-2', '2026-01-05')"_s,
+             u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, RemProCantidad, "
+             "RemProMoneda) VALUES (1, 1, 10, 2, '$'), (2, 2, 1.5, 4, '$')"_s,
+             u"INSERT INTO facturas (FacId, FacNumero, FacFecha) VALUES (1, 'F-1', '2026-01-07')"_s,
+             u"INSERT INTO facturas_productos (FacId, ProId, FacProCosto, FacProCantidad, "
+             "FacProMoneda) VALUES (1, 2, 3, 5, 'U$S')"_s}));
+        const RecordTree &totals = m_environment->command(u"TotalFacturasRemitos"_s).tree();
+        QCOMPARE(texts(totals, u"Ident"_s), (QStringList{u"1"_s, u"2"_s}));
+        QCOMPARE(texts(totals, u"TOTAL"_s), (QStringList{u"26"_s, u"15"_s}));
+
+        const RecordTree notes = totals.child(0, u"FacturasRemitos"_s);
+        QCOMPARE(texts(notes, u"Numero"_s), (QStringList{u"R-2"_s, u"R-1"_s}));
+        QCOMPARE(texts(notes, u"Tipo"_s), (QStringList{u"Remito"_s, u"Remito"_s}));
+        QCOMPARE(texts(notes, u"Login"_s), (QStringList{u"<Null>"_s, u"ana"_s}));
+        const RecordTree firstNote = notes.child(1, u"FacturasRemitos_Productos"_s);
+        QCOMPARE(texts(firstNote, u"ProDescripcion"_s), QStringList{u"Tornillo"_s});
+        QCOMPARE(texts(firstNote, u"Importe"_s), QStringList{u"10"_s});
+        QCOMPARE(texts(firstNote, u"SUBTOTAL"_s), QStringList{u"20"_s});
+
+        const RecordTree purchases = totals.child(1, u"FacturasRemitos"_s);
+        QCOMPARE(texts(purchases, u"Tipo"_s), QStringList{u"Compra"_s});
+        QCOMPARE(texts(purchases, u"Id"_s), QStringList{u"1"_s});
+        const RecordTree purchaseLines = purchases.child(0, u"FacturasRemitos_Productos"_s);
+        QCOMPARE(texts(purchaseLines, u"ProDescripcion"_s), QStringList{u"Tuerca"_s});
+        QCOMPARE(texts(purchaseLines, u"Cantidad"_s), QStringList{u"5"_s});
+        QCOMPARE(texts(purchaseLines, u"Moneda"_s), QStringList{u"U$S"_s});
     }
 
     void stockHangsProductsWarehousesAndLots_data() { test::addEngineRows(); }

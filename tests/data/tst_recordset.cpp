@@ -1,7 +1,11 @@
-// Moving through a recordset, reading its fields and finding rows.
+// Moving through a recordset, reading its fields and finding rows, and the
+// order the grids give rows.
 #include "support/TestEnvironment.h"
 
 #include "data/Recordset.h"
+#include "data/RowOrder.h"
+
+#include <QDate>
 
 using namespace pexalo;
 
@@ -97,6 +101,89 @@ private slots:
         const bool hit = rs.find(field, Recordset::Comparison(comparison), value);
         QCOMPARE(hit ? rs.value(QStringLiteral("ProId")).toInt() : 0, found);
         QCOMPARE(rs.eof(), !hit);
+    }
+
+    // A column keeps each value as given, type and Null's type included,
+    // whatever the other values of the column.
+    void valuesReadBackAsGiven_data()
+    {
+        QTest::addColumn<QVariantList>("column");
+        const QVariant nullText(QMetaType::fromType<QString>());
+        const QVariant nullNumber(QMetaType::fromType<int>());
+        QTest::newRow("whole numbers and their Null")
+            << QVariantList{1, nullNumber, -7, 0};
+        QTest::newRow("big numbers") << QVariantList{qlonglong(1) << 40, qlonglong(-3)};
+        QTest::newRow("reals") << QVariantList{1.5, QVariant(QMetaType::fromType<double>()), -0.25};
+        QTest::newRow("texts, empty and Null")
+            << QVariantList{QStringLiteral("Ñandú"), QStringLiteral(""), nullText,
+                            QStringLiteral("O'Higgins")};
+        QTest::newRow("Nulls first, then texts")
+            << QVariantList{nullText, nullText, QStringLiteral("a")};
+        QTest::newRow("only Nulls") << QVariantList{nullText, nullText};
+        QTest::newRow("a number among texts")
+            << QVariantList{QStringLiteral("a"), 5, QStringLiteral("b")};
+        QTest::newRow("Nulls of two types") << QVariantList{nullText, nullNumber, 3};
+        QTest::newRow("dates and untyped Nulls")
+            << QVariantList{QDate(2024, 2, 29), QVariant(), QDate(1999, 12, 31)};
+        QTest::newRow("a null QString that is a value")
+            << QVariantList{QStringLiteral("x"), QVariant(QString())};
+    }
+    void valuesReadBackAsGiven()
+    {
+        QFETCH(QVariantList, column);
+        // Two columns, so that rows are told apart: the values and their row.
+        QVariantList values;
+        for (int row = 0; row < column.size(); ++row)
+            values << row << column.at(row);
+        const Recordset rs({QStringLiteral("Fila"), QStringLiteral("Valor")}, values);
+        QCOMPARE(rs.recordCount(), column.size());
+        for (int row = 0; row < column.size(); ++row) {
+            const QVariant read = rs.valueAt(row, 1);
+            QCOMPARE(read.metaType(), column.at(row).metaType());
+            QCOMPARE(read.isNull(), column.at(row).isNull());
+            QCOMPARE(read, column.at(row));
+            QCOMPARE(rs.valueAt(row, 0).toInt(), row);
+        }
+    }
+
+    // The rows' positions in the grids' order: Spanish collation without
+    // regard to case, numbers by value, Nulls first, equal values in their
+    // own order.
+    void rowOrderOrdersAsTheGrids_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QList<int>>("order");
+        const QVariant nullText(QMetaType::fromType<QString>());
+        const QVariantList names{QStringLiteral("Oso"), QStringLiteral("Ñandú"),
+                                 QStringLiteral("ácido"), QStringLiteral("Nube"),
+                                 QStringLiteral("Azúcar"), nullText};
+        QTest::newRow("accents and ñ") << names << false << QList<int>{5, 2, 4, 3, 1, 0};
+        QTest::newRow("descending, Null last") << names << true << QList<int>{0, 1, 3, 4, 2, 5};
+        QTest::newRow("letter case aside, equal keep their order")
+            << QVariantList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("B"),
+                            QStringLiteral("a")}
+            << false << QList<int>{1, 3, 0, 2};
+        QTest::newRow("numbers by value")
+            << QVariantList{10, 9.5, QVariant(QMetaType::fromType<int>()), -1, 10} << false
+            << QList<int>{2, 3, 1, 0, 4};
+        QTest::newRow("numbers beside texts compare as texts")
+            << QVariantList{QStringLiteral("b"), 10, QStringLiteral("a"), 9} << false
+            << QList<int>{3, 1, 2, 0};
+    }
+    void rowOrderOrdersAsTheGrids()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(bool, descending);
+        QFETCH(QList<int>, order);
+        const Recordset rs({QStringLiteral("Valor")}, values);
+        QCOMPARE(rowOrder(rs, QStringLiteral("valor"), descending), order);
+        // The same order, pair by pair, as compareValues gives it.
+        const Recordset sorted = sortedRows(rs, QStringLiteral("Valor"), descending);
+        for (int row = 1; row < sorted.recordCount(); ++row) {
+            const int compared = compareValues(sorted.valueAt(row - 1, 0), sorted.valueAt(row, 0));
+            QVERIFY(descending ? compared >= 0 : compared <= 0);
+        }
     }
 
     void copiesMoveApart()

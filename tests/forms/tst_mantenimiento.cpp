@@ -1,14 +1,16 @@
 // The maintenance forms driven as a user drives them, on every engine: the
-// command bar after each command, the checks and messages of Guardar, what
-// Cancelar and Atras leave behind, searching for LIKE's own characters, header
-// sorting, the categories' bulk delete, the warehouse code, printing and the
-// warehouse form's translation.
+// command bar after each command, Editar only with a row, the checks and
+// messages of Guardar, the typing limits, what Cancelar, Atras and Escape
+// leave behind, searching for LIKE's own characters, header sorting, the
+// categories' bulk delete, the warehouse code, the Yes/No column, printing,
+// the warehouse form's translation, and how the grid model searches its rows.
 #include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "forms/MantenimientoBase.h"
+#include "forms/RecordsetModel.h"
 #include "forms/UnboundVariant.h"
 #include "catalogue/frmMantCategorias.h"
 #include "catalogue/frmMantCentrosDeCosto.h"
@@ -24,6 +26,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -314,12 +317,64 @@ private slots:
         CerrarConexion();
     }
 
+    // ------------------------------------------------------------ grid model
+
+    // The grid's rows are searched forward as Recordset::find searches the
+    // rows it shows, by halves when they are ordered by the searched field.
+    void gridFindsForwardAsFindDoes_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("orderField"); // empty: the recordset's own order
+        QTest::addColumn<bool>("descending");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray name = engine.name.toUtf8();
+            QTest::addRow("%s: ordered by the searched field", name.constData())
+                << engine << u"ProDescripcion"_s << false;
+            QTest::addRow("%s: descending", name.constData()) << engine << u"ProDescripcion"_s
+                                                              << true;
+            QTest::addRow("%s: ordered by another field", name.constData())
+                << engine << u"ProPrecio"_s << false;
+            QTest::addRow("%s: the recordset's order", name.constData())
+                << engine << QString() << false;
+        }
+    }
+    void gridFindsForwardAsFindDoes()
+    {
+        QFETCH(QString, orderField);
+        QFETCH(bool, descending);
+        const QVariant none(QMetaType::fromType<QString>());
+        const Recordset rows({u"ProId"_s, u"ProDescripcion"_s, u"ProPrecio"_s},
+                             {1, u"Oso"_s, 3.0, 2, u"Ñandú"_s, 1.0, 3, u"ácido"_s, 2.0, 4,
+                              u"Nube"_s, 1.0, 5, none, 9.0, 6, u"Azúcar"_s, 0.5, 7, u"nube"_s,
+                              4.0});
+        RecordsetModel model({{u"Descripción"_s, u"ProDescripcion"_s}});
+        model.setRecordset(rows, orderField, descending);
+        const Recordset shown = model.shownRows();
+        QCOMPARE(shown.recordCount(), rows.recordCount());
+        for (int from = 0; from < shown.recordCount(); ++from) {
+            QCOMPARE(model.value(from, u"ProId"_s), shown.valueAt(from, 0));
+            for (const QString &text : {u""_s, u"a"_s, u"AZ"_s, u"n"_s, u"nube"_s, u"ñ"_s,
+                                        u"o"_s, u"z"_s}) {
+                Recordset cursor = shown;
+                cursor.setAbsolutePosition(from + 1);
+                const bool found = cursor.find(u"ProDescripcion"_s,
+                                               Recordset::Comparison::GreaterOrEqual, text);
+                QCOMPARE(model.findForward(from, u"ProDescripcion"_s,
+                                           Recordset::Comparison::GreaterOrEqual, text),
+                         found ? cursor.absolutePosition() - 1 : -1);
+            }
+            const int id = shown.valueAt(from, 0).toInt();
+            QCOMPARE(model.findForward(0, u"ProId"_s, Recordset::Comparison::Equal, id), from);
+        }
+    }
+
     // ------------------------------------------------------------ states
 
     void commandBarFollowsTheState_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("expected");
         struct Expected {
@@ -347,10 +402,20 @@ private slots:
         };
         addFormRows(allForms, [&](const TestEngine &engine, const QString &form) {
             const Expected &state = expected.value(form);
-            auto row = [&](const char *name, const QStringList &steps, const QString &result) {
+            auto row = [&](const char *name, const QStringList &steps, const QString &result,
+                           const QStringList &existing = {u"Central"_s}) {
                 QTest::addRow("%s: %s: %s", qPrintable(engine.name), qPrintable(form), name)
-                    << engine << form << steps << result;
+                    << engine << form << existing << steps << result;
             };
+            // Editar needs a row to change: without one it stays disabled.
+            QString withoutRow = state.browsing;
+            withoutRow.remove(u"Editar "_s);
+            row("empty list", {}, withoutRow, {});
+            row("empty list, Editar", {u"Editar"_s}, withoutRow, {});
+            row("empty list, Nuevo, Cancelar", {u"Nuevo"_s, u"Cancelar"_s}, withoutRow, {});
+            row("Buscar finds nothing", {u"Buscar"_s}, withoutRow, {u"Norte"_s});
+            row("Buscar finds nothing, Actualizar", {u"Buscar"_s, u"Actualizar"_s},
+                state.browsing, {u"Norte"_s});
             row("opened", {}, state.browsing);
             row("Nuevo", {u"Nuevo"_s}, state.adding);
             row("Editar", {u"Editar"_s}, state.editing);
@@ -363,12 +428,33 @@ private slots:
                 state.adding);
         });
     }
+
+    // Editar called without a row (as the purchase order calls the command
+    // bar) leaves the form browsing: nothing could be typed to no row.
+    void editarWithoutARowDoesNothing_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("form");
+        addFormRows(allForms, [](const TestEngine &engine, const QString &form) {
+            QTest::addRow("%s: %s", qPrintable(engine.name), qPrintable(form)) << engine << form;
+        });
+    }
+    void editarWithoutARowDoesNothing()
+    {
+        QFETCH(QString, form);
+        Form opened = open(form);
+        opened->cmdMenu_Click(1);
+        QCOMPARE(opened->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QVERIFY(!field(opened.get(), 1)->isEnabled());
+        QCOMPARE(stored(form), QStringList());
+    }
     void commandBarFollowsTheState()
     {
         QFETCH(QString, form);
+        QFETCH(QStringList, existing);
         QFETCH(QStringList, steps);
         QFETCH(QString, expected);
-        insert(form, {u"Central"_s});
+        insert(form, existing);
         RecordingMessageSink messages; // the refused Guardar's
         Form opened = open(form);
         answerSearchWith(*opened, u"cen"_s);
@@ -508,6 +594,8 @@ private slots:
         insert(u"frmMantDepositos"_s, {u"Central"_s});
         Form opened = open(u"frmMantDepositos"_s);
         RecordingMessageSink messages;
+        // The save's own checks, behind the typing limit.
+        field(opened.get(), 0)->setValidator(nullptr);
         typeNew(opened.get(), u"Norte"_s, code);
         press(opened.get(), u"Guardar"_s);
 
@@ -548,6 +636,8 @@ private slots:
                 << u"La dirección del Depósito no puede tener más de 50 caracteres"_s;
         }
     }
+    // The save's own check, behind the typing limit: set aside here, as a
+    // text longer than the column may still reach a box.
     void textLongerThanItsColumnIsRefused()
     {
         QFETCH(QString, form);
@@ -556,6 +646,7 @@ private slots:
         QFETCH(QString, message);
         Form opened = open(form);
         RecordingMessageSink messages;
+        field(opened.get(), box)->setValidator(nullptr);
         typeNew(opened.get(), box == 1 ? typed : u"Norte"_s);
         if (box != 1)
             type(field(opened.get(), box), typed);
@@ -564,6 +655,56 @@ private slots:
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(stored(form, box == 2 ? u"DepDireccion"_s : QString()),
                  message.isEmpty() ? QStringList{typed} : QStringList());
+    }
+
+    // Typing and pasting stop at what the column holds; a longer text the
+    // program puts in a box is shown whole, and typing cannot make it longer.
+    void typingStopsAtTheColumnsLength_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QChar>("letter");
+        addFormRows(allForms, [](const TestEngine &engine, const QString &form) {
+            QTest::addRow("%s: %s: description", qPrintable(engine.name), qPrintable(form))
+                << engine << form << 1 << 50 << QChar(u'ñ');
+        });
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: warehouse code", qPrintable(engine.name))
+                << engine << u"frmMantDepositos"_s << 0 << 5 << QChar(u'7');
+            QTest::addRow("%s: warehouse address", qPrintable(engine.name))
+                << engine << u"frmMantDepositos"_s << 2 << 50 << QChar(u'x');
+        }
+    }
+    void typingStopsAtTheColumnsLength()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, box);
+        QFETCH(int, length);
+        QFETCH(QChar, letter);
+        Form opened = open(form);
+        press(opened.get(), u"Nuevo"_s);
+        QLineEdit *typed = field(opened.get(), box);
+        type(typed, QString(length + 3, letter));
+        QCOMPARE(typed->text(), QString(length, letter));
+
+        // Pasted: what fits, at the cursor.
+        type(typed, u"12"_s);
+        typed->setCursorPosition(1);
+        typed->insert(QString(length, u'9'));
+        QCOMPARE(typed->text(), u'1' + QString(length - 2, u'9') + u'2');
+
+        // The program's own text is never cut, and typing stops where it ends.
+        const QString loaded(length + 10, u'8');
+        typed->setText(loaded);
+        QCOMPARE(typed->text(), loaded);
+        QTest::keyClick(typed, Qt::Key_End);
+        QTest::keyClicks(typed, u"1"_s);
+        QCOMPARE(typed->text(), loaded);
+        QTest::keyClick(typed, Qt::Key_Backspace);
+        QTest::keyClicks(typed, u"12"_s);
+        QCOMPARE(typed->text(), loaded.left(length + 9));
     }
 
     // A row that another workstation deleted while it was being edited.
@@ -740,6 +881,72 @@ private slots:
             Command &command = m_environment->command(form.mid(7));
             QCOMPARE(command.editMode(), Command::EditMode::None);
             QCOMPARE(command.value(0, tableOf(form).description).toString(), u"Alfa"_s);
+        }
+    }
+
+    // Escape while typing an entry asks first: agreed, it cancels the entry
+    // and the window stays open; declined, the entry stays as typed. While
+    // browsing Escape closes the window without a word.
+    void escapeWhileEditingAsksFirst_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<MessageAnswer>("answer");
+        addFormRows(allForms, [](const TestEngine &engine, const QString &form) {
+            const QByteArray name = engine.name.toUtf8() + ": " + form.toUtf8();
+            QTest::addRow("%s: Nuevo, agreed", name.constData())
+                << engine << form << u"Nuevo"_s << MessageAnswer::Yes;
+            QTest::addRow("%s: Nuevo, declined", name.constData())
+                << engine << form << u"Nuevo"_s << MessageAnswer::No;
+            QTest::addRow("%s: Editar, agreed", name.constData())
+                << engine << form << u"Editar"_s << MessageAnswer::Yes;
+            QTest::addRow("%s: Editar, declined", name.constData())
+                << engine << form << u"Editar"_s << MessageAnswer::No;
+            QTest::addRow("%s: browsing", name.constData())
+                << engine << form << QString() << MessageAnswer::Ok;
+        });
+    }
+    void escapeWhileEditingAsksFirst()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, command);
+        QFETCH(MessageAnswer, answer);
+        insert(form, {u"Alfa"_s});
+        Form opened = open(form);
+        RecordingMessageSink messages;
+        messages.answers = {answer};
+        if (command == u"Nuevo")
+            typeNew(opened.get(), u"Omega"_s);
+        else if (command == u"Editar") {
+            press(opened.get(), command);
+            type(field(opened.get(), 1), u"Omega"_s);
+        }
+        // Where the key goes: the box being typed in, or the window itself.
+        QTest::keyClick(command.isEmpty() ? static_cast<QWidget *>(opened.get())
+                                          : field(opened.get(), 1),
+                        Qt::Key_Escape);
+
+        QCOMPARE(stored(form), QStringList{u"Alfa"_s});
+        if (command.isEmpty()) {
+            QVERIFY(!opened->isVisible());
+            QCOMPARE(messages.texts(), QStringList());
+            return;
+        }
+        QCOMPARE(messages.texts(),
+                 QStringList{u"¿Desea cancelar la operación? Se perderán los datos ingresados."_s});
+        QCOMPARE(messages.messages.constFirst().buttons, MessageButtons::YesNo);
+        QVERIFY(opened->isVisible());
+        if (answer == MessageAnswer::Yes) {
+            QCOMPARE(opened->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+            QCOMPARE(listed(opened.get()), QStringList{u"Alfa"_s});
+        } else {
+            QCOMPARE(opened->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+            QCOMPARE(field(opened.get(), 1)->text(), u"Omega"_s);
+            press(opened.get(), u"Guardar"_s);
+            QCOMPARE(sorted(stored(form)), command == u"Nuevo"
+                                               ? (QStringList{u"Alfa"_s, u"Omega"_s})
+                                               : QStringList{u"Omega"_s});
         }
     }
 
@@ -944,6 +1151,50 @@ private slots:
 
         QCOMPARE(ReporteDePrueba::shown, 1);
         QCOMPARE(sorted(ReporteDePrueba::handedOver), (QStringList{u"Compras"_s, u"Ventas"_s}));
+    }
+
+    // ------------------------------------------------------------ Yes/No
+
+    // The deactivation column reads "Si" or "No" in the chosen language, as
+    // the products grid and the reports show it.
+    void deactivationColumnReadsYesOrNo_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QStringList>("shown");
+        addFormRows({u"frmMantCategorias"_s, u"frmMantCentrosDeCosto"_s, u"frmMantDepositos"_s},
+                    [](const TestEngine &engine, const QString &form) {
+                        const QByteArray row = engine.name.toUtf8() + ": " + form.toUtf8();
+                        QTest::addRow("%s: Spanish", row.constData())
+                            << engine << form << 1 << QStringList{u"No"_s, u"Si"_s};
+                        QTest::addRow("%s: English", row.constData())
+                            << engine << form << 2 << QStringList{u"No"_s, u"Yes"_s};
+                        QTest::addRow("%s: French", row.constData())
+                            << engine << form << 4 << QStringList{u"Non"_s, u"Oui"_s};
+                    });
+    }
+    void deactivationColumnReadsYesOrNo()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, idioma);
+        QFETCH(QStringList, shown);
+        insert(form, {u"Alfa"_s, u"Beta"_s});
+        QVERIFY(run(u"UPDATE %1 SET %2 = 1 WHERE %3 = 'Beta'"_s.arg(
+            tableOf(form).table, flagOf(form), tableOf(form).description)));
+        estado().IdiomaActual = idioma;
+        Form opened = open(form);
+        const QTableView *view = grid(opened.get());
+        const QHeaderView *header = view->horizontalHeader();
+        int column = -1; // the last column shown
+        for (int visual = 0; visual < header->count(); ++visual) {
+            if (!header->isSectionHidden(header->logicalIndex(visual)))
+                column = header->logicalIndex(visual);
+        }
+        QStringList flags;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            flags.append(view->model()->index(row, column).data().toString());
+        QCOMPARE(flags, shown);
     }
 
     // ------------------------------------------------------------ Enter, texts

@@ -1,13 +1,19 @@
-// The settings store, the documents folder and data-source registration.
+// The settings store, the documents folder, data-source registration and the
+// desktop's message box.
 #include "support/TestEnvironment.h"
 
 #include "platform/Carpetas.h"
+#include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/cQueryReg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 using namespace pexalo;
 
@@ -34,6 +40,8 @@ private slots:
         QTest::newRow("digits stay text") << QStringLiteral("007");
         QTest::newRow("path with blanks and ñ") << QStringLiteral("/home/año nuevo/bd2000.db");
         QTest::newRow("separators of the file format") << QStringLiteral("a=b;c,d [e] \"f\" \\g");
+        QTest::newRow("blanks at the ends") << QStringLiteral(" Pepe ");
+        QTest::newRow("quotes around the whole") << QStringLiteral("\"entre comillas\"");
     }
     void readsBackWhatItWrites()
     {
@@ -43,6 +51,76 @@ private slots:
         QCOMPARE(reg.GetReg(programKey, QStringLiteral("valor"), Hive::CurrentUser), value);
         QSettings file(cQueryReg::settingsFile(programKey, Hive::CurrentUser), QSettings::IniFormat);
         QVERIFY(file.contains(QStringLiteral("valor")));
+    }
+
+    // What people write into the files by hand reads as they wrote it.
+    void readsHandWrittenValues_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comma") << QByteArray("[General]\nempresa=ACME, S.A.\n") << "empresa" << "ACME, S.A.";
+        QTest::newRow("semicolon") << QByteArray("ClaveBaseDatos=ab;cd\n") << "ClaveBaseDatos" << "ab;cd";
+        QTest::newRow("hash, at sign, equals") << QByteArray("ClaveBaseDatos=@a#b=c\n") << "ClaveBaseDatos"
+                                               << "@a#b=c";
+        QTest::newRow("backslashes") << QByteArray("db_path=\\\\servidor\\datos\\bd.db\n") << "db_path"
+                                     << "\\\\servidor\\datos\\bd.db";
+        QTest::newRow("blanks around dropped") << QByteArray("empresa =  Mi Empresa  \n") << "empresa"
+                                               << "Mi Empresa";
+        QTest::newRow("quotes keep blanks") << QByteArray("ultimo_login=\" Pepe \"\n") << "ultimo_login"
+                                            << " Pepe ";
+        QTest::newRow("quote inside kept") << QByteArray("empresa=La \"Casa\" S.A.\n") << "empresa"
+                                           << "La \"Casa\" S.A.";
+        QTest::newRow("UTF-8") << QByteArray("empresa=Ñandú y Cía.\n") << "empresa" << "Ñandú y Cía.";
+        QTest::newRow("byte-order mark and CR LF") << QByteArray("\xEF\xBB\xBF" "empresa=ACME\r\niva=21\r\n")
+                                                   << "empresa" << "ACME";
+        QTest::newRow("name in another case") << QByteArray("claveBASEdatos=x\n") << "ClaveBaseDatos" << "x";
+        QTest::newRow("empty") << QByteArray("empresa=\niva=21\n") << "empresa" << "";
+        QTest::newRow("commented out") << QByteArray("; empresa=vieja\n# empresa=otra\n") << "empresa" << "";
+        QTest::newRow("another section is not ours")
+            << QByteArray("[Otra]\nempresa=x\n[General]\niva=21\n") << "empresa" << "";
+        QTest::newRow("before and in General")
+            << QByteArray("iva=21\n[General]\nempresa=ACME\n") << "empresa" << "ACME";
+    }
+    void readsHandWrittenValues()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString path = cQueryReg::settingsFile(programKey, Hive::LocalMachine);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(file);
+        written.close();
+        QCOMPARE(cQueryReg().GetReg(programKey, name, Hive::LocalMachine), expected);
+    }
+
+    void writingKeepsEveryOtherLine()
+    {
+        const QString path = cQueryReg::settingsFile(programKey, Hive::LocalMachine);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; puesto a mano\nClaveBaseDatos=ab;cd\n[Otra]\nx=1\n");
+        file.close();
+        cQueryReg reg;
+        QCOMPARE(reg.SetReg(programKey, QStringLiteral("empresa"), QStringLiteral("ACME, S.A."),
+                            Hive::LocalMachine), 0L);
+        QCOMPARE(reg.SetReg(programKey, QStringLiteral("clavebasedatos"), QStringLiteral("ef;gh"),
+                            Hive::LocalMachine), 0L);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("; puesto a mano\nClaveBaseDatos=ef;gh\nempresa=ACME, S.A.\n"
+                                            "[Otra]\nx=1\n"));
+    }
+
+    void lineBreakIsRefused()
+    {
+        cQueryReg reg;
+        reg.SetReg(programKey, QStringLiteral("empresa"), QStringLiteral("ACME"), Hive::CurrentUser);
+        QVERIFY(reg.SetReg(programKey, QStringLiteral("empresa"), QStringLiteral("a\nb=c"), Hive::CurrentUser) != 0);
+        QCOMPARE(reg.GetReg(programKey, QStringLiteral("empresa"), Hive::CurrentUser), QStringLiteral("ACME"));
+        QCOMPARE(reg.GetReg(programKey, QStringLiteral("b"), Hive::CurrentUser), QString());
     }
 
     void scopesAreSeparate()
@@ -103,6 +181,32 @@ private slots:
         const QString again = QString::fromUtf8(file.readAll());
         QVERIFY(again.contains(QStringLiteral("/tmp/otra.db")));
         QCOMPARE(again.count(QStringLiteral("[PEXALO_PRUEBA]")), 1);
+    }
+
+    // The desktop's box shows the message as plain text: none of it can be
+    // selected, so it never opens looking selected.
+    void messageTextIsPlain()
+    {
+        MessageSink *previous = setMessageSink(nullptr);
+        QStringList selectable;
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->text();
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->textInteractionFlags() & Qt::TextSelectableByMouse)
+                    selectable.append(label->text());
+            }
+            box->accept();
+        });
+        const QString text = QStringLiteral(
+            "Debe salir y volver a ingresar al programa para que los cambios surtan efecto.");
+        showMessage(text, QStringLiteral("Cambios en la configuración"), MessageIcon::Information);
+        setMessageSink(previous);
+        QCOMPARE(shown, text);
+        QCOMPARE(selectable, QStringList());
     }
 };
 

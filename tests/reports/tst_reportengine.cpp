@@ -22,6 +22,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -291,7 +292,8 @@ private slots:
             = parseTranslationSource("1\t1\tCódigo:\n1\t2\tCode:\n"
                                      "2\t1\tde\n2\t2\tof\n"
                                      "3\t1\tLISTA DE SECTORES\n3\t2\tLIST OF SECTORS\n"
-                                     "4\t1\tSectores\n4\t2\tSectors\n");
+                                     "4\t1\tSectores\n4\t2\tSectors\n"
+                                     "5\t1\tSi\n5\t2\tYes\n6\t1\tNo\n6\t2\tNo\n");
         QVERIFY2(parsed.ok(), qPrintable(parsed.error));
         const QString langFile = tempPath(QStringLiteral("lang.db"));
         QString error;
@@ -377,6 +379,19 @@ private slots:
         QTest::newRow("as given: a large decimal keeps no grouping")
             << QVariant(12345.25) << DisplayFormat() << 1 << english << "12345.25";
         QTest::newRow("Null") << QVariant() << DisplayFormat::number(2) << 1 << english << "";
+        // Yes/No columns read as the grids show them, in the chosen language.
+        QTest::newRow("Yes/No: 1") << QVariant(1) << DisplayFormat::yesNo() << 1 << english
+                                   << "Si";
+        QTest::newRow("Yes/No: -1 of older data")
+            << QVariant(-1) << DisplayFormat::yesNo() << 1 << english << "Si";
+        QTest::newRow("Yes/No: 0") << QVariant(0) << DisplayFormat::yesNo() << 1 << english
+                                   << "No";
+        QTest::newRow("Yes/No: 0 as text")
+            << QVariant("0") << DisplayFormat::yesNo() << 1 << english << "No";
+        QTest::newRow("Yes/No: Null") << QVariant() << DisplayFormat::yesNo() << 1 << english
+                                      << "No";
+        QTest::newRow("Yes/No in English")
+            << QVariant(1) << DisplayFormat::yesNo() << 2 << english << "Yes";
     }
 
     void formatValue()
@@ -386,6 +401,7 @@ private slots:
         QFETCH(int, idioma);
         QFETCH(QLocale, numbers);
         QFETCH(QString, expected);
+        estado().IdiomaActual = idioma;
         const ReportContext context{languageLocale(idioma), numbers, fixedToday};
         QCOMPARE(reports::formatValue(value, format, context), expected);
     }
@@ -684,25 +700,32 @@ private slots:
         QCOMPARE(sink.texts(), QStringList());
     }
 
-    // Every label numbered "Etiqueta" + n is translated in a layout that
-    // translates, however high n is; other labels and field contents are not.
+    // In a layout that translates, the labels "Etiqueta1" up to the number of
+    // controls whose names contain "Etiqueta" are translated; a label numbered
+    // beyond that count, other labels and field contents are not.
     void labelTranslation_data()
     {
         QTest::addColumn<bool>("translates");
         QTest::addColumn<int>("idioma");
+        QTest::addColumn<int>("alsoCounted"); // fields named "txtEtiqueta..."
         QTest::addColumn<QStringList>("expected"); // Etiqueta1, Etiqueta20, lblTitulo, field
-        QTest::newRow("translating layout, English")
-            << true << 2 << QStringList{"Code:", "of", "LISTA DE SECTORES", "Código:"};
+        QTest::newRow("two counted: Etiqueta20 stays Spanish")
+            << true << 2 << 0 << QStringList{"Code:", "de", "LISTA DE SECTORES", "Código:"};
+        QTest::newRow("nineteen counted: Etiqueta20 stays Spanish")
+            << true << 2 << 17 << QStringList{"Code:", "de", "LISTA DE SECTORES", "Código:"};
+        QTest::newRow("twenty counted, fields among them: Etiqueta20 translated")
+            << true << 2 << 18 << QStringList{"Code:", "of", "LISTA DE SECTORES", "Código:"};
         QTest::newRow("translating layout, Spanish")
-            << true << 1 << QStringList{"Código:", "de", "LISTA DE SECTORES", "Código:"};
+            << true << 1 << 18 << QStringList{"Código:", "de", "LISTA DE SECTORES", "Código:"};
         QTest::newRow("layout that does not translate, English")
-            << false << 2 << QStringList{"Código:", "de", "LISTA DE SECTORES", "Código:"};
+            << false << 2 << 18 << QStringList{"Código:", "de", "LISTA DE SECTORES", "Código:"};
     }
 
     void labelTranslation()
     {
         QFETCH(bool, translates);
         QFETCH(int, idioma);
+        QFETCH(int, alsoCounted);
         QFETCH(QStringList, expected);
         ReportLayout layout = listLayout();
         layout.translatesLabels = translates;
@@ -712,6 +735,12 @@ private slots:
         layout.band("PageHeader")->controls.removeIf([](const ReportControl &control) {
             return control.name == QLatin1String("Etiqueta2");
         });
+        for (int i = 0; i < alsoCounted; ++i) {
+            layout.band("Sectores_Detail")
+                ->controls.append(ReportControl::field(QStringLiteral("txtEtiqueta%1").arg(i),
+                                                       "SecId", QRectF(185, 0, 1, 5)));
+        }
+        QCOMPARE(ContarEtiquetas(layout), 2 + alsoCounted);
         estado().IdiomaActual = idioma;
         const PageModel model = layOutForPdf(prepareLayout(layout),
                                              ReportData(sectors(QStringList{"Código:"})), idioma);
@@ -856,23 +885,49 @@ private slots:
             QVERIFY2(text.startsWith(message), qPrintable(text));
     }
 
+    // The translated caption, then the product name, unless the layout
+    // shows its caption alone.
     void viewerCaption_data()
     {
         QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("alone");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Spanish") << 1 << "Sectores - Pexalo";
-        QTest::newRow("English") << 2 << "Sectors - Pexalo";
+        QTest::newRow("Spanish") << 1 << false << "Sectores - Pexalo ERP";
+        QTest::newRow("English") << 2 << false << "Sectors - Pexalo ERP";
+        QTest::newRow("alone, Spanish") << 1 << true << "Sectores";
+        QTest::newRow("alone, English") << 2 << true << "Sectors";
     }
 
     void viewerCaption()
     {
         QFETCH(int, idioma);
+        QFETCH(bool, alone);
         QFETCH(QString, caption);
         estado().IdiomaActual = idioma;
-        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3))));
+        ReportLayout layout = listLayout();
+        layout.captionAlone = alone;
+        QVERIFY(ReportViewer::open(layout, ReportData(sectors(3))));
         ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), caption);
+        viewer->close();
+    }
+
+    // A preview taller than the screen would put its title bar out of reach.
+    void viewerFitsItsScreen()
+    {
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        const QRect area = viewer->screen()->availableGeometry();
+        QVERIFY2(area.height() < 1000, "the test screen must be smaller than the preview's wished size");
+        QVERIFY2(area.contains(viewer->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(viewer->frameGeometry().x())
+                                .arg(viewer->frameGeometry().y())
+                                .arg(viewer->frameGeometry().width())
+                                .arg(viewer->frameGeometry().height())));
+        QVERIFY(viewer->height() > area.height() / 2);
         viewer->close();
     }
 

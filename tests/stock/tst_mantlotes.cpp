@@ -834,6 +834,54 @@ private slots:
         QCOMPARE(clotes.recordCount(), 2);
         QCOMPARE(cantidadDeLotes(), lotes);
     }
+
+    // Escape in the middle of a lot asks first: agreed, the lot is dropped
+    // and the window stays open; declined, the lot stays as typed. While
+    // browsing Escape closes the window.
+    void escapeConLoteAMedias_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<MessageAnswer>("respuesta");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray nombre = engine.name.toUtf8();
+            QTest::addRow("%s: aceptado", nombre.constData())
+                << engine << true << MessageAnswer::Yes;
+            QTest::addRow("%s: rechazado", nombre.constData())
+                << engine << true << MessageAnswer::No;
+            QTest::addRow("%s: consultando", nombre.constData())
+                << engine << false << MessageAnswer::Ok;
+        }
+    }
+    void escapeConLoteAMedias()
+    {
+        QFETCH(bool, editando);
+        QFETCH(MessageAnswer, respuesta);
+        const int lotes = cantidadDeLotes();
+        auto form = abrir();
+        form->show();
+        RecordingMessageSink mensajes;
+        mensajes.answers = {respuesta};
+        if (editando)
+            hacer(*form, {u"Nuevo"_s, u"numero:N-1"_s});
+        auto *numero = control<QLineEdit>(form.get(), u"txtFields_2"_s);
+        QTest::keyClick(editando ? static_cast<QWidget *>(numero) : form.get(), Qt::Key_Escape);
+
+        QCOMPARE(cantidadDeLotes(), lotes);
+        if (!editando) {
+            QVERIFY(!form->isVisible());
+            QCOMPARE(mensajes.texts(), QStringList());
+            return;
+        }
+        QCOMPARE(mensajes.texts(),
+                 QStringList{u"¿Desea cancelar la operación? Se perderán los datos ingresados."_s});
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->estadoFormulario(), respuesta == MessageAnswer::Yes
+                                               ? frmMantLotes::EstadoFormulario::EstadoConsulta
+                                               : frmMantLotes::EstadoFormulario::EstadoEdicion);
+        if (respuesta == MessageAnswer::No)
+            QCOMPARE(numero->text(), u"N-1"_s);
+    }
 };
 
 PEXALO_TEST_MAIN(TestMantLotes)

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <barrier>
 #include <functional>
+#include <optional>
 
 using namespace pexalo;
 using pexalo::test::TestEngine;
@@ -766,6 +767,58 @@ private slots:
                           valor("SELECT SUM(FacProAltaStock) FROM facturas_productos "
                                 "WHERE FacId = ?",
                                 {facId})),
+                 esperado);
+    }
+
+    // Three lines of one document in one transaction: the header is read
+    // once, and each line sends two statements, its warehouse total (created
+    // by the first purchase line, summed by the next) and its lot. Outside a
+    // transaction every line reads the header again.
+    void entryLinesReadTheHeaderOnce_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("compra");
+        QTest::addColumn<bool>("enTransaccion");
+        QTest::addColumn<int>("sentencias");
+        QTest::addColumn<QString>("esperado");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: purchase", qPrintable(engine.name))
+                << engine << true << true << 7 << QStringLiteral("lot 26, total 6");
+            QTest::addRow("%s: sale", qPrintable(engine.name))
+                << engine << false << true << 7 << QStringLiteral("lot 14, total 44");
+            QTest::addRow("%s: purchase, a transaction per line", qPrintable(engine.name))
+                << engine << true << false << 9 << QStringLiteral("lot 26, total 6");
+        }
+    }
+    void entryLinesReadTheHeaderOnce()
+    {
+        QFETCH(bool, compra);
+        QFETCH(bool, enTransaccion);
+        QFETCH(int, sentencias);
+        QFETCH(QString, esperado);
+        const Escenario e;
+        if (!compra)
+            ponerTotal(e.origen, e.proId, 50);
+        const int documento = compra ? nuevaCompra(e.origen) : nuevaVenta(e.origen);
+        MovimientoStock stock(db());
+        std::optional<Transaction> save;
+        if (enTransaccion)
+            save.emplace(db());
+        qint64 enviadas = 0;
+        for (int linea = 0; linea < 3; ++linea) {
+            const qint64 antes = db().statementsSent();
+            const ResultadoStock movido = compra
+                ? stock.altaCompra(documento, {e.proId, e.lotId, 2})
+                : stock.bajaVenta(documento, {e.proId, e.lotId, 2});
+            QVERIFY2(movido.ok(), qPrintable(movido.motivo));
+            // A transaction of its own begins and ends around the line: not counted.
+            enviadas += db().statementsSent() - antes
+                - (enTransaccion ? 0 : (db().dialect().beginsWithStatement() ? 2 : 1));
+        }
+        if (save)
+            QVERIFY(save->commit());
+        QCOMPARE(enviadas, qint64(sentencias));
+        QCOMPARE(QStringLiteral("lot %1, total %2").arg(lote(e.lotId), total(e.origen, e.proId)),
                  esperado);
     }
 

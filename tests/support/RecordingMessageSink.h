@@ -5,7 +5,9 @@
 #include "platform/MessageSink.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -47,11 +49,15 @@ private:
 };
 
 // The sink of a test program when no test listens: a message nobody expected
-// is printed, answered with the box's first button, and never blocks.
+// fails the running test (unless it ignores the warning), is answered with
+// the box's first button, and never blocks.
 class UnexpectedMessageSink : public MessageSink {
 public:
     MessageAnswer show(const Message &message) override
     {
+        // QtTest forgets failOnWarning at the end of each test function, so it
+        // is armed here, for whichever test function is running.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
         qWarning("Unexpected message box \"%s\": %s", qPrintable(message.title), qPrintable(message.text));
         return message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel
             ? MessageAnswer::Yes

@@ -19,6 +19,8 @@ QString testRoot();
 
 } // namespace pexalo::test
 
+// The main of every test program: its own environment, and a message box
+// that no test expected fails the test that was running.
 #define PEXALO_TEST_MAIN(TestObject)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \

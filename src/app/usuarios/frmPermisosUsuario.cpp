@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLayout>
+#include <QResizeEvent>
 
 namespace pexalo {
 
@@ -109,6 +111,7 @@ void frmPermisosUsuario::dtcModulos_Click()
     llenar(ui->dtcPermisos, m_permisos, u"Nombre"_s, u"PerId"_s);
     ui->lblDescripcionModulo->setText(
         descripcion(u"SELECT Descripcion FROM permisos WHERE ModId = ? ORDER BY PerId"_s, modId));
+    ajustarAlto();
 }
 
 void frmPermisosUsuario::dtcPermisos_Click()
@@ -117,6 +120,25 @@ void frmPermisosUsuario::dtcPermisos_Click()
         return;
     ui->lblDescripcionPermiso->setText(descripcion(
         u"SELECT Descripcion FROM permisos WHERE PerId = ?"_s, ui->dtcPermisos->currentData()));
+    ajustarAlto();
+}
+
+void frmPermisosUsuario::ajustarAlto()
+{
+    layout()->activate();
+    const int alto = layout()->totalMinimumHeightForWidth(width());
+    if (alto == minimumHeight())
+        return;
+    setMinimumHeight(alto);
+    if (height() < alto)
+        resize(width(), alto);
+}
+
+void frmPermisosUsuario::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        ajustarAlto();
 }
 
 void frmPermisosUsuario::dtgLista_RowColChange(int row)

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QResizeEvent;
+
 namespace Ui {
 class frmPermisosUsuario;
 }
@@ -30,7 +32,13 @@ public:
     // Atras and the close box unload the form: its recordsets are released.
     void done(int result) override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The word-wrapped descriptions take the lines their width needs: the
+    // window keeps the height that leaves the grid above the buttons.
+    void ajustarAlto();
     void CargarGrilla();
     void CargarModulos();
     // A module chosen (by the user or by a row of the grid): its permissions

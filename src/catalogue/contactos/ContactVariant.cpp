@@ -92,7 +92,6 @@ void ContactVariant::load(const ListQuery &query)
 {
     m_query = query;
     m_model->setRecordset(Recordset());
-    CerrarRecordset(m_rows, false);
     // A list that comes back empty must not leave the code of a contact it no
     // longer shows, or the next Guardar would update that contact.
     clearFields();
@@ -103,10 +102,8 @@ void ContactVariant::load(const ListQuery &query)
         = connection ? query.statement(connection->dialect()) : CommandStatement();
     Recordset rows;
     // A statement that cannot be opened has shown its error: the grid stays empty.
-    if (AbrirRecordset(statement.sql, rows, statement.values) && !query.orderField.isEmpty())
-        rows = sortedRows(rows, query.orderField, query.descending);
-    m_rows = rows;
-    m_model->setRecordset(m_rows);
+    AbrirRecordset(statement.sql, rows, statement.values);
+    m_model->setRecordset(rows, query.orderField, query.descending);
     if (m_model->rowCount() > 0)
         m_view.grid->setCurrentIndex(m_model->index(0, 0));
 }
@@ -129,16 +126,15 @@ void ContactVariant::loadVinculos()
 
 void ContactVariant::copyRow(int row)
 {
-    if (!m_rows.isOpen() || row < 0 || row >= m_rows.recordCount())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    m_rows.setAbsolutePosition(row + 1);
     for (const FieldControl &field : m_view.fields) {
         if (!field.box)
             continue;
-        const QVariant value = m_rows.value(field.column);
+        const QVariant value = m_model->value(row, field.column);
         field.box->setText(value.isNull() ? QString() : value.toString());
     }
-    setVinculo(m_rows.value(kindColumn));
+    setVinculo(m_model->value(row, kindColumn));
 }
 
 void ContactVariant::clearFields()
@@ -223,14 +219,13 @@ SaveResult ContactVariant::save()
 void ContactVariant::unload()
 {
     m_model->setRecordset(Recordset());
-    CerrarRecordset(m_rows);
     m_vinculos->clear();
 }
 
 void ContactVariant::handOver(QWidget *report)
 {
     if (auto *viewer = qobject_cast<reports::ReportViewer *>(report))
-        viewer->setRecordset(m_rows);
+        viewer->setRecordset(m_model->shownRows());
 }
 
 } // namespace pexalo

@@ -57,7 +57,6 @@ private:
     MaintenanceView m_view;
     RecordsetModel *m_model = nullptr;
     ListQuery m_query;
-    Recordset m_rows;
     Recordset m_kinds;
     // The kind the fields stand for, kept when the combo cannot show it (a
     // contact with no kind, or one missing from vinculos), so that saving the

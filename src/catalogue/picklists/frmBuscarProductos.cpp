@@ -11,7 +11,6 @@
 #include "platform/MessageSink.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLocale>
 
 #include <cmath>
@@ -75,11 +74,6 @@ frmBuscarProductos::frmBuscarProductos(DataEnvironment &entorno, QWidget *parent
     connect(ui->cmdCancelar, &QPushButton::clicked, this, &frmBuscarProductos::reject);
     cargar(entorno);
     EnterAsTab::install(this);
-    // The shared filter steps from an editable list into the list's own line
-    // edit, which hands the focus straight back; these two move as Tab does.
-    // Installed last, so this filter sees their keys first.
-    for (QComboBox *list : {ui->dtcUnidades, ui->dtcMonedas})
-        list->installEventFilter(this);
 }
 
 frmBuscarProductos::~frmBuscarProductos() = default;
@@ -166,19 +160,6 @@ void frmBuscarProductos::cmdAceptar_Click()
     condicion = filtro;
     cancelado = false;
     accept();
-}
-
-bool frmBuscarProductos::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            focusNextPrevChild(true);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmBuscarProductos::reject()

@@ -4,7 +4,6 @@
 
 #include "data/TextSearch.h"
 #include "PickListSupport.h"
-#include "data/RowOrder.h"
 #include "data/Conexiones.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -108,26 +107,32 @@ void frmGrillaContactos::cargar()
 {
     // Only Seleccionar answers; any other way out is Cancel.
     cancelado = true;
-    // A deactivated contact is kept for the documents that name it, not offered anew.
-    QString sql = QStringLiteral("SELECT * FROM contactos WHERE EmpDesactivado = 0");
+    // Deactivated contacts are listed too: the report filters must still reach
+    // the documents that name them.
+    QStringList conditions;
     QVariantList values;
     // An empty text lists every contact, those without names included.
     if (!nombrefantasia.isEmpty()) {
-        sql += QStringLiteral(" AND (%1 OR %2)")
-                   .arg(containsCondition(QStringLiteral("EmpNombreFantasia")),
-                        containsCondition(QStringLiteral("EmpRazonSocial")));
+        conditions.append(QStringLiteral("(%1 OR %2)")
+                              .arg(containsCondition(QStringLiteral("EmpNombreFantasia")),
+                                   containsCondition(QStringLiteral("EmpRazonSocial"))));
         const QString pattern = containsPattern(nombrefantasia);
         values << pattern << pattern;
     }
     // Contacts linked as both (3) are customers and suppliers alike.
     if (tipo == QLatin1String("Proveedores"))
-        sql += QStringLiteral(" AND VinId IN (2, 3)");
+        conditions.append(QStringLiteral("VinId IN (2, 3)"));
     else if (tipo == QLatin1String("Clientes"))
-        sql += QStringLiteral(" AND VinId IN (1, 3)");
+        conditions.append(QStringLiteral("VinId IN (1, 3)"));
+    // Only what the grid shows and the pick hands back is read.
+    QString sql = QStringLiteral("SELECT EmpId, EmpNombreFantasia, EmpRazonSocial, EmpRuc, "
+                                 "EmpDireccion, EmpTelefono1, EmpTelefono2 FROM contactos");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     // A failed look-up has shown its error box; the list stays empty.
+    Recordset rsContactos;
     AbrirRecordset(sql, rsContactos, values);
-    rsContactos = sortedRows(rsContactos, QStringLiteral("EmpNombreFantasia"), false);
-    m_filas->setRecordset(rsContactos);
+    m_filas->setRecordset(rsContactos, QStringLiteral("EmpNombreFantasia"));
     ui->dtgContactos->resizeColumnsToContents();
     if (m_filas->rowCount() > 0)
         ui->dtgContactos->setCurrentIndex(m_filas->index(0, 0));
@@ -138,21 +143,17 @@ void frmGrillaContactos::cargar()
 void frmGrillaContactos::descargar()
 {
     m_filas->setRecordset(Recordset());
-    CerrarRecordset(rsContactos);
     m_cargado = false;
 }
 
 void frmGrillaContactos::tomarFila(int row)
 {
-    if (!rsContactos.isOpen())
+    if (row < 0 || row >= m_filas->rowCount())
         return;
-    rsContactos.setAbsolutePosition(row + 1);
-    if (rsContactos.absolutePosition() < 1)
-        return;
-    empid = rsContactos.value(QStringLiteral("EmpId")).toInt();
-    nombrefantasia = text(rsContactos.value(QStringLiteral("EmpNombreFantasia")));
-    ruc = text(rsContactos.value(QStringLiteral("EmpRuc")));
-    direccion = text(rsContactos.value(QStringLiteral("EmpDireccion")));
+    empid = m_filas->value(row, QStringLiteral("EmpId")).toInt();
+    nombrefantasia = text(m_filas->value(row, QStringLiteral("EmpNombreFantasia")));
+    ruc = text(m_filas->value(row, QStringLiteral("EmpRuc")));
+    direccion = text(m_filas->value(row, QStringLiteral("EmpDireccion")));
 }
 
 void frmGrillaContactos::cmdSeleccionar_Click()

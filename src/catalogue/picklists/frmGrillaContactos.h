@@ -78,7 +78,6 @@ private:
 
     std::unique_ptr<Ui::frmGrillaContactos> ui;
     RecordsetModel *m_filas = nullptr;
-    Recordset rsContactos;
     bool m_cargado = false;
 };
 

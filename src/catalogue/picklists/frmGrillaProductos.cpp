@@ -4,7 +4,6 @@
 
 #include "data/TextSearch.h"
 #include "PickListSupport.h"
-#include "data/RowOrder.h"
 #include "data/Conexiones.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -120,7 +119,9 @@ void frmGrillaProductos::cargar()
     cancelado = true;
     // The category's name comes from its own table; a product without one
     // shows an empty cell.
-    QString sql = QStringLiteral("SELECT P.*, C.CatDescripcion FROM productos P "
+    // Only what the grid shows and the pick hands back is read.
+    QString sql = QStringLiteral("SELECT P.ProId, P.ProDescripcion, P.ProUnidadMedida, "
+                                 "C.CatDescripcion FROM productos P "
                                  "LEFT JOIN categorias C ON C.CatId = P.CatId");
     QVariantList values;
     // An empty text lists every product, those without a description included.
@@ -130,9 +131,9 @@ void frmGrillaProductos::cargar()
         values << containsPattern(descripcion);
     }
     // A failed look-up has shown its error box; the list stays empty.
+    Recordset rsProductos;
     AbrirRecordset(sql, rsProductos, values);
-    rsProductos = sortedRows(rsProductos, QStringLiteral("ProDescripcion"), false);
-    m_filas->setRecordset(rsProductos);
+    m_filas->setRecordset(rsProductos, QStringLiteral("ProDescripcion"));
     ui->dtgProductos->resizeColumnsToContents();
     if (m_filas->rowCount() > 0)
         ui->dtgProductos->setCurrentIndex(m_filas->index(0, 0));
@@ -143,19 +144,15 @@ void frmGrillaProductos::cargar()
 void frmGrillaProductos::descargar()
 {
     m_filas->setRecordset(Recordset());
-    CerrarRecordset(rsProductos);
     m_cargado = false;
 }
 
 void frmGrillaProductos::tomarFila(int row)
 {
-    if (!rsProductos.isOpen())
+    if (row < 0 || row >= m_filas->rowCount())
         return;
-    rsProductos.setAbsolutePosition(row + 1);
-    if (rsProductos.absolutePosition() < 1)
-        return;
-    proid = rsProductos.value(QStringLiteral("ProId")).toInt();
-    const QVariant value = rsProductos.value(QStringLiteral("ProDescripcion"));
+    proid = m_filas->value(row, QStringLiteral("ProId")).toInt();
+    const QVariant value = m_filas->value(row, QStringLiteral("ProDescripcion"));
     descripcion = value.isNull() ? QString() : value.toString();
 }
 

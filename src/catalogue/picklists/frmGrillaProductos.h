@@ -3,8 +3,6 @@
 // instance serves the whole run.
 #pragma once
 
-#include "data/Recordset.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -64,7 +62,6 @@ private:
 
     std::unique_ptr<Ui::frmGrillaProductos> ui;
     RecordsetModel *m_filas = nullptr;
-    Recordset rsProductos;
     bool m_cargado = false;
 };
 

@@ -2,18 +2,17 @@
 
 namespace pexalo {
 
-CommandStatement ListaProductos::sentencia() const
+CommandStatement ListaProductos::sentencia(const QStringList &columnas) const
 {
-    // Descriptions ordered without regard to letter case, as the grid orders
-    // them; ProId keeps rows that compare equal in one order on every engine.
-    const QString campo = orden.compare(QLatin1String("ProDescripcion"), Qt::CaseInsensitive) == 0
-        ? QStringLiteral("LOWER(ProDescripcion)")
-        : orden;
-    const SentenciaSql hecha = sentenciaProductos(
-        QStringLiteral("SELECT * FROM productos"), filtro, {},
-        QStringLiteral("ORDER BY ") + campo
-            + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
-            + QStringLiteral(", ProId ASC"));
+    QStringList leidas = columnas;
+    if (!leidas.isEmpty() && !leidas.contains(orden, Qt::CaseInsensitive))
+        leidas.append(orden);
+    const QString lista = leidas.isEmpty() ? QStringLiteral("*") : leidas.join(QStringLiteral(", "));
+    // The rows are ordered after reading, with the grids' collation, which no
+    // engine's ORDER BY gives; by ProId the database needs no sort of its own.
+    const SentenciaSql hecha
+        = sentenciaProductos(QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM productos"),
+                             filtro, {}, QStringLiteral("ORDER BY ProId ASC"));
     CommandStatement sentencia;
     sentencia.sql = hecha.sql;
     sentencia.values = hecha.valores;

@@ -1,7 +1,9 @@
 // What the products grid lists: the products a filter lets through (every
 // product, a description search or the advanced search's criteria), ordered by
 // one column. One builder makes its statement, which the detailed list report
-// runs again, so that the report holds the grid's rows.
+// and the catalogue run again, and every one of them orders the rows it reads
+// as the grid orders them (RowOrder.h), so that each holds the grid's rows in
+// the grid's order.
 #pragma once
 
 #include "catalogue/picklists/FiltroProductos.h"
@@ -9,6 +11,7 @@
 #include "data/Command.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pexalo {
 
@@ -19,9 +22,10 @@ struct ListaProductos {
     QString orden = QStringLiteral("ProDescripcion");
     bool descendente = false;
 
-    // "SELECT * FROM productos", the filter's criteria as bound values, and
-    // the order.
-    CommandStatement sentencia() const;
+    // The columns of productos (every one when empty) of the products the
+    // filter lets through, its criteria as bound values, by ProId: the order
+    // rows that sort equal keep. The order column is read along when missing.
+    CommandStatement sentencia(const QStringList &columnas = {}) const;
 
     bool operator==(const ListaProductos &) const = default;
 };

@@ -3,6 +3,7 @@
 #include "Productos.h"
 
 #include "core/ArchivosPrograma.h"
+#include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
@@ -24,7 +25,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The products grid: the deactivation flag reads "Si" or "No", amounts stand
+// The products grid: the deactivation flag reads as every Yes/No, amounts stand
 // to the right.
 class ProductListModel : public RecordsetModel {
 public:
@@ -38,7 +39,7 @@ public:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         const QVariant value = RecordsetModel::data(index, role);
         if (role == Qt::DisplayRole && column == ProductVariant::Desactivado && value.isValid())
-            return value.toDouble() != 0 ? u"Si"_s : u"No"_s;
+            return siNo(value);
         return value;
     }
 };
@@ -151,15 +152,14 @@ void ProductVariant::load(const ListaProductos &lista, bool copiar)
 {
     m_lista = lista;
     m_model->setRecordset(Recordset());
-    const CommandStatement statement = lista.sentencia();
+    QStringList columnas{u"ProId"_s};
+    for (const GridColumn &column : std::as_const(m_view.columns))
+        columnas.append(column.field);
+    const CommandStatement statement = lista.sentencia(columnas);
     Recordset rows;
-    // A statement that cannot be opened has shown its error: the grid stays
-    // empty. The grid orders texts as every grid does; the statement's own
-    // order is what the detailed list prints.
-    if (AbrirRecordset(statement.sql, rows, statement.values))
-        rows = sortedRows(rows, lista.orden, lista.descendente);
-    m_rows = rows;
-    m_model->setRecordset(m_rows);
+    // A statement that cannot be opened has shown its error: the grid stays empty.
+    AbrirRecordset(statement.sql, rows, statement.values);
+    m_model->setRecordset(rows, lista.orden, lista.descendente);
     if (m_model->rowCount() > 0) {
         m_copiar = copiar;
         m_view.grid->setCurrentIndex(m_model->index(0, 0));
@@ -169,12 +169,15 @@ void ProductVariant::load(const ListaProductos &lista, bool copiar)
 
 void ProductVariant::copyRow(int row)
 {
-    if (!m_rows.isOpen() || row < 0 || row >= m_rows.recordCount())
+    const QVariant proId = m_model->value(row, u"ProId"_s);
+    if (!proId.isValid())
         return;
-    Recordset &fila = m_rows;
-    // The list's own position follows the grid, as the pattern's row change does.
-    fila.setAbsolutePosition(row + 1);
-    m_id = fila.value(u"ProId"_s);
+    m_id = proId;
+    Recordset fila;
+    // A product deleted meanwhile, or a failed read, leaves the fields as they are.
+    if (!AbrirRecordset(u"SELECT * FROM productos WHERE ProId = ?"_s, fila, {proId})
+        || fila.absolutePosition() < 1)
+        return;
     m_controls.codigo->setText(texto(fila.value(u"ProCodigo"_s)));
     m_controls.descripcion->setText(texto(fila.value(u"ProDescripcion"_s)));
     m_controls.precio->setText(texto(fila.value(u"ProPrecio"_s)));
@@ -326,13 +329,7 @@ SaveResult ProductVariant::save()
 void ProductVariant::mostrarSinCopiar(int proId)
 {
     const auto fila = [this, proId]() {
-        Recordset cursor = m_rows;
-        if (!cursor.isOpen())
-            return -1;
-        cursor.moveFirst();
-        return cursor.find(u"ProId"_s, Recordset::Comparison::Equal, proId)
-            ? cursor.absolutePosition() - 1
-            : -1;
+        return m_model->findForward(0, u"ProId"_s, Recordset::Comparison::Equal, proId);
     };
     int row = fila();
     if (row < 0) {
@@ -366,7 +363,6 @@ void ProductVariant::cancel()
 void ProductVariant::unload()
 {
     m_model->setRecordset(Recordset());
-    CerrarRecordset(m_rows);
     for (QComboBox *combo : {m_controls.categorias, m_controls.unidades, m_controls.monedas})
         combo->clear();
 }
@@ -385,29 +381,7 @@ QVariant ProductVariant::proIdActual() const
 {
     if (!hasCurrentRow())
         return {};
-    Recordset cursor = m_rows;
-    cursor.setAbsolutePosition(m_view.grid->currentIndex().row() + 1);
-    return cursor.value(u"ProId"_s);
-}
-
-void ProductVariant::buscarDesdeFilaActual(const QString &buscado)
-{
-    Recordset cursor = m_rows;
-    cursor.setAbsolutePosition(m_view.grid->currentIndex().row() + 1);
-    if (cursor.find(u"ProDescripcion"_s, Recordset::Comparison::GreaterOrEqual, buscado)) {
-        const QModelIndex found = m_model->index(cursor.absolutePosition() - 1, 0);
-        m_view.grid->setCurrentIndex(found);
-        m_view.grid->scrollTo(found);
-        return;
-    }
-    // Past the last row: no row is current until the user chooses one.
-    m_view.grid->selectionModel()->clear();
-}
-
-void ProductVariant::irAPrimeraFila()
-{
-    if (m_model->rowCount() > 0)
-        m_view.grid->setCurrentIndex(m_model->index(0, 0));
+    return m_model->value(m_view.grid->currentIndex().row(), u"ProId"_s);
 }
 
 } // namespace pexalo

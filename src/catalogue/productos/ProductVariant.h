@@ -1,14 +1,12 @@
 // The data side of the products form: its own list of productos, narrowed by a
-// product filter and ordered by a column; the current product copied into the
-// boxes, combos, check boxes, margins and picture; the combos' lists; and the
-// save of the typed product.
+// product filter and ordered by a column; the current product read and copied
+// into the boxes, combos, check boxes, margins and picture; the combos' lists;
+// and the save of the typed product. The list reads only the grid's columns.
 #pragma once
 
 #include "ListaProductos.h"
 
 #include "forms/MaintenanceVariant.h"
-
-#include "data/Recordset.h"
 
 #include <QString>
 #include <QVariant>
@@ -77,17 +75,12 @@ public:
 
     // What the grid lists, and its rows as it lists them.
     const ListaProductos &lista() const { return m_lista; }
-    const Recordset &filas() const { return m_rows; }
+    const RecordsetModel *filas() const { return m_model; }
     bool hasCurrentRow() const;
     // The ProId of the grid's current row; invalid without one.
     QVariant proIdActual() const;
     // The product being edited: Null for a new one.
     const QVariant &proIdEditado() const { return m_id; }
-
-    // Incremental search: forward from the current row to the first whose
-    // description is at or after the text; without one, no row is current.
-    void buscarDesdeFilaActual(const QString &texto);
-    void irAPrimeraFila();
 
     // The picture path (empty: none) and the file the picture shows.
     void setFoto(const QString &ruta);
@@ -97,6 +90,7 @@ public:
 private:
     // CargarGrilla. `copiar`: the first row is copied into the fields.
     void load(const ListaProductos &lista, bool copiar = true);
+    // The product of a grid row read whole and shown in the fields.
     void copyRow(int row);
     // Moves the grid onto the product without copying it into the fields,
     // reading every product again when the list does not hold it.
@@ -111,7 +105,6 @@ private:
     MaintenanceView m_view;
     RecordsetModel *m_model = nullptr;
     ListaProductos m_lista;
-    Recordset m_rows;
     QVariant m_id;
     QString m_foto;
     QString m_imagenMostrada;

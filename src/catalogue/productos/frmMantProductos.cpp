@@ -7,7 +7,10 @@
 #include "frmMantProductosImprimir.h"
 
 #include "catalogue/picklists/frmBuscarProductos.h"
+#include "data/Conexiones.h"
+#include "data/RowOrder.h"
 #include "forms/Controles.h"
+#include "forms/ReloadOnActivation.h"
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
@@ -27,26 +30,22 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A character the user typed, as opposed to the control codes some keys carry.
-bool esTextoTipeado(const QString &text)
-{
-    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-    });
-}
-
-// The catalogue's fields, taken from the grid's rows in the grid's order.
-Recordset filasCatalogo(const Recordset &lista)
+// The catalogue's fields, read with the grid's filter and ordered as the grid
+// orders its rows.
+Recordset filasCatalogo(const ListaProductos &lista)
 {
     const QStringList campos{u"Foto"_s, u"Código"_s, u"Descripción"_s, u"Precio"_s, u"Moneda"_s};
     const QStringList columnas{u"ProFoto"_s, u"ProCodigo"_s, u"ProDescripcion"_s, u"ProPrecio"_s,
                                u"ProMoneda"_s};
+    const CommandStatement sentencia = lista.sentencia(columnas);
+    Recordset leidas;
     QList<QVariant> valores;
-    Recordset cursor = lista;
-    if (cursor.isOpen()) {
-        for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
-            for (const QString &columna : columnas)
-                valores.append(cursor.value(columna));
+    // A failed read has shown its error: the catalogue lists nothing.
+    if (AbrirRecordset(sentencia.sql, leidas, sentencia.values)) {
+        const Recordset ordenadas = sortedRows(leidas, lista.orden, lista.descendente);
+        for (int fila = 0; fila < ordenadas.recordCount(); ++fila) {
+            for (int columna = 0; columna < columnas.size(); ++columna)
+                valores.append(ordenadas.valueAt(fila, columna));
         }
     }
     return Recordset(campos, valores);
@@ -66,7 +65,9 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
     busquedaAvanzada = [this](QWidget *owner) {
         return frmBuscarProductos::buscar(m_entorno, owner);
     };
-    abrirListado = [](const CommandStatement &grilla) { return reports::abrirProductos(grilla); };
+    abrirListado = [](const ListaProductos &grilla) {
+        return reports::abrirProductos(grilla.sentencia(), grilla.orden, grilla.descendente);
+    };
 
     Configuracion configuracion;
     // Imprimir, Buscar and Avanza. are this form's own (cmdMenu_Click); their
@@ -125,7 +126,9 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
     auto datos = std::make_unique<ProductVariant>(controles);
     m_datos = datos.get();
     iniciar(std::move(configuracion), std::move(datos));
-    m_leyendaGrilla = ui->lblLista->text();
+    m_busqueda = std::make_unique<BusquedaIncremental>(
+        BusquedaIncremental::deGrilla(ui->dtgLista, m_datos->filas(), u"ProDescripcion"_s),
+        ui->lblLista, BusquedaIncremental::Leyenda::Traducida);
     ui->dtgLista->setWordWrap(false);
     ui->dtgLista->setColumnWidth(ProductVariant::Descripcion, 380);
 
@@ -146,10 +149,10 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
     // Installed after the pattern's Enter filter, so these see their keys first.
     for (QObject *watched : std::initializer_list<QObject *>{
              ui->dtgLista, ui->picFoto, ui->txtFields_2, ui->txtFields_3, ui->txtFields_4,
-             ui->txtFields_5, ui->dtcMonedas, ui->dtcUnidades})
+             ui->txtFields_5})
         watched->installEventFilter(this);
     actualizarBotones();
-    m_mensajesVistos = messageCount();
+    new ReloadOnActivation(this, [this] { activar(); });
 }
 
 frmMantProductos::~frmMantProductos()
@@ -159,7 +162,7 @@ frmMantProductos::~frmMantProductos()
     ui->dtgLista->selectionModel()->disconnect(this);
     for (QObject *watched : std::initializer_list<QObject *>{
              ui->dtgLista, ui->picFoto, ui->txtFields_2, ui->txtFields_3, ui->txtFields_4,
-             ui->txtFields_5, ui->dtcMonedas, ui->dtcUnidades})
+             ui->txtFields_5})
         watched->removeEventFilter(this);
 }
 
@@ -238,14 +241,14 @@ void frmMantProductos::imprimir()
     if (opciones.cancelado)
         return;
     if (opciones.opcion() == frmMantProductosImprimir::Opcion::ListadoDetallado)
-        abrirListado(m_datos->lista().sentencia());
+        abrirListado(m_datos->lista());
     else
         publicarCatalogo();
 }
 
 void frmMantProductos::publicarCatalogo()
 {
-    Recordset filas = filasCatalogo(m_datos->filas());
+    Recordset filas = filasCatalogo(m_datos->lista());
     ExportarCatalogoProductos(filas, abrirPagina ? RsAHtml::AbrirPagina(abrirPagina)
                                                  : RsAHtml::AbrirPagina());
 }
@@ -303,43 +306,6 @@ void frmMantProductos::activar()
     actualizarBotones();
 }
 
-void frmMantProductos::changeEvent(QEvent *event)
-{
-    MantenimientoBase::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    const int mensajes = messageCount();
-    const bool trasMensaje = mensajes != m_mensajesVistos;
-    m_mensajesVistos = mensajes;
-    if (trasMensaje)
-        return;
-    activar();
-    // An error box of this reading must not bring it back when it closes.
-    m_mensajesVistos = messageCount();
-}
-
-bool frmMantProductos::teclaEnGrilla(const QKeyEvent &key)
-{
-    const bool borrar = key.key() == Qt::Key_Backspace;
-    if (!borrar && !esTextoTipeado(key.text()))
-        return false;
-    // Without a current row (a search that found nothing) every key is
-    // ignored until the user chooses a row or the list is read again.
-    if (!m_datos->hasCurrentRow())
-        return true;
-    if (borrar) {
-        m_textoBusqueda.clear();
-        m_datos->irAPrimeraFila();
-        ui->lblLista->setText(m_leyendaGrilla);
-        return true;
-    }
-    m_textoBusqueda += key.text();
-    m_datos->buscarDesdeFilaActual(m_textoBusqueda);
-    ui->lblLista->setText(Traducir(u"Búsqueda"_s) + u": "_s + m_textoBusqueda + u" ("_s
-                          + Traducir(u"BackSapce comienza de nuevo"_s) + u")"_s);
-    return true;
-}
-
 void frmMantProductos::avisarSeparador(QObject *box, const QKeyEvent &key)
 {
     const QString text = key.text();
@@ -357,15 +323,7 @@ bool frmMantProductos::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto &key = *static_cast<QKeyEvent *>(event);
         if (watched == ui->dtgLista)
-            return teclaEnGrilla(key);
-        // Enter in an editable list moves on as Tab does; the shared filter
-        // would step into the list's own line edit, which hands the focus back.
-        if ((watched == ui->dtcMonedas || watched == ui->dtcUnidades)
-            && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-            && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            focusNextPrevChild(true);
-            return true;
-        }
+            return m_busqueda->teclaPresionada(key);
         avisarSeparador(watched, key);
         break;
     }

@@ -6,6 +6,9 @@
 // the detailed list or publishes the HTML catalogue.
 #pragma once
 
+#include "ListaProductos.h"
+
+#include "forms/BusquedaIncremental.h"
 #include "forms/MantenimientoBase.h"
 #include "catalogue/picklists/FiltroProductos.h"
 
@@ -60,8 +63,8 @@ public:
     std::function<QString(QWidget *owner)> elegirImagen;
     // The advanced search; nothing when cancelled.
     std::function<std::optional<FiltroProductos>(QWidget *owner)> busquedaAvanzada;
-    // The detailed list, given the statement of the grid; returns when closed.
-    std::function<bool(const CommandStatement &grilla)> abrirListado;
+    // The detailed list, given what the grid lists; returns when closed.
+    std::function<bool(const ListaProductos &grilla)> abrirListado;
     // Shows the published catalogue page.
     std::function<bool(const QString &path)> abrirPagina;
 
@@ -69,12 +72,11 @@ public:
     // product without one); empty when it shows none.
     QString imagenMostrada() const;
     // The incremental search's text.
-    const QString &textoBusqueda() const { return m_textoBusqueda; }
+    const QString &textoBusqueda() const { return m_busqueda->texto(); }
 
 protected:
     void eliminar() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void buscar();
@@ -86,19 +88,13 @@ private:
     // Activation: the combos read again, Editar as the list allows.
     void activar();
     void actualizarBotones();
-    // A key typed in the grid; true when the incremental search took it.
-    bool teclaEnGrilla(const QKeyEvent &key);
     // The warnings of the amount boxes; the key is entered all the same.
     void avisarSeparador(QObject *box, const QKeyEvent &key);
 
     std::unique_ptr<Ui::frmMantProductos> ui;
     DataEnvironment &m_entorno;
     ProductVariant *m_datos = nullptr;
-    QString m_textoBusqueda;
-    QString m_leyendaGrilla;
-    // Messages shown up to the last activation handled: closing one of them
-    // gives the window back its focus, which must not read the combos again.
-    int m_mensajesVistos = 0;
+    std::unique_ptr<BusquedaIncremental> m_busqueda;
 };
 
 } // namespace pexalo

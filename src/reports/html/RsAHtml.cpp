@@ -216,6 +216,20 @@ QString RsAHtml::ConvertirColorHtml(quint32 color)
     return QLatin1Char('#') + component(0) + component(8) + component(16);
 }
 
+QString RsAHtml::titulo(const QString &TEXTO_ENCABEZADO) const
+{
+    return QStringLiteral("<p><font face=\"verdana\" size=%1 color=%2>")
+               .arg(attribute(m_fontSizeTitulo), attribute(m_colorFuenteTitulo))
+        + escape(TEXTO_ENCABEZADO) + QStringLiteral("</font></p><HR>");
+}
+
+QString RsAHtml::pie(const QString &TEXTO_PIE) const
+{
+    return QStringLiteral("<HR><font face=\"verdana\" size=") + attribute(m_fontSizePie)
+        + QStringLiteral(" color=") + attribute(m_colorFuenteTitulo) + QStringLiteral(">")
+        + escape(TEXTO_PIE) + QStringLiteral("</font></BODY></HTML>");
+}
+
 QString RsAHtml::pagina(Recordset &rs, const QString &empresa, const QString &logo,
                         const QString &TEXTO_ENCABEZADO, const QString &TEXTO_PIE,
                         const QString &col_imagen) const
@@ -235,8 +249,7 @@ QString RsAHtml::pagina(Recordset &rs, const QString &empresa, const QString &lo
         + escape(empresa) + QStringLiteral("</font></td><td width=\"25%\">") + logoImage
         + QStringLiteral("</td></tr></table>") + crlf;
 
-    page += QStringLiteral("<p>") + titleFont + escape(TEXTO_ENCABEZADO)
-        + QStringLiteral("</font></p><HR>");
+    page += titulo(TEXTO_ENCABEZADO);
     page += QStringLiteral("<TABLE width=\"100%\" BORDER=") + attribute(m_sizeBordeTabla)
         + QStringLiteral(" Bordercolor=") + attribute(m_colorBordeTabla)
         + QStringLiteral(" bgcolor=") + attribute(m_colorFondoTabla) + QStringLiteral(">") + crlf;
@@ -269,10 +282,63 @@ QString RsAHtml::pagina(Recordset &rs, const QString &empresa, const QString &lo
         rs.moveNext();
     }
     page += QStringLiteral("</table>") + crlf;
+    page += pie(TEXTO_PIE);
+    return page;
+}
 
-    page += QStringLiteral("<HR><font face=\"verdana\" size=") + attribute(m_fontSizePie)
-        + QStringLiteral(" color=") + attribute(m_colorFuenteTitulo) + QStringLiteral(">")
-        + escape(TEXTO_PIE) + QStringLiteral("</font></BODY></HTML>");
+QString RsAHtml::paginaTabla(Recordset &rs, const QString &TEXTO_ENCABEZADO,
+                             const QString &TEXTO_PIE, const QString &col_imagen)
+{
+    QString page;
+    page += QStringLiteral("<HTML><HEAD><meta charset=\"utf-8\"><title>") + escape(TEXTO_ENCABEZADO)
+        + QStringLiteral("</title></HEAD><BODY BGCOLOR=") + attribute(m_colorFondoPagina)
+        + QStringLiteral(">") + crlf;
+    page += titulo(TEXTO_ENCABEZADO);
+    page += QStringLiteral("<TABLE width=\"100%\" BORDER=") + attribute(m_sizeBordeTabla)
+        + QStringLiteral(" Bordercolor=") + attribute(m_colorBordeTabla)
+        + QStringLiteral(" bgcolor=") + attribute(m_colorFondoTabla) + QStringLiteral(">") + crlf;
+
+    // The header row: the field names, in the header's own colours and font.
+    const QString headerCell = QStringLiteral("<td><div align=") + attribute(m_alignEncabezado)
+        + QStringLiteral("><font color=") + attribute(m_colorFuenteEncabezado)
+        + QStringLiteral(" size=") + attribute(m_fontSizeEncabezado) + QStringLiteral(" face=")
+        + attribute(m_fontNameEncabezado) + QStringLiteral("><b>");
+    page += QStringLiteral("<TR bgcolor=") + attribute(m_colorFondoEncabezado) + QStringLiteral(">")
+        + crlf;
+    for (int field = 0; field < rs.fieldCount(); ++field) {
+        page += headerCell + escape(rs.fieldName(field)) + QStringLiteral("</b></font></div></td>")
+            + crlf;
+    }
+    page += QStringLiteral("</TR>") + crlf;
+
+    const QString rowStart = QStringLiteral("<TR bgcolor=") + attribute(m_colorFondoCelda)
+        + QStringLiteral(">") + crlf;
+    const QString textCell = QStringLiteral("<td><div align=") + attribute(m_alignFuenteCelda)
+        + QStringLiteral("><font color=") + attribute(m_colorFuenteCelda) + QStringLiteral(" size=")
+        + attribute(m_fontSizeCelda) + QStringLiteral(" face=") + attribute(m_fontNameCeldas)
+        + QStringLiteral(">");
+    const int records = rs.recordCount();
+    int done = 0;
+    if (records > 0)
+        rs.moveFirst();
+    while (!rs.eof()) {
+        page += rowStart;
+        for (int field = 0; field < rs.fieldCount(); ++field) {
+            const QVariant value = rs.value(field);
+            if (rs.fieldName(field) == col_imagen) {
+                page += QStringLiteral("<td><img src=") + attribute(pictureSource(value))
+                    + QStringLiteral(" /></td>") + crlf;
+            } else {
+                page += textCell + escape(value.isNull() ? QString() : value.toString())
+                    + QStringLiteral("</font></div></td>") + crlf;
+            }
+        }
+        page += QStringLiteral("</TR>") + crlf;
+        rs.moveNext();
+        emit Progreso(records, ++done);
+    }
+    page += QStringLiteral("</table>") + crlf;
+    page += pie(TEXTO_PIE);
     return page;
 }
 
@@ -280,6 +346,22 @@ bool RsAHtml::Exportar_Recordset_Html(const QString &Path_Html, Recordset &rs,
                                       const QString &empresa, const QString &logo,
                                       const QString &TEXTO_ENCABEZADO, const QString &TEXTO_PIE,
                                       const QString &col_imagen)
+{
+    return publicar(Path_Html, rs, [&] {
+        return pagina(rs, empresa, logo, TEXTO_ENCABEZADO, TEXTO_PIE, col_imagen);
+    });
+}
+
+bool RsAHtml::Exportar_Recordset_Html2(const QString &Path_Html, Recordset &rs,
+                                       const QString &TEXTO_ENCABEZADO, const QString &TEXTO_PIE,
+                                       const QString &col_imagen)
+{
+    return publicar(Path_Html, rs,
+                    [&] { return paginaTabla(rs, TEXTO_ENCABEZADO, TEXTO_PIE, col_imagen); });
+}
+
+bool RsAHtml::publicar(const QString &Path_Html, Recordset &rs,
+                       const std::function<QString()> &construirPagina)
 {
     if (!rs.isOpen()) {
         showMessage(QStringLiteral(" El recordset no ha sido abierto "), applicationTitle());
@@ -292,8 +374,7 @@ bool RsAHtml::Exportar_Recordset_Html(const QString &Path_Html, Recordset &rs,
         WaitCursor wait;
         try {
             records = rs.recordCount();
-            const QByteArray bytes
-                = pagina(rs, empresa, logo, TEXTO_ENCABEZADO, TEXTO_PIE, col_imagen).toUtf8();
+            const QByteArray bytes = construirPagina().toUtf8();
             // Into a temporary file renamed over the page: a full disk or a
             // missing folder leaves the previous page as it was.
             QSaveFile file(Path_Html);
@@ -320,8 +401,13 @@ bool RsAHtml::Exportar_Recordset_Html(const QString &Path_Html, Recordset &rs,
         emit Progreso(0, 0);
         return false;
     }
-    if (abrirPagina)
-        abrirPagina(Path_Html);
+    // The page is there whether or not a browser shows it: the user can open it.
+    if (abrirPagina && !abrirPagina(Path_Html)) {
+        showMessage(QStringLiteral("La página se guardó en %1, pero no se pudo abrir en el "
+                                   "navegador.")
+                        .arg(QDir::toNativeSeparators(Path_Html)),
+                    applicationTitle(), MessageIcon::Information);
+    }
     emit Progreso(records, 0);
     return true;
 }

@@ -1,6 +1,7 @@
 // The HTML catalogue writer: the rows of a recordset as one page of record
 // cards (picture on the left, field lines on the right) under a company
-// header, written to a file whole and opened in the desktop's browser.
+// header, or as a plain table, written to a file whole and opened in the
+// desktop's browser.
 #pragma once
 
 #include "data/Recordset.h"
@@ -24,8 +25,8 @@ public:
     // Write-only properties. Colours are numbers laid out as 00BBGGRR (red in
     // the low byte); sizes are the 1 to 7 of the HTML font element; the
     // alignments take 0 left, 1 right, 2 centre and ignore any other value.
-    // The header ones (…_ENCABEZADO, …_ENCABEZDO) style a plain-table layout
-    // that no command shows: they are accepted and change nothing on the page.
+    // The header ones (…_ENCABEZADO, …_ENCABEZDO) style the header row of the
+    // plain table and change nothing on the record cards.
     void COLOR_FUENTE_ENCABEZADO(quint32 Valor);
     void COLOR_FUENTE_CELDA(quint32 Valor);
     void COLOR_FUENTE_TITULO(quint32 Valor);
@@ -48,10 +49,18 @@ public:
     // (UTF-8, every value escaped, written whole or not at all; the folder must
     // exist) and opens it. The field `col_imagen` holds each record's picture
     // path; a record without a picture file shows the program's "producto.gif".
-    // A failure is shown in a message box; the result tells the caller.
+    // A failure is shown in a message box; the result tells the caller. A page
+    // that no browser opens is written all the same, and the box says where.
     bool Exportar_Recordset_Html(const QString &Path_Html, Recordset &rs, const QString &empresa,
                                  const QString &logo, const QString &TEXTO_ENCABEZADO,
                                  const QString &TEXTO_PIE, const QString &col_imagen);
+    // The same records as a plain table under the title, without the company
+    // header: a header row of the field names, then one row per record with one
+    // cell per field, the field `col_imagen` as its picture. Progreso follows
+    // every record (the count, the records done) before the last one.
+    bool Exportar_Recordset_Html2(const QString &Path_Html, Recordset &rs,
+                                  const QString &TEXTO_ENCABEZADO, const QString &TEXTO_PIE,
+                                  const QString &col_imagen);
 
     AbrirPagina abrirPagina;
 
@@ -61,9 +70,17 @@ signals:
 
 private:
     static QString ConvertirColorHtml(quint32 color);
+    // Checks the recordset, builds the page, writes it whole, opens it and
+    // raises the closing Progreso.
+    bool publicar(const QString &Path_Html, Recordset &rs,
+                  const std::function<QString()> &construirPagina);
     QString pagina(Recordset &rs, const QString &empresa, const QString &logo,
                    const QString &TEXTO_ENCABEZADO, const QString &TEXTO_PIE,
                    const QString &col_imagen) const;
+    QString paginaTabla(Recordset &rs, const QString &TEXTO_ENCABEZADO, const QString &TEXTO_PIE,
+                        const QString &col_imagen);
+    QString titulo(const QString &TEXTO_ENCABEZADO) const;
+    QString pie(const QString &TEXTO_PIE) const;
 
     QString m_colorFuenteEncabezado;
     QString m_colorFuenteCelda;

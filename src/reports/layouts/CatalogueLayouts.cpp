@@ -6,13 +6,13 @@ namespace {
 const QString listadoProductos = QStringLiteral("ListadoProductos");
 const Qt::Alignment centred = Qt::AlignHCenter;
 
-// Code, description and the deactivated flag as the database gives it.
+// Code, description and the deactivated flag as "Si" or "No".
 QList<ListColumn> codeDescriptionFlag(const QString &code, const QString &description,
                                       const QString &flagHeading, const QString &flag)
 {
     return {{QStringLiteral("Código:"), code, 0, 25},
             {QStringLiteral("Descripción:"), description, 28, 120},
-            {flagHeading, flag, 150, 40, centred}};
+            {flagHeading, flag, 150, 40, centred, DisplayFormat::yesNo()}};
 }
 
 // One contact: each value beside its label, two to a line, in reading order.
@@ -63,7 +63,7 @@ ReportDefinition dtrSectores()
                        {{QStringLiteral("Código:"), QStringLiteral("SecId"), 0, 25},
                         {QStringLiteral("Descripción:"), QStringLiteral("SecDescripcion"), 28,
                          162}}),
-            ReportData::storedCommand(QStringLiteral("Sectores")),
+            ReportData::heldStatement(QStringLiteral("Sectores")),
             {}};
 }
 
@@ -75,7 +75,7 @@ ReportDefinition dtrCategorias()
                                            QStringLiteral("CatDescripcion"),
                                            QStringLiteral("Desactivada:"),
                                            QStringLiteral("CatDesactivada"))),
-            ReportData::storedCommand(QStringLiteral("Categorias")),
+            ReportData::heldStatement(QStringLiteral("Categorias")),
             {}};
 }
 
@@ -87,7 +87,7 @@ ReportDefinition dtrDepositos()
                                            QStringLiteral("Desactivado:"),
                                            QStringLiteral("DepDesactivado")),
                        true),
-            ReportData::storedCommand(QStringLiteral("Depositos")),
+            ReportData::heldStatement(QStringLiteral("Depositos")),
             {}};
 }
 
@@ -115,7 +115,8 @@ ReportDefinition dtrProductos()
          {QStringLiteral("Precio:"), QStringLiteral("ProPrecio"), 94, 18},
          {QStringLiteral("Costo:"), QStringLiteral("ProCosto"), 114, 18},
          {QStringLiteral("Stock Mínimo:"), QStringLiteral("ProMinimo"), 134, 28},
-         {QStringLiteral("Desactivado:"), QStringLiteral("ProDesactivado"), 164, 26}});
+         {QStringLiteral("Desactivado:"), QStringLiteral("ProDesactivado"), 164, 26, Qt::AlignLeft,
+          DisplayFormat::yesNo()}});
     return {layout, ReportData::command(listadoProductos),
             ReportOptions{true, nullptr, restoreCommand(listadoProductos)}};
 }
@@ -179,7 +180,7 @@ ReportDefinition dtrProductosCategorias()
              categories),
         pageFooter(),
     };
-    return {layout, ReportData::storedCommand(categories), {}};
+    return {layout, ReportData::heldStatement(categories), {}};
 }
 
 ReportDefinition dtrProveedores()
@@ -207,9 +208,11 @@ bool abrirProveedores(const Recordset &lista)
     return openReport(dtrProveedores(), lista);
 }
 
-bool abrirProductos(const CommandStatement &grilla)
+bool abrirProductos(const CommandStatement &grilla, const QString &orden, bool descendente)
 {
-    return reopenCommand(listadoProductos, grilla) && openReport(dtrProductos());
+    ReportDefinition listado = dtrProductos();
+    listado.data = listado.data.ordered(orden, descendente);
+    return reopenCommand(listadoProductos, grilla) && openReport(listado);
 }
 
 } // namespace pexalo::reports

@@ -10,7 +10,8 @@
 
 namespace pexalo::reports {
 
-// Their own command, every row whatever the form shows.
+// Their own command with the statement it holds: the rows its form lists, a
+// search included.
 ReportDefinition dtrSectores();
 ReportDefinition dtrCategorias();
 ReportDefinition dtrDepositos();
@@ -29,7 +30,8 @@ bool abrirCentrosDeCosto(const Recordset &lista);
 // "Imprimir" of the contacts form, with its recordset; returns when closed.
 bool abrirProveedores(const Recordset &lista);
 // "Listado detallado" of the products form: ListadoProductos closed, given the
-// statement of the form's grid and opened; returns when the report is closed.
-bool abrirProductos(const CommandStatement &grilla);
+// statement of the form's grid and opened, and its rows printed in the grid's
+// order (by `orden`, as every grid orders); returns when the report is closed.
+bool abrirProductos(const CommandStatement &grilla, const QString &orden, bool descendente);
 
 } // namespace pexalo::reports

@@ -170,7 +170,7 @@ ReportDefinition dtrLotes()
 ReportDefinition dtrStock2()
 {
     return {detailedStockLayout(QStringLiteral("dtrStock2")),
-            ReportData::storedCommand(totalStock), {}};
+            ReportData::heldStatement(totalStock), {}};
 }
 
 ReportDefinition dtrStockResumen()

@@ -232,10 +232,11 @@ private slots:
     {
         QVERIFY(test::run(u"DELETE FROM usuarios"_s));
         auto form = open();
-        QCOMPARE(enabledControls(form.get()), u"Nuevo Editar Actualizar Atras |  |"_s);
+        // Nor Editar: there is no user to change.
+        QCOMPARE(enabledControls(form.get()), u"Nuevo Actualizar Atras |  |"_s);
         press(form.get(), u"Nuevo"_s);
         press(form.get(), u"Cancelar"_s);
-        QCOMPARE(enabledControls(form.get()), u"Nuevo Editar Actualizar Atras |  |"_s);
+        QCOMPARE(enabledControls(form.get()), u"Nuevo Actualizar Atras |  |"_s);
     }
 
     void enterMovesToTheNextBox_data() { test::addEngineRows(); }
@@ -495,6 +496,25 @@ private slots:
     }
 
     // ------------------------------------------------------------ leaving edits
+
+    // A user another workstation deleted while it was being edited: the form
+    // says so, stays editing what was typed and stores nothing.
+    void failedSaveKeepsTheEdit_data() { test::addEngineRows(); }
+    void failedSaveKeepsTheEdit()
+    {
+        auto form = open();
+        chooseLogin(form.get(), u"juan"_s);
+        QVERIFY(test::run(u"DELETE FROM usuarios WHERE UsuLogin = 'juan'"_s));
+        const QStringList before = test::storedUsers();
+        RecordingMessageSink messages;
+        editAndSave(form.get(), u"Juan Pérez"_s);
+
+        QCOMPARE(messages.texts(),
+                 QStringList{u"El registro que estaba modificando ya no existe."_s});
+        QCOMPARE(form->estadoFormulario(), MantenimientoBase::EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 3)->text(), u"Juan Pérez"_s);
+        QCOMPARE(test::storedUsers(), before);
+    }
 
     void cancelarStoresNothing_data() { test::addEngineRows(); }
     void cancelarStoresNothing()

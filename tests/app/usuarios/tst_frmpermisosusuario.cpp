@@ -157,6 +157,34 @@ private slots:
         QVERIFY(test::run(u"DELETE FROM modulos WHERE ModId = 7"_s));
     }
 
+    // However long the descriptions, each control keeps its own room: the
+    // descriptions above the grid, the grid above the buttons.
+    void longDescriptionsKeepTheLayout_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::newRow("sqlite") << test::testEngines().constFirst();
+    }
+    void longDescriptionsKeepTheLayout()
+    {
+        // As long as the column holds.
+        const QString longText = QStringList(7, u"Todas las operaciones de compras"_s).join(u' ');
+        QVERIFY(test::run(u"UPDATE permisos SET Descripcion = ? WHERE ModId = 2"_s, {longText}));
+        auto form = open(m_juan, u"juan"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        choose(form.get(), u"Compras"_s, u"Autorizar"_s);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        const auto geometry = [&form](const QString &name) {
+            const auto *control = form->findChild<QWidget *>(name);
+            return QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        };
+        QVERIFY(geometry(u"lblDescripcionModulo"_s).bottom() < geometry(u"lblLabels_2"_s).top());
+        QVERIFY(geometry(u"lblDescripcionPermiso"_s).bottom() < geometry(u"dtgLista"_s).top());
+        QVERIFY(geometry(u"dtgLista"_s).bottom() < geometry(u"cmdAtras"_s).top());
+        QVERIFY(geometry(u"cmdAtras"_s).bottom() < form->height());
+    }
+
     void grantsAndRevocationsCountAtOnce_data() { test::addEngineRows(); }
     void grantsAndRevocationsCountAtOnce()
     {

@@ -1,6 +1,7 @@
 // The contacts form driven as a user drives it, on every engine: the command
 // bar for each user and list, what Guardar stores from each box and the
-// relation combo, the over-long texts it refuses, what fills and empties the
+// relation combo, where typing stops in each box and the over-long texts the
+// save still refuses, what fills and empties the
 // boxes, searching for LIKE's own characters, the list's orders, the relation
 // kinds offered, a read-only user through the buttons and through the entry
 // other forms call, and the printed list.
@@ -235,6 +236,29 @@ const QString editing = u"Guardar Cancelar Atras | txtFields_1 txtFields_2 txtFi
                         "txtFields_10 txtFields_11 txtFields_12 txtFields_13 txtFields_14 "
                         "dtcVinculos"_s;
 
+// Each box with the characters its column holds and the save's refusal.
+struct Limit {
+    int box;
+    int length;
+    const char16_t *message;
+};
+constexpr Limit limits[] = {
+    {1, 30, u"El Nombre del Contacto no puede tener más de 30 caracteres"},
+    {2, 30, u"La Razón Social no puede tener más de 30 caracteres"},
+    {3, 20, u"El Id. Fiscal no puede tener más de 20 caracteres"},
+    {4, 50, u"La Dirección no puede tener más de 50 caracteres"},
+    {5, 10, u"El Código Postal no puede tener más de 10 caracteres"},
+    {6, 20, u"El Teléfono 1 no puede tener más de 20 caracteres"},
+    {7, 20, u"El Teléfono 2 no puede tener más de 20 caracteres"},
+    {8, 20, u"El Fax no puede tener más de 20 caracteres"},
+    {9, 50, u"El E-mail no puede tener más de 50 caracteres"},
+    {10, 50, u"La Página Web no puede tener más de 50 caracteres"},
+    {11, 50, u"La Zona no puede tener más de 50 caracteres"},
+    {12, 50, u"La Ciudad no puede tener más de 50 caracteres"},
+    {13, 50, u"La Provincia/Estado no puede tener más de 50 caracteres"},
+    {14, 50, u"El País no puede tener más de 50 caracteres"},
+};
+
 } // namespace
 
 class TestFrmMantContactos : public QObject {
@@ -409,6 +433,27 @@ private slots:
                               u"new Beta; VinId=1; EmpDesactivado=0"_s}));
     }
 
+    // Escape in the middle of an entry asks first: declined, the entry stays
+    // as typed; agreed, it is dropped and the window stays open.
+    void escapeWhileEditingAsksFirst_data() { test::addEngineRows(); }
+    void escapeWhileEditingAsksFirst()
+    {
+        insert(u"Alfa"_s);
+        auto form = open();
+        RecordingMessageSink messages;
+        messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
+        perform(*form, {u"Nuevo"_s, u"1=Beta"_s});
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 1)->text(), u"Beta"_s);
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.texts(),
+                 QStringList(2, u"¿Desea cancelar la operación? Se perderán los datos ingresados."_s));
+        QCOMPARE(storedNames(), QStringList{u"Alfa"_s});
+    }
+
     // ------------------------------------------------------------ Guardar
 
     void guardarStoresTheBoxes_data()
@@ -476,33 +521,39 @@ private slots:
         QCOMPARE(stored(fixture), contacts);
     }
 
+
+    // Typing stops at the characters each column holds; a longer text the
+    // program shows stays whole.
+    void typingStopsAtTheColumnsLength_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("length");
+        const TestEngine sqlite = test::testEngines().constFirst();
+        for (const Limit &limit : limits)
+            QTest::addRow("box %d", limit.box) << sqlite << limit.box << limit.length;
+    }
+    void typingStopsAtTheColumnsLength()
+    {
+        QFETCH(int, box);
+        QFETCH(int, length);
+        auto form = open();
+        perform(*form, {u"Nuevo"_s});
+        QLineEdit *typed = field(form.get(), box);
+        type(typed, QString(length + 2, u'ñ'));
+        QCOMPARE(typed->text(), QString(length, u'ñ'));
+        const QString loaded(length + 5, u'x');
+        typed->setText(loaded);
+        QCOMPARE(typed->text(), loaded);
+    }
+
+    // The save's own check, behind the typing limit (set aside here).
     void overLongTextIsRefused_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        struct Limit {
-            int box;
-            int length;
-            const char16_t *message;
-        };
-        const Limit limits[] = {
-            {1, 30, u"El Nombre del Contacto no puede tener más de 30 caracteres"},
-            {2, 30, u"La Razón Social no puede tener más de 30 caracteres"},
-            {3, 20, u"El Id. Fiscal no puede tener más de 20 caracteres"},
-            {4, 50, u"La Dirección no puede tener más de 50 caracteres"},
-            {5, 10, u"El Código Postal no puede tener más de 10 caracteres"},
-            {6, 20, u"El Teléfono 1 no puede tener más de 20 caracteres"},
-            {7, 20, u"El Teléfono 2 no puede tener más de 20 caracteres"},
-            {8, 20, u"El Fax no puede tener más de 20 caracteres"},
-            {9, 50, u"El E-mail no puede tener más de 50 caracteres"},
-            {10, 50, u"La Página Web no puede tener más de 50 caracteres"},
-            {11, 50, u"La Zona no puede tener más de 50 caracteres"},
-            {12, 50, u"La Ciudad no puede tener más de 50 caracteres"},
-            {13, 50, u"La Provincia/Estado no puede tener más de 50 caracteres"},
-            {14, 50, u"El País no puede tener más de 50 caracteres"},
-        };
         for (const TestEngine &engine : test::testEngines()) {
             for (const Limit &limit : limits) {
                 QTest::addRow("%s: box %d, one too many", qPrintable(engine.name), limit.box)
@@ -522,6 +573,7 @@ private slots:
         RecordingMessageSink messages;
         auto form = open();
         perform(*form, {u"Nuevo"_s, u"1=Gamma"_s});
+        field(form.get(), box)->setValidator(nullptr);
         type(field(form.get(), box), typed);
         button(form.get(), u"Guardar"_s)->click();
 

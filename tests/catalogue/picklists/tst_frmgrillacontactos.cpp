@@ -1,5 +1,5 @@
 // The contact pick list driven as callers use it, on every engine: which
-// contacts each kind lists (deactivated ones never), the search text matched
+// contacts each kind lists (deactivated ones too), the search text matched
 // as typed in either name, what a pick hands back, and every way out other
 // than Seleccionar being Cancel with nothing from an earlier use.
 #include "PickListFixture.h"
@@ -125,10 +125,11 @@ private slots:
 
     // The list is shared, so each row follows a use of another kind: the kind
     // asked for is the only one that counts. Contacts of the fixture by kind:
-    // customers Almacén Centro, O'Higgins Mayorista, Polo Verde (and Cliente
-    // de Baja, deactivated); suppliers Droguería Norte, Ahorro 100% Natural,
-    // Ñandú Insumos (and Proveedor Inactivo, deactivated); both Distribuidora
-    // Oeste and Punto_Venta.
+    // customers Almacén Centro, O'Higgins Mayorista, Polo Verde and Cliente de
+    // Baja (deactivated); suppliers Droguería Norte, Ahorro 100% Natural, Ñandú
+    // Insumos and Proveedor Inactivo (deactivated); both Distribuidora Oeste
+    // and Punto_Venta. Deactivated contacts are offered, so that the report
+    // filters reach their documents.
     void listsContactsOfTheKindAsked_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -139,16 +140,20 @@ private slots:
         const QStringList suppliers{QStringLiteral("Ahorro 100% Natural"),
                                     QStringLiteral("Distribuidora Oeste"),
                                     QStringLiteral("Droguería Norte"),
-                                    QStringLiteral("Ñandú Insumos"), QStringLiteral("Punto_Venta")};
+                                    QStringLiteral("Ñandú Insumos"),
+                                    QStringLiteral("Proveedor Inactivo"),
+                                    QStringLiteral("Punto_Venta")};
         const QStringList customers{QStringLiteral("Almacén Centro"),
+                                    QStringLiteral("Cliente de Baja"),
                                     QStringLiteral("Distribuidora Oeste"),
                                     QStringLiteral("O'Higgins Mayorista"),
                                     QStringLiteral("Polo Verde"), QStringLiteral("Punto_Venta")};
         const QStringList everyone{
             QStringLiteral("Ahorro 100% Natural"), QStringLiteral("Almacén Centro"),
-            QStringLiteral("Distribuidora Oeste"), QStringLiteral("Droguería Norte"),
-            QStringLiteral("Ñandú Insumos"),       QStringLiteral("O'Higgins Mayorista"),
-            QStringLiteral("Polo Verde"),          QStringLiteral("Punto_Venta")};
+            QStringLiteral("Cliente de Baja"),     QStringLiteral("Distribuidora Oeste"),
+            QStringLiteral("Droguería Norte"),     QStringLiteral("Ñandú Insumos"),
+            QStringLiteral("O'Higgins Mayorista"), QStringLiteral("Polo Verde"),
+            QStringLiteral("Proveedor Inactivo"),  QStringLiteral("Punto_Venta")};
         const QString clientes = QStringLiteral("Clientes");
         const QString proveedores = QStringLiteral("Proveedores");
         const QString todos = QStringLiteral("Todos");
@@ -167,9 +172,13 @@ private slots:
             row("customer searched among suppliers")
                 << todos << proveedores << QStringLiteral("Polo") << QStringList();
             row("deactivated supplier by its name")
-                << todos << proveedores << QStringLiteral("Inactivo") << QStringList();
+                << todos << proveedores << QStringLiteral("Inactivo")
+                << QStringList{QStringLiteral("Proveedor Inactivo")};
             row("deactivated customer by its legal name")
-                << todos << todos << QStringLiteral("Baja SA") << QStringList();
+                << todos << todos << QStringLiteral("Baja SA")
+                << QStringList{QStringLiteral("Cliente de Baja")};
+            row("deactivated customer among suppliers")
+                << todos << proveedores << QStringLiteral("Baja") << QStringList();
             row("apostrophe") << clientes << todos << QStringLiteral("o'h")
                               << QStringList{QStringLiteral("O'Higgins Mayorista")};
             row("percent sign is a character")

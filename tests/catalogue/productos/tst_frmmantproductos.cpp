@@ -17,6 +17,7 @@
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "data/DataEnvironment.h"
+#include "data/RowOrder.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "data/SchemaInstaller.h"
@@ -234,14 +235,14 @@ class TestFrmMantProductos : public QObject {
     std::unique_ptr<DataEnvironment> m_environment;
     QHash<QString, QString> m_installErrors;
     // What the form opened instead of the report and the browser.
-    std::optional<CommandStatement> m_listado;
+    std::optional<ListaProductos> m_listado;
     QStringList m_paginas;
 
     Form open()
     {
         auto form = std::make_unique<frmMantProductos>(*m_environment);
         form->elegirImagen = [](QWidget *) { return QString(); };
-        form->abrirListado = [this](const CommandStatement &grilla) {
+        form->abrirListado = [this](const ListaProductos &grilla) {
             m_listado = grilla;
             return true;
         };
@@ -591,6 +592,49 @@ private slots:
             const int gridColumn = column == u"ProPrecio" ? 1 : 4;
             QCOMPARE(listed(form.get(), gridColumn).value(row), shown);
         }
+    }
+
+    // Escape in the middle of an entry asks first: declined, the entry stays
+    // as typed; agreed, it is dropped and the window stays open.
+    void escapeWhileEditingAsksFirst_data() { test::addEngineRows(); }
+    void escapeWhileEditingAsksFirst()
+    {
+        const QStringList before = storedDescriptions();
+        Form form = open();
+        RecordingMessageSink messages;
+        messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
+        press(form.get(), Boton::Nuevo);
+        typeProduct(form.get(), NewProduct{});
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 1)->text(), NewProduct{}.description);
+        QTest::keyClick(field(form.get(), 1), Qt::Key_Escape);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.texts(),
+                 QStringList(2, u"¿Desea cancelar la operación? Se perderán los datos ingresados."_s));
+        QCOMPARE(storedDescriptions(), before);
+    }
+
+    // A product another workstation deleted while it was being edited: the
+    // form says so, stays editing what was typed and stores nothing.
+    void failedSaveKeepsTheEdit_data() { test::addEngineRows(); }
+    void failedSaveKeepsTheEdit()
+    {
+        Form form = open();
+        chooseRow(form.get(), u"Venda 10x10"_s);
+        press(form.get(), Boton::Editar);
+        type(field(form.get(), 1), u"Venda elástica"_s);
+        QVERIFY(run(u"DELETE FROM productos WHERE ProDescripcion = 'Venda 10x10'"_s));
+        const QStringList before = storedDescriptions();
+        RecordingMessageSink messages;
+        press(form.get(), Boton::Guardar);
+
+        QCOMPARE(messages.texts(),
+                 QStringList{u"El producto que estaba modificando ya no existe"_s});
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(form.get(), 1)->text(), u"Venda elástica"_s);
+        QCOMPARE(storedDescriptions(), before);
     }
 
     void pictureIsKeptReplacedOrRemoved_data()
@@ -1087,8 +1131,11 @@ private slots:
         QCOMPARE(m_paginas, choice == u"Catálogo" ? QStringList{rutaCatalogoProductos()}
                                                   : QStringList());
         if (m_listado) {
+            // What the detailed list prints: the statement's rows in the grid's order.
+            const CommandStatement statement = m_listado->sentencia();
             Recordset rows;
-            QVERIFY(ConexionPrincipal()->execute(m_listado->sql, m_listado->values, &rows).ok);
+            QVERIFY(ConexionPrincipal()->execute(statement.sql, statement.values, &rows).ok);
+            rows = sortedRows(rows, m_listado->orden, m_listado->descendente);
             QStringList printed;
             for (rows.moveFirst(); !rows.eof(); rows.moveNext())
                 printed.append(rows.value(u"ProDescripcion"_s).toString());

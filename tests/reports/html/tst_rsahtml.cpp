@@ -1,5 +1,6 @@
-// The HTML catalogue: what the page holds, where its pictures point, how the
-// file is replaced, what a failure leaves behind, and what a browser shows.
+// The HTML catalogue: what the record-card page and the plain table hold,
+// where their pictures point, how the file is replaced, what a failure leaves
+// behind, the progress each page reports, and what a browser shows.
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -73,6 +75,47 @@ QString writePage(RsAHtml &writer, Recordset rs, const QString &empresa = QStrin
                                         QStringLiteral("Foto")))
         return QString();
     return QString::fromUtf8(readBytes(pagePath()));
+}
+
+// The same with the plain table; "" when nothing was written.
+QString writeTable(RsAHtml &writer, Recordset rs, const QString &heading = QStringLiteral("Título"),
+                   const QString &footer = QStringLiteral("Pie"))
+{
+    QDir().mkpath(QFileInfo(pagePath()).absolutePath());
+    QFile::remove(pagePath());
+    writer.abrirPagina = [](const QString &) { return true; };
+    if (!writer.Exportar_Recordset_Html2(pagePath(), rs, heading, footer, QStringLiteral("Foto")))
+        return QString();
+    return QString::fromUtf8(readBytes(pagePath()));
+}
+
+// The rows of the plain table, each as its cells' texts joined by "|"; a
+// picture cell reads "[picture file]".
+QStringList tableRows(const QString &page)
+{
+    static const QRegularExpression rowPattern(QStringLiteral("<TR bgcolor=[^>]*>(.*?)</TR>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellPattern(
+        QStringLiteral("<td>(?:<img src=\"([^\"]*)\" />|<div [^>]*><font [^>]*>(.*?)</font>"
+                       "</div>)</td>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList rows;
+    for (const QRegularExpressionMatch &row : rowPattern.globalMatch(page)) {
+        QStringList cells;
+        for (const QRegularExpressionMatch &cell : cellPattern.globalMatch(row.captured(1))) {
+            if (cell.capturedLength(1) > 0) {
+                QString source = cell.captured(1);
+                const QUrl url(source.replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                               QUrl::StrictMode);
+                cells.append(QLatin1Char('[') + QFileInfo(url.toLocalFile()).fileName()
+                             + QLatin1Char(']'));
+            } else {
+                cells.append(cell.captured(2));
+            }
+        }
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
 }
 
 QString oneProductPage(RsAHtml &writer)
@@ -469,6 +512,152 @@ private slots:
         QCOMPARE(sink.messages.first().title, applicationTitle());
         QCOMPARE(opened, 0);
         QCOMPARE(folderContents(), before);
+    }
+
+    // The plain table: a header row of the field names, one row per record
+    // with a cell per field, the picture field as its picture.
+    void tableHoldsEveryRecord_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QList<QVariantList>>("rows");
+        QTest::addColumn<QStringList>("table");
+        const QStringList fields{"Foto", "Código", "Descripción"};
+        QTest::newRow("header row, then the records in order")
+            << fields
+            << QList<QVariantList>{{QVariant(), "2", "Codo <½> & 'PVC'"}, {QVariant(), "1", "Caño"}}
+            << QStringList{"<b>Foto</b>|<b>Código</b>|<b>Descripción</b>",
+                           "[producto.gif]|2|Codo &lt;½&gt; &amp; &#39;PVC&#39;",
+                           "[producto.gif]|1|Caño"};
+        QTest::newRow("Null values leave their cells empty")
+            << fields << QList<QVariantList>{{QVariant(), QVariant(), "X"}}
+            << QStringList{"<b>Foto</b>|<b>Código</b>|<b>Descripción</b>", "[producto.gif]||X"};
+        QTest::newRow("no records: the header row alone")
+            << fields << QList<QVariantList>{}
+            << QStringList{"<b>Foto</b>|<b>Código</b>|<b>Descripción</b>"};
+        QTest::newRow("picture field in other letter case is text")
+            << QStringList{"foto", "Código"} << QList<QVariantList>{{"/sin/foto.gif", "1"}}
+            << QStringList{"<b>foto</b>|<b>Código</b>", "/sin/foto.gif|1"};
+    }
+    void tableHoldsEveryRecord()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QList<QVariantList>, rows);
+        QFETCH(QStringList, table);
+        RecordingMessageSink sink;
+        RsAHtml writer;
+        const QString page = writeTable(writer, records(rows, fields));
+        QCOMPARE(tableRows(page), table);
+        QCOMPARE(sink.texts(), QStringList());
+    }
+
+    // The header properties style the table's header row and nothing else;
+    // the table has the title and footer but no company header.
+    void tableHeaderHasItsOwnStyle()
+    {
+        estado().NombreEmpresa = QStringLiteral("Empresa Única");
+        RsAHtml writer;
+        writer.COLOR_FUENTE_ENCABEZADO(0x0000FF);
+        writer.COLOR_FONDO_ENCABEZADO(0x00FF00);
+        writer.FONT_SIZE_ENCABEZDO(5);
+        writer.FONT_NAME_ENCABEZDO(QStringLiteral("Georgia"));
+        writer.ALIGN_ENCABEZADO(2);
+        const Recordset rs = records({{QVariant(), "1", "Tornillo", 1.5, "$"}});
+        const QString table
+            = writeTable(writer, rs, QStringLiteral("Lista"), QStringLiteral("Fin"));
+        const QString header = QStringLiteral(
+            "<TR bgcolor=\"#00FF00\">\r\n<td><div align=\"Center\"><font color=\"#FF0000\" "
+            "size=\"5\" face=\"Georgia\"><b>Foto</b>");
+        QVERIFY2(table.contains(header), qPrintable(table));
+        QVERIFY(table.contains(QStringLiteral(">Lista</font></p><HR>")));
+        QVERIFY(table.endsWith(QStringLiteral(">Fin</font></BODY></HTML>")));
+        QVERIFY(!table.contains(QStringLiteral("Empresa Única")));
+        const QString cards = oneProductPage(writer);
+        for (const char *unused : {"#00FF00", "#FF0000", "Georgia", "Center"})
+            QVERIFY2(!cards.contains(QLatin1String(unused)), unused);
+    }
+
+    // Progreso: the card page once at the end (records, 0); the table after
+    // every record (records, done) and at the end (records, 0); a failure
+    // ends with (0, 0); a closed recordset raises nothing.
+    void progressIsReported_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QList<QList<int>>>("events");
+        using Events = QList<QList<int>>;
+        QTest::newRow("cards") << false << 3 << QString() << Events{{3, 0}};
+        QTest::newRow("table") << true << 3 << QString()
+                               << Events{{3, 1}, {3, 2}, {3, 3}, {3, 0}};
+        QTest::newRow("table without records") << true << 0 << QString() << Events{{0, 0}};
+        QTest::newRow("cards, no folder") << false << 3 << "no folder" << Events{{0, 0}};
+        QTest::newRow("table, no folder")
+            << true << 3 << "no folder" << Events{{3, 1}, {3, 2}, {3, 3}, {0, 0}};
+        QTest::newRow("cards, closed recordset") << false << 3 << "closed" << Events{};
+        QTest::newRow("table, closed recordset") << true << 3 << "closed" << Events{};
+    }
+    void progressIsReported()
+    {
+        QFETCH(bool, table);
+        QFETCH(int, count);
+        QFETCH(QString, failure);
+        QFETCH(QList<QList<int>>, events);
+        QList<QVariantList> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({QVariant(), QString::number(i), QStringLiteral("Producto %1").arg(i)});
+        Recordset rs = records(rows, {"Foto", "Código", "Descripción"});
+        if (failure == QLatin1String("closed"))
+            rs.close();
+        const QString path = failure == QLatin1String("no folder")
+            ? test::testRoot() + QStringLiteral("/no existe/pagina.html")
+            : pagePath();
+        QDir().mkpath(QFileInfo(pagePath()).absolutePath());
+        RecordingMessageSink sink;
+        RsAHtml writer;
+        writer.abrirPagina = [](const QString &) { return true; };
+        QSignalSpy progress(&writer, &RsAHtml::Progreso);
+        const bool written = table
+            ? writer.Exportar_Recordset_Html2(path, rs, "T", "P", "Foto")
+            : writer.Exportar_Recordset_Html(path, rs, "E", QString(), "T", "P", "Foto");
+        QCOMPARE(written, failure.isEmpty());
+        QList<QList<int>> raised;
+        for (const QList<QVariant> &event : progress)
+            raised.append({event.at(0).toInt(), event.at(1).toInt()});
+        QCOMPARE(raised, events);
+        QCOMPARE(sink.messages.size(), failure.isEmpty() ? 0 : 1);
+    }
+
+    // A page that no browser opens is written all the same, and the user is
+    // told where to find it.
+    void pageNoBrowserOpensIsSaid_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("cards") << false;
+        QTest::newRow("table") << true;
+    }
+    void pageNoBrowserOpensIsSaid()
+    {
+        QFETCH(bool, table);
+        QDir().mkpath(QFileInfo(pagePath()).absolutePath());
+        QFile::remove(pagePath());
+        Recordset rs = records({{QVariant(), "1", "Tornillo", 1.5, "$"}});
+        RecordingMessageSink sink;
+        RsAHtml writer;
+        QStringList asked;
+        writer.abrirPagina = [&asked](const QString &path) {
+            asked.append(path);
+            return false;
+        };
+        QVERIFY(table ? writer.Exportar_Recordset_Html2(pagePath(), rs, "T", "P", "Foto")
+                      : writer.Exportar_Recordset_Html(pagePath(), rs, "E", QString(), "T", "P",
+                                                       "Foto"));
+        QCOMPARE(asked, QStringList{pagePath()});
+        QVERIFY(readBytes(pagePath()).endsWith("</HTML>"));
+        QCOMPARE(sink.texts(),
+                 QStringList{QStringLiteral("La página se guardó en %1, pero no se pudo abrir en "
+                                            "el navegador.")
+                                 .arg(QDir::toNativeSeparators(pagePath()))});
+        QCOMPARE(sink.messages.first().title, applicationTitle());
     }
 
     void browserShowsEveryProductAndPicture()

@@ -1,17 +1,21 @@
 // The program's layouts over a small company database: the detailed stock list
 // with its levels, sums and the valuation no filter narrows, each lot once
 // under its own warehouse; the summary stock lists over what their openers
-// set; the catalogue, contact and ranking lists; what each opening sets and
+// set; the catalogue, contact and ranking lists, and the maintenance forms
+// printing what they list; what each opening sets and
 // what its closing gives back; one window per layout whether it is opened by
 // name or by its opener's call; the company header, page numbers, translated
 // captions and labels, empty data and text beyond Latin-1.
 //
 // The database is SQLite, or the test server named by PEXALO_LAYOUTS_ENGINE:
 // the data environment is one per process, so one engine per run.
+#include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "catalogue/frmMantCategorias.h"
+#include "catalogue/frmMantSectores.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
 #include "core/Estado.h"
@@ -22,6 +26,7 @@
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
+#include "stock/frmMantDepositos.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -30,6 +35,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(pexalo::FiltroReporteLotes)
 Q_DECLARE_METATYPE(pexalo::CommandStatement)
@@ -256,7 +263,8 @@ const QStringList stockItems{u"txtProDescripcion"_s, u"txtDepNombre"_s,   u"txtL
                              u"fnTotalUnidades"_s,  u"fnCantidadLotes"_s, u"fnPromedio"_s,
                              u"lblSinDatos"_s};
 
-const QStringList touchedCommands{u"TotalStock"_s, u"Stock"_s, u"ListadoProductos"_s};
+const QStringList touchedCommands{u"TotalStock"_s, u"Stock"_s, u"ListadoProductos"_s,
+                                  u"Sectores"_s, u"Categorias"_s, u"Depositos"_s};
 
 } // namespace
 
@@ -526,17 +534,18 @@ private slots:
         QTest::newRow("dtrCategorias")
             << u"dtrCategorias"_s
             << QStringList{u"txtCatDescripcion"_s, u"txtCatDesactivada"_s}
-            << QStringList{u"Bebidas"_s, u"0"_s, u"Limpieza"_s, u"1"_s, u"Vacía"_s, u"0"_s};
+            << QStringList{u"Bebidas"_s, u"No"_s, u"Limpieza"_s, u"Si"_s, u"Vacía"_s, u"No"_s};
         QTest::newRow("dtrDepositos")
             << u"dtrDepositos"_s
             << QStringList{u"txtDepId"_s, u"txtDepNombre"_s, u"txtDepDesactivado"_s}
-            << QStringList{u"1"_s, u"Central"_s, u"0"_s, u"2"_s, u"Norte"_s, u"0"_s, u"3"_s,
-                           u"Sur"_s, u"1"_s};
+            << QStringList{u"1"_s, u"Central"_s, u"No"_s, u"2"_s, u"Norte"_s, u"No"_s, u"3"_s,
+                           u"Sur"_s, u"Si"_s};
         QTest::newRow("dtrCentrosDeCosto: the form's rows")
             << u"dtrCentrosDeCosto"_s
             << QStringList{u"txtCenCosId"_s, u"txtCenCosDescripcion"_s,
                            u"txtCenCosDesactivado"_s}
-            << QStringList{u"1"_s, u"Administración"_s, u"0"_s, u"2"_s, u"Logística"_s, u"1"_s};
+            << QStringList{u"1"_s, u"Administración"_s, u"No"_s, u"2"_s, u"Logística"_s,
+                           u"Si"_s};
         // Active products by description under every category, empty ones too.
         QTest::newRow("dtrProductosCategorias")
             << u"dtrProductosCategorias"_s
@@ -585,6 +594,54 @@ private slots:
         QCOMPARE(itemTexts(layOutReport(withHandedRows(layout)), items), expected);
     }
 
+    // The sectors, categories and warehouses forms print the rows they list,
+    // a search included.
+    void maintenanceFormsPrintWhatTheyList_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("sectors, all") << u"dtrSectores"_s << QString() << u"txtSecDescripcion"_s
+                                      << QStringList{u"Compras"_s, u"Ventas"_s, u"Ελληνικά"_s};
+        QTest::newRow("sectors, searched") << u"dtrSectores"_s << u"as"_s
+                                           << u"txtSecDescripcion"_s
+                                           << QStringList{u"Compras"_s, u"Ventas"_s};
+        QTest::newRow("categories, searched")
+            << u"dtrCategorias"_s << u"ía"_s << u"txtCatDescripcion"_s
+            << QStringList{u"Vacía"_s};
+        QTest::newRow("warehouses, searched") << u"dtrDepositos"_s << u"te"_s << u"txtDepNombre"_s
+                                              << QStringList{u"Norte"_s};
+    }
+    void maintenanceFormsPrintWhatTheyList()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, search);
+        QFETCH(QString, item);
+        QFETCH(QStringList, printed);
+        std::unique_ptr<MantenimientoBase> form;
+        if (layout == u"dtrSectores")
+            form = std::make_unique<frmMantSectores>(dtrAdedi());
+        else if (layout == u"dtrCategorias")
+            form = std::make_unique<frmMantCategorias>(dtrAdedi());
+        else
+            form = std::make_unique<frmMantDepositos>(dtrAdedi());
+        form->show();
+        form->pedirTexto = [search](QWidget *, const QString &, const QString &) {
+            return std::optional<QString>(search);
+        };
+        if (!search.isEmpty())
+            test::press(form.get(), u"Buscar"_s);
+        test::press(form.get(), u"Imprimir"_s);
+        ReportViewer *viewer = ReportViewer::find(layout);
+        QVERIFY(viewer);
+        QStringList listed = itemTexts(viewer->pageModel(), {item});
+        viewer->close();
+        form->close();
+        listed.sort();
+        QCOMPARE(listed, printed);
+    }
+
     // The products the products form's grid lists, in its order.
     void productsListWhatTheGridLists()
     {
@@ -604,12 +661,52 @@ private slots:
                 viewer->close();
             }
         });
-        QVERIFY(abrirProductos(grid));
+        QVERIFY(abrirProductos(grid, u"ProPrecio"_s, true));
         QVERIFY(wasModal);
         QCOMPARE(pagesBefore, 1);
-        QCOMPARE(shown, (QStringList{u"J-1"_s, u"Jabón"_s, u"0"_s, u"J-2"_s, u"Jugo Łódź"_s,
-                                     u"0"_s, u"L-1"_s, u"Lavandina"_s, u"1"_s, u"A-1"_s,
-                                     u"Agua"_s, u"0"_s}));
+        QCOMPARE(shown, (QStringList{u"J-1"_s, u"Jabón"_s, u"No"_s, u"J-2"_s, u"Jugo Łódź"_s,
+                                     u"No"_s, u"L-1"_s, u"Lavandina"_s, u"Si"_s, u"A-1"_s,
+                                     u"Agua"_s, u"No"_s}));
+    }
+
+    // The grid orders with the Spanish collation, which no ORDER BY of the
+    // statement gives: accented and "ñ" names stand where the grid shows them.
+    void productsListInTheGridsOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList ascending{u"Ácido"_s, u"azúcar"_s, u"Nube"_s, u"Ñandú"_s, u"Oso"_s};
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QTest::newRow("by description") << u"ProDescripcion"_s << false << ascending;
+        QTest::newRow("by description, descending") << u"ProDescripcion"_s << true << descending;
+        // Equal minimums keep the statement's order (by ProId).
+        QTest::newRow("by minimum")
+            << u"ProMinimo"_s << false
+            << QStringList{u"Oso"_s, u"Ñandú"_s, u"Ácido"_s, u"Nube"_s, u"azúcar"_s};
+    }
+    void productsListInTheGridsOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, expected);
+        QVERIFY(run(u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, ProMinimo, "
+                    "ProDesactivado) VALUES (101, 'X-1', 'Oso', 1, 1, 0), "
+                    "(102, 'X-2', 'Ñandú', 1, 1, 0), (103, 'X-3', 'Ácido', 1, 2, 0), "
+                    "(104, 'X-4', 'Nube', 1, 2, 0), (105, 'X-5', 'azúcar', 1, 3, 0)"_s));
+        CommandStatement grid;
+        grid.sql = u"SELECT * FROM productos WHERE ProId > ? ORDER BY ProId ASC"_s;
+        grid.values = {100};
+        QStringList printed;
+        QTimer::singleShot(0, this, [&] {
+            if (ReportViewer *viewer = ReportViewer::find(u"dtrProductos"_s)) {
+                printed = itemTexts(viewer->pageModel(), {u"txtProDescripcion"_s});
+                viewer->close();
+            }
+        });
+        QVERIFY(abrirProductos(grid, order, descending));
+        QCOMPARE(printed, expected);
     }
 
     // ------------------------------------------------------------ what openings leave
@@ -660,7 +757,7 @@ private slots:
             });
             CommandStatement grid;
             grid.sql = u"SELECT * FROM productos WHERE ProId = 2"_s;
-            QVERIFY(abrirProductos(grid));
+            QVERIFY(abrirProductos(grid, u"ProDescripcion"_s, false));
         } else {
             FiltroBusquedaStock search;
             search.depId = 2;
@@ -701,7 +798,7 @@ private slots:
         QCOMPARE(static_cast<QWidget *>(viewer.data()), byName);
         QVERIFY(viewer->isVisible());
         QVERIFY(!viewer->isModal());
-        QCOMPARE(viewer->windowTitle(), u"Sectores - Pexalo"_s);
+        QCOMPARE(viewer->windowTitle(), u"Sectores - Pexalo ERP"_s);
         const QStringList firstRows = itemTexts(viewer->pageModel(), {u"txtSecDescripcion"_s});
         QCOMPARE(firstRows.size(), 3);
 
@@ -929,7 +1026,9 @@ private slots:
     // ------------------------------------------------------------ languages
 
     // The caption in the chosen language; the labels only in the layouts that
-    // translate them.
+    // translate them, and there only Etiqueta1 up to the count of controls
+    // named "Etiqueta...": dtrStockResumen counts eleven, so the "de" of its
+    // footer, Etiqueta20, stays Spanish.
     void translation_data()
     {
         QTest::addColumn<QString>("layout");
@@ -939,46 +1038,82 @@ private slots:
         QTest::addColumn<QString>("pageOf");
 
         QTest::newRow("dtrStockResumen, English")
-            << u"dtrStockResumen"_s << 2 << u"Stock Summary - Pexalo"_s
+            << u"dtrStockResumen"_s << 2 << u"Stock Summary - Pexalo ERP"_s
             << QStringList{u"STOCK LIST"_s, u"Code:"_s, u"Description:"_s, u"Quantity:"_s,
                            u"Unit:"_s, u"Warehouse:"_s, u"Location:"_s}
-            << u"of"_s;
+            << u"de"_s;
         QTest::newRow("dtrStockResumen, French")
-            << u"dtrStockResumen"_s << 4 << u"Résumé du stock - Pexalo"_s
+            << u"dtrStockResumen"_s << 4 << u"Résumé du stock - Pexalo ERP"_s
             << QStringList{u"LISTE DU STOCK"_s, u"Code :"_s, u"Description :"_s,
                            u"Quantité :"_s, u"Unité :"_s, u"Entrepôt :"_s, u"Emplacement :"_s}
-            << u"sur"_s;
+            << u"de"_s;
         QTest::newRow("dtrStockResumen, Spanish of Spain")
-            << u"dtrStockResumen"_s << 6 << u"Resumen de existencias - Pexalo"_s
+            << u"dtrStockResumen"_s << 6 << u"Resumen de existencias - Pexalo ERP"_s
             << QStringList{u"LISTADO DE EXISTENCIAS"_s, u"Código:"_s, u"Descripción:"_s,
                            u"Cantidad:"_s, u"Medida:"_s, u"Almacén:"_s, u"Ubicación:"_s}
             << u"de"_s;
         QTest::newRow("dtrStockPorUbicacion, English: the caption only")
-            << u"dtrStockPorUbicacion"_s << 2 << u"Stock Summary - Pexalo"_s
+            << u"dtrStockPorUbicacion"_s << 2 << u"Stock Summary - Pexalo ERP"_s
             << QStringList{u"LISTADO DE STOCK"_s, u"Código:"_s, u"Descripción:"_s,
                            u"Cantidad:"_s, u"Medida:"_s, u"Depósito:"_s, u"Ubicación:"_s}
             << u"de"_s;
         QTest::newRow("dtrDepositos, Italian")
-            << u"dtrDepositos"_s << 5 << u"Magazzini - Pexalo"_s
+            << u"dtrDepositos"_s << 5 << u"Magazzini - Pexalo ERP"_s
             << QStringList{u"ELENCO DEI MAGAZZINI"_s, u"Codice:"_s, u"Descrizione:"_s,
                            u"Disattivato:"_s}
             << u"di"_s;
         QTest::newRow("dtrDepositos, Portuguese")
-            << u"dtrDepositos"_s << 3 << u"Depósitos - Pexalo"_s
+            << u"dtrDepositos"_s << 3 << u"Depósitos - Pexalo ERP"_s
             << QStringList{u"LISTA DE DEPÓSITOS"_s, u"Código:"_s, u"Descrição:"_s,
                            u"Desativado:"_s}
             << u"de"_s;
         QTest::newRow("dtrSectores, English: the caption only")
-            << u"dtrSectores"_s << 2 << u"Sectors - Pexalo"_s
+            << u"dtrSectores"_s << 2 << u"Sectors - Pexalo ERP"_s
             << QStringList{u"LISTA DE SECTORES"_s, u"Código:"_s, u"Descripción:"_s} << u"de"_s;
         QTest::newRow("dtrLotes, Spanish of Mexico")
-            << u"dtrLotes"_s << 7 << u"Listado detallado de inventario - Pexalo"_s
+            << u"dtrLotes"_s << 7 << u"Listado detallado de inventario - Pexalo ERP"_s
             << QStringList{u"LISTADO DE STOCK"_s} << u"de"_s;
         QTest::newRow("dtrRankingCentrosDeCosto, Spanish of Spain")
-            << u"dtrRankingCentrosDeCosto"_s << 6 << u"Inversión por centro de coste - Pexalo"_s
+            << u"dtrRankingCentrosDeCosto"_s << 6 << u"Inversión por centro de coste - Pexalo ERP"_s
             << QStringList{u"INVERSIÓN POR CENTRO DE COSTO"_s, u"Código"_s, u"Nombre"_s,
                            u"Ganancias"_s}
             << u"de"_s;
+    }
+
+    // Every window caption in Spanish, as the program has always shown it.
+    void captions_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char16_t *, const char16_t *> captions[] = {
+            {u"dtrLotes", u"Listado detallado de Stock - Pexalo ERP"},
+            {u"dtrStock2", u"Listado detallado de Stock - Pexalo ERP"},
+            {u"dtrStockResumen", u"Stock Resumido - Pexalo ERP"},
+            {u"dtrStockPorUbicacion", u"Stock Resumido - Pexalo ERP"},
+            {u"dtrSectores", u"Sectores - Pexalo ERP"},
+            {u"dtrCategorias", u"Categorías - Pexalo ERP"},
+            {u"dtrDepositos", u"Depósitos - Pexalo ERP"},
+            {u"dtrCentrosDeCosto", u"Centros de Costo - Pexalo ERP"},
+            {u"dtrProductos", u"Productos - Pexalo ERP"},
+            {u"dtrProductosCategorias", u"Productos agrupados por Categoría - Pexalo ERP"},
+            {u"dtrProveedores", u"Proveedores - Pexalo ERP"},
+            {u"dtrRankingProductos", u"Ranking de Productos - Pexalo ERP"},
+            {u"dtrRankingClientes", u"Ganancias por Cliente - Pexalo ERP"},
+            {u"dtrRankingSectores", u"Inversión por Sector - Pexalo ERP"},
+            {u"dtrRankingCentrosDeCosto", u"Inversión por Centro de Costo - Pexalo ERP"},
+        };
+        for (const auto &[layout, caption] : captions) {
+            const QString name = QString::fromUtf16(layout);
+            QTest::newRow(qPrintable(name)) << name << QString::fromUtf16(caption);
+        }
+    }
+    void captions()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, caption);
+        ReportViewer *viewer = viewerOf(withHandedRows(layout));
+        QCOMPARE(viewer->windowTitle(), caption);
+        delete viewer;
     }
 
     void translation()

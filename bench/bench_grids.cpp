@@ -1,0 +1,320 @@
+// The grids at a real company's size (100,000 products and as many contacts,
+// with 100,000 documents and lots beside them): the products form, the
+// product pick list with an empty text and the contacts form, each from the
+// click to its first screen and with the memory it adds, and a keystroke of
+// the products grid's incremental search. The floor printed beside them is
+// the products grid's own query read through SQLite's C interface.
+// "--documents=N" and "--products=N" set the size (contacts follow the
+// products); the smoke test uses 2,000 of each.
+#include "BenchEnvironment.h"
+#include "GoalReporter.h"
+
+#include "catalogue/contactos/frmMantContactos.h"
+#include "catalogue/picklists/frmGrillaProductos.h"
+#include "catalogue/productos/frmMantProductos.h"
+#include "core/ArchivosPrograma.h"
+#include "core/Estado.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "platform/MessageSink.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pexalo::bench::duration;
+
+constexpr double firstScreenGoal = 0.200;
+constexpr double memoryGoal = 40.0 * 1024 * 1024;
+constexpr double keystrokeGoal = 0.020;
+
+const QString companySource = QStringLiteral("PEXALO_BENCH");
+const QString translationSource = QStringLiteral("PEXALO_BENCH_LANG");
+
+QString databaseFile;
+pexalo::bench::FailingMessageSink messageSink;
+
+// What an opening added to the process: at its most, and once shown.
+struct Memory {
+    double peak = 0;
+    double shown = 0;
+};
+std::map<std::string, Memory> memoryOf;
+std::map<std::string, int> rowsOf;
+
+// The window on the screen with its grid painted: the first screen.
+void paintFirstScreen(QWidget *window)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    const QPixmap shown = window->grab();
+    benchmark::DoNotOptimize(shown);
+}
+
+int gridRows(QWidget *window, const QString &grid)
+{
+    auto *view = window->findChild<QTableView *>(grid);
+    return view && view->model() ? view->model()->rowCount() : -1;
+}
+
+// One opening per iteration: `open` shows the window and gives it back,
+// `close` takes it down again (not timed).
+void timeOpening(benchmark::State &state, const std::string &name, const QString &grid,
+                 const std::function<QWidget *()> &open, const std::function<void(QWidget *)> &close)
+{
+    Memory most;
+    for (auto _ : state) {
+        pexalo::bench::resetPeakMemory();
+        const double before = double(pexalo::bench::residentBytes());
+        QElapsedTimer timer;
+        timer.start();
+        QWidget *window = open();
+        paintFirstScreen(window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        most.peak = std::max(most.peak, double(pexalo::bench::peakResidentBytes()) - before);
+        most.shown = std::max(most.shown, double(pexalo::bench::residentBytes()) - before);
+        rowsOf[name] = gridRows(window, grid);
+        close(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (messageSink.failed) {
+            state.SkipWithError("the window showed a message");
+            break;
+        }
+    }
+    memoryOf[name] = most;
+}
+
+void ProductsForm(benchmark::State &state)
+{
+    pexalo::DataEnvironment environment;
+    timeOpening(
+        state, "ProductsForm", QStringLiteral("dtgLista"),
+        [&environment] { return new pexalo::frmMantProductos(environment); },
+        [](QWidget *window) {
+            static_cast<QDialog *>(window)->reject();
+            window->deleteLater();
+        });
+}
+
+void ProductPickList(benchmark::State &state)
+{
+    timeOpening(
+        state, "ProductPickList", QStringLiteral("dtgProductos"),
+        [] {
+            pexalo::frmGrillaProductos *list = pexalo::frmGrillaProductos::instancia();
+            list->descripcion.clear();
+            return list;
+        },
+        [](QWidget *window) {
+            auto *list = static_cast<pexalo::frmGrillaProductos *>(window);
+            list->reject();
+            list->descargar();
+        });
+}
+
+void ContactsForm(benchmark::State &state)
+{
+    timeOpening(
+        state, "ContactsForm", QStringLiteral("dtgLista"),
+        [] { return new pexalo::frmMantContactos; },
+        [](QWidget *window) {
+            static_cast<QDialog *>(window)->reject();
+            window->deleteLater();
+        });
+}
+
+// Keys typed into the products grid, one per iteration: a description's
+// first letters, then Backspace to start again.
+void IncrementalSearchKey(benchmark::State &state)
+{
+    pexalo::DataEnvironment environment;
+    auto form = std::make_unique<pexalo::frmMantProductos>(environment);
+    paintFirstScreen(form.get());
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("dtgLista"));
+    grid->setFocus();
+    const QString typed = QStringLiteral("yerba mate 5\b");
+    int next = 0;
+    for (auto _ : state) {
+        const QChar key = typed.at(next++ % typed.size());
+        QKeyEvent press(QEvent::KeyPress, key == u'\b' ? Qt::Key_Backspace : Qt::Key_unknown,
+                        Qt::NoModifier, key == u'\b' ? QString() : QString(key));
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::sendEvent(grid, &press);
+        grid->viewport()->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    form->reject();
+    if (messageSink.failed)
+        state.SkipWithError("the form showed a message");
+}
+
+// The floor: the products grid's columns of every product, read through
+// SQLite's C interface from the same file.
+void SqliteProductsQuery(benchmark::State &state)
+{
+    sqlite3 *database = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &database,
+                        SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        state.SkipWithError("cannot open the database with SQLite");
+        sqlite3_close(database);
+        return;
+    }
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(database,
+                       "SELECT ProId, ProDescripcion, ProPrecio, ProCosto, ProMinimo, "
+                       "ProDesactivado FROM productos ORDER BY ProId",
+                       -1, &statement, nullptr);
+    for (auto _ : state) {
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int(statement, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 1));
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, 3));
+            benchmark::DoNotOptimize(sqlite3_column_int(statement, 4));
+            benchmark::DoNotOptimize(sqlite3_column_int(statement, 5));
+            ++rows;
+        }
+        sqlite3_reset(statement);
+        rowsOf["SqliteProductsQuery"] = rows;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter,
+                  const pexalo::bench::CompanyDatabaseSize &size)
+{
+    std::printf("\nGoals (median of the repetitions; %d products, %d contacts, %d documents, "
+                "%d lots):\n",
+                size.products, size.contacts, size.documents, size.lots);
+    const struct {
+        const char *benchmark;
+        const char *label;
+    } openings[] = {
+        {"ProductsForm", "products form, click to first screen"},
+        {"ProductPickList", "product pick list (empty text), click to first screen"},
+        {"ContactsForm", "contacts form, click to first screen"},
+    };
+    for (const auto &opening : openings) {
+        const double seconds = reporter.medianSeconds(opening.benchmark);
+        if (seconds < 0)
+            continue;
+        const std::string rows = "(" + std::to_string(rowsOf[opening.benchmark]) + " rows)";
+        pexalo::bench::printTimeGoal(opening.label, seconds, firstScreenGoal, rows);
+        const Memory &memory = memoryOf[opening.benchmark];
+        char shown[64];
+        std::snprintf(shown, sizeof shown, "(%.1f MB still held once shown)",
+                      memory.shown / (1024 * 1024));
+        pexalo::bench::printMemoryGoal(std::string("  memory added at its most"), memory.peak,
+                                       memoryGoal, shown);
+    }
+    const double key = reporter.medianSeconds("IncrementalSearchKey");
+    if (key >= 0)
+        pexalo::bench::printTimeGoal("incremental-search keystroke in the products grid", key,
+                                     keystrokeGoal);
+    const double floor = reporter.medianSeconds("SqliteProductsQuery");
+    if (floor >= 0)
+        std::printf("  %-58s %10s   (the floor: %d rows, no goal)\n",
+                    "products grid query in SQLite's C interface", duration(floor).c_str(),
+                    rowsOf["SqliteProductsQuery"]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    pexalo::setMessageSink(&messageSink);
+
+    std::vector<char *> arguments(argv, argv + argc);
+    pexalo::bench::CompanyDatabaseSize size;
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
+        return 1;
+    size.contacts = size.products;
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
+    databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    QElapsedTimer filling;
+    filling.start();
+    if (!QDir().mkpath(companyFolder)
+        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
+        || !pexalo::bench::addSystemDataSource(companySource, databaseFile, &error)
+        || !pexalo::bench::addSystemDataSource(
+            translationSource, pexalo::archivoPrograma(QStringLiteral("lang.db")), &error)) {
+        std::fprintf(stderr, "cannot build the company database: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    std::printf("company database built in %s\n", duration(filling.nsecsElapsed() / 1e9).c_str());
+    try {
+        pexalo::AbrirConexionSecundaria(translationSource, QString());
+        pexalo::AbrirConexion(companySource);
+    } catch (const pexalo::ConnectionError &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    // The administrator, in Spanish.
+    pexalo::estado().IdiomaActual = 1;
+    pexalo::estado().LoginActual = QStringLiteral("admin");
+    pexalo::estado().UsuIdActual = 1;
+
+    for (auto [name, function] :
+         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+             {"ProductsForm", ProductsForm},
+             {"ProductPickList", ProductPickList},
+             {"ContactsForm", ContactsForm}}) {
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+    benchmark::RegisterBenchmark("IncrementalSearchKey", IncrementalSearchKey)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("SqliteProductsQuery", SqliteProductsQuery)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+
+    pexalo::bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter, size);
+    benchmark::Shutdown();
+
+    pexalo::CerrarConexion();
+    pexalo::CerrarConexionSecundaria();
+    pexalo::setMessageSink(nullptr);
+    if (reporter.failed() || messageSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    return 0;
+}

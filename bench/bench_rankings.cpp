@@ -1,0 +1,191 @@
+// What a ranking written as a spreadsheet costs over reading it: the profit
+// by product of a company database whose sales name 10,000 products, read
+// through our data layer (AbrirRecordset over an ODBC data source of the
+// benchmark's own), then written as an .xlsx workbook with its pie chart.
+//   - QueryOnly: the ranking's statement, every row read;
+//   - RankingToXlsx: the same read followed by the workbook written whole,
+//     what a user waits for before the spreadsheet program opens it;
+//   - WorkbookOnly: the workbook over rows already read, the writer's own cost.
+// The ratio of the two is printed after the run. "--rows=N" sets the number
+// of products ranked; the smoke test uses a small one.
+#include "BenchEnvironment.h"
+#include "GoalReporter.h"
+
+#include "data/Conexiones.h"
+#include "data/Recordset.h"
+#include "office/ExcelVbAvanzado.h"
+#include "platform/MessageSink.h"
+#include "reports/rankings/Ranking.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pexalo;
+using namespace pexalo::reports;
+
+constexpr double ratioGoal = 3.0;
+const QString dataSourceName = QStringLiteral("PEXALO_BENCH_RANKINGS");
+
+int rankedRows = 10000;
+QString workbookPath;
+
+pexalo::bench::FailingMessageSink failingSink;
+
+Recordset readRanking()
+{
+    const CommandStatement statement = sentenciaRanking(Ranking::Productos, {});
+    Recordset rs;
+    if (!AbrirRecordset(statement.sql, rs, statement.values) || rs.recordCount() != rankedRows)
+        return Recordset();
+    return rs;
+}
+
+void QueryOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Recordset rs = readRanking();
+        if (!rs.isOpen()) {
+            state.SkipWithError("the ranking did not return every product");
+            break;
+        }
+        benchmark::DoNotOptimize(rs);
+    }
+}
+
+bool writeWorkbook(benchmark::State &state, Recordset &rs)
+{
+    ExcelVbAvanzado excel;
+    excel.abrirLibro = [](const QString &) { return true; };
+    excel.setArchivo(workbookPath);
+    try {
+        escribirRanking(excel, Ranking::Productos, rs, {});
+    } catch (const ErrorHojaCalculo &error) {
+        state.SkipWithError(error.what());
+        return false;
+    }
+    return true;
+}
+
+void RankingToXlsx(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Recordset rs = readRanking();
+        if (!rs.isOpen()) {
+            state.SkipWithError("the ranking did not return every product");
+            break;
+        }
+        if (!writeWorkbook(state, rs))
+            break;
+    }
+}
+
+void WorkbookOnly(benchmark::State &state)
+{
+    Recordset rs = readRanking();
+    for (auto _ : state) {
+        if (!writeWorkbook(state, rs))
+            break;
+    }
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter)
+{
+    const double query = reporter.medianSeconds("QueryOnly");
+    const double workbook = reporter.medianSeconds("RankingToXlsx");
+    if (query <= 0 || workbook <= 0)
+        return;
+    std::printf("\nGoal (median of the repetitions; %d products ranked, workbook of %lld bytes):\n",
+                rankedRows, static_cast<long long>(QFileInfo(workbookPath).size()));
+    const double writer = reporter.medianSeconds("WorkbookOnly");
+    const std::string note = "[query + workbook " + pexalo::bench::duration(workbook)
+        + ", query alone " + pexalo::bench::duration(query)
+        + (writer > 0 ? ", workbook alone " + pexalo::bench::duration(writer) : std::string())
+        + "]";
+    pexalo::bench::printRatioGoal("ranking to .xlsx / ranking query alone", workbook / query,
+                                  ratioGoal, note);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    setMessageSink(&failingSink);
+
+    std::vector<char *> arguments(argv, argv + argc);
+    const QString rows = pexalo::bench::takeFlag(arguments, "--rows=");
+    if (!rows.isNull()) {
+        bool ok = false;
+        rankedRows = rows.toInt(&ok);
+        if (!ok || rankedRows <= 0) {
+            std::fprintf(stderr, "--rows needs a positive number\n");
+            return 1;
+        }
+    }
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    // Sale v sells product 2v, wrapping at twice the ranked rows: every even
+    // product is sold twice and ranked once.
+    pexalo::bench::CompanyDatabaseSize size;
+    size.products = 2 * rankedRows;
+    size.documents = 4 * rankedRows;
+    size.lots = size.documents;
+    const QString databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/rankings.db");
+    workbookPath = pexalo::bench::benchRoot() + QStringLiteral("/ranking.xlsx");
+    if (!pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
+        || !pexalo::bench::addSystemDataSource(dataSourceName, databaseFile, &error)) {
+        std::fprintf(stderr, "cannot build the company database: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    try {
+        AbrirConexion(dataSourceName);
+    } catch (const ConnectionError &failure) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(dataSourceName), failure.what());
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("QueryOnly", QueryOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("RankingToXlsx", RankingToXlsx)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("WorkbookOnly", WorkbookOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+
+    pexalo::bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
+    benchmark::Shutdown();
+
+    CerrarConexion();
+    setMessageSink(nullptr);
+    if (reporter.failed() || failingSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,539 @@
+// A 15-line sale and a 15-line purchase saved through the stock service, on
+// the company database at a real company's size (100,000 products, documents
+// and lots), against the floor: the same statements issued directly through
+// SQLite's C interface on the same file (the key of the new header there
+// costs no statement). Both run in WAL mode with synchronous=FULL, so each
+// save ends with the same synced commit. The statements of each save are
+// counted; on a server each is a round trip. With a PostgreSQL test server
+// (PEXALO_TEST_PG_PORT, as ./test starts one) the same saves are timed there.
+// "--documents=N" and "--products=N" set the size; the smoke test uses 2,000.
+#include "BenchEnvironment.h"
+#include "GoalReporter.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/Estado.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/SchemaInstaller.h"
+#include "data/StatementCatalogue.h"
+#include "data/Transaction.h"
+#include "platform/MessageSink.h"
+#include "stock/MovimientoStock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pexalo::DatabaseConnection;
+using pexalo::LineaStock;
+using pexalo::MovimientoStock;
+
+constexpr int linesPerSave = 15;
+constexpr double ratioGoal = 1.5;
+
+const QString companySource = QStringLiteral("PEXALO_BENCH");
+
+pexalo::bench::FailingMessageSink messageSink;
+
+// A lot that a sale can take one unit from: its product and warehouse.
+struct Lot {
+    int lotId;
+    int proId;
+    int depId;
+};
+
+// Lots by warehouse, and where each warehouse's next save starts.
+struct Lots {
+    std::map<int, std::vector<Lot>> byWarehouse;
+    std::map<int, size_t> next;
+    int warehouse = 0;
+
+    // Fifteen lots of one warehouse, the warehouses in turn, each lot used
+    // again only after every other lot of its warehouse.
+    std::vector<Lot> take()
+    {
+        auto it = byWarehouse.upper_bound(warehouse);
+        if (it == byWarehouse.end())
+            it = byWarehouse.begin();
+        warehouse = it->first;
+        std::vector<Lot> taken;
+        for (int i = 0; i < linesPerSave; ++i)
+            taken.push_back(it->second[next[warehouse]++ % it->second.size()]);
+        return taken;
+    }
+};
+
+// What one engine's saves need: the statements by name and where they run.
+struct Engine {
+    std::string name;
+    DatabaseConnection *connection = nullptr;
+    Lots lots;
+    int document = 0;
+    qint64 statementsPerSave[2] = {0, 0}; // purchase, sale
+};
+
+Engine sqliteEngine;
+Engine postgresEngine;
+std::unique_ptr<DatabaseConnection> postgresConnection;
+
+QString savedSql(const DatabaseConnection &connection, const char *name)
+{
+    const pexalo::SavedQuery *query = pexalo::StatementCatalogue::program().find(
+        QString::fromLatin1(name), connection.dialect().name());
+    return query ? query->sql : QString();
+}
+
+Lots readLots(DatabaseConnection &connection)
+{
+    Lots lots;
+    pexalo::Recordset rows;
+    if (!connection
+             .execute(QStringLiteral("SELECT LotId, ProId, DepId FROM lotes "
+                                     "WHERE LotCantidad >= 1000 ORDER BY LotId"),
+                      {}, &rows)
+             .ok)
+        return lots;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        lots.byWarehouse[rows.value(2).toInt()].push_back(
+            {rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt()});
+    return lots;
+}
+
+// ---- through the stock service ----------------------------------------------
+
+bool savePurchase(Engine &engine)
+{
+    DatabaseConnection &db = *engine.connection;
+    const std::vector<Lot> lots = engine.lots.take();
+    const int number = ++engine.document;
+    pexalo::Transaction transaction(db);
+    if (!db.execute(savedSql(db, "Factura_Insertar"),
+                    {QStringLiteral("Contado"), QStringLiteral("B-%1").arg(number),
+                     QDate::currentDate(), QString(), 1, lots.front().depId,
+                     QStringLiteral("admin")})
+             .ok)
+        return false;
+    const int facId = db.lastInsertId().toInt();
+    MovimientoStock stock(db);
+    const QString lineSql = savedSql(db, "Factura_Producto_Insertar");
+    for (const Lot &lot : lots) {
+        const pexalo::ResultadoStock moved = stock.altaCompra(facId, {lot.proId, lot.lotId, 2.0});
+        if (!moved.ok()
+            || !db.execute(lineSql, {facId, lot.proId, 6.5, QStringLiteral("$"), 21.0, 2.0,
+                                     moved.banderaMovido(), lot.lotId})
+                    .ok)
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool saveSale(Engine &engine)
+{
+    DatabaseConnection &db = *engine.connection;
+    const std::vector<Lot> lots = engine.lots.take();
+    const int number = ++engine.document;
+    pexalo::Transaction transaction(db);
+    if (!db.execute(savedSql(db, "Venta_Insertar"),
+                    {QStringLiteral("Contado"), QStringLiteral("V-%1").arg(number),
+                     QDate::currentDate(), lots.front().depId, QString(), 1,
+                     QStringLiteral("admin")})
+             .ok)
+        return false;
+    const int venId = db.lastInsertId().toInt();
+    MovimientoStock stock(db);
+    const QString lineSql = savedSql(db, "venta_producto_insertar");
+    for (const Lot &lot : lots) {
+        const pexalo::ResultadoStock moved = stock.bajaVenta(venId, {lot.proId, lot.lotId, 1.0});
+        if (!moved.ok()
+            || !db.execute(lineSql, {venId, lot.proId, 6.5, 10.0, QStringLiteral("$"), 21.0,
+                                     1.0, moved.banderaMovido(), lot.lotId})
+                    .ok)
+            return false;
+    }
+    return transaction.commit();
+}
+
+void runSaves(benchmark::State &state, Engine &engine, int kind)
+{
+    if (!engine.connection || engine.lots.byWarehouse.empty()) {
+        state.SkipWithError("the engine has no lots to save against");
+        return;
+    }
+    for (auto _ : state) {
+        const qint64 before = engine.connection->statementsSent();
+        const bool ok = kind == 0 ? savePurchase(engine) : saveSale(engine);
+        engine.statementsPerSave[kind] = engine.connection->statementsSent() - before;
+        if (!ok) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+}
+
+void PurchaseSave(benchmark::State &state)
+{
+    runSaves(state, sqliteEngine, 0);
+}
+
+void SaleSave(benchmark::State &state)
+{
+    runSaves(state, sqliteEngine, 1);
+}
+
+void PostgresPurchaseSave(benchmark::State &state)
+{
+    runSaves(state, postgresEngine, 0);
+}
+
+void PostgresSaleSave(benchmark::State &state)
+{
+    runSaves(state, postgresEngine, 1);
+}
+
+// ---- the floor: SQLite's C interface --------------------------------------
+
+class BareSqlite {
+public:
+    bool open(const QString &file)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE,
+                            nullptr)
+            != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(m_db, 5000);
+        return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
+    }
+    ~BareSqlite()
+    {
+        for (auto &entry : m_statements)
+            sqlite3_finalize(entry.second);
+        sqlite3_close(m_db);
+    }
+
+    bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    // Runs a prepared statement with its values bound in order.
+    bool run(const QString &sql, std::initializer_list<QVariant> values)
+    {
+        sqlite3_stmt *&statement = m_statements[sql];
+        if (!statement) {
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr)
+                != SQLITE_OK)
+                return false;
+        }
+        int index = 1;
+        for (const QVariant &value : values) {
+            if (value.metaType().id() == QMetaType::Int)
+                sqlite3_bind_int(statement, index++, value.toInt());
+            else if (value.metaType().id() == QMetaType::Double)
+                sqlite3_bind_double(statement, index++, value.toDouble());
+            else {
+                const QByteArray text = value.toString().toUtf8();
+                sqlite3_bind_text(statement, index++, text.constData(), int(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        int rc = sqlite3_step(statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    }
+
+    qint64 lastKey() const { return sqlite3_last_insert_rowid(m_db); }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::map<QString, sqlite3_stmt *> m_statements;
+};
+
+BareSqlite bare;
+Lots bareLots;
+int bareDocument = 0;
+
+// The statements the service sends, minus the key's query.
+void BarePurchase(benchmark::State &state)
+{
+    const DatabaseConnection &db = *sqliteEngine.connection;
+    const QString header = savedSql(db, "Factura_Insertar");
+    const QString line = savedSql(db, "Factura_Producto_Insertar");
+    const QString total = savedSql(db, "deposito_producto_sumar_cantidad");
+    const QString readHeader = QStringLiteral("SELECT DepId FROM facturas WHERE FacId = ?");
+    const QString lotUpdate = QStringLiteral(
+        "UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? WHERE LotId = ? AND ProId = ?");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (auto _ : state) {
+        const std::vector<Lot> lots = bareLots.take();
+        bool ok = bare.exec("BEGIN IMMEDIATE")
+            && bare.run(header, {QStringLiteral("Contado"), QStringLiteral("C-%1").arg(++bareDocument),
+                                 today, QString(), 1, lots.front().depId, QStringLiteral("admin")});
+        const int facId = int(bare.lastKey());
+        ok = ok && bare.run(readHeader, {facId});
+        for (const Lot &lot : lots) {
+            ok = ok && bare.run(total, {lot.depId, lot.proId, 2.0})
+                && bare.run(lotUpdate, {2.0, lot.lotId, lot.proId})
+                && bare.run(line, {facId, lot.proId, 6.5, QStringLiteral("$"), 21.0, 2.0, 1,
+                                   lot.lotId});
+        }
+        if (!ok || !bare.exec("COMMIT")) {
+            bare.exec("ROLLBACK");
+            state.SkipWithError("the bare purchase failed");
+            break;
+        }
+    }
+}
+
+void BareSale(benchmark::State &state)
+{
+    const DatabaseConnection &db = *sqliteEngine.connection;
+    const QString header = savedSql(db, "Venta_Insertar");
+    const QString line = savedSql(db, "venta_producto_insertar");
+    const QString readHeader
+        = QStringLiteral("SELECT DepIdOrigen, RemNumero FROM ventas WHERE VenId = ?");
+    const QString totalUpdate = QStringLiteral(
+        "UPDATE depositos_productos SET DepCantidad = COALESCE(DepCantidad, 0) + ? "
+        "WHERE DepId = ? AND ProId = ?");
+    const QString lotTake = QStringLiteral(
+        "UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) - ? "
+        "WHERE LotId = ? AND ProId = ? AND COALESCE(LotCantidad, 0) >= ?");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (auto _ : state) {
+        const std::vector<Lot> lots = bareLots.take();
+        bool ok = bare.exec("BEGIN IMMEDIATE")
+            && bare.run(header, {QStringLiteral("Contado"), QStringLiteral("W-%1").arg(++bareDocument),
+                                 today, lots.front().depId, QString(), 1, QStringLiteral("admin")});
+        const int venId = int(bare.lastKey());
+        ok = ok && bare.run(readHeader, {venId});
+        for (const Lot &lot : lots) {
+            ok = ok && bare.run(totalUpdate, {-1.0, lot.depId, lot.proId})
+                && bare.run(lotTake, {1.0, lot.lotId, lot.proId, 1.0 - 1e-9})
+                && bare.run(line, {venId, lot.proId, 6.5, 10.0, QStringLiteral("$"), 21.0, 1.0, 1,
+                                   lot.lotId});
+        }
+        if (!ok || !bare.exec("COMMIT")) {
+            bare.exec("ROLLBACK");
+            state.SkipWithError("the bare sale failed");
+            break;
+        }
+    }
+}
+
+// ---- PostgreSQL ---------------------------------------------------------------
+
+// A database of its own on the test server, with the schema and, made by the
+// server itself, the products and lots of the size asked for.
+bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *why)
+{
+    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        *why = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
+        return false;
+    }
+    const QString server = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;"
+                                          "UID=pexalo;CommLog=0;BoolsAsChar=0;DATABASE=")
+                               .arg(port);
+    const QString database
+        = QStringLiteral("bench_saves_%1").arg(QDateTime::currentMSecsSinceEpoch());
+    {
+        DatabaseConnection admin;
+        if (!admin.open(server + QStringLiteral("pexalo"))
+            || !admin.execute(QStringLiteral("CREATE DATABASE ") + database).ok) {
+            *why = QStringLiteral("cannot create a database on the PostgreSQL server");
+            return false;
+        }
+    }
+    postgresConnection = std::make_unique<DatabaseConnection>();
+    if (!postgresConnection->open(server + database)
+        || !pexalo::installSchema(*postgresConnection, why))
+        return false;
+    const QString fill[] = {
+        QStringLiteral("INSERT INTO depositos (DepId, DepNombre) SELECT g, 'Depósito ' || g "
+                       "FROM generate_series(1, %1) g")
+            .arg(size.warehouses),
+        QStringLiteral("INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
+                       "ProPrecio, ProCosto, ProMinimo, ProDesactivado, ProSinVencimiento) "
+                       "SELECT g, 'P' || g, 'Producto ' || g, 1, 10, 6, 0, 0, 0 "
+                       "FROM generate_series(1, %1) g")
+            .arg(size.products),
+        QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
+                       "SELECT g, (g - 1) %% %1 + 1, (g / 7) %% %2 + 1, 'L' || g, 100000 "
+                       "FROM generate_series(1, %3) g")
+            .arg(size.products)
+            .arg(size.warehouses)
+            .arg(size.lots),
+        QStringLiteral("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                       "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
+        QStringLiteral("ANALYZE"),
+    };
+    for (const QString &statement : fill) {
+        if (!postgresConnection->execute(QString(statement).replace(QStringLiteral("%%"),
+                                                                    QStringLiteral("%")))
+                 .ok) {
+            *why = postgresConnection->lastErrors().value(0).message;
+            return false;
+        }
+    }
+    postgresEngine.connection = postgresConnection.get();
+    postgresEngine.lots = readLots(*postgresConnection);
+    return true;
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter,
+                  const pexalo::bench::CompanyDatabaseSize &size, const QString &postgresMissing)
+{
+    std::printf("\nGoals (median of the repetitions; %d-line saves; %d products, %d documents, "
+                "%d lots):\n",
+                linesPerSave, size.products, size.documents, size.lots);
+    const struct {
+        const char *ours;
+        const char *bare;
+        const char *label;
+        int kind;
+    } pairs[] = {
+        {"PurchaseSave", "BarePurchase", "purchase through the stock service / SQLite C", 0},
+        {"SaleSave", "BareSale", "sale through the stock service / SQLite C", 1},
+    };
+    for (const auto &pair : pairs) {
+        const double ours = reporter.medianSeconds(pair.ours);
+        const double floor = reporter.medianSeconds(pair.bare);
+        if (ours < 0 || floor < 0)
+            continue;
+        const std::string note = "[" + pexalo::bench::duration(ours) + " vs "
+            + pexalo::bench::duration(floor) + "; "
+            + std::to_string(sqliteEngine.statementsPerSave[pair.kind]) + " statements]";
+        pexalo::bench::printRatioGoal(pair.label, ours / floor, ratioGoal, note);
+    }
+    if (!postgresMissing.isEmpty()) {
+        std::printf("  PostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
+        return;
+    }
+    const struct {
+        const char *benchmark;
+        const char *label;
+        int kind;
+    } server[] = {{"PostgresPurchaseSave", "purchase on PostgreSQL (loopback)", 0},
+                  {"PostgresSaleSave", "sale on PostgreSQL (loopback)", 1}};
+    for (const auto &save : server) {
+        const double seconds = reporter.medianSeconds(save.benchmark);
+        if (seconds >= 0)
+            std::printf("  %-58s %10s   %lld statements, each a round trip (no goal)\n",
+                        save.label, pexalo::bench::duration(seconds).c_str(),
+                        static_cast<long long>(postgresEngine.statementsPerSave[save.kind]));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    pexalo::setMessageSink(&messageSink);
+
+    std::vector<char *> arguments(argv, argv + argc);
+    pexalo::bench::CompanyDatabaseSize size;
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
+        return 1;
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
+    const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    if (!QDir().mkpath(companyFolder)
+        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
+        || !pexalo::bench::addSystemDataSource(companySource, databaseFile, &error)) {
+        std::fprintf(stderr, "cannot build the company database: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    // Every lot holds plenty, so that no sale runs out during the run.
+    {
+        BareSqlite setup;
+        if (!setup.open(databaseFile)
+            || !setup.exec("UPDATE lotes SET LotCantidad = 100000")
+            || !setup.exec("UPDATE depositos_productos SET DepCantidad = 100000")) {
+            std::fprintf(stderr, "cannot prepare the lots\n");
+            return 1;
+        }
+    }
+    try {
+        pexalo::AbrirConexion(companySource);
+    } catch (const pexalo::ConnectionError &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    pexalo::estado().LoginActual = QStringLiteral("admin");
+    sqliteEngine.connection = pexalo::ConexionPrincipal();
+    sqliteEngine.lots = readLots(*sqliteEngine.connection);
+    bareLots = sqliteEngine.lots;
+    // The bare side's lots come after the service's, so that both start equal.
+    bareLots.warehouse = 0;
+    if (!bare.open(databaseFile)) {
+        std::fprintf(stderr, "cannot open the database with SQLite\n");
+        return 1;
+    }
+    QString postgresMissing;
+    const bool postgres = preparePostgres(size, &postgresMissing);
+    if (!postgres && postgresMissing.isEmpty())
+        postgresMissing = QStringLiteral("the PostgreSQL database could not be prepared");
+    if (!postgres && qEnvironmentVariable("CI") == QLatin1String("true")
+        && !qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT")) {
+        std::fprintf(stderr, "PostgreSQL: %s\n", postgresMissing.toStdString().c_str());
+        return 1;
+    }
+
+    for (auto [name, function] :
+         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+             {"PurchaseSave", PurchaseSave},
+             {"BarePurchase", BarePurchase},
+             {"SaleSave", SaleSave},
+             {"BareSale", BareSale}}) {
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    }
+    if (postgres) {
+        benchmark::RegisterBenchmark("PostgresPurchaseSave", PostgresPurchaseSave)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("PostgresSaleSave", PostgresSaleSave)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+
+    pexalo::bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter, size, postgres ? QString() : postgresMissing);
+    benchmark::Shutdown();
+
+    postgresConnection.reset();
+    pexalo::CerrarConexion();
+    pexalo::setMessageSink(nullptr);
+    if (reporter.failed() || messageSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+// The statements of the current-account views, built from one filter object
+// with every value bound: the customer and supplier movements with their
+// figure, the debtors and creditors with their balance, and the two-level
+// rows their reports print. Each search builds afresh from its own filter, so
+// filters never accumulate.
+#pragma once
+
+#include "data/Command.h"
+
+#include <QDate>
+
+#include <optional>
+
+namespace pexalo {
+
+// Which side of the accounts a view shows: customers (movements of sales,
+// debtors) or suppliers (movements of purchases, creditors).
+enum class Cuenta { Clientes, Proveedores };
+
+// What the current-account filter dialog chose: a contact (0 for none) and
+// the first and last day of a range (a null date leaves that bound open).
+// Both days are included.
+struct FiltroCuentaCorriente {
+    int empId = 0;
+    QDate desde;
+    QDate hasta;
+};
+
+class ConsultasCuenta {
+public:
+    // The list of movements of the view, narrowed by the filter when given.
+    static CommandStatement movimientos(Cuenta cuenta,
+                                        const std::optional<FiltroCuentaCorriente> &filtro);
+    // The figure over the same rows: customers the sum of Haber less Debe,
+    // suppliers the sum of Debe alone. One row; Null when no row is listed.
+    static CommandStatement cifraMovimientos(Cuenta cuenta,
+                                             const std::optional<FiltroCuentaCorriente> &filtro);
+
+    // The open documents (debtors or creditors) with contact, type, number,
+    // date and open amount; the date range applies to the document's date.
+    static CommandStatement pendientes(Cuenta cuenta,
+                                       const std::optional<FiltroCuentaCorriente> &filtro);
+    // The sum of the open amounts listed, as Saldo.
+    static CommandStatement saldoPendientes(Cuenta cuenta,
+                                            const std::optional<FiltroCuentaCorriente> &filtro);
+    // The report's rows: the contacts that have a listed document, and under
+    // each (related on EmpId) its listed documents. Level names are those of
+    // the data environment's commands Deudores and Acreedores.
+    static CommandStatement reportePendientes(Cuenta cuenta,
+                                              const std::optional<FiltroCuentaCorriente> &filtro);
+};
+
+// The filter of the debtors or creditors list as it is shown, for its report
+// to read while it prepares; nullopt while the list shows everything.
+void publicarFiltroPendientes(Cuenta cuenta, const std::optional<FiltroCuentaCorriente> &filtro);
+std::optional<FiltroCuentaCorriente> filtroPendientes(Cuenta cuenta);
+
+} // namespace pexalo

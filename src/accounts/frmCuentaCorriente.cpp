@@ -1,0 +1,213 @@
+#include "frmCuentaCorriente.h"
+
+#include "ui_frmCuentaCorriente.h"
+
+#include "CifraCuenta.h"
+#include "frmBuscarCuentaCorriente.h"
+
+#include "core/FormRegistry.h"
+#include "core/FuncionesComunes.h"
+#include "core/Traduccion.h"
+#include "data/Conexiones.h"
+#include "forms/Controles.h"
+#include "forms/EnterAsTab.h"
+#include "forms/RecordsetModel.h"
+#include "platform/MessageSink.h"
+
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QToolButton>
+
+namespace pexalo {
+namespace {
+
+const GridColumn::Format fecha = GridColumn::Format::ShortDate;
+
+QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
+{
+    if (vista == frmCuentaCorriente::Vista::Movimientos)
+        return {{QStringLiteral("Id"), QStringLiteral("CtaId")},
+                {QStringLiteral("Fecha"), QStringLiteral("CtaFecha"), fecha},
+                {QStringLiteral("Contacto"), QStringLiteral("EmpNombreFantasia")},
+                {QStringLiteral("Concepto"), QStringLiteral("CtaConcepto")},
+                {QStringLiteral("Documento"), QStringLiteral("TipDocDescripcion")},
+                {QStringLiteral("Número"), QStringLiteral("NroDoc")},
+                {QStringLiteral("Debe"), QStringLiteral("CtaDebe")},
+                {QStringLiteral("Haber"), QStringLiteral("CtaHaber")}};
+    const bool clientes = cuenta == Cuenta::Clientes;
+    return {{QStringLiteral("Contacto"), QStringLiteral("EmpNombreFantasia")},
+            {QStringLiteral("Documento"), QStringLiteral("TipDocDescripcion")},
+            {QStringLiteral("Número"), clientes ? QStringLiteral("VenNumero")
+                                                : QStringLiteral("FacNumero")},
+            {QStringLiteral("Fecha"), clientes ? QStringLiteral("VenFecha")
+                                               : QStringLiteral("FacFecha"), fecha},
+            {QStringLiteral("Importe"), QStringLiteral("Importe")}};
+}
+
+// The rows handed to a report window that takes them (its setRecordset).
+void entregarFilas(QWidget *reporte, const Recordset &filas)
+{
+    const QMetaObject *meta = reporte->metaObject();
+    for (int index = 0; index < meta->methodCount(); ++index) {
+        const QMetaMethod method = meta->method(index);
+        if (method.name() == "setRecordset" && method.parameterCount() == 1
+            && method.parameterMetaType(0) == QMetaType::fromType<Recordset>()) {
+            method.invoke(reporte, Qt::DirectConnection, Q_ARG(pexalo::Recordset, filas));
+            return;
+        }
+    }
+}
+
+class CursorEspera {
+public:
+    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
+
+} // namespace
+
+frmCuentaCorriente::frmCuentaCorriente(Vista vista, Cuenta cuenta, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::frmCuentaCorriente>())
+    , m_vista(vista)
+    , m_cuenta(cuenta)
+{
+    ui->setupUi(this);
+    setObjectName(nombre(vista, cuenta));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    const bool clientes = cuenta == Cuenta::Clientes;
+    if (vista == Vista::Movimientos) {
+        if (!clientes) {
+            ui->lblCifra->setText(QStringLiteral("Total:"));
+            ui->lblSaldo->setObjectName(QStringLiteral("lblTotal"));
+        }
+    } else {
+        setWindowTitle(clientes ? QStringLiteral("Deudores") : QStringLiteral("Acreedores"));
+        ui->lblLista->setText(clientes ? QStringLiteral("LISTADO DE DEUDORES")
+                                       : QStringLiteral("LISTADO DE ACREEDORES"));
+    }
+    // The grid's headings are the model's own: translated as it is made.
+    QList<GridColumn> columnasGrilla = columnas(vista, cuenta);
+    for (GridColumn &columna : columnasGrilla)
+        columna.header = Traducir(columna.header);
+    m_modelo = new RecordsetModel(columnasGrilla, this);
+    ui->dtgLista->setModel(m_modelo);
+    pedirFiltro = [](QWidget *owner) { return frmBuscarCuentaCorriente::pedir(owner); };
+
+    Actualizar(std::nullopt);
+    // The figure's own label ("Saldo:", "Total:") is not translated.
+    traducirControles(this,
+                      {QStringLiteral("cmdMenu"), QStringLiteral("lblLista")},
+                      CaptionRule::WithApplicationTitle);
+
+    for (int index = 0; index < 4; ++index) {
+        if (auto *button = control<QToolButton>(this, QStringLiteral("cmdMenu"), index))
+            connect(button, &QToolButton::clicked, this, [this, index] { cmdMenu_Click(index); });
+    }
+    EnterAsTab::install(this);
+}
+
+frmCuentaCorriente::~frmCuentaCorriente()
+{
+    CerrarRecordset(m_lista);
+}
+
+QString frmCuentaCorriente::nombre(Vista vista, Cuenta cuenta)
+{
+    const bool clientes = cuenta == Cuenta::Clientes;
+    if (vista == Vista::Movimientos)
+        return clientes ? QStringLiteral("frmCuentaCorriente")
+                        : QStringLiteral("frmCuentaCorrienteProveedores");
+    return clientes ? QStringLiteral("frmDeudores") : QStringLiteral("frmAcreedores");
+}
+
+QString frmCuentaCorriente::reporte(Vista vista, Cuenta cuenta)
+{
+    const bool clientes = cuenta == Cuenta::Clientes;
+    if (vista == Vista::Movimientos)
+        return clientes ? QStringLiteral("dtrCtaCte") : QStringLiteral("dtrCtaCteProveedores");
+    return clientes ? QStringLiteral("dtrDeudores") : QStringLiteral("dtrAcreedores");
+}
+
+void frmCuentaCorriente::Actualizar(const std::optional<FiltroCuentaCorriente> &filtro)
+{
+    m_filtro = filtro;
+    if (m_vista == Vista::Pendientes)
+        publicarFiltroPendientes(m_cuenta, m_filtro);
+
+    const CommandStatement lista = m_vista == Vista::Movimientos
+        ? ConsultasCuenta::movimientos(m_cuenta, m_filtro)
+        : ConsultasCuenta::pendientes(m_cuenta, m_filtro);
+    m_modelo->setRecordset(Recordset());
+    CerrarRecordset(m_lista);
+    // A failed reading has shown its error; the grid stays empty and the
+    // figure is still computed.
+    AbrirRecordset(lista.sql, m_lista, lista.values);
+    m_modelo->setRecordset(m_lista);
+    mostrarCifra();
+}
+
+void frmCuentaCorriente::mostrarCifra()
+{
+    const CommandStatement suma = m_vista == Vista::Movimientos
+        ? ConsultasCuenta::cifraMovimientos(m_cuenta, m_filtro)
+        : ConsultasCuenta::saldoPendientes(m_cuenta, m_filtro);
+    Recordset rs;
+    // When the sum cannot be read the label keeps what it showed.
+    if (!AbrirRecordset(suma.sql, rs, suma.values))
+        return;
+    ui->lblSaldo->setText(textoCifra(rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant()));
+    CerrarRecordset(rs);
+}
+
+QString frmCuentaCorriente::cifra() const
+{
+    return ui->lblSaldo->text();
+}
+
+void frmCuentaCorriente::cmdMenu_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        const QString layout = reporte(m_vista, m_cuenta);
+        FormRegistry &formularios = FormRegistry::instance();
+        QWidget *ventana = formularios.isRegistered(layout)
+            ? formularios.form<QWidget>(layout)
+            : nullptr;
+        if (!ventana) {
+            showMessage(Traducir(QStringLiteral("El reporte no está disponible.")),
+                        applicationTitle());
+            return;
+        }
+        // The movements print the rows listed; the debtors and creditors
+        // layouts read the published filter.
+        if (m_vista == Vista::Movimientos)
+            entregarFilas(ventana, m_lista);
+        formularios.show(layout);
+        break;
+    }
+    case 1: {
+        const std::optional<FiltroCuentaCorriente> elegido = pedirFiltro(this);
+        if (!elegido)
+            return;
+        CursorEspera espera;
+        Actualizar(elegido);
+        break;
+    }
+    case 2: {
+        CursorEspera espera;
+        Actualizar(std::nullopt);
+        break;
+    }
+    case 3:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace pexalo

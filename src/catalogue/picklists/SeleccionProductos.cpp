@@ -1,0 +1,157 @@
+#include "SeleccionProductos.h"
+
+#include "ui_SeleccionProductos.h"
+
+#include "ProductosActivos.h"
+#include "frmBuscarProductos.h"
+#include "core/FormRegistry.h"
+#include "forms/RecordsetModel.h"
+#include "platform/MessageSink.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace pexalo {
+namespace {
+
+bool esEnter(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+SeleccionProductos::SeleccionProductos(QWidget *parent)
+    : QGroupBox(parent)
+    , pedirFiltro([](QWidget *owner) { return frmBuscarProductos::buscar(owner); })
+    , ui(std::make_unique<Ui::SeleccionProductos>())
+{
+    ui->setupUi(this);
+    m_modelo = new RecordsetModel({{QStringLiteral("Código"), QStringLiteral("ProCodigo")},
+                                   {QStringLiteral("Descripción"), QStringLiteral("ProDescripcion")},
+                                   {QStringLiteral("Precio"), QStringLiteral("ProPrecio")},
+                                   {QStringLiteral("Costo"), QStringLiteral("ProCosto")}},
+                                  this);
+    ui->dtgProductos->setModel(m_modelo);
+    ui->dtgProductos->verticalHeader()->hide();
+    ui->dtgProductos->horizontalHeader()->setStretchLastSection(true);
+    ui->cmdBusquedaAvanzada->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->cmdEditarProducto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->cmdNuevoProducto->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->cmdNuevoProducto->hide();
+
+    // The document forms' search: Backspace always starts again, and a text
+    // that went past every description finds nothing until it does.
+    BusquedaIncremental::Reglas reglas;
+    reglas.leyendaAlBorrar = QStringLiteral("DOBLE CLIC PARA AGREGAR PRODUCTOS");
+    reglas.sinFilaIgnora = false;
+    m_busqueda = std::make_unique<BusquedaIncremental>(
+        BusquedaIncremental::deGrilla(ui->dtgProductos, m_modelo, QStringLiteral("ProDescripcion")),
+        ui->lblCaptionProductos, reglas);
+
+    connect(ui->dtgProductos, &QAbstractItemView::doubleClicked, this,
+            &SeleccionProductos::agregarProducto);
+    connect(ui->cmdBusquedaAvanzada, &QToolButton::clicked, this,
+            &SeleccionProductos::cmdBusquedaAvanzada_Click);
+    connect(ui->cmdEditarProducto, &QToolButton::clicked, this,
+            &SeleccionProductos::cmdEditarProducto_Click);
+}
+
+SeleccionProductos::~SeleccionProductos() = default;
+
+void SeleccionProductos::configurar(const QString &leyendaAgregar, bool conNuevoProducto)
+{
+    ui->lblAgregar->setText(leyendaAgregar);
+    ui->cmdNuevoProducto->setVisible(conNuevoProducto);
+    ui->dtgProductos->installEventFilter(this);
+    ui->txtCodigoBarraAgregar->installEventFilter(this);
+}
+
+void SeleccionProductos::cargar()
+{
+    mostrar(ProductosActivos::leer());
+}
+
+void SeleccionProductos::mostrar(const Recordset &filas)
+{
+    m_busqueda->vaciar();
+    m_modelo->setRecordset(filas, QStringLiteral("ProDescripcion"));
+    if (m_modelo->rowCount() > 0)
+        ui->dtgProductos->setCurrentIndex(m_modelo->index(0, 0));
+}
+
+int SeleccionProductos::filaActual() const
+{
+    return m_modelo->recordset().isOpen() ? ui->dtgProductos->currentIndex().row() : -1;
+}
+
+bool SeleccionProductos::hayActual() const
+{
+    return filaActual() >= 0;
+}
+
+QVariant SeleccionProductos::valorActual(const QString &campo) const
+{
+    return hayActual() ? m_modelo->value(filaActual(), campo) : QVariant();
+}
+
+const QString &SeleccionProductos::textoBusqueda() const
+{
+    return m_busqueda->texto();
+}
+
+bool SeleccionProductos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    // Enter acts here and goes on to the form, which moves to the next control.
+    if (watched == ui->dtgProductos) {
+        if (esEnter(key)) {
+            emit agregarProducto();
+            return false;
+        }
+        return m_busqueda->teclaPresionada(key);
+    }
+    if (watched == ui->txtCodigoBarraAgregar && esEnter(key)
+        && !ui->txtCodigoBarraAgregar->text().trimmed().isEmpty())
+        buscarCodigoDeBarras();
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SeleccionProductos::buscarCodigoDeBarras()
+{
+    // The whole list is searched, whichever product was current.
+    const int fila = m_modelo->findForward(0, QStringLiteral("ProCodigo"),
+                                           Recordset::Comparison::Equal,
+                                           ui->txtCodigoBarraAgregar->text().trimmed());
+    ui->dtgProductos->setCurrentIndex(fila < 0 ? QModelIndex() : m_modelo->index(fila, 0));
+    emit agregarProducto();
+    ui->txtCodigoBarraAgregar->clear();
+}
+
+void SeleccionProductos::cmdBusquedaAvanzada_Click()
+{
+    emit dialogoPropio();
+    const std::optional<FiltroProductos> filtro = pedirFiltro(window());
+    if (!filtro)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    mostrar(ProductosActivos::leer(*filtro));
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void SeleccionProductos::cmdEditarProducto_Click()
+{
+    if (m_modelo->rowCount() == 0) {
+        showMessage(QStringLiteral("No se han ingresado productos"), QStringLiteral("Verifique"),
+                    MessageIcon::Information);
+        return;
+    }
+    FormRegistry::instance().show(QStringLiteral("frmMantProductos"));
+}
+
+} // namespace pexalo

@@ -1,0 +1,30 @@
+#include "StatementFailure.h"
+
+#include "DatabaseConnection.h"
+
+namespace pexalo {
+
+StatementFailure::StatementFailure(DatabaseConnection &connection, int position)
+    : m_connection(connection)
+{
+    m_connection.m_failingStatement = position;
+    m_connection.m_statementsCounted = 0;
+}
+
+StatementFailure::~StatementFailure()
+{
+    m_connection.m_failingStatement = 0;
+    m_connection.m_statementsCounted = 0;
+}
+
+bool StatementFailure::fired() const
+{
+    return m_connection.m_statementsCounted >= m_connection.m_failingStatement;
+}
+
+int StatementFailure::statementsCounted() const
+{
+    return m_connection.m_statementsCounted;
+}
+
+} // namespace pexalo

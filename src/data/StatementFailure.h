@@ -1,0 +1,28 @@
+// For tests only: from now on, the statement at one position on a connection
+// (begin, each statement, commit) fails as one the engine refuses would, so a
+// test can check that a save, annulment or deletion leaves nothing behind
+// whichever of its statements fails. Nothing in the program arms it.
+#pragma once
+
+namespace pexalo {
+
+class DatabaseConnection;
+
+class StatementFailure {
+public:
+    // position 1 is the next statement.
+    StatementFailure(DatabaseConnection &connection, int position);
+    ~StatementFailure();
+    StatementFailure(const StatementFailure &) = delete;
+    StatementFailure &operator=(const StatementFailure &) = delete;
+
+    // True once the statement at the position has been refused.
+    bool fired() const;
+    // The statements counted so far.
+    int statementsCounted() const;
+
+private:
+    DatabaseConnection &m_connection;
+};
+
+} // namespace pexalo

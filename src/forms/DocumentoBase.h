@@ -1,0 +1,118 @@
+// The document-entry pattern: the window in which one stock document is
+// typed, stored, edited by the user who entered it or only shown. A document
+// form gives it its configuration (ConfiguracionDocumento) and supplies its
+// lists, its header, its lines and its save; the frame runs the command bar,
+// the two states, the owner check, the required-data message, the number
+// proposal and the reload of the lists when the window becomes active.
+#pragma once
+
+#include "ConfiguracionDocumento.h"
+
+#include "data/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+
+namespace pexalo {
+
+class ReloadOnActivation;
+
+class DocumentoBase : public QWidget {
+    Q_OBJECT
+
+public:
+    using Comando = ConfiguracionDocumento::Comando;
+    enum class EstadoFormulario {
+        Diseno,         // loaded, before any command
+        EstadoConsulta, // stored or shown: the header locked
+        EstadoEdicion,  // a new document, or a stored one being edited
+    };
+
+    ~DocumentoBase() override;
+
+    // True while a new document is entered. Callers set it before the load member.
+    bool agregando = false;
+
+    // Reloads the form's lists, keeping what each combo has chosen, and the
+    // product grid with every active product.
+    virtual void Actualizar() = 0;
+
+    // The main window's toolbar: a new document, whatever the form showed.
+    Q_INVOKABLE void nuevoDocumento();
+
+    // The command bar's click handler, by button index.
+    virtual void cmdMenu_Click(int index);
+    EstadoFormulario estadoFormulario() const { return m_estado; }
+
+    // The next activation of the window reads nothing: a modal dialog of the
+    // form's own (advanced search, the purchase's lot dialog) is coming back.
+    void omitirProximaRecarga();
+
+    // The number proposed after the newest stored one: "1" when there is none
+    // or it is empty, its value plus one when it is a number, itself otherwise.
+    static QString numeroPropuesto(const QVariant &ultimo);
+    // The required-data message for the items that failed, in their order.
+    static QString mensajeRequeridos(const QStringList &faltantes);
+
+protected:
+    explicit DocumentoBase(QWidget *parent = nullptr);
+    // Called once by the form's constructor, after its controls exist.
+    void iniciar(ConfiguracionDocumento configuracion);
+    const ConfiguracionDocumento &configuracion() const { return m_config; }
+
+    // The load member: a new document when agregando is set; otherwise the
+    // stored document with that identifier is shown, then opened for editing
+    // (forms with Editar) or locked.
+    void cargarDocumento(int id);
+
+    // The form's part of loading: the header from the document's row, and
+    // the line list from the document whose identifier txtFields(0) shows.
+    virtual void llenarCabecera(const Recordset &fila) = 0;
+    virtual void CargarLineas() = 0;
+    // Stores the document. A new one's identifier goes into txtFields(0) and
+    // agregando becomes false. False, with its message shown, when nothing
+    // was stored: the form then stays as it was, still editing.
+    virtual bool GuardarDocumento() = 0;
+    // What a form clears on a new document besides the configured controls.
+    virtual void alIniciarNuevo() {}
+    // Imprimir, in the forms that have it.
+    virtual void imprimir() {}
+
+    // The identifier txtFields(0) shows; 0 for a new document.
+    int idDocumento() const;
+
+    void IniciarNuevoDocumento();
+    void HabilitarEdicion();
+    bool ValidarDatos();
+    // The stored login of the document; "" when there is none; nothing when
+    // the look-up failed (its error has been shown).
+    std::optional<QString> ObtenerLoginDocumento(int id);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAbstractButton *boton(Comando comando) const;
+    void habilitarComandos(bool editando, bool imprimir);
+    void habilitar(const QStringList &controles, bool habilitado);
+    QList<QWidget *> camposCabecera() const;
+    void editar();
+    void guardar(bool yNuevo);
+    void bloquear(bool imprimir);
+    void cancelar();
+    // The items of the required data that the form lacks, in order;
+    // nothing when a look-up failed (its error has been shown).
+    std::optional<QStringList> faltantes();
+
+    ConfiguracionDocumento m_config{};
+    EstadoFormulario m_estado = EstadoFormulario::Diseno;
+    QList<QAbstractButton *> m_botones;
+    ReloadOnActivation *m_recarga = nullptr;
+    bool m_mostrado = false;
+};
+
+} // namespace pexalo

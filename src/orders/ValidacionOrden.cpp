@@ -1,0 +1,88 @@
+#include "ValidacionOrden.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace pexalo {
+namespace {
+
+// The three checks of a typed amount, with the words of each message.
+void validarImporte(const QString &texto, const QString &requerido, const QString &noNumerico,
+                    const QString &noPositivo, QStringList &mensajes)
+{
+    if (texto.trimmed().isEmpty()) {
+        mensajes << requerido;
+        return;
+    }
+    const std::optional<double> numero = leerNumero(texto);
+    if (!numero)
+        mensajes << noNumerico;
+    else if (*numero <= 0.0)
+        mensajes << noPositivo;
+}
+
+} // namespace
+
+std::optional<double> leerNumero(const QString &texto)
+{
+    QString normalizado = texto.trimmed();
+    normalizado.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double numero = QLocale::c().toDouble(normalizado, &ok);
+    if (!ok || !std::isfinite(numero))
+        return std::nullopt;
+    return numero;
+}
+
+QStringList validarOrden(const DatosOrden &datos)
+{
+    QStringList mensajes;
+    validarImporte(datos.cantidad, QStringLiteral("La Cantidad es requerida."),
+                   QStringLiteral("La Cantidad debe ser un valor numérico."),
+                   QStringLiteral("La Cantidad debe ser mayor que cero."), mensajes);
+    if (datos.unidadMedida.trimmed().isEmpty())
+        mensajes << QStringLiteral("La Unidad de Compra es requerida.");
+    if (datos.producto.isEmpty() || datos.proId <= 0)
+        mensajes << QStringLiteral("El Producto es requerido.");
+    if (datos.lugarEntrega.trimmed().isEmpty())
+        mensajes << QStringLiteral("El Lugar de Entrega es requerido.");
+    if (datos.solicitanteId <= 0)
+        mensajes << QStringLiteral("El Solicitante es requerido.");
+    // The order is charged to both; neither may be left out.
+    if (datos.secId <= 0)
+        mensajes << QStringLiteral("El Sector es requerido.");
+    if (datos.cenCosId <= 0)
+        mensajes << QStringLiteral("El Centro de Costo es requerido.");
+    if (datos.autorizo && datos.autorizanteId <= 0)
+        mensajes << QStringLiteral("Debe seleccionar quién autorizó la Orden de Compra.");
+    if (datos.autorizanteId > 0 && !datos.precioAceptado)
+        mensajes << QStringLiteral(
+            "No es posible autorizar esta Orden porque no tiene un precio Aceptado.");
+    return mensajes;
+}
+
+QStringList validarPrecio(const DatosPrecio &datos)
+{
+    QStringList mensajes;
+    validarImporte(datos.precio, QStringLiteral("El Precio es requerido."),
+                   QStringLiteral("El Precio debe ser un valor numérico."),
+                   QStringLiteral("La Precio debe ser mayor que cero."), mensajes);
+    if (datos.empId <= 0)
+        mensajes << QStringLiteral("El Proveedor es requerido.");
+    if (datos.moneda.trimmed().isEmpty())
+        mensajes << QStringLiteral("La Moneda es requerida.");
+    if (datos.formaPago.trimmed().isEmpty())
+        mensajes << QStringLiteral("La Forma de Pago es requerida.");
+    return mensajes;
+}
+
+QString textoMensajes(const QStringList &mensajes)
+{
+    QString texto;
+    for (const QString &mensaje : mensajes)
+        texto += mensaje + QLatin1Char('\n');
+    return texto;
+}
+
+} // namespace pexalo

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+# Reads an .xlsx workbook with openpyxl, a reader independent of the writer,
+# and prints what the tests compare as JSON: the sheets in order, the active
+# one, every written cell with its type, font, alignment and borders, and the
+# charts of each chart sheet with their series ranges, title and labels.
+import json
+import sys
+
+import openpyxl
+
+
+def rich_text(title):
+    if title is None or title.tx is None or title.tx.rich is None:
+        return None
+    return "".join(run.t for p in title.tx.rich.p for run in (p.r or []))
+
+
+def side(border_side):
+    return border_side.style if border_side is not None else None
+
+
+def cell(c):
+    font = c.font
+    return {
+        "value": c.value,
+        "type": c.data_type,
+        "bold": bool(font.b),
+        "font": font.name,
+        "size": font.sz,
+        "color": font.color.rgb if font.color is not None and font.color.type == "rgb" else None,
+        "align": c.alignment.horizontal,
+        "left": side(c.border.left),
+        "top": side(c.border.top),
+        "right": side(c.border.right),
+        "bottom": side(c.border.bottom),
+    }
+
+
+def reference(data):
+    if data is None:
+        return None
+    for kind in ("numRef", "strRef"):
+        ref = getattr(data, kind, None)
+        if ref is not None:
+            return ref.f
+    return None
+
+
+def chart(c):
+    series = []
+    for s in c.series:
+        labels = s.dLbls
+        series.append({
+            "categories": reference(s.cat),
+            "values": reference(s.val),
+            "percent": bool(labels and labels.showPercent),
+            "value": bool(labels and labels.showVal),
+            "legendKey": bool(labels and labels.showLegendKey),
+            "leaderLines": bool(labels and labels.showLeaderLines),
+        })
+    return {"type": c.tagname, "title": rich_text(c.title), "series": series}
+
+
+def main(path):
+    book = openpyxl.load_workbook(path)
+    result = {
+        "sheets": book.sheetnames,
+        "active": book.active.title if book.active is not None else None,
+        "worksheets": {},
+        "charts": {},
+    }
+    for sheet in book.worksheets:
+        cells = {}
+        for row in sheet.iter_rows():
+            for c in row:
+                if c.has_style or c.value is not None:
+                    cells[c.coordinate] = cell(c)
+        result["worksheets"][sheet.title] = cells
+    for sheet in book.chartsheets:
+        result["charts"][sheet.title] = [chart(c) for c in sheet._charts]
+    json.dump(result, sys.stdout, default=str)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
