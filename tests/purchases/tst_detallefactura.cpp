@@ -1,7 +1,8 @@
 // The purchase entry form on every engine, driven as a user drives it: what
 // its lists offer and keep across a reload, a new purchase, a stored purchase
 // opened by the user who entered it (header, lists, lines, the warehouse
-// kept) and refused to anyone else, and loaded texts that are never cut.
+// kept) and refused to anyone else, loaded texts that are never cut, and a
+// purchase entered, stored, reopened and edited through Guardar.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -76,6 +77,17 @@ class TestDetalleFactura : public QObject {
         return facId;
     }
 
+    // Double-clicks the product the grid shows with that description.
+    static void agregar(frmDetalleFactura &form, const QString &descripcion)
+    {
+        QAbstractItemView *grilla = productGrid(&form);
+        const QModelIndexList hallados = grilla->model()->match(
+            grilla->model()->index(0, 1), Qt::DisplayRole, descripcion, 1, Qt::MatchExactly);
+        QVERIFY(!hallados.isEmpty());
+        grilla->setCurrentIndex(hallados.first());
+        emit grilla->doubleClicked(hallados.first());
+    }
+
     void abrirGuardada(frmDetalleFactura &form, int facId)
     {
         form.agregando = false;
@@ -91,7 +103,8 @@ private slots:
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
-        for (const char *table : {"facturas_productos", "facturas", "contactos"})
+        for (const char *table : {"facturas_productos", "facturas", "contactos",
+                                  "cuenta_corriente_proveedores", "acreedores"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().IdiomaActual = 1;
@@ -226,6 +239,78 @@ private slots:
         QCOMPARE(sink.texts(),
                  QStringList{u"Usted no tiene permiso para modificar este Documento."_s});
         QCOMPARE(sink.messages.first().title, u"Atención"_s);
+    }
+
+    void guardarYEditar_data() { addEngineRows(); }
+
+    // A credit purchase typed in the form: lines from the grid through the lot
+    // dialog, stored by Guardar (lines "Si", stock, movements, creditor),
+    // then reopened, given one more line and stored again.
+    void guardarYEditar()
+    {
+        estado().ModuloCuentaCorriente = u"Si"_s;
+        const int loteAzucar = nuevoLote(m_azucar, 1, 0);
+        const int loteYerba = nuevoLote(m_yerba, 1, 0);
+        QList<RespuestaLinea> respuestas{{false, u"2.50"_s, loteYerba}, {false, u"1"_s, loteYerba},
+                                         {false, u"4"_s, loteAzucar}};
+        QStringList pedidos;
+        const auto responder = [&](QWidget *, const PedidoLinea &pedido) {
+            pedidos.append(u"%1 dep %2"_s.arg(pedido.proId).arg(pedido.depId));
+            return respuestas.takeFirst();
+        };
+        int facId = 0;
+        {
+            frmDetalleFactura form;
+            form.lineas().pedirLinea = responder;
+            form.nuevoDocumento();
+            form.Actualizar();
+            QVERIFY(choose(combo(&form, u"dtcTiposDocumento"_s), u"Crédito"_s));
+            QVERIFY(choose(combo(&form, u"dtcProveedores"_s), u"Droguería Norte"_s));
+            QVERIFY(choose(combo(&form, u"dtcDepositos"_s), u"Central"_s));
+            type(field(&form, 1), u"B-7"_s);
+            agregar(form, u"Yerba"_s);
+            agregar(form, u"Yerba"_s);
+            QCOMPARE(lines(&form, u"lvFacPro"_s),
+                     QStringList{u"C1|Yerba|21|1|3.5|3.5|No|%1"_s.arg(loteYerba)});
+            press(&form, 2); // Guardar
+            QCOMPARE(sink.texts(), QStringList());
+            facId = field(&form, 0)->text().toInt();
+            QVERIFY(facId > 0);
+            QCOMPARE(lines(&form, u"lvFacPro"_s),
+                     QStringList{u"C1|Yerba|21|1|3.5|3.5|Si|%1"_s.arg(loteYerba)});
+            QCOMPARE(offered(&form), u"Nueva Editar Atras |"_s);
+        }
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteYerba}).toDouble(),
+                 3.5);
+        QCOMPARE(valor(u"SELECT Importe FROM acreedores WHERE EmpId = 10 AND FacId = ?"_s, {facId})
+                     .toDouble(),
+                 3.5 * 1.21);
+
+        frmDetalleFactura form;
+        form.lineas().pedirLinea = responder;
+        abrirGuardada(form, facId);
+        QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+        agregar(form, u"Azúcar"_s);
+        press(&form, 2);
+        QCOMPARE(sink.texts(), QStringList());
+        QCOMPARE(field(&form, 0)->text(), QString::number(facId));
+        QStringList lineas = lines(&form, u"lvFacPro"_s);
+        lineas.sort();
+        QCOMPARE(lineas, (QStringList{u"C1|Yerba|21|1|3.5|3.5|Si|%1"_s.arg(loteYerba),
+                                      u"C2|Azúcar|0|1|4|4|Si|%1"_s.arg(loteAzucar)}));
+        QCOMPARE(pedidos, (QStringList{u"%1 dep 1"_s.arg(m_yerba), u"%1 dep 1"_s.arg(m_yerba),
+                                       u"%1 dep 1"_s.arg(m_azucar)}));
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteYerba}).toDouble(),
+                 3.5);
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteAzucar}).toDouble(),
+                 4.0);
+        QCOMPARE(valor(u"SELECT Importe FROM acreedores WHERE EmpId = 10 AND FacId = ?"_s, {facId})
+                     .toDouble(),
+                 3.5 * 1.21 + 4);
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM cuenta_corriente_proveedores WHERE FacId = ?"_s,
+                       {facId})
+                     .toInt(),
+                 3);
     }
 
     void textosLargos_data() { addEngineRows(); }
