@@ -5,6 +5,9 @@
 #include "core/Estado.h"
 #include "data/Recordset.h"
 
+#include <QHash>
+#include <QStringList>
+
 namespace pexalo {
 namespace {
 
@@ -18,17 +21,29 @@ struct DatosProducto {
     QString unidad;
 };
 
-bool leerProducto(GuardadoDocumento &pasos, int proId, DatosProducto &datos)
+// The products of the lines, read in one statement.
+bool leerProductos(GuardadoDocumento &pasos, const QList<LineaDocumento> &lineas,
+                   QHash<int, DatosProducto> &productos)
 {
-    Recordset fila;
-    if (!pasos.leer(QStringLiteral("SELECT ProMoneda, ProIVA, ProUnidadMedida FROM productos "
-                                   "WHERE ProId = ?"),
-                    {proId}, fila))
+    if (lineas.isEmpty())
+        return true;
+    QStringList marcas;
+    QVariantList ids;
+    for (const LineaDocumento &linea : lineas) {
+        marcas.append(QStringLiteral("?"));
+        ids.append(linea.proId);
+    }
+    Recordset filas;
+    if (!pasos.leer(QStringLiteral("SELECT ProId, ProMoneda, ProIVA, ProUnidadMedida FROM "
+                                   "productos WHERE ProId IN (%1)")
+                        .arg(marcas.join(QStringLiteral(", "))),
+                    ids, filas))
         return false;
-    if (fila.absolutePosition() > 0) {
-        datos.moneda = fila.value(0).isNull() ? QString() : fila.value(0).toString();
-        datos.iva = fila.value(1).toDouble();
-        datos.unidad = fila.value(2).isNull() ? QString() : fila.value(2).toString();
+    for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
+        DatosProducto &datos = productos[filas.value(0).toInt()];
+        datos.moneda = filas.value(1).isNull() ? QString() : filas.value(1).toString();
+        datos.iva = filas.value(2).toDouble();
+        datos.unidad = filas.value(3).isNull() ? QString() : filas.value(3).toString();
     }
     return true;
 }
@@ -147,6 +162,9 @@ bool GuardadoCompra::guardar(Compra &compra)
                                     compra.descripcion, compra.empId, compra.login, facId}))
                 return false;
         }
+        QHash<int, DatosProducto> productos;
+        if (!leerProductos(pasos, lineas, productos))
+            return false;
         double total = 0.0;
         for (LineaDocumento &linea : lineas) {
             bool guardarLinea = nueva;
@@ -157,9 +175,8 @@ bool GuardadoCompra::guardar(Compra &compra)
                     return false;
                 guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
             }
-            DatosProducto producto;
-            if (!leerProducto(pasos, linea.proId, producto))
-                return false;
+            // A product deleted meanwhile gives no currency, VAT or unit.
+            const DatosProducto producto = productos.value(linea.proId);
             total += totalLinea(linea.cantidad, linea.importe, producto.iva);
             if (guardarLinea) {
                 if (linea.lote == 0)

@@ -162,8 +162,21 @@ bool GuardadoDocumento::movimientoProveedor(const QString &concepto, const QDate
     return !ctaId || (*ctaId = ultimoId()) > 0;
 }
 
+bool GuardadoDocumento::cabe(const QString &texto, int largo)
+{
+    if (texto.size() <= largo)
+        return true;
+    return rechazar(QStringLiteral("El texto \"%1\" es demasiado largo: admite %2 caracteres "
+                                   "como máximo.")
+                        .arg(texto)
+                        .arg(largo));
+}
+
 bool GuardadoDocumento::actualizarContacto(const DatosContacto &datos)
 {
+    // The widths of EmpNombreFantasia, EmpRuc and EmpDireccion.
+    if (!cabe(datos.nombreFantasia, 30) || !cabe(datos.ruc, 20) || !cabe(datos.direccion, 50))
+        return false;
     return ejecutar(QStringLiteral("UPDATE contactos SET EmpNombreFantasia = ?, EmpRUC = ?, "
                                    "EmpDireccion = ? WHERE EmpId = ?"),
                     {datos.nombreFantasia, datos.ruc, datos.direccion, datos.empId});

@@ -57,7 +57,11 @@ public:
                            double haber, int venId, int *ctaId = nullptr);
     bool movimientoProveedor(const QString &concepto, const QDate &fecha, double haber,
                              double debe, int facId, int *ctaId = nullptr);
-    // Writes back the contact data the user agreed to store.
+    // Refuses a text longer than its column holds (a box limits typing
+    // only; what the program put there may be longer).
+    bool cabe(const QString &texto, int largo);
+    // Writes back the contact data the user agreed to store; refused when a
+    // value is longer than its column.
     bool actualizarContacto(const DatosContacto &datos);
 
     // A credit document: its type is exactly "Crédito" or "Crédito - Con tarjeta".

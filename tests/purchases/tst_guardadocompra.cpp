@@ -488,6 +488,52 @@ private slots:
         QVERIFY(snapshot(db(), schemaTables(db())) == antes);
     }
 
+    // The typed contact data: asked once, written back bound as typed, and
+    // refused whole when longer than its column.
+    void datosCliente_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("mensaje");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: quotes and accents", qPrintable(engine.name))
+                << engine << u"O'Brien \"Ñandú\" 100%"_s
+                << u"O'Brien \"Ñandú\" 100%|20-1234|Calle 5"_s << QString();
+            QTest::addRow("%s: longer than the column", qPrintable(engine.name))
+                << engine << QString(31, u'x') << u"Droguería Norte||"_s
+                << u"El texto \""_s + QString(31, u'x')
+                       + u"\" es demasiado largo: admite 30 caracteres como máximo."_s;
+        }
+    }
+    void datosCliente()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, guardado);
+        QFETCH(QString, mensaje);
+        sink.answers = {MessageAnswer::No};
+        QVERIFY(!GuardadoDocumento::guardarDatosCliente());
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.first().text,
+                 u"¿Desea guardar los cambios realizados a los datos del cliente?"_s);
+        QCOMPARE(sink.messages.first().title, u"Guardar Cliente"_s);
+        QCOMPARE(sink.messages.first().icon, MessageIcon::Question);
+        QCOMPARE(sink.messages.first().buttons, MessageButtons::YesNo);
+        QVERIFY(GuardadoDocumento::guardarDatosCliente());
+        sink.messages.clear();
+        GuardadoDocumento pasos(db());
+        const bool escrito = pasos.guardar([&] {
+            return pasos.actualizarContacto({norte, nombre, u"20-1234"_s, u"Calle 5"_s});
+        });
+        QCOMPARE(escrito, mensaje.isEmpty());
+        QCOMPARE(sink.texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(filas(u"SELECT EmpNombreFantasia, EmpRuc, EmpDireccion FROM contactos "
+                       u"WHERE EmpId = ?"_s,
+                       {norte})
+                     .replace(u"null"_s, QString()),
+                 guardado);
+    }
+
     // A failure at any statement of a new purchase's save or of an edit's
     // leaves the database as it was, with one message.
     void cadaSentenciaFalla_data()
