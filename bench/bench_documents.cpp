@@ -119,11 +119,26 @@ bool countSyncs()
     realVfs = sqlite3_vfs_find(nullptr);
     if (!realVfs)
         return false;
-    countingMethods = sqlite3_io_methods{
-        2,          fwClose,        fwRead,     fwWrite,    fwTruncate,
-        countingSync, fwFileSize,   fwLock,     fwUnlock,   fwCheckReservedLock,
-        fwFileControl, fwSectorSize, fwDeviceCharacteristics, fwShmMap, fwShmLock,
-        fwShmBarrier, fwShmUnmap,   nullptr,    nullptr};
+    // Version 2: the shared-memory methods of WAL, no memory-mapped reads.
+    countingMethods = sqlite3_io_methods{2,
+                                         fwClose,
+                                         fwRead,
+                                         fwWrite,
+                                         fwTruncate,
+                                         countingSync,
+                                         fwFileSize,
+                                         fwLock,
+                                         fwUnlock,
+                                         fwCheckReservedLock,
+                                         fwFileControl,
+                                         fwSectorSize,
+                                         fwDeviceCharacteristics,
+                                         fwShmMap,
+                                         fwShmLock,
+                                         fwShmBarrier,
+                                         fwShmUnmap,
+                                         nullptr,
+                                         nullptr};
     countingVfs = *realVfs;
     countingVfs.zName = "pexalo_counting";
     countingVfs.szOsFile = int(sizeof(CountingFile)) + realVfs->szOsFile;
@@ -333,8 +348,9 @@ void BarePurchase(benchmark::State &state)
     const QString movement = savedSql(db, "cuenta_corriente_proveedor_insertar");
     const QString creditor = savedSql(db, "acreedor_insertar");
     const QString total = savedSql(db, "deposito_producto_sumar_cantidad");
-    const QString lotUpdate = QStringLiteral(
-        "UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? WHERE LotId = ? AND ProId = ?");
+    const QString lotUpdate = QStringLiteral("UPDATE lotes SET LotCantidad = "
+                                             "COALESCE(LotCantidad, 0) + ? "
+                                             "WHERE LotId = ? AND ProId = ?");
     const QString link = QStringLiteral("UPDATE facturas SET CtaId = ? WHERE FacId = ?");
     QStringList marks;
     for (int i = 0; i < linesPerSave; ++i)

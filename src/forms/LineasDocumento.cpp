@@ -30,7 +30,8 @@ struct LineasDocumento::Reglas {
 namespace {
 
 const QString atencion = QStringLiteral("Atención");
-const QString rechazoDocumento = QStringLiteral("Usted no tiene permiso para modificar este Documento.");
+const QString rechazoDocumento
+    = QStringLiteral("Usted no tiene permiso para modificar este Documento.");
 const QString rechazoEgreso = QStringLiteral("Usted no tiene permiso para modificar este Egreso.");
 const QString alta = QStringLiteral("alta");
 const QString baja = QStringLiteral("Baja");
@@ -46,16 +47,18 @@ QString guardia(const QString &tabla, const QString &clave)
 const LineasDocumento::Reglas &LineasDocumento::reglas() const
 {
     // Purchases come in; a purchase return goes out of the purchase's lot.
-    static const Reglas compra{true, true, true, false, false, rechazoDocumento,
-                               guardia(QStringLiteral("facturas_productos"), QStringLiteral("FacId")),
-                               QStringLiteral("FacProAltaStock"), alta, cabeceraAlta};
+    static const Reglas compra{
+        true, true, true, false, false, rechazoDocumento,
+        guardia(QStringLiteral("facturas_productos"), QStringLiteral("FacId")),
+        QStringLiteral("FacProAltaStock"), alta, cabeceraAlta};
     static const Reglas devolucionCompra{
         false, false, false, true, false, rechazoEgreso,
         guardia(QStringLiteral("facturas_devoluciones_productos"), QStringLiteral("DevId")),
         QStringLiteral("DevProBajaStock"), baja, cabeceraAlta};
-    static const Reglas remito{false, true, false, false, true, rechazoEgreso,
-                               guardia(QStringLiteral("remitos_productos"), QStringLiteral("RemId")),
-                               QStringLiteral("RemProBajaStock"), baja, baja};
+    static const Reglas remito{
+        false, true, false, false, true, rechazoEgreso,
+        guardia(QStringLiteral("remitos_productos"), QStringLiteral("RemId")),
+        QStringLiteral("RemProBajaStock"), baja, baja};
     static const Reglas venta{false, true, false, true, false, rechazoEgreso,
                               guardia(QStringLiteral("ventas_productos"), QStringLiteral("VenId")),
                               QStringLiteral("VenProBajaStock"), baja, baja};

@@ -112,7 +112,8 @@ bool ajustarAcreedor(GuardadoDocumento &pasos, const Compra &compra, const Guard
                         {importe, compra.empId, compra.facId}, &cambiadas))
         return false;
     return cambiadas > 0
-        || pasos.consulta(QStringLiteral("acreedor_insertar"), {compra.empId, compra.facId, importe});
+        || pasos.consulta(QStringLiteral("acreedor_insertar"),
+                          {compra.empId, compra.facId, importe});
 }
 
 } // namespace

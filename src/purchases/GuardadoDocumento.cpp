@@ -205,8 +205,9 @@ QString GuardadoDocumento::conceptoLinea(const QString &descripcion, double cant
 
 bool GuardadoDocumento::guardarDatosCliente()
 {
-    return showMessage(QStringLiteral("¿Desea guardar los cambios realizados a los datos del cliente?"),
-                       QStringLiteral("Guardar Cliente"), MessageIcon::Question,
+    const QString pregunta
+        = QStringLiteral("¿Desea guardar los cambios realizados a los datos del cliente?");
+    return showMessage(pregunta, QStringLiteral("Guardar Cliente"), MessageIcon::Question,
                        MessageButtons::YesNo)
         == MessageAnswer::Yes;
 }

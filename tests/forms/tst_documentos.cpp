@@ -379,7 +379,8 @@ private slots:
             << TipoDocumento::Compra << 0 << QList<R>{} << QString() << QStringList{}
             << QStringList{sinDeposito};
         QTest::newRow("purchase return: price, out of the purchase's warehouse")
-            << TipoDocumento::DevolucionCompra << 4 << QList<R>{{false, u"2"_s, 7}, {false, u"3"_s, 7}}
+            << TipoDocumento::DevolucionCompra << 4
+            << QList<R>{{false, u"2"_s, 7}, {false, u"3"_s, 7}}
             << u"dep 4 out, sale only; dep 4 out, sale only"_s
             << QStringList{u"C1|Yerba|21|20|5|100|No|7"_s} << QStringList{};
         QTest::newRow("purchase return: no warehouse test")

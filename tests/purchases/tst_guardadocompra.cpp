@@ -415,8 +415,8 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         for (const TestEngine &engine : testEngines()) {
             const auto fila = [&](const char *caso) {
-                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine
-                                                                                  << QString::fromLatin1(caso));
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso)
+                         << engine << QString::fromLatin1(caso));
             };
             *fila("paid by a receipt")
                 << u"Atención: No es posible modificar esta compra pues ya tiene un recibo de pago."_s;
@@ -486,6 +486,29 @@ private slots:
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.first().title, u"Verifique"_s);
         QVERIFY(snapshot(db(), schemaTables(db())) == antes);
+    }
+
+    // The two accounts take their amounts in different orders; each movement
+    // gives back its own key.
+    void movimientos_data() { addEngineRows(); }
+    void movimientos()
+    {
+        GuardadoDocumento pasos(db());
+        int cliente = 0;
+        int proveedor = 0;
+        QVERIFY(pasos.guardar([&] {
+            return pasos.movimientoCliente(u"Venta"_s, QDate(2025, 6, 2), 10, 2, 7, &cliente)
+                && pasos.movimientoProveedor(u"Compra"_s, QDate(2025, 6, 3), 3, 4, 9, &proveedor);
+        }));
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe, CtaHaber, VenId FROM cuenta_corriente "
+                       u"WHERE CtaId = ?"_s,
+                       {cliente}),
+                 u"Venta|10|2|7"_s);
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe, CtaHaber, FacId "
+                       u"FROM cuenta_corriente_proveedores WHERE CtaId = ?"_s,
+                       {proveedor}),
+                 u"Compra|4|3|9"_s);
+        QVERIFY(ejecutar(u"DELETE FROM cuenta_corriente WHERE CtaId = ?"_s, {cliente}));
     }
 
     // The typed contact data: asked once, written back bound as typed, and
