@@ -12,8 +12,12 @@
 #include "core/Estado.h"
 #include "forms/ListaDatos.h"
 #include "purchases/frmDetalleFactura.h"
+#include "stock/frmAgregarProducto.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 
 using namespace pexalo;
@@ -104,7 +108,8 @@ private slots:
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
         for (const char *table : {"facturas_productos", "facturas", "contactos",
-                                  "cuenta_corriente_proveedores", "acreedores"})
+                                  "cuenta_corriente_proveedores", "acreedores",
+                                  "recibos_proveedores"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().IdiomaActual = 1;
@@ -311,6 +316,61 @@ private slots:
                        {facId})
                      .toInt(),
                  3);
+    }
+
+    void guardadoRechazado_data() { addEngineRows(); }
+
+    // A purchase a receipt paid cannot be changed: G + N shows why once,
+    // stores nothing, and leaves the purchase on screen, still editing.
+    void guardadoRechazado()
+    {
+        QVERIFY(ejecutar(u"INSERT INTO cuenta_corriente_proveedores (CtaConcepto, CtaDebe, "
+                         u"CtaHaber, FacId) VALUES ('Compra', 34, 0, ?)"_s,
+                         {m_compra}));
+        const int ctaId = ConexionPrincipal()->lastInsertId().toInt();
+        QVERIFY(ejecutar(u"INSERT INTO recibos_proveedores (RecNumero, EmpId, RecImporte, "
+                         u"RecAnulado, CtaIdSobre) VALUES ('7', 12, 34, 0, ?)"_s,
+                         {ctaId}));
+        frmDetalleFactura form;
+        abrirGuardada(form, m_compra);
+        type(field(&form, 2), u"cambiada"_s);
+        press(&form, 3); // G + N
+        QCOMPARE(sink.texts(), QStringList{u"No es posible modificar esta compra pues ya tiene "
+                                           u"un recibo de pago."_s});
+        QCOMPARE(sink.messages.first().title, u"Atención"_s);
+        QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(&form, 0)->text(), QString::number(m_compra));
+        QCOMPARE(field(&form, 2)->text(), u"cambiada"_s);
+        QVERIFY(valor(u"SELECT FacDescripcion FROM facturas WHERE FacId = ?"_s, {m_compra})
+                    .toString()
+                    .isEmpty());
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM cuenta_corriente_proveedores"_s).toInt(), 1);
+    }
+
+    void dialogoDeLote_data() { addEngineRows(); }
+
+    // The line comes from the real lot dialog: the purchase's warehouse
+    // offered, the quantity as typed and the lot chosen there.
+    void dialogoDeLote()
+    {
+        frmDetalleFactura form;
+        form.nuevoDocumento();
+        form.Actualizar();
+        QVERIFY(choose(combo(&form, u"dtcDepositos"_s), u"Sucursal"_s));
+        QTimer::singleShot(0, this, [this] {
+            auto *dialog = qobject_cast<frmAgregarProducto *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QCOMPARE(dialog->depid, 2);
+            QVERIFY(dialog->agregando);
+            dialog->txtCantidad()->setText(u"1.50"_s);
+            dialog->txtLoteDestino()->setText(QString::number(m_lote));
+            dialog->findChild<QPushButton *>(u"cmdAceptar"_s)->click();
+        });
+        agregar(form, u"Yerba"_s);
+        QCOMPARE(lines(&form, u"lvFacPro"_s),
+                 QStringList{u"C1|Yerba|21|1|1.50|1.5|No|%1"_s.arg(m_lote)});
+        QCOMPARE(sink.texts(), QStringList());
     }
 
     void textosLargos_data() { addEngineRows(); }
