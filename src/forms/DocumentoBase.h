@@ -59,6 +59,12 @@ public:
     // The required-data message for the items that failed, in their order.
     static QString mensajeRequeridos(const QStringList &faltantes);
 
+    // The identifier txtFields(0) shows; 0 for a new document.
+    int idDocumento() const;
+    // The stored login of the document; "" when there is none; nothing when
+    // the look-up failed (its error has been shown).
+    std::optional<QString> ObtenerLoginDocumento(int id);
+
 protected:
     explicit DocumentoBase(QWidget *parent = nullptr);
     // Called once by the form's constructor, after its controls exist.
@@ -83,15 +89,9 @@ protected:
     // Imprimir, in the forms that have it.
     virtual void imprimir() {}
 
-    // The identifier txtFields(0) shows; 0 for a new document.
-    int idDocumento() const;
-
     void IniciarNuevoDocumento();
     void HabilitarEdicion();
     bool ValidarDatos();
-    // The stored login of the document; "" when there is none; nothing when
-    // the look-up failed (its error has been shown).
-    std::optional<QString> ObtenerLoginDocumento(int id);
 
     void showEvent(QShowEvent *event) override;
 

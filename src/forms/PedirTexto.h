@@ -15,7 +15,13 @@ namespace pexalo {
 using PedirTexto = std::function<std::optional<QString>(QWidget *owner, const QString &prompt,
                                                          const QString &title)>;
 
+// The same box with an answer proposed in it.
+using PedirTextoPropuesto = std::function<std::optional<QString>(
+    QWidget *owner, const QString &prompt, const QString &title, const QString &propuesto)>;
+
 // The desktop's input box, modal over `owner`.
 std::optional<QString> cuadroDeTexto(QWidget *owner, const QString &prompt, const QString &title);
+std::optional<QString> cuadroDeTextoPropuesto(QWidget *owner, const QString &prompt,
+                                              const QString &title, const QString &propuesto);
 
 } // namespace pexalo

@@ -2,10 +2,14 @@
 
 #include "ui_frmDetalleFactura.h"
 
+#include "GuardadoCompra.h"
+
+#include "core/Estado.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "data/RowOrder.h"
 #include "forms/ListaDatos.h"
+#include "stock/frmAgregarProducto.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -49,6 +53,20 @@ frmDetalleFactura::frmDetalleFactura(QWidget *parent)
                                  true);
     connect(ui->fraProductos, &SeleccionProductos::dialogoPropio, this,
             &DocumentoBase::omitirProximaRecarga);
+    m_lineas = new LineasDocumento(*this, TipoDocumento::Compra, ui->lvFacPro);
+    m_lineas->pedirLinea = [](QWidget *owner, const PedidoLinea &pedido) {
+        const frmAgregarProducto::Resultado r = frmAgregarProducto::pedir(
+            pedido.entrada, pedido.proId, pedido.depId,
+            pedido.soloSalida ? frmAgregarProducto::Egreso::SoloSalida
+                              : frmAgregarProducto::Egreso::Libre,
+            owner);
+        return RespuestaLinea{r.cancelado, r.cantidad, r.lote, r.conOtroLote ? r.otroLote : 0};
+    };
+    connect(ui->fraProductos, &SeleccionProductos::agregarProducto, this, [this] {
+        // Coming back from the lot dialog reads nothing again.
+        omitirProximaRecarga();
+        m_lineas->AgregarLinea(productoActual(), depositoDeLineas());
+    });
 }
 
 frmDetalleFactura::~frmDetalleFactura() = default;
@@ -86,6 +104,19 @@ int frmDetalleFactura::depositoDeLineas() const
     return ListaDatos::valor(ui->dtcDepositos).toInt();
 }
 
+std::optional<ProductoLinea> frmDetalleFactura::productoActual() const
+{
+    const SeleccionProductos *grilla = ui->fraProductos;
+    if (!grilla->hayActual())
+        return std::nullopt;
+    return ProductoLinea{grilla->valorActual(QStringLiteral("ProId")).toInt(),
+                         texto(grilla->valorActual(QStringLiteral("ProCodigo"))),
+                         texto(grilla->valorActual(QStringLiteral("ProDescripcion"))),
+                         grilla->valorActual(QStringLiteral("ProIVA")).toDouble(),
+                         grilla->valorActual(QStringLiteral("ProCosto")).toDouble(),
+                         grilla->valorActual(QStringLiteral("ProPrecio")).toDouble()};
+}
+
 void frmDetalleFactura::llenarCabecera(const Recordset &fila)
 {
     ListaDatos::elegir(ui->dtcTiposDocumento, texto(fila.value(QStringLiteral("TipDocDescripcion"))));
@@ -114,26 +145,42 @@ void frmDetalleFactura::CargarLineas()
         const double cantidad = lineas.value(QStringLiteral("FacProCantidad")).toDouble();
         const QVariant iva = lineas.value(QStringLiteral("ProIVA"));
         const bool alta = lineas.value(QStringLiteral("FacProAltaStock")).toInt() != 0;
-        auto *item = new QTreeWidgetItem(ui->lvFacPro);
-        item->setData(0, Qt::UserRole,
-                      QStringLiteral("P") + texto(lineas.value(QStringLiteral("ProId"))));
-        item->setText(0, texto(lineas.value(QStringLiteral("ProCodigo"))));
-        item->setText(1, texto(lineas.value(QStringLiteral("ProDescripcion"))));
-        item->setText(2, iva.isNull() ? QString() : numeroLinea(iva.toDouble()));
-        item->setText(3, numeroLinea(costo));
-        item->setText(4, numeroLinea(cantidad));
-        item->setText(5, numeroLinea(cantidad * costo));
-        item->setText(6, alta ? QStringLiteral("Si") : QStringLiteral("No"));
-        item->setText(7, alta ? texto(lineas.value(QStringLiteral("LotId"))) : QString());
+        m_lineas->agregarLinea(
+            lineas.value(QStringLiteral("ProId")).toInt(),
+            {texto(lineas.value(QStringLiteral("ProCodigo"))),
+             texto(lineas.value(QStringLiteral("ProDescripcion"))),
+             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(costo),
+             numeroLinea(cantidad), numeroLinea(cantidad * costo),
+             alta ? QStringLiteral("Si") : QStringLiteral("No"),
+             alta ? texto(lineas.value(QStringLiteral("LotId"))) : QString()});
     }
     CerrarRecordset(lineas);
 }
 
 bool frmDetalleFactura::GuardarDocumento()
 {
-    // Storing purchases is not part of this build yet: nothing is stored and
-    // the purchase stays as typed.
-    return false;
+    if (!ConexionPrincipal())
+        return false;
+    Compra compra;
+    compra.facId = agregando ? 0 : idDocumento();
+    compra.tipoDocumento = ListaDatos::valor(ui->dtcTiposDocumento);
+    compra.numero = ui->txtFields_1->text();
+    compra.fecha = ui->dtpFecha->date();
+    compra.descripcion = ui->txtFields_2->text();
+    compra.empId = ListaDatos::valor(ui->dtcProveedores).toInt();
+    compra.depId = depositoDeLineas();
+    compra.login = estado().LoginActual;
+    compra.lineas = m_lineas->lineas();
+    if (!GuardadoCompra(*ConexionPrincipal()).guardar(compra))
+        return false;
+    ui->txtFields_0->setText(QString::number(compra.facId));
+    for (int posicion = 0; posicion < compra.lineas.size(); ++posicion) {
+        if (compra.lineas.at(posicion).movido)
+            m_lineas->marcarMovida(posicion);
+    }
+    m_depIdGuardado = compra.depId;
+    agregando = false;
+    return true;
 }
 
 void frmDetalleFactura::alIniciarNuevo()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/DocumentoBase.h"
+#include "forms/LineasDocumento.h"
 
 #include <memory>
 
@@ -32,6 +33,9 @@ public:
     // purchase, the stored one's own while it is edited. 0 when none.
     int depositoDeLineas() const;
 
+    // The purchase's lines (lvFacPro).
+    LineasDocumento &lineas() { return *m_lineas; }
+
 protected:
     void llenarCabecera(const Recordset &fila) override;
     void CargarLineas() override;
@@ -39,7 +43,11 @@ protected:
     void alIniciarNuevo() override;
 
 private:
+    // The product current in the grid, as a line takes it.
+    std::optional<ProductoLinea> productoActual() const;
+
     std::unique_ptr<Ui::frmDetalleFactura> ui;
+    LineasDocumento *m_lineas = nullptr;
     // The DepId stored on the purchase shown; 0 for a new one.
     int m_depIdGuardado = 0;
 };

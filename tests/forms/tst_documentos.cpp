@@ -1,7 +1,9 @@
 // The document-entry pattern on each form's own tables: the number proposed
 // for a new document, the required-data message, what the form offers after
 // each command, the owner check, what a new document clears and keeps, typing
-// limits, the reload when the window becomes active and the shortcut buttons.
+// limits, the reload when the window becomes active and the shortcut buttons;
+// and the line list: adding through the lot dialog, merging, removing a
+// quantity, the number texts and the guards of a stored document.
 // A stand-in form carries the controls each table names; the database is
 // touched on every engine.
 #include "support/DocumentDriver.h"
@@ -15,9 +17,11 @@
 #include "data/StatementFailure.h"
 #include "forms/Controles.h"
 #include "forms/DocumentoBase.h"
+#include "forms/LineasDocumento.h"
 #include "forms/ListaDatos.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +36,8 @@ using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(pexalo::TipoDocumento)
+Q_DECLARE_METATYPE(pexalo::RespuestaLinea)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -211,6 +217,51 @@ void filasPorMotor(const std::function<void(const QString &engineName, const Tes
         casos(engine.name, engine);
 }
 
+
+// The product every line case adds: cost 10.5, price 20, VAT 21.
+const ProductoLinea yerba{57, u"C1"_s, u"Yerba"_s, 21, 10.5, 20};
+
+// A form's line list with the lot dialog answered from a queue; each
+// request is recorded as "dep 3 in" / "dep 0 out, sale only".
+struct ListaDePrueba {
+    explicit ListaDePrueba(Documento &form, TipoDocumento tipo)
+        : lineas(form, tipo, form.findChild<QTreeWidget *>(form.configuracion().lista))
+    {
+        lineas.pedirLinea = [this](QWidget *, const PedidoLinea &pedido) {
+            pedidos.append(u"dep %1 %2%3"_s.arg(pedido.depId)
+                               .arg(pedido.entrada ? u"in"_s : u"out"_s,
+                                    pedido.soloSalida ? u", sale only"_s : QString()));
+            return respuestas.isEmpty() ? RespuestaLinea{} : respuestas.takeFirst();
+        };
+        lineas.pedirTexto = [this](QWidget *, const QString &prompt, const QString &title,
+                                   const QString &propuesto) {
+            preguntas.append(title + u": "_s + prompt + u" ["_s + propuesto + u']');
+            return respuesta;
+        };
+    }
+
+    LineasDocumento lineas;
+    QList<RespuestaLinea> respuestas;
+    QStringList pedidos;
+    std::optional<QString> respuesta;
+    QStringList preguntas;
+};
+
+// The table and moved flag of each kind's stored lines.
+std::pair<QString, QString> lineasDe(TipoDocumento tipo)
+{
+    switch (tipo) {
+    case TipoDocumento::Compra: return {u"facturas_productos"_s, u"FacProAltaStock"_s};
+    case TipoDocumento::DevolucionCompra:
+        return {u"facturas_devoluciones_productos"_s, u"DevProBajaStock"_s};
+    case TipoDocumento::Remito: return {u"remitos_productos"_s, u"RemProBajaStock"_s};
+    case TipoDocumento::Venta: return {u"ventas_productos"_s, u"VenProBajaStock"_s};
+    case TipoDocumento::DevolucionVenta:
+        return {u"ventas_devoluciones_productos"_s, u"DevProAltaStock"_s};
+    }
+    return {};
+}
+
 } // namespace
 
 class TestDocumentos : public QObject {
@@ -247,6 +298,280 @@ private slots:
         QFETCH(QVariant, ultimo);
         QFETCH(QString, propuesto);
         QCOMPARE(DocumentoBase::numeroPropuesto(ultimo), propuesto);
+    }
+
+    // Cells hold numbers with "." whatever the language, at most 15
+    // significant digits and no trailing zeros; they are read back the same way.
+    void numeroTexto_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("whole") << 4.0 << u"4"_s;
+        QTest::newRow("decimal") << 7.5 << u"7.5"_s;
+        QTest::newRow("zero") << 0.0 << u"0"_s;
+        QTest::newRow("negative") << -2.5 << u"-2.5"_s;
+        QTest::newRow("binary noise dropped") << 0.1 + 0.2 << u"0.3"_s;
+        QTest::newRow("15 significant digits") << 1.0 / 3 << u"0.333333333333333"_s;
+        QTest::newRow("no grouping") << 1234567.25 << u"1234567.25"_s;
+    }
+    void numeroTexto()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString escrito = LineasDocumento::textoNumero(valor);
+        const std::optional<double> leido = LineasDocumento::leerNumero(texto);
+        QLocale::setDefault(antes);
+        QCOMPARE(escrito, texto);
+        QVERIFY(leido);
+        QCOMPARE(LineasDocumento::textoNumero(*leido), texto);
+    }
+
+    void leerNumero_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("leido");
+        QTest::newRow("typed with a trailing zero") << u"2.50"_s << u"2.5"_s;
+        QTest::newRow("blanks around") << u" 3 "_s << u"3"_s;
+        QTest::newRow("comma is no separator") << u"2,5"_s << u"none"_s;
+        QTest::newRow("letters") << u"dos"_s << u"none"_s;
+        QTest::newRow("empty") << QString() << u"none"_s;
+    }
+    void leerNumero()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, leido);
+        const std::optional<double> numero = LineasDocumento::leerNumero(texto);
+        QCOMPARE(numero ? LineasDocumento::textoNumero(*numero) : u"none"_s, leido);
+    }
+
+    // Adding through the lot dialog, per form: what the dialog is asked, the
+    // line it makes, a merge into the same lot, and a second lot refused.
+    void agregarLinea_data()
+    {
+        QTest::addColumn<TipoDocumento>("tipo");
+        QTest::addColumn<int>("depId");
+        QTest::addColumn<QList<RespuestaLinea>>("respuestas");
+        QTest::addColumn<QString>("pedidos");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QStringList>("mensajes");
+        using R = RespuestaLinea;
+        const QString otroLote = u"El producto ya figura en el documento con otro Lote. Para usar "
+                                 u"otro Lote, quite primero su línea."_s;
+        const QString sinDeposito
+            = u"Antes de agregar productos debe seleccionar el Depósito de Destino"_s;
+        QTest::newRow("purchase: cost, quantity as typed")
+            << TipoDocumento::Compra << 3 << QList<R>{{false, u"2.50"_s, 7}} << u"dep 3 in"_s
+            << QStringList{u"C1|Yerba|21|10.5|2.50|26.25|No|7"_s} << QStringList{};
+        QTest::newRow("purchase: same lot merges and rewrites the text")
+            << TipoDocumento::Compra << 3
+            << QList<R>{{false, u"2.50"_s, 7}, {false, u"1"_s, 7}} << u"dep 3 in; dep 3 in"_s
+            << QStringList{u"C1|Yerba|21|10.5|3.5|36.75|No|7"_s} << QStringList{};
+        QTest::newRow("purchase: another lot is refused")
+            << TipoDocumento::Compra << 3 << QList<R>{{false, u"2"_s, 7}, {false, u"1"_s, 8}}
+            << u"dep 3 in; dep 3 in"_s << QStringList{u"C1|Yerba|21|10.5|2|21|No|7"_s}
+            << QStringList{otroLote};
+        QTest::newRow("purchase: cancelled dialog")
+            << TipoDocumento::Compra << 3 << QList<R>{{}} << u"dep 3 in"_s << QStringList{}
+            << QStringList{};
+        QTest::newRow("purchase: no warehouse")
+            << TipoDocumento::Compra << 0 << QList<R>{} << QString() << QStringList{}
+            << QStringList{sinDeposito};
+        QTest::newRow("purchase return: price, out of the purchase's warehouse")
+            << TipoDocumento::DevolucionCompra << 4
+            << QList<R>{{false, u"2"_s, 7}, {false, u"3"_s, 7}}
+            << u"dep 4 out, sale only; dep 4 out, sale only"_s
+            << QStringList{u"C1|Yerba|21|20|5|100|No|7"_s} << QStringList{};
+        QTest::newRow("purchase return: no warehouse test")
+            << TipoDocumento::DevolucionCompra << 0 << QList<R>{{false, u"1"_s, 7}}
+            << u"dep 0 out, sale only"_s << QStringList{u"C1|Yerba|21|20|1|20|No|7"_s}
+            << QStringList{};
+        QTest::newRow("delivery note: other lot in column 8")
+            << TipoDocumento::Remito << 3 << QList<R>{{false, u"2"_s, 7, 9}} << u"dep 3 out"_s
+            << QStringList{u"C1|Yerba|21|20|2|40|No|7|9"_s} << QStringList{};
+        QTest::newRow("delivery note: another other lot is refused")
+            << TipoDocumento::Remito << 3 << QList<R>{{false, u"2"_s, 7, 9}, {false, u"1"_s, 7}}
+            << u"dep 3 out; dep 3 out"_s << QStringList{u"C1|Yerba|21|20|2|40|No|7|9"_s}
+            << QStringList{otroLote};
+        QTest::newRow("delivery note: no warehouse")
+            << TipoDocumento::Remito << 0 << QList<R>{} << QString() << QStringList{}
+            << QStringList{sinDeposito};
+        QTest::newRow("sale: out, sale only")
+            << TipoDocumento::Venta << 3 << QList<R>{{false, u"0.5"_s, 7}}
+            << u"dep 3 out, sale only"_s << QStringList{u"C1|Yerba|21|20|0.5|10|No|7"_s}
+            << QStringList{};
+        QTest::newRow("sale: no warehouse")
+            << TipoDocumento::Venta << 0 << QList<R>{} << QString() << QStringList{}
+            << QStringList{sinDeposito};
+        QTest::newRow("sales return: into the sale's warehouse")
+            << TipoDocumento::DevolucionVenta << 0 << QList<R>{{false, u"1"_s, 7}}
+            << u"dep 0 in, sale only"_s << QStringList{u"C1|Yerba|21|20|1|20|No|7"_s}
+            << QStringList{};
+    }
+    void agregarLinea()
+    {
+        QFETCH(TipoDocumento, tipo);
+        QFETCH(int, depId);
+        QFETCH(QList<RespuestaLinea>, respuestas);
+        QFETCH(QString, pedidos);
+        QFETCH(QStringList, lineas);
+        QFETCH(QStringList, mensajes);
+        Documento form(tipo);
+        form.agregando = true;
+        ListaDePrueba lista(form, tipo);
+        lista.respuestas = respuestas;
+        for (int vez = 0; vez < std::max<qsizetype>(1, respuestas.size()); ++vez)
+            lista.lineas.AgregarLinea(yerba, depId);
+        // No current product: nothing asked, nothing added.
+        lista.lineas.AgregarLinea(std::nullopt, 3);
+        QCOMPARE(lista.pedidos.join(u"; "_s), pedidos);
+        QCOMPARE(test::lines(&form, form.configuracion().lista), lineas);
+        QCOMPARE(sink.texts(), mensajes);
+        if (!lineas.isEmpty())
+            QCOMPARE(lista.lineas.lineas().first().proId, yerba.proId);
+    }
+
+    // Taking a quantity off a line of 5 units at 10.
+    void quitarCantidad_data()
+    {
+        QTest::addColumn<std::optional<QString>>("respuesta");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QStringList>("mensajes");
+        const QStringList intacta{u"C1|Yerba|21|10|5|50|No|7"_s};
+        const QString noPositiva = u"La cantidad a quitar debe ser un número mayor que cero"_s;
+        QTest::newRow("part") << std::optional(u"2"_s)
+                              << QStringList{u"C1|Yerba|21|10|3|30|No|7"_s} << QStringList{};
+        QTest::newRow("decimal part") << std::optional(u" 2.5 "_s)
+                                      << QStringList{u"C1|Yerba|21|10|2.5|25|No|7"_s}
+                                      << QStringList{};
+        QTest::newRow("all of it") << std::optional(u"5"_s) << QStringList{} << QStringList{};
+        QTest::newRow("more than it holds") << std::optional(u"7"_s) << QStringList{}
+                                            << QStringList{};
+        QTest::newRow("zero") << std::optional(u"0"_s) << intacta << QStringList{noPositiva};
+        QTest::newRow("negative") << std::optional(u"-1"_s) << intacta << QStringList{noPositiva};
+        QTest::newRow("letters") << std::optional(u"dos"_s) << intacta << QStringList{};
+        QTest::newRow("empty answer") << std::optional(QString()) << intacta << QStringList{};
+        QTest::newRow("cancel") << std::optional<QString>() << intacta << QStringList{};
+    }
+    void quitarCantidad()
+    {
+        QFETCH(std::optional<QString>, respuesta);
+        QFETCH(QStringList, lineas);
+        QFETCH(QStringList, mensajes);
+        Documento form(TipoDocumento::Compra);
+        form.agregando = true;
+        ListaDePrueba lista(form, TipoDocumento::Compra);
+        auto *vista = form.findChild<QTreeWidget *>(u"lvFacPro"_s);
+        // An empty list asks nothing.
+        lista.lineas.QuitarCantidad();
+        QCOMPARE(lista.preguntas.size(), 0);
+        lista.lineas.agregarLinea(57, {u"C1"_s, u"Yerba"_s, u"21"_s, u"10"_s, u"5"_s, u"50"_s,
+                                       u"No"_s, u"7"_s});
+        vista->setCurrentItem(vista->topLevelItem(0));
+        lista.respuesta = respuesta;
+        emit vista->itemDoubleClicked(vista->topLevelItem(0), 0);
+        QCOMPARE(lista.preguntas,
+                 QStringList{u"Cantidad: Ingrese la cantidad que desea quitar: [1]"_s});
+        QCOMPARE(test::lines(&form, u"lvFacPro"_s), lineas);
+        QCOMPARE(sink.texts(), mensajes);
+    }
+
+    // Enter in the list takes a quantity off as a double click does.
+    void quitarConEnter()
+    {
+        Documento form(TipoDocumento::Venta);
+        form.agregando = true;
+        ListaDePrueba lista(form, TipoDocumento::Venta);
+        auto *vista = form.findChild<QTreeWidget *>(u"lvVenPro"_s);
+        lista.lineas.agregarLinea(57, {u"C1"_s, u"Yerba"_s, u"21"_s, u"20"_s, u"5"_s, u"100"_s,
+                                       u"No"_s, u"7"_s});
+        vista->setCurrentItem(vista->topLevelItem(0));
+        lista.respuesta = u"1"_s;
+        QKeyEvent otra(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+        QCoreApplication::sendEvent(vista, &otra);
+        QCOMPARE(lista.preguntas.size(), 0);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(vista, &enter);
+        QCOMPARE(test::lines(&form, u"lvVenPro"_s),
+                 QStringList{u"C1|Yerba|21|20|4|80|No|7"_s});
+    }
+
+    // A stored document shown: another user's refuses adding and removing;
+    // its owner cannot add to or take from a line whose stock moved, and may
+    // change a line the document does not hold or holds unmoved.
+    void guardias_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<TipoDocumento>("tipo");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QVariant>("guardada"); // the stored line's flag; Null: none stored
+        QTest::addColumn<QStringList>("mensajes"); // adding, then removing
+        const QString documento = u"Usted no tiene permiso para modificar este Documento."_s;
+        const QString egreso = u"Usted no tiene permiso para modificar este Egreso."_s;
+        const auto stock = [](const char *accion, const char *verbo) {
+            return u"No es posible %1 unidades a un Producto que ya fue dado de %2 en el Stock."_s
+                .arg(QLatin1String(accion), QLatin1String(verbo));
+        };
+        const QList<std::tuple<TipoDocumento, QString, QString>> formas{
+            {TipoDocumento::Compra, documento, u"alta"_s},
+            {TipoDocumento::DevolucionCompra, egreso, u"Baja"_s},
+            {TipoDocumento::Remito, egreso, u"Baja"_s},
+            {TipoDocumento::Venta, egreso, u"Baja"_s},
+            {TipoDocumento::DevolucionVenta, egreso, u"Baja"_s}};
+        filasPorMotor([&](const QString &motor, const TestEngine &engine) {
+            for (const auto &[tipo, dueno, verbo] : formas) {
+                const auto fila = [&](const char *caso) {
+                    return &(QTest::newRow(qPrintable(motor + u' ' + nombreDe(tipo) + u": "_s
+                                                      + QLatin1String(caso)))
+                             << engine << tipo);
+                };
+                const QByteArray v = verbo.toUtf8();
+                *fila("another user's") << u"pepa"_s << QVariant(1)
+                                        << QStringList{dueno, documento};
+                *fila("moved line") << u"PEPE"_s << QVariant(1)
+                                    << QStringList{stock("agregar", v), stock("quitar", v)};
+                *fila("unmoved line") << usuario << QVariant(0) << QStringList{};
+                *fila("line not held") << usuario << QVariant() << QStringList{};
+            }
+        });
+    }
+    void guardias()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(TipoDocumento, tipo);
+        QFETCH(QString, login);
+        QFETCH(QVariant, guardada);
+        QFETCH(QStringList, mensajes);
+        PEXALO_REQUIRE_ENGINE(engine);
+        usar(engine);
+        const auto [tabla, bandera] = lineasDe(tipo);
+        const QString clave = tablaDe(tipo).second;
+        QVERIFY(ejecutar(u"DELETE FROM "_s + tabla));
+        const int id = documentoGuardado(tipo, login);
+        if (!guardada.isNull())
+            QVERIFY(ejecutar(u"INSERT INTO %1 (%2, ProId, %3) VALUES (?, ?, ?)"_s.arg(tabla, clave,
+                                                                                     bandera),
+                             {id, yerba.proId, guardada}));
+        Documento form(tipo);
+        form.agregando = false;
+        form.cargar(id);
+        sink.messages.clear();
+        ListaDePrueba lista(form, tipo);
+        lista.respuestas = {{false, u"1"_s, 7}};
+        lista.lineas.AgregarLinea(yerba, 3);
+        const bool agrega = mensajes.isEmpty();
+        QCOMPARE(lista.pedidos.size(), agrega ? 1 : 0);
+        if (!agrega)
+            lista.lineas.agregarLinea(yerba.proId, {u"C1"_s, u"Yerba"_s, u"21"_s, u"20"_s, u"1"_s,
+                                                    u"20"_s, u"Si"_s, u"7"_s});
+        auto *vista = form.findChild<QTreeWidget *>(form.configuracion().lista);
+        vista->setCurrentItem(vista->topLevelItem(0));
+        lista.respuesta = u"1"_s;
+        lista.lineas.QuitarCantidad();
+        QCOMPARE(lista.preguntas.size(), agrega ? 1 : 0);
+        QCOMPARE(vista->topLevelItemCount(), agrega ? 0 : 1);
+        QCOMPARE(sink.texts(), mensajes);
     }
 
     // Nuevo proposes after the kind's newest document, by identifier.

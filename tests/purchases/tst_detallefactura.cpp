@@ -1,7 +1,8 @@
 // The purchase entry form on every engine, driven as a user drives it: what
 // its lists offer and keep across a reload, a new purchase, a stored purchase
 // opened by the user who entered it (header, lists, lines, the warehouse
-// kept) and refused to anyone else, and loaded texts that are never cut.
+// kept) and refused to anyone else, loaded texts that are never cut, and a
+// purchase entered, stored, reopened and edited through Guardar.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -11,8 +12,12 @@
 #include "core/Estado.h"
 #include "forms/ListaDatos.h"
 #include "purchases/frmDetalleFactura.h"
+#include "stock/frmAgregarProducto.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 
 using namespace pexalo;
@@ -76,6 +81,17 @@ class TestDetalleFactura : public QObject {
         return facId;
     }
 
+    // Double-clicks the product the grid shows with that description.
+    static void agregar(frmDetalleFactura &form, const QString &descripcion)
+    {
+        QAbstractItemView *grilla = productGrid(&form);
+        const QModelIndexList hallados = grilla->model()->match(
+            grilla->model()->index(0, 1), Qt::DisplayRole, descripcion, 1, Qt::MatchExactly);
+        QVERIFY(!hallados.isEmpty());
+        grilla->setCurrentIndex(hallados.first());
+        emit grilla->doubleClicked(hallados.first());
+    }
+
     void abrirGuardada(frmDetalleFactura &form, int facId)
     {
         form.agregando = false;
@@ -91,7 +107,9 @@ private slots:
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
-        for (const char *table : {"facturas_productos", "facturas", "contactos"})
+        for (const char *table : {"facturas_productos", "facturas", "contactos",
+                                  "cuenta_corriente_proveedores", "acreedores",
+                                  "recibos_proveedores"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().IdiomaActual = 1;
@@ -226,6 +244,133 @@ private slots:
         QCOMPARE(sink.texts(),
                  QStringList{u"Usted no tiene permiso para modificar este Documento."_s});
         QCOMPARE(sink.messages.first().title, u"Atención"_s);
+    }
+
+    void guardarYEditar_data() { addEngineRows(); }
+
+    // A credit purchase typed in the form: lines from the grid through the lot
+    // dialog, stored by Guardar (lines "Si", stock, movements, creditor),
+    // then reopened, given one more line and stored again.
+    void guardarYEditar()
+    {
+        estado().ModuloCuentaCorriente = u"Si"_s;
+        const int loteAzucar = nuevoLote(m_azucar, 1, 0);
+        const int loteYerba = nuevoLote(m_yerba, 1, 0);
+        QList<RespuestaLinea> respuestas{{false, u"2.50"_s, loteYerba}, {false, u"1"_s, loteYerba},
+                                         {false, u"4"_s, loteAzucar}};
+        QStringList pedidos;
+        const auto responder = [&](QWidget *, const PedidoLinea &pedido) {
+            pedidos.append(u"%1 dep %2"_s.arg(pedido.proId).arg(pedido.depId));
+            return respuestas.takeFirst();
+        };
+        int facId = 0;
+        {
+            frmDetalleFactura form;
+            form.lineas().pedirLinea = responder;
+            form.nuevoDocumento();
+            form.Actualizar();
+            QVERIFY(choose(combo(&form, u"dtcTiposDocumento"_s), u"Crédito"_s));
+            QVERIFY(choose(combo(&form, u"dtcProveedores"_s), u"Droguería Norte"_s));
+            QVERIFY(choose(combo(&form, u"dtcDepositos"_s), u"Central"_s));
+            type(field(&form, 1), u"B-7"_s);
+            agregar(form, u"Yerba"_s);
+            agregar(form, u"Yerba"_s);
+            QCOMPARE(lines(&form, u"lvFacPro"_s),
+                     QStringList{u"C1|Yerba|21|1|3.5|3.5|No|%1"_s.arg(loteYerba)});
+            press(&form, 2); // Guardar
+            QCOMPARE(sink.texts(), QStringList());
+            facId = field(&form, 0)->text().toInt();
+            QVERIFY(facId > 0);
+            QCOMPARE(lines(&form, u"lvFacPro"_s),
+                     QStringList{u"C1|Yerba|21|1|3.5|3.5|Si|%1"_s.arg(loteYerba)});
+            QCOMPARE(offered(&form), u"Nueva Editar Atras |"_s);
+        }
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteYerba}).toDouble(),
+                 3.5);
+        QCOMPARE(valor(u"SELECT Importe FROM acreedores WHERE EmpId = 10 AND FacId = ?"_s, {facId})
+                     .toDouble(),
+                 3.5 * 1.21);
+
+        frmDetalleFactura form;
+        form.lineas().pedirLinea = responder;
+        abrirGuardada(form, facId);
+        QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+        agregar(form, u"Azúcar"_s);
+        press(&form, 2);
+        QCOMPARE(sink.texts(), QStringList());
+        QCOMPARE(field(&form, 0)->text(), QString::number(facId));
+        QStringList lineas = lines(&form, u"lvFacPro"_s);
+        lineas.sort();
+        QCOMPARE(lineas, (QStringList{u"C1|Yerba|21|1|3.5|3.5|Si|%1"_s.arg(loteYerba),
+                                      u"C2|Azúcar|0|1|4|4|Si|%1"_s.arg(loteAzucar)}));
+        QCOMPARE(pedidos, (QStringList{u"%1 dep 1"_s.arg(m_yerba), u"%1 dep 1"_s.arg(m_yerba),
+                                       u"%1 dep 1"_s.arg(m_azucar)}));
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteYerba}).toDouble(),
+                 3.5);
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteAzucar}).toDouble(),
+                 4.0);
+        QCOMPARE(valor(u"SELECT Importe FROM acreedores WHERE EmpId = 10 AND FacId = ?"_s, {facId})
+                     .toDouble(),
+                 3.5 * 1.21 + 4);
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM cuenta_corriente_proveedores WHERE FacId = ?"_s,
+                       {facId})
+                     .toInt(),
+                 3);
+    }
+
+    void guardadoRechazado_data() { addEngineRows(); }
+
+    // A purchase a receipt paid cannot be changed: G + N shows why once,
+    // stores nothing, and leaves the purchase on screen, still editing.
+    void guardadoRechazado()
+    {
+        QVERIFY(ejecutar(u"INSERT INTO cuenta_corriente_proveedores (CtaConcepto, CtaDebe, "
+                         u"CtaHaber, FacId) VALUES ('Compra', 34, 0, ?)"_s,
+                         {m_compra}));
+        const int ctaId = ConexionPrincipal()->lastInsertId().toInt();
+        QVERIFY(ejecutar(u"INSERT INTO recibos_proveedores (RecNumero, EmpId, RecImporte, "
+                         u"RecAnulado, CtaIdSobre) VALUES ('7', 12, 34, 0, ?)"_s,
+                         {ctaId}));
+        frmDetalleFactura form;
+        abrirGuardada(form, m_compra);
+        type(field(&form, 2), u"cambiada"_s);
+        press(&form, 3); // G + N
+        QCOMPARE(sink.texts(), QStringList{u"No es posible modificar esta compra pues ya tiene "
+                                           u"un recibo de pago."_s});
+        QCOMPARE(sink.messages.first().title, u"Atención"_s);
+        QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+        QCOMPARE(field(&form, 0)->text(), QString::number(m_compra));
+        QCOMPARE(field(&form, 2)->text(), u"cambiada"_s);
+        QVERIFY(valor(u"SELECT FacDescripcion FROM facturas WHERE FacId = ?"_s, {m_compra})
+                    .toString()
+                    .isEmpty());
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM cuenta_corriente_proveedores"_s).toInt(), 1);
+    }
+
+    void dialogoDeLote_data() { addEngineRows(); }
+
+    // The line comes from the real lot dialog: the purchase's warehouse
+    // offered, the quantity as typed and the lot chosen there.
+    void dialogoDeLote()
+    {
+        frmDetalleFactura form;
+        form.nuevoDocumento();
+        form.Actualizar();
+        QVERIFY(choose(combo(&form, u"dtcDepositos"_s), u"Sucursal"_s));
+        QTimer::singleShot(0, this, [this] {
+            auto *dialog = qobject_cast<frmAgregarProducto *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QCOMPARE(dialog->depid, 2);
+            QVERIFY(dialog->agregando);
+            dialog->txtCantidad()->setText(u"1.50"_s);
+            dialog->txtLoteDestino()->setText(QString::number(m_lote));
+            dialog->findChild<QPushButton *>(u"cmdAceptar"_s)->click();
+        });
+        agregar(form, u"Yerba"_s);
+        QCOMPARE(lines(&form, u"lvFacPro"_s),
+                 QStringList{u"C1|Yerba|21|1|1.50|1.5|No|%1"_s.arg(m_lote)});
+        QCOMPARE(sink.texts(), QStringList());
     }
 
     void textosLargos_data() { addEngineRows(); }

@@ -1,0 +1,577 @@
+// A 15-line credit purchase stored through the real document-save service
+// (header, lines, stock, supplier movements, summary, link, creditor entry) on
+// the company database, against the floor: the fewest statements such a save
+// needs, issued through SQLite's C interface in one transaction on the same
+// file. Both run in WAL mode with synchronous=FULL. Statements and file syncs
+// are counted per save (a VFS wrapper sees every sync of the process's SQLite,
+// which the ODBC driver shares). With a PostgreSQL test server
+// (PEXALO_TEST_PG_PORT, as ./test starts one) the same save is timed there.
+// "--documents=N" and "--products=N" set the size; the smoke test uses 2,000.
+#include "BenchEnvironment.h"
+#include "GoalReporter.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/Estado.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/SchemaInstaller.h"
+#include "data/StatementCatalogue.h"
+#include "platform/MessageSink.h"
+#include "purchases/GuardadoCompra.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pexalo::DatabaseConnection;
+
+constexpr int linesPerSave = 15;
+constexpr double ratioGoal = 1.5;
+constexpr double syncGoal = 1.0;
+
+const QString companySource = QStringLiteral("PEXALO_BENCH");
+
+pexalo::bench::FailingMessageSink messageSink;
+
+// ---- counting file syncs -----------------------------------------------------
+
+std::atomic<long long> syncs = 0;
+sqlite3_vfs countingVfs;
+sqlite3_vfs *realVfs = nullptr;
+// Each open file carries the real file's methods behind our own.
+struct CountingFile {
+    sqlite3_file base;
+    sqlite3_file *real;
+};
+sqlite3_io_methods countingMethods;
+const sqlite3_io_methods *realMethods = nullptr;
+
+int countingSync(sqlite3_file *file, int flags)
+{
+    ++syncs;
+    sqlite3_file *real = reinterpret_cast<CountingFile *>(file)->real;
+    return real->pMethods->xSync(real, flags);
+}
+
+#define PEXALO_FORWARD(name, signature, call)                                                      \
+    int name signature                                                                             \
+    {                                                                                              \
+        sqlite3_file *real = reinterpret_cast<CountingFile *>(file)->real;                         \
+        return real->pMethods->call;                                                               \
+    }
+PEXALO_FORWARD(fwClose, (sqlite3_file * file), xClose(real))
+PEXALO_FORWARD(fwRead, (sqlite3_file * file, void *buffer, int amount, sqlite3_int64 offset),
+               xRead(real, buffer, amount, offset))
+PEXALO_FORWARD(fwWrite,
+               (sqlite3_file * file, const void *buffer, int amount, sqlite3_int64 offset),
+               xWrite(real, buffer, amount, offset))
+PEXALO_FORWARD(fwTruncate, (sqlite3_file * file, sqlite3_int64 size), xTruncate(real, size))
+PEXALO_FORWARD(fwFileSize, (sqlite3_file * file, sqlite3_int64 *size), xFileSize(real, size))
+PEXALO_FORWARD(fwLock, (sqlite3_file * file, int lock), xLock(real, lock))
+PEXALO_FORWARD(fwUnlock, (sqlite3_file * file, int lock), xUnlock(real, lock))
+PEXALO_FORWARD(fwCheckReservedLock, (sqlite3_file * file, int *out), xCheckReservedLock(real, out))
+PEXALO_FORWARD(fwFileControl, (sqlite3_file * file, int op, void *arg), xFileControl(real, op, arg))
+PEXALO_FORWARD(fwSectorSize, (sqlite3_file * file), xSectorSize(real))
+PEXALO_FORWARD(fwDeviceCharacteristics, (sqlite3_file * file), xDeviceCharacteristics(real))
+PEXALO_FORWARD(fwShmMap,
+               (sqlite3_file * file, int page, int size, int extend, void volatile **out),
+               xShmMap(real, page, size, extend, out))
+PEXALO_FORWARD(fwShmLock, (sqlite3_file * file, int offset, int n, int flags),
+               xShmLock(real, offset, n, flags))
+PEXALO_FORWARD(fwShmUnmap, (sqlite3_file * file, int deleteFlag), xShmUnmap(real, deleteFlag))
+#undef PEXALO_FORWARD
+
+void fwShmBarrier(sqlite3_file *file)
+{
+    sqlite3_file *real = reinterpret_cast<CountingFile *>(file)->real;
+    real->pMethods->xShmBarrier(real);
+}
+
+int countingOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *counting = reinterpret_cast<CountingFile *>(file);
+    counting->real = reinterpret_cast<sqlite3_file *>(counting + 1);
+    const int rc = realVfs->xOpen(realVfs, name, counting->real, flags, outFlags);
+    counting->base.pMethods = rc == SQLITE_OK && counting->real->pMethods ? &countingMethods
+                                                                            : nullptr;
+    return rc;
+}
+
+// Makes the counting wrapper the default VFS of every connection opened after it.
+bool countSyncs()
+{
+    realVfs = sqlite3_vfs_find(nullptr);
+    if (!realVfs)
+        return false;
+    // Version 2: the shared-memory methods of WAL, no memory-mapped reads.
+    countingMethods = sqlite3_io_methods{2,
+                                         fwClose,
+                                         fwRead,
+                                         fwWrite,
+                                         fwTruncate,
+                                         countingSync,
+                                         fwFileSize,
+                                         fwLock,
+                                         fwUnlock,
+                                         fwCheckReservedLock,
+                                         fwFileControl,
+                                         fwSectorSize,
+                                         fwDeviceCharacteristics,
+                                         fwShmMap,
+                                         fwShmLock,
+                                         fwShmBarrier,
+                                         fwShmUnmap,
+                                         nullptr,
+                                         nullptr};
+    countingVfs = *realVfs;
+    countingVfs.zName = "pexalo_counting";
+    countingVfs.szOsFile = int(sizeof(CountingFile)) + realVfs->szOsFile;
+    countingVfs.xOpen = countingOpen;
+    countingVfs.pNext = nullptr;
+    return sqlite3_vfs_register(&countingVfs, 1) == SQLITE_OK;
+}
+
+// ---- the purchases -----------------------------------------------------------
+
+struct Lot {
+    int lotId;
+    int proId;
+    int depId;
+};
+
+// Fifteen lots of one warehouse per save, the warehouses in turn.
+struct Lots {
+    std::map<int, std::vector<Lot>> byWarehouse;
+    std::map<int, size_t> next;
+    int warehouse = 0;
+
+    std::vector<Lot> take()
+    {
+        auto it = byWarehouse.upper_bound(warehouse);
+        if (it == byWarehouse.end())
+            it = byWarehouse.begin();
+        warehouse = it->first;
+        std::vector<Lot> taken;
+        for (int i = 0; i < linesPerSave; ++i)
+            taken.push_back(it->second[next[warehouse]++ % it->second.size()]);
+        return taken;
+    }
+};
+
+struct Engine {
+    DatabaseConnection *connection = nullptr;
+    Lots lots;
+    int document = 0;
+    qint64 statementsPerSave = 0;
+    long long syncsPerSave = 0;
+};
+
+Engine sqliteEngine;
+Engine postgresEngine;
+std::unique_ptr<DatabaseConnection> postgresConnection;
+
+QString savedSql(const DatabaseConnection &connection, const char *name)
+{
+    const pexalo::SavedQuery *query = pexalo::StatementCatalogue::program().find(
+        QString::fromLatin1(name), connection.dialect().name());
+    return query ? query->sql : QString();
+}
+
+Lots readLots(DatabaseConnection &connection)
+{
+    Lots lots;
+    pexalo::Recordset rows;
+    // One lot per product and warehouse, so that no save names a product twice.
+    if (!connection
+             .execute(QStringLiteral("SELECT MIN(LotId), ProId, DepId FROM lotes "
+                                     "GROUP BY ProId, DepId ORDER BY 1"),
+                      {}, &rows)
+             .ok)
+        return lots;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        lots.byWarehouse[rows.value(2).toInt()].push_back(
+            {rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt()});
+    // A warehouse with fewer products than a save's lines cannot take one.
+    for (auto it = lots.byWarehouse.begin(); it != lots.byWarehouse.end();) {
+        if (it->second.size() < linesPerSave)
+            it = lots.byWarehouse.erase(it);
+        else
+            ++it;
+    }
+    return lots;
+}
+
+pexalo::Compra purchase(Engine &engine)
+{
+    const std::vector<Lot> lots = engine.lots.take();
+    pexalo::Compra compra;
+    compra.tipoDocumento = QStringLiteral("Crédito");
+    compra.numero = QStringLiteral("D-%1").arg(++engine.document);
+    compra.fecha = QDate::currentDate();
+    compra.empId = 1;
+    compra.depId = lots.front().depId;
+    compra.login = QStringLiteral("admin");
+    for (const Lot &lot : lots) {
+        pexalo::LineaDocumento line;
+        line.proId = lot.proId;
+        line.descripcion = QStringLiteral("Producto %1").arg(lot.proId);
+        line.importe = 6.5;
+        line.cantidad = 2;
+        line.lote = lot.lotId;
+        compra.lineas.append(line);
+    }
+    return compra;
+}
+
+void runSaves(benchmark::State &state, Engine &engine)
+{
+    if (!engine.connection || engine.lots.byWarehouse.empty()) {
+        state.SkipWithError("the engine has no lots to save against");
+        return;
+    }
+    for (auto _ : state) {
+        pexalo::Compra compra = purchase(engine);
+        const qint64 statementsBefore = engine.connection->statementsSent();
+        const long long syncsBefore = syncs;
+        const bool ok = pexalo::GuardadoCompra(*engine.connection).guardar(compra);
+        engine.statementsPerSave = engine.connection->statementsSent() - statementsBefore;
+        engine.syncsPerSave = syncs - syncsBefore;
+        if (!ok) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+}
+
+void PurchaseSave(benchmark::State &state)
+{
+    runSaves(state, sqliteEngine);
+}
+
+void PostgresPurchaseSave(benchmark::State &state)
+{
+    runSaves(state, postgresEngine);
+}
+
+// ---- the floor: SQLite's C interface --------------------------------------
+
+class BareSqlite {
+public:
+    bool open(const QString &file)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE,
+                            nullptr)
+            != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(m_db, 5000);
+        return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
+    }
+    ~BareSqlite()
+    {
+        for (auto &entry : m_statements)
+            sqlite3_finalize(entry.second);
+        sqlite3_close(m_db);
+    }
+
+    bool exec(const char *sql)
+    {
+        ++statements;
+        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // Runs a prepared statement with its values bound in order.
+    bool run(const QString &sql, const QVariantList &values)
+    {
+        ++statements;
+        sqlite3_stmt *&statement = m_statements[sql];
+        if (!statement) {
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr)
+                != SQLITE_OK)
+                return false;
+        }
+        int index = 1;
+        for (const QVariant &value : values) {
+            if (value.metaType().id() == QMetaType::Int)
+                sqlite3_bind_int(statement, index++, value.toInt());
+            else if (value.metaType().id() == QMetaType::Double)
+                sqlite3_bind_double(statement, index++, value.toDouble());
+            else {
+                const QByteArray text = value.toString().toUtf8();
+                sqlite3_bind_text(statement, index++, text.constData(), int(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        int rc = sqlite3_step(statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    }
+
+    qint64 lastKey() const { return sqlite3_last_insert_rowid(m_db); }
+
+    qint64 statements = 0;
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::map<QString, sqlite3_stmt *> m_statements;
+};
+
+BareSqlite bare;
+Engine bareEngine;
+
+// What the save must write and read, nothing more: the header, the products'
+// currency, VAT and unit in one read, per line the warehouse total, the lot,
+// the line and its movement, then the summary, its link and the creditor entry.
+void BarePurchase(benchmark::State &state)
+{
+    const DatabaseConnection &db = *sqliteEngine.connection;
+    const QString header = savedSql(db, "Factura_Insertar");
+    const QString line = savedSql(db, "Factura_Producto_Insertar");
+    const QString movement = savedSql(db, "cuenta_corriente_proveedor_insertar");
+    const QString creditor = savedSql(db, "acreedor_insertar");
+    const QString total = savedSql(db, "deposito_producto_sumar_cantidad");
+    const QString lotUpdate = QStringLiteral("UPDATE lotes SET LotCantidad = "
+                                             "COALESCE(LotCantidad, 0) + ? "
+                                             "WHERE LotId = ? AND ProId = ?");
+    const QString link = QStringLiteral("UPDATE facturas SET CtaId = ? WHERE FacId = ?");
+    QStringList marks;
+    for (int i = 0; i < linesPerSave; ++i)
+        marks.append(QStringLiteral("?"));
+    const QString products = QStringLiteral("SELECT ProId, ProMoneda, ProIVA, ProUnidadMedida "
+                                            "FROM productos WHERE ProId IN (%1)")
+                                 .arg(marks.join(QStringLiteral(", ")));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (auto _ : state) {
+        const pexalo::Compra compra = purchase(bareEngine);
+        const qint64 statementsBefore = bare.statements;
+        const long long syncsBefore = syncs;
+        bool ok = bare.exec("BEGIN IMMEDIATE")
+            && bare.run(header, {compra.tipoDocumento, compra.numero, today, QString(),
+                                 compra.empId, compra.depId, compra.login});
+        const int facId = int(bare.lastKey());
+        QVariantList ids;
+        for (const pexalo::LineaDocumento &l : compra.lineas)
+            ids.append(l.proId);
+        ok = ok && bare.run(products, ids);
+        double sum = 0;
+        for (const pexalo::LineaDocumento &l : compra.lineas) {
+            const double amount = l.cantidad * l.importe * 1.21;
+            sum += amount;
+            ok = ok && bare.run(total, {compra.depId, l.proId, l.cantidad})
+                && bare.run(lotUpdate, {l.cantidad, l.lote, l.proId})
+                && bare.run(line, {facId, l.proId, l.importe, QStringLiteral("$"), 21.0,
+                                   l.cantidad, 1, l.lote})
+                && bare.run(movement, {l.descripcion + QStringLiteral("  2 u"), today, amount,
+                                       0.0, facId});
+        }
+        ok = ok && bare.run(movement, {QStringLiteral("Compra según Crédito número ")
+                                           + compra.numero,
+                                       today, 0.0, sum, facId});
+        const int ctaId = int(bare.lastKey());
+        ok = ok && bare.run(link, {ctaId, facId}) && bare.run(creditor, {compra.empId, facId, sum});
+        if (!ok || !bare.exec("COMMIT")) {
+            bare.exec("ROLLBACK");
+            state.SkipWithError("the bare purchase failed");
+            break;
+        }
+        bareEngine.statementsPerSave = bare.statements - statementsBefore;
+        bareEngine.syncsPerSave = syncs - syncsBefore;
+    }
+}
+
+// ---- PostgreSQL ---------------------------------------------------------------
+
+// A database of its own on the test server, with the schema and, made by the
+// server itself, the products and lots of the size asked for.
+bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *why)
+{
+    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        *why = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
+        return false;
+    }
+    const QString server = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;"
+                                          "UID=pexalo;CommLog=0;BoolsAsChar=0;DATABASE=")
+                               .arg(port);
+    const QString database
+        = QStringLiteral("bench_documents_%1").arg(QDateTime::currentMSecsSinceEpoch());
+    {
+        DatabaseConnection admin;
+        if (!admin.open(server + QStringLiteral("pexalo"))
+            || !admin.execute(QStringLiteral("CREATE DATABASE ") + database).ok) {
+            *why = QStringLiteral("cannot create a database on the PostgreSQL server");
+            return false;
+        }
+    }
+    postgresConnection = std::make_unique<DatabaseConnection>();
+    if (!postgresConnection->open(server + database)
+        || !pexalo::installSchema(*postgresConnection, why))
+        return false;
+    const QString fill[] = {
+        QStringLiteral("INSERT INTO depositos (DepId, DepNombre) SELECT g, 'Depósito ' || g "
+                       "FROM generate_series(1, %1) g")
+            .arg(size.warehouses),
+        QStringLiteral("INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
+                       "ProPrecio, ProCosto, ProMinimo, ProDesactivado, ProSinVencimiento, "
+                       "ProIVA, ProMoneda, ProUnidadMedida) "
+                       "SELECT g, 'P' || g, 'Producto ' || g, 1, 10, 6, 0, 0, 0, 21, '$', 'u' "
+                       "FROM generate_series(1, %1) g")
+            .arg(size.products),
+        QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
+                       "SELECT g, (g - 1) %% %1 + 1, (g / 7) %% %2 + 1, 'L' || g, 0 "
+                       "FROM generate_series(1, %3) g")
+            .arg(size.products)
+            .arg(size.warehouses)
+            .arg(size.lots),
+        QStringLiteral("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                       "SELECT DISTINCT DepId, ProId, 0 FROM lotes"),
+        QStringLiteral("ANALYZE"),
+    };
+    for (const QString &statement : fill) {
+        if (!postgresConnection->execute(QString(statement).replace(QStringLiteral("%%"),
+                                                                    QStringLiteral("%")))
+                 .ok) {
+            *why = postgresConnection->lastErrors().value(0).message;
+            return false;
+        }
+    }
+    postgresEngine.connection = postgresConnection.get();
+    postgresEngine.lots = readLots(*postgresConnection);
+    return true;
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter,
+                  const pexalo::bench::CompanyDatabaseSize &size, const QString &postgresMissing)
+{
+    std::printf("\nGoals (median of the repetitions; a %d-line credit purchase; %d products, "
+                "%d documents, %d lots):\n",
+                linesPerSave, size.products, size.documents, size.lots);
+    const double ours = reporter.medianSeconds("PurchaseSave");
+    const double floor = reporter.medianSeconds("BarePurchase");
+    if (ours >= 0 && floor >= 0) {
+        const std::string note = "[" + pexalo::bench::duration(ours) + " vs "
+            + pexalo::bench::duration(floor) + "; "
+            + std::to_string(sqliteEngine.statementsPerSave) + " statements vs "
+            + std::to_string(bareEngine.statementsPerSave) + "]";
+        pexalo::bench::printRatioGoal("purchase through the save service / SQLite C",
+                                      ours / floor, ratioGoal, note);
+        pexalo::bench::printRatioGoal(
+            "file syncs per save through the save service", double(sqliteEngine.syncsPerSave),
+            syncGoal, "[SQLite C: " + std::to_string(bareEngine.syncsPerSave) + "]");
+    }
+    if (!postgresMissing.isEmpty()) {
+        std::printf("  PostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
+        return;
+    }
+    const double seconds = reporter.medianSeconds("PostgresPurchaseSave");
+    if (seconds >= 0)
+        std::printf("  %-58s %10s   %lld statements, each a round trip (no goal)\n",
+                    "purchase on PostgreSQL (loopback)", pexalo::bench::duration(seconds).c_str(),
+                    static_cast<long long>(postgresEngine.statementsPerSave));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString error;
+    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    pexalo::setMessageSink(&messageSink);
+    if (!countSyncs()) {
+        std::fprintf(stderr, "cannot wrap SQLite's file system to count syncs\n");
+        return 1;
+    }
+
+    std::vector<char *> arguments(argv, argv + argc);
+    pexalo::bench::CompanyDatabaseSize size;
+    if (!pexalo::bench::takeSizeFlags(arguments, size))
+        return 1;
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
+    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
+
+    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
+    const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    if (!QDir().mkpath(companyFolder)
+        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
+        || !pexalo::bench::addSystemDataSource(companySource, databaseFile, &error)) {
+        std::fprintf(stderr, "cannot build the company database: %s\n",
+                     error.toStdString().c_str());
+        return 1;
+    }
+    try {
+        pexalo::AbrirConexion(companySource);
+    } catch (const pexalo::ConnectionError &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    pexalo::estado().LoginActual = QStringLiteral("admin");
+    pexalo::estado().ModuloCuentaCorriente = QStringLiteral("Si");
+    sqliteEngine.connection = pexalo::ConexionPrincipal();
+    sqliteEngine.lots = readLots(*sqliteEngine.connection);
+    bareEngine.lots = sqliteEngine.lots;
+    if (!bare.open(databaseFile)) {
+        std::fprintf(stderr, "cannot open the database with SQLite\n");
+        return 1;
+    }
+    QString postgresMissing;
+    const bool postgres = preparePostgres(size, &postgresMissing);
+    if (!postgres && postgresMissing.isEmpty())
+        postgresMissing = QStringLiteral("the PostgreSQL database could not be prepared");
+    if (!postgres && qEnvironmentVariable("CI") == QLatin1String("true")
+        && !qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT")) {
+        std::fprintf(stderr, "PostgreSQL: %s\n", postgresMissing.toStdString().c_str());
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("PurchaseSave", PurchaseSave)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BarePurchase", BarePurchase)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    if (postgres)
+        benchmark::RegisterBenchmark("PostgresPurchaseSave", PostgresPurchaseSave)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+
+    pexalo::bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter, size, postgres ? QString() : postgresMissing);
+    benchmark::Shutdown();
+
+    postgresConnection.reset();
+    pexalo::CerrarConexion();
+    pexalo::setMessageSink(nullptr);
+    if (reporter.failed() || messageSink.failed) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,115 @@
+// The lines of a stock document while its form shows them: one item per
+// product of the form's list, keyed "P" + ProId, every cell text, numbers
+// written with "." whatever the language. Lines are added through the
+// lot-quantity dialog, merged, reduced and removed here; the saves read them.
+#pragma once
+
+#include "ConfiguracionDocumento.h"
+#include "PedirTexto.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace pexalo {
+
+class DocumentoBase;
+
+// The product current in the form's product grid.
+struct ProductoLinea {
+    int proId = 0;
+    QString codigo;
+    QString descripcion;
+    double iva = 0.0;
+    double costo = 0.0;
+    double precio = 0.0;
+};
+
+// What the lot-quantity dialog is asked, and what it answers.
+struct PedidoLinea {
+    int proId = 0;
+    int depId = 0;
+    bool entrada = true;     // the quantity enters a lot; false: it leaves one
+    bool soloSalida = false; // "Salida / Venta" chosen and "Otro Lote:" disabled
+};
+struct RespuestaLinea {
+    bool cancelado = true;
+    QString cantidad; // as typed, "." as the decimal separator
+    int lote = 0;
+    int otroLote = 0; // the delivery note's "Otro Lote:", 0 for none
+};
+using PedirLinea = std::function<RespuestaLinea(QWidget *owner, const PedidoLinea &pedido)>;
+
+// One line as the saves read it.
+struct LineaDocumento {
+    int proId = 0;
+    QString descripcion;
+    double importe = 0.0;  // "Costo" or "Precio"
+    double cantidad = 0.0;
+    bool movido = false;   // "Alta" / "Baja" shows "Si"
+    int lote = 0;          // 0: the line names no lot
+    int otroLote = 0;
+};
+
+class LineasDocumento : public QObject {
+    Q_OBJECT
+
+public:
+    // Columns of every form's list; "Otro Lote" only in the delivery note's.
+    enum Columna { Codigo, Producto, Iva, Importe, Cantidad, SubTotal, Movido, Lote, OtroLote };
+
+    // A double click or Enter in the list removes a quantity of its line.
+    LineasDocumento(DocumentoBase &documento, TipoDocumento tipo, QTreeWidget *lista);
+
+    // The lot-quantity dialog; the form sets it (frmAgregarProducto).
+    PedirLinea pedirLinea;
+    // The quantity to remove is asked here; the desktop's box unless replaced.
+    PedirTextoPropuesto pedirTexto = cuadroDeTextoPropuesto;
+
+    // The product (nothing when the grid has no current row) becomes a line
+    // or is merged into its line, through the dialog for the warehouse depId
+    // (the document's, or the referenced document's for returns). Refused,
+    // with a message, without a warehouse where the form needs one, on another
+    // user's stored document, when the stored document moved the product's
+    // stock, and when the product is listed with another lot.
+    void AgregarLinea(const std::optional<ProductoLinea> &producto, int depId);
+    // Takes the quantity the user answers off the selected line; removes the
+    // line when that is all of it. The stored-document guards as above.
+    void QuitarCantidad();
+
+    // A line as the forms load it from a stored or referenced document.
+    void agregarLinea(int proId, const QStringList &celdas);
+    QList<LineaDocumento> lineas() const;
+    // The save stored the line (its position in lineas()) and moved its stock.
+    void marcarMovida(int posicion);
+
+    // "." as the separator, at most 15 significant digits, no trailing zeros.
+    static QString textoNumero(double valor);
+    // A cell read back as a number, "." as the separator; nothing when it is none.
+    static std::optional<double> leerNumero(const QString &texto);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Reglas;
+    const Reglas &reglas() const;
+    QTreeWidgetItem *linea(int proId) const;
+    // The stored document's guards, for the product; false after a refusal
+    // (its message shown) or a failed look-up.
+    bool permitido(int proId, const QString &rechazoDueno, const QString &rechazoStock);
+    void aviso(const QString &texto);
+
+    DocumentoBase &m_documento;
+    TipoDocumento m_tipo;
+    QTreeWidget *m_lista;
+};
+
+} // namespace pexalo

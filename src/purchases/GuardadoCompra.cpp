@@ -1,0 +1,228 @@
+#include "GuardadoCompra.h"
+
+#include "GuardadoDocumento.h"
+
+#include "core/Estado.h"
+#include "data/Recordset.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace pexalo {
+namespace {
+
+const QString conRecibo
+    = QStringLiteral("No es posible modificar esta compra pues ya tiene un recibo de pago.");
+
+// What a line takes from its product at the moment of the save.
+struct DatosProducto {
+    QString moneda;
+    double iva = 0.0;
+    QString unidad;
+};
+
+// The products of the lines, read in one statement.
+bool leerProductos(GuardadoDocumento &pasos, const QList<LineaDocumento> &lineas,
+                   QHash<int, DatosProducto> &productos)
+{
+    if (lineas.isEmpty())
+        return true;
+    QStringList marcas;
+    QVariantList ids;
+    for (const LineaDocumento &linea : lineas) {
+        marcas.append(QStringLiteral("?"));
+        ids.append(linea.proId);
+    }
+    Recordset filas;
+    if (!pasos.leer(QStringLiteral("SELECT ProId, ProMoneda, ProIVA, ProUnidadMedida FROM "
+                                   "productos WHERE ProId IN (%1)")
+                        .arg(marcas.join(QStringLiteral(", "))),
+                    ids, filas))
+        return false;
+    for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
+        DatosProducto &datos = productos[filas.value(0).toInt()];
+        datos.moneda = filas.value(1).isNull() ? QString() : filas.value(1).toString();
+        datos.iva = filas.value(2).toDouble();
+        datos.unidad = filas.value(3).isNull() ? QString() : filas.value(3).toString();
+    }
+    return true;
+}
+
+QVariant depositoOVacio(int depId)
+{
+    return depId != 0 ? QVariant(depId) : QVariant(QMetaType::fromType<int>());
+}
+
+// The stored purchase's state before an edit.
+struct Guardada {
+    int empId = 0;
+    double total = 0.0; // its summary movements' total, 0 without one
+};
+
+bool leerGuardada(GuardadoDocumento &pasos, int facId, Guardada &guardada)
+{
+    Recordset fila;
+    if (!pasos.leer(QStringLiteral("SELECT EmpId FROM facturas WHERE FacId = ?"), {facId}, fila))
+        return false;
+    if (fila.absolutePosition() < 1)
+        return pasos.rechazar(
+            QStringLiteral("La compra ya no existe: otro usuario la eliminó. No se guardó nada."));
+    guardada.empId = fila.value(0).toInt();
+    Recordset pago;
+    if (!pasos.leer(QStringLiteral("SELECT R.RecId FROM recibos_proveedores R "
+                                   "JOIN cuenta_corriente_proveedores C ON C.CtaId = R.CtaIdSobre "
+                                   "WHERE C.FacId = ? AND R.RecAnulado = 0"),
+                    {facId}, pago))
+        return false;
+    if (pago.absolutePosition() > 0)
+        return pasos.rechazar(conRecibo);
+    Recordset total;
+    if (!pasos.leer(QStringLiteral("SELECT SUM(CtaDebe) FROM cuenta_corriente_proveedores "
+                                   "WHERE FacId = ?"),
+                    {facId}, total))
+        return false;
+    guardada.total = total.absolutePosition() > 0 ? total.value(0).toDouble() : 0.0;
+    return true;
+}
+
+// The creditor entry of an edited credit purchase: what returns and the like
+// took off it stays taken off; the purchase's change of total is added, and
+// the entry goes with the purchase to its new supplier.
+bool ajustarAcreedor(GuardadoDocumento &pasos, const Compra &compra, const Guardada &guardada,
+                     double total)
+{
+    const double diferencia = total - guardada.total;
+    Recordset vieja;
+    if (!pasos.leer(QStringLiteral("SELECT Importe FROM acreedores WHERE EmpId = ? AND FacId = ?"),
+                    {guardada.empId, compra.facId}, vieja))
+        return false;
+    const bool habia = vieja.absolutePosition() > 0;
+    if (habia && guardada.empId == compra.empId)
+        return pasos.ejecutar(QStringLiteral("UPDATE acreedores SET Importe = Importe + ? "
+                                             "WHERE EmpId = ? AND FacId = ?"),
+                              {diferencia, compra.empId, compra.facId});
+    const double importe = habia ? vieja.value(0).toDouble() + diferencia : total;
+    if (habia
+        && !pasos.ejecutar(QStringLiteral("DELETE FROM acreedores WHERE EmpId = ? AND FacId = ?"),
+                           {guardada.empId, compra.facId}))
+        return false;
+    int cambiadas = 0;
+    if (!pasos.ejecutar(QStringLiteral("UPDATE acreedores SET Importe = ? "
+                                       "WHERE EmpId = ? AND FacId = ?"),
+                        {importe, compra.empId, compra.facId}, &cambiadas))
+        return false;
+    return cambiadas > 0
+        || pasos.consulta(QStringLiteral("acreedor_insertar"),
+                          {compra.empId, compra.facId, importe});
+}
+
+} // namespace
+
+GuardadoCompra::GuardadoCompra(DatabaseConnection &connection)
+    : m_db(connection)
+{
+}
+
+double GuardadoCompra::importeLinea(double cantidad, double costo, double iva)
+{
+    return cantidad * costo * (1 + iva / 100);
+}
+
+double GuardadoCompra::totalLinea(double cantidad, double costo, double iva)
+{
+    return iva > 0 ? importeLinea(cantidad, costo, iva) : cantidad * costo;
+}
+
+bool GuardadoCompra::guardar(Compra &compra)
+{
+    const bool nueva = compra.facId == 0;
+    const bool cuentaCorriente = estado().ModuloCuentaCorriente == QLatin1String("Si");
+    QList<LineaDocumento> lineas = compra.lineas;
+    int facId = compra.facId;
+    GuardadoDocumento pasos(m_db);
+    const bool guardada = pasos.guardar([&]() -> bool {
+        Guardada antes;
+        if (nueva) {
+            if (!pasos.consulta(QStringLiteral("Factura_Insertar"),
+                                {compra.tipoDocumento, compra.numero, compra.fecha,
+                                 compra.descripcion, compra.empId, depositoOVacio(compra.depId),
+                                 compra.login}))
+                return false;
+            facId = pasos.ultimoId();
+            if (facId == 0)
+                return false;
+        } else {
+            if (!leerGuardada(pasos, facId, antes))
+                return false;
+            // Every movement is posted afresh below, with the form's date.
+            if (!pasos.ejecutar(QStringLiteral("DELETE FROM cuenta_corriente_proveedores "
+                                               "WHERE FacId = ?"),
+                                {facId})
+                || !pasos.consulta(QStringLiteral("Factura_Actualizar"),
+                                   {compra.tipoDocumento, compra.numero, compra.fecha,
+                                    compra.descripcion, compra.empId, compra.login, facId}))
+                return false;
+        }
+        QHash<int, DatosProducto> productos;
+        if (!leerProductos(pasos, lineas, productos))
+            return false;
+        double total = 0.0;
+        for (LineaDocumento &linea : lineas) {
+            bool guardarLinea = nueva;
+            if (!nueva) {
+                Recordset existe;
+                if (!pasos.consulta(QStringLiteral("Facturas_Productos_Existe"),
+                                    {facId, linea.proId}, &existe))
+                    return false;
+                guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
+            }
+            // A product deleted meanwhile gives no currency, VAT or unit.
+            const DatosProducto producto = productos.value(linea.proId);
+            total += totalLinea(linea.cantidad, linea.importe, producto.iva);
+            if (guardarLinea) {
+                if (linea.lote == 0)
+                    return pasos.rechazar(
+                        QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a "
+                                       "agregarlo eligiendo su Lote.")
+                            .arg(linea.descripcion));
+                const ResultadoStock movimiento
+                    = pasos.stock().altaCompra(facId, {linea.proId, linea.lote, linea.cantidad});
+                if (!pasos.mover(movimiento)
+                    || !pasos.consulta(QStringLiteral("Factura_Producto_Insertar"),
+                                       {facId, linea.proId, linea.importe, producto.moneda,
+                                        producto.iva, linea.cantidad, movimiento.banderaMovido(),
+                                        linea.lote}))
+                    return false;
+                linea.movido = movimiento.movido;
+            }
+            if (!pasos.movimientoProveedor(
+                    GuardadoDocumento::conceptoLinea(linea.descripcion, linea.cantidad,
+                                                     producto.unidad),
+                    compra.fecha, importeLinea(linea.cantidad, linea.importe, producto.iva), 0,
+                    facId))
+                return false;
+        }
+        if (!cuentaCorriente)
+            return true;
+        int ctaId = 0;
+        if (!pasos.movimientoProveedor(QStringLiteral("Compra según ") + compra.tipoDocumento
+                                           + QStringLiteral(" número ") + compra.numero,
+                                       compra.fecha, 0, total, facId, &ctaId)
+            || !pasos.ejecutar(QStringLiteral("UPDATE facturas SET CtaId = ? WHERE FacId = ?"),
+                               {ctaId, facId}))
+            return false;
+        if (!GuardadoDocumento::esCredito(compra.tipoDocumento))
+            return true;
+        if (nueva)
+            return pasos.consulta(QStringLiteral("acreedor_insertar"),
+                                  {compra.empId, facId, total});
+        return ajustarAcreedor(pasos, compra, antes, total);
+    });
+    if (!guardada)
+        return false;
+    compra.facId = facId;
+    compra.lineas = lineas;
+    return true;
+}
+
+} // namespace pexalo

@@ -1,0 +1,93 @@
+// The one way a stock document is stored: every statement of its save in one
+// transaction, saved queries checked after each call, keys from the engine,
+// stock through the stock-movement service, and the refusal or failure shown
+// once, after the transaction has ended. Purchases, returns, delivery notes,
+// sales and receipts build their saves on it, with the postings below.
+#pragma once
+
+#include "stock/MovimientoStock.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace pexalo {
+
+class DatabaseConnection;
+class Recordset;
+
+// The contact data a user typed over a picked contact, to be written back.
+struct DatosContacto {
+    int empId = 0;
+    QString nombreFantasia;
+    QString ruc;
+    QString direccion;
+};
+
+class GuardadoDocumento {
+public:
+    explicit GuardadoDocumento(DatabaseConnection &connection);
+
+    // Runs the body in one transaction: committed when it returns true;
+    // otherwise (or when the commit fails) everything is rolled back and
+    // the refusal or the failure is shown once. True when committed.
+    bool guardar(const std::function<bool()> &cuerpo);
+
+    // The steps of a body. Each returns false once something failed or was
+    // refused; the body then stops and returns false.
+    // A saved query by name, its parameter count checked; rows into *filas.
+    bool consulta(const QString &nombre, const QVariantList &valores, Recordset *filas = nullptr);
+    bool ejecutar(const QString &sql, const QVariantList &valores, int *filasAfectadas = nullptr);
+    bool leer(const QString &sql, const QVariantList &valores, Recordset &filas);
+    // The key the engine gave the last insert; 0 (and failed) when none.
+    int ultimoId();
+    // A stock movement of a line: false when it refused or failed.
+    bool mover(const ResultadoStock &resultado);
+    // Ends the body with a refusal: nothing is written, the message says why.
+    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
+
+    MovimientoStock &stock() { return m_stock; }
+
+    // A customer movement (cuenta_corriente, Debe before Haber) and a supplier
+    // movement (cuenta_corriente_proveedores, Haber before Debe); *ctaId gets
+    // the movement's key when asked for.
+    bool movimientoCliente(const QString &concepto, const QDate &fecha, double debe,
+                           double haber, int venId, int *ctaId = nullptr);
+    bool movimientoProveedor(const QString &concepto, const QDate &fecha, double haber,
+                             double debe, int facId, int *ctaId = nullptr);
+    // Refuses a text longer than its column holds (a box limits typing
+    // only; what the program put there may be longer).
+    bool cabe(const QString &texto, int largo);
+    // Writes back the contact data the user agreed to store; refused when a
+    // value is longer than its column.
+    bool actualizarContacto(const DatosContacto &datos);
+
+    // A credit document: its type is exactly "Crédito" or "Crédito - Con tarjeta".
+    static bool esCredito(const QString &tipoDocumento);
+    // A quantity as the movements' concepts write it: a blank for the plus
+    // sign, "." as the separator, at most 15 significant digits, no zero
+    // before the separator (" 5", " .5", "-2.5").
+    static QString cantidadConcepto(double cantidad);
+    // The concept of a line's movement: "Tornillo  5 u".
+    static QString conceptoLinea(const QString &descripcion, double cantidad,
+                                 const QString &unidad);
+    // Asked before the save when the user typed over the picked contact's
+    // data: true to store them ("Guardar Cliente", Yes or No).
+    static bool guardarDatosCliente();
+
+private:
+    bool fallar();
+
+    enum class Falla { Ninguna, Rechazo, BaseDatos };
+
+    DatabaseConnection &m_db;
+    MovimientoStock m_stock;
+    Falla m_falla = Falla::Ninguna;
+    QString m_motivo;
+    QString m_titulo;
+    qint64 m_numeroError = 0;
+};
+
+} // namespace pexalo
