@@ -41,6 +41,12 @@ public:
         }
         return ErrorKind::Other;
     }
+    QString dateAsText(const QString &column) const override
+    {
+        // Dates are ISO text; strftime has no two-digit year.
+        return QStringLiteral("strftime('%d/%m/', %1) || substr(strftime('%Y', %1), 3, 2)")
+            .arg(column);
+    }
     QVariant bindable(const QVariant &value) const override
     {
         switch (value.metaType().id()) {
@@ -66,6 +72,10 @@ public:
                 QStringLiteral("SET lock_timeout TO '10s'")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
+    QString dateAsText(const QString &column) const override
+    {
+        return QStringLiteral("to_char(%1, 'DD/MM/YY')").arg(column);
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         if (error.sqlState == QLatin1String("23505"))
@@ -90,6 +100,10 @@ public:
                 QStringLiteral("SET SESSION innodb_lock_wait_timeout=10")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
+    QString dateAsText(const QString &column) const override
+    {
+        return QStringLiteral("DATE_FORMAT(%1, '%d/%m/%y')").arg(column);
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         if (error.nativeCode == 1062 || error.nativeCode == 1586)

@@ -35,6 +35,9 @@ public:
     // A case-insensitive "contains" condition on a column with one placeholder
     // for a pattern escaped with likeEscape().
     virtual QString containsSearch(const QString &column) const;
+    // A date column as the text "dd/mm/yy" that users type to search by date
+    // (Null stays Null).
+    virtual QString dateAsText(const QString &column) const = 0;
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }
