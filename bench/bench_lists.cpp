@@ -1,14 +1,16 @@
 // The purchase list at a real company's size (100,000 purchases beside as
 // many sales, products and lots): from the click to its first screen, a
 // header click that orders the fetched rows, and a search over number, type,
-// description, date and supplier. "--documents=N" sets the documents (half of
-// them purchases); the smoke test uses 2,000.
+// description, date and supplier; beside them, the list's statement read
+// alone. "--documents=N" sets the documents (half of them purchases); the
+// smoke test uses 2,000.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 
 #include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/Recordset.h"
 #include "forms/ListaDocumentos.h"
 #include "purchases/ListaFacturas.h"
 
@@ -123,6 +125,21 @@ void Search(benchmark::State &state)
     checkMessages(state);
 }
 
+// The floor: the list's own statement read through the data layer alone.
+void ListStatement(benchmark::State &state)
+{
+    const pexalo::CommandStatement statement = pexalo::listaFacturas().sentenciaBase();
+    for (auto _ : state) {
+        pexalo::Recordset rows;
+        QElapsedTimer timer;
+        timer.start();
+        pexalo::AbrirRecordset(statement.sql, rows, statement.values);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        rowsOf["ListStatement"] = rows.recordCount();
+    }
+    checkMessages(state);
+}
+
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
@@ -144,6 +161,11 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
         pexalo::bench::printTimeGoal(figure.label, seconds, figure.goal,
                                      "(" + std::to_string(rowsOf[figure.benchmark]) + " rows)");
     }
+    const double floor = reporter.medianSeconds("ListStatement");
+    if (floor >= 0)
+        std::printf("  %-58s %10s   (the floor: %d rows, no goal)\n",
+                    "the list's statement read alone", duration(floor).c_str(),
+                    rowsOf["ListStatement"]);
 }
 
 } // namespace
@@ -200,7 +222,10 @@ int main(int argc, char **argv)
 
     for (auto [name, function] :
          std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-             {"FirstScreen", FirstScreen}, {"HeaderSort", HeaderSort}, {"Search", Search}}) {
+             {"FirstScreen", FirstScreen},
+             {"HeaderSort", HeaderSort},
+             {"Search", Search},
+             {"ListStatement", ListStatement}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime();
     }
 

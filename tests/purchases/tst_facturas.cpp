@@ -19,6 +19,7 @@
 #include "purchases/frmDetalleFactura.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QSet>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -156,6 +157,9 @@ private slots:
     void initTestCase()
     {
         instalarEsquemas();
+        const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
+        QCOMPARE(registerSqliteDataSource(u"PEXALO_LANG_TEST"_s, langDb), QString());
+        AbrirConexionSecundaria(u"PEXALO_LANG_TEST"_s, {});
         FormRegistry::instance().registerForm(u"frmDetalleFactura"_s,
                                               [] { return new frmDetalleFactura; });
     }
@@ -237,6 +241,41 @@ private slots:
         // Imprimir opens the layout by name; none is built yet: nothing shows.
         press(form.get(), 2);
         QVERIFY(sink.messages.isEmpty());
+    }
+
+    void traducida_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::newRow("sqlite") << testEngines().constFirst();
+    }
+
+    // In another language every caption, tool tip and header is translated
+    // from the program's own texts.
+    void traducida()
+    {
+        const auto espanol = lista();
+        estado().IdiomaActual = 2;
+        const auto ingles = lista();
+        estado().IdiomaActual = 1;
+        QCOMPARE(ingles->windowTitle(), u"Purchases - Pexalo"_s);
+        QCOMPARE(ingles->findChild<QLabel *>(u"lblTituloGrilla"_s)->text(), u"PURCHASE LIST"_s);
+        QCOMPARE(grilla(*ingles)->model()->headerData(0, Qt::Horizontal).toString(),
+                 u"Doc. type"_s);
+        QStringList iguales;
+        for (int index = 0; index < 7; ++index) {
+            for (const auto &[texto, de] :
+                 {std::pair{&QAbstractButton::text, "text"}, {&QAbstractButton::toolTip, "tip"}}) {
+                const QString antes = (commandButton(espanol.get(), index)->*texto)();
+                if ((commandButton(ingles.get(), index)->*texto)() == antes)
+                    iguales.append(QString::number(index) + u' ' + QLatin1String(de));
+            }
+        }
+        for (int column = 0; column < 5; ++column) {
+            const QString antes = grilla(*espanol)->model()->headerData(column, Qt::Horizontal).toString();
+            if (grilla(*ingles)->model()->headerData(column, Qt::Horizontal).toString() == antes)
+                iguales.append(antes);
+        }
+        QCOMPARE(iguales, QStringList());
     }
 
     void orden_data()
