@@ -113,7 +113,7 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     diseno->addWidget(linea);
     diseno->addWidget(titulo);
     diseno->addWidget(m_grilla, 1);
-    // The designed window: fixed, as wide as the seven buttons need.
+    // The designed window: fixed in size, centred.
     setFixedSize(794, 608);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
