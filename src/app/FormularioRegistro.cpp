@@ -14,6 +14,8 @@
 #include "reports/layouts/AccountLayouts.h"
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
+#include "forms/ListaDocumentos.h"
+#include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -59,6 +61,8 @@ void registrarFormularios()
                            [ranking] { return new reports::frmBusquedaRanking(ranking); });
     }
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
+    forms.registerForm(QStringLiteral("frmFacturas"),
+                       [] { return new ListaDocumentos(listaFacturas()); });
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has

@@ -72,36 +72,6 @@ constexpr MenuForm menuForms[] = {
     {"mnuAyudaAcercaDe", "frmAcercaDe", true},
 };
 
-// A document list not built yet: its menu item starts a new document on the
-// list's entry form meanwhile.
-struct ListaPendiente {
-    const char *lista;
-    const char *entrada;
-};
-
-constexpr ListaPendiente listasPendientes[] = {
-    {"frmFacturas", "frmDetalleFactura"},
-};
-
-// The entry form that stands in for an unbuilt list; empty when none does.
-QString entradaEnLugarDe(const QString &form)
-{
-    const FormRegistry &registry = FormRegistry::instance();
-    if (registry.isRegistered(form))
-        return {};
-    for (const ListaPendiente &pendiente : listasPendientes) {
-        if (form == QLatin1String(pendiente.lista)
-            && registry.isRegistered(QLatin1String(pendiente.entrada)))
-            return QLatin1String(pendiente.entrada);
-    }
-    return {};
-}
-
-bool construido(const QString &form)
-{
-    return FormRegistry::instance().isRegistered(form) || !entradaEnLugarDe(form).isEmpty();
-}
-
 std::function<void()> &dataEnvironmentClose()
 {
     static std::function<void()> close;
@@ -194,15 +164,9 @@ void frmPrincipal::conectarMenus()
         QAction *action = findChild<QAction *>(QLatin1String(entry.action));
         const QString form = QLatin1String(entry.form);
         const bool modal = entry.modal;
-        connect(action, &QAction::triggered, this, [this, form, modal] {
-            const QString entrada = entradaEnLugarDe(form);
-            if (entrada.isEmpty())
-                abrir(form, modal);
-            else
-                abrirDocumentoNuevo(entrada);
-        });
+        connect(action, &QAction::triggered, this, [this, form, modal] { abrir(form, modal); });
         // A form not built into this program leaves its item present but disabled.
-        if (!construido(form))
+        if (!registry.isRegistered(form))
             action->setEnabled(false);
     }
     connect(ui->mnuArchivoSalir, &QAction::triggered, this, &frmPrincipal::salir);
@@ -252,7 +216,8 @@ void frmPrincipal::aplicarPermisos()
         QAction *action = findChild<QAction *>(name);
         const auto entry = std::find_if(std::begin(menuForms), std::end(menuForms),
                                         [&](const MenuForm &m) { return name == QLatin1String(m.action); });
-        const bool built = entry == std::end(menuForms) || construido(QLatin1String(entry->form));
+        const bool built = entry == std::end(menuForms)
+            || FormRegistry::instance().isRegistered(QLatin1String(entry->form));
         action->setEnabled(built);
     }
     for (const QString &key : menu.botonesOcultos)

@@ -87,6 +87,12 @@ public:
         }
         return ErrorKind::Other;
     }
+    QString dateAsText(const QString &column) const override
+    {
+        // Dates are ISO text; strftime has no two-digit year.
+        return QStringLiteral("strftime('%d/%m/', %1) || substr(strftime('%Y', %1), 3, 2)")
+            .arg(column);
+    }
     QVariant bindable(const QVariant &value) const override
     {
         switch (value.metaType().id()) {
@@ -124,7 +130,12 @@ public:
     {
         return QStringLiteral("unaccent(lower(%1)) LIKE unaccent(lower(?)) ESCAPE '%2'")
             .arg(column, likeEscape());
-    }    ErrorKind classify(const DatabaseError &error) const override
+    }
+    QString dateAsText(const QString &column) const override
+    {
+        return QStringLiteral("to_char(%1, 'DD/MM/YY')").arg(column);
+    }
+    ErrorKind classify(const DatabaseError &error) const override
     {
         if (error.sqlState == QLatin1String("23505"))
             return ErrorKind::DuplicateKey;
@@ -166,6 +177,10 @@ public:
     {
         return QStringLiteral("%1 COLLATE utf8mb4_unicode_ci LIKE ? ESCAPE '%2'")
             .arg(column, likeEscape());
+    }
+    QString dateAsText(const QString &column) const override
+    {
+        return QStringLiteral("DATE_FORMAT(%1, '%d/%m/%y')").arg(column);
     }
     ErrorKind classify(const DatabaseError &error) const override
     {

@@ -57,6 +57,9 @@ public:
     // Extended-A blocks as its letter without marks.
     static QString foldCase(QStringView text);
     static QString foldForSearch(QStringView text);
+    // A date column as the text "dd/mm/yy" that users type to search by date
+    // (Null stays Null).
+    virtual QString dateAsText(const QString &column) const = 0;
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

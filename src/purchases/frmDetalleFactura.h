@@ -27,7 +27,7 @@ public:
     // and every active product.
     void Actualizar() override;
     // The purchase with that FacId, or a new one (0) when agregando is set.
-    void CargarFac(int facid);
+    Q_INVOKABLE void CargarFac(int facid);
 
     // The warehouse that the lines added now enter: the one chosen for a new
     // purchase, the stored one's own while it is edited. 0 when none.

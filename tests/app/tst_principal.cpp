@@ -12,6 +12,8 @@
 #include "app/ReglasMenuPrincipal.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
+#include "forms/ListaDocumentos.h"
+#include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
 
 #include <QAction>
@@ -260,28 +262,39 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Menú Principal - Pexalo"));
     }
 
-    // Until the purchase list is built, its menu item starts a new purchase,
-    // as the toolbar key does; either drops a half-typed one.
-    void newPurchaseFromToolbarAndMenu()
+    // The toolbar key starts a new purchase, dropping a half-typed one; the
+    // menu item opens the purchase list once it is built.
+    void newPurchaseFromToolbarAndListFromMenu()
     {
         FormRegistry &registry = FormRegistry::instance();
         registry.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
+        {
+            frmPrincipal window;
+            QVERIFY(!window.findChild<QAction *>(QStringLiteral("mnuComprasIngresoFacturas"))->isEnabled());
+            auto *key = window.findChild<QAction *>(QStringLiteral("nueva_compra"));
+            QVERIFY(key->isEnabled());
+            key->trigger();
+            auto *form = qobject_cast<frmDetalleFactura *>(registry.openForm(QStringLiteral("frmDetalleFactura")));
+            QVERIFY(form);
+            QVERIFY(form->agregando);
+            QCOMPARE(form->estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
+            auto *numero = form->findChild<QLineEdit *>(QStringLiteral("txtFields_1"));
+            numero->setText(QStringLiteral("X-1"));
+            key->trigger();
+            QCOMPARE(registry.openForm(QStringLiteral("frmDetalleFactura")), form);
+            QCOMPARE(numero->text(), QString());
+            form->close();
+        }
+        registry.registerForm(QStringLiteral("frmFacturas"),
+                              [] { return new ListaDocumentos(listaFacturas()); });
         frmPrincipal window;
-        auto *key = window.findChild<QAction *>(QStringLiteral("nueva_compra"));
         auto *item = window.findChild<QAction *>(QStringLiteral("mnuComprasIngresoFacturas"));
-        QVERIFY(key->isEnabled());
         QVERIFY(item->isEnabled());
-        key->trigger();
-        auto *form = qobject_cast<frmDetalleFactura *>(registry.openForm(QStringLiteral("frmDetalleFactura")));
-        QVERIFY(form);
-        QVERIFY(form->agregando);
-        QCOMPARE(form->estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
-        auto *numero = form->findChild<QLineEdit *>(QStringLiteral("txtFields_1"));
-        numero->setText(QStringLiteral("X-1"));
         item->trigger();
-        QCOMPARE(registry.openForm(QStringLiteral("frmDetalleFactura")), form);
-        QCOMPARE(numero->text(), QString());
-        form->close();
+        QWidget *list = registry.openForm(QStringLiteral("frmFacturas"));
+        QVERIFY(qobject_cast<ListaDocumentos *>(list));
+        QVERIFY(list->isVisible());
+        list->close();
     }
 
     void failingAlertReadIsNotRepeatedByItsOwnMessage()

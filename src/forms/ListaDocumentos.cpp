@@ -1,0 +1,276 @@
+#include "ListaDocumentos.h"
+
+#include "DocumentoBase.h"
+#include "EnterAsTab.h"
+#include "MantenimientoBase.h"
+#include "frmVerificaUsuario.h"
+
+#include "core/Estado.h"
+#include "core/FuncionesComunes.h"
+#include "core/FormRegistry.h"
+#include "core/Traduccion.h"
+#include "data/Conexiones.h"
+#include "platform/MessageSink.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace pexalo {
+namespace {
+
+using Comando = MantenimientoBase::Comando;
+
+// The buttons by index, as every list has them.
+constexpr Comando comandos[] = {Comando::Nuevo,      Comando::Editar,   Comando::Imprimir,
+                                Comando::Buscar,     Comando::Actualizar, Comando::Eliminar,
+                                Comando::Atras};
+constexpr int cantidadBotones = int(std::size(comandos));
+
+// The hourglass while the list reads, when there is a screen to show it on.
+auto relojDeArena()
+{
+    const bool mostrar = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (mostrar)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return qScopeGuard([mostrar] {
+        if (mostrar)
+            QGuiApplication::restoreOverrideCursor();
+    });
+}
+
+QString textoDe(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+} // namespace
+
+ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_d(std::move(descriptor))
+{
+    confirmarAdministrador = [](QWidget *owner) { return frmVerificaUsuario::confirmar(owner); };
+    setObjectName(m_d.nombre);
+    const auto texto = [this](const QString &spanish) {
+        return m_d.traduce ? Traducir(spanish) : spanish;
+    };
+    setWindowTitle(texto(m_d.titulo) + QStringLiteral(" - ") + applicationTitle());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    auto *barra = new QHBoxLayout;
+    for (int index = 0; index < cantidadBotones; ++index) {
+        auto *boton = new QToolButton(this);
+        boton->setObjectName(QStringLiteral("cmdMenu_%1").arg(index));
+        boton->setText(texto(m_d.botones.value(index)));
+        boton->setToolTip(texto(m_d.toolTips.value(index)));
+        boton->setIcon(MantenimientoBase::dibujoDe(comandos[index], style()));
+        boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        boton->setFixedSize(64, 56);
+        connect(boton, &QToolButton::clicked, this, [this, index] { cmdMenu_Click(index); });
+        // Atras stands apart at the right.
+        if (index == cantidadBotones - 1)
+            barra->addStretch();
+        barra->addWidget(boton);
+    }
+    auto *linea = new QFrame(this);
+    linea->setObjectName(QStringLiteral("Line1"));
+    linea->setFrameShape(QFrame::HLine);
+    linea->setFrameShadow(QFrame::Sunken);
+    linea->setLineWidth(2);
+    auto *titulo = new QLabel(texto(m_d.tituloGrilla), this);
+    titulo->setObjectName(QStringLiteral("lblTituloGrilla"));
+    titulo->setAlignment(Qt::AlignCenter);
+
+    QList<GridColumn> columnas = m_d.columnas;
+    for (GridColumn &columna : columnas)
+        columna.header = texto(columna.header);
+    m_modelo = new RecordsetModel(columnas, this);
+    m_grilla = new QTableView(this);
+    m_grilla->setObjectName(QStringLiteral("dtgLista"));
+    m_grilla->setModel(m_modelo);
+    m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grilla->horizontalHeader()->setStretchLastSection(true);
+    m_grilla->horizontalHeader()->setSectionsClickable(true);
+    m_grilla->verticalHeader()->setDefaultSectionSize(m_grilla->fontMetrics().height() + 6);
+    connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ListaDocumentos::ordenarPorColumna);
+    connect(m_grilla, &QTableView::doubleClicked, this, [this] { cmdMenu_Click(1); });
+
+    auto *diseno = new QVBoxLayout(this);
+    diseno->addLayout(barra);
+    diseno->addWidget(linea);
+    diseno->addWidget(titulo);
+    diseno->addWidget(m_grilla, 1);
+    // The designed window: fixed in size, centred.
+    setFixedSize(794, 608);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    EnterAsTab::install(this);
+
+    // The first reading comes in the database's own order; "Actualizar"
+    // then applies the list's order.
+    m_campoOrden = m_d.ordenInicial;
+    leer(m_d.sentenciaBase(), Orden::DeLaBase);
+}
+
+ListaDocumentos::~ListaDocumentos() = default;
+
+void ListaDocumentos::cmdMenu_Click(int index)
+{
+    try {
+        switch (index) {
+        case 0: abrir(0); break;
+        case 1: editar(); break;
+        case 2: FormRegistry::instance().show(m_d.reporte); break;
+        case 3: buscar(); break;
+        case 4: {
+            const auto reloj = relojDeArena();
+            Actualizar();
+            break;
+        }
+        case 5: eliminar(); break;
+        case 6: close(); break;
+        default: break;
+        }
+    } catch (const std::exception &error) {
+        MostrarError(error);
+    }
+}
+
+void ListaDocumentos::leer(const CommandStatement &sentencia, Orden orden)
+{
+    Recordset filas;
+    // A statement the database refuses has shown its error: no rows.
+    AbrirRecordset(sentencia.sql, filas, sentencia.values);
+    if (orden == Orden::DeLaBase)
+        m_modelo->setRecordset(filas);
+    else
+        m_modelo->setRecordset(filas, m_campoOrden, m_descendente);
+    if (m_modelo->rowCount() > 0)
+        m_grilla->setCurrentIndex(m_modelo->index(0, 0));
+}
+
+void ListaDocumentos::Actualizar()
+{
+    m_esBusqueda = false;
+    leer(m_d.sentenciaBase(), Orden::Actual);
+}
+
+void ListaDocumentos::ordenarPorColumna(int columna)
+{
+    if (columna < 0 || columna >= m_d.columnas.size())
+        return;
+    const bool descendente = m_clics.clic(columna);
+    m_campoOrden = m_d.columnas.at(columna).field;
+    m_descendente = descendente;
+    m_grilla->horizontalHeader()->setSortIndicatorShown(true);
+    m_grilla->horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder
+                                                                        : Qt::AscendingOrder);
+    const auto reloj = relojDeArena();
+    if (m_esBusqueda) {
+        // A header click shows the whole list.
+        Actualizar();
+        return;
+    }
+    m_modelo->setRecordset(m_modelo->recordset(), m_campoOrden, m_descendente);
+    if (m_modelo->rowCount() > 0)
+        m_grilla->setCurrentIndex(m_modelo->index(0, 0));
+}
+
+int ListaDocumentos::filaActual() const
+{
+    const QModelIndex actual = m_grilla->currentIndex();
+    return actual.isValid() && actual.row() < m_modelo->rowCount() ? actual.row() : -1;
+}
+
+QVariant ListaDocumentos::valor(int fila, const QString &campo) const
+{
+    return m_modelo->value(fila, campo);
+}
+
+void ListaDocumentos::abrir(int id)
+{
+    FormRegistry &formularios = FormRegistry::instance();
+    auto *entrada = formularios.form<DocumentoBase>(m_d.formularioEntrada);
+    if (!entrada)
+        return;
+    entrada->agregando = id == 0;
+    if (id != 0)
+        entrada->Actualizar();
+    QMetaObject::invokeMethod(entrada, m_d.miembroCarga.toLatin1().constData(),
+                              Qt::DirectConnection, Q_ARG(int, id));
+    formularios.show(m_d.formularioEntrada);
+}
+
+void ListaDocumentos::editar()
+{
+    const int fila = filaActual();
+    if (fila < 0)
+        return;
+    // Only the user who entered a document opens it; one without a stored
+    // login opens for nobody.
+    const QString login = textoDe(valor(fila, m_d.campoLogin));
+    if (login.isEmpty() || login.toUpper() != estado().LoginActual.trimmed().toUpper()) {
+        showMessage(m_d.rechazoDueno, QStringLiteral("Atención"), MessageIcon::Information);
+        return;
+    }
+    abrir(valor(fila, m_d.campoId).toInt());
+}
+
+void ListaDocumentos::buscar()
+{
+    const std::optional<QString> escrito
+        = pedirTexto(this, QStringLiteral("Si busca por fecha utilice el formato: dd/mm/yy"),
+                     QStringLiteral("Ingrese el texto a buscar:"));
+    const QString texto = escrito.value_or(QString()).trimmed();
+    if (texto.isEmpty())
+        return;
+    DatabaseConnection *conexion = ConexionPrincipal();
+    if (!conexion)
+        return;
+    {
+        const auto reloj = relojDeArena();
+        m_esBusqueda = true;
+        leer(m_d.sentenciaBusqueda(conexion->dialect(), texto), Orden::Actual);
+    }
+    if (m_modelo->rowCount() > 0)
+        return;
+    showMessage(m_d.sinResultados, QStringLiteral("Resultados de la búsqueda"));
+    const auto reloj = relojDeArena();
+    Actualizar();
+}
+
+void ListaDocumentos::eliminar()
+{
+    if (!confirmarAdministrador(this))
+        return;
+    const int fila = filaActual();
+    if (fila < 0) {
+        showMessage(m_d.nadaParaBorrar, applicationTitle());
+        return;
+    }
+    const int id = valor(fila, m_d.campoId).toInt();
+    const QString numero = textoDe(valor(fila, m_d.campoNumero));
+    const QString pregunta = numero.isEmpty() ? m_d.confirmaSinNumero.arg(id)
+                                              : m_d.confirmaNumero.arg(numero);
+    if (showMessage(pregunta, QStringLiteral("Confirme que desea hacer"), MessageIcon::None,
+                    MessageButtons::YesNo)
+        != MessageAnswer::Yes)
+        return;
+    if (m_d.accion && m_d.accion(id))
+        Actualizar();
+}
+
+} // namespace pexalo

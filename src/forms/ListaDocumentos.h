@@ -1,0 +1,67 @@
+// The document-list pattern: one window per kind of stock document, a
+// read-only grid of its documents and seven buttons to start a new one, open
+// the selected one in its entry form, print the list, search, show every
+// document again, delete or annul the selected one after an administrator's
+// confirmation, and close. A descriptor (DescriptorLista) makes each list.
+//
+// Rows are fetched once per reading; a header click orders the fetched rows
+// (the Spanish collation) without reading them again, except after a search,
+// when it shows the whole list again. No list reloads itself when a document
+// is saved elsewhere: the user presses "Actualizar".
+#pragma once
+
+#include "DescriptorLista.h"
+#include "PedirTexto.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QTableView;
+
+namespace pexalo {
+
+class ListaDocumentos : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ListaDocumentos(DescriptorLista descriptor, QWidget *parent = nullptr);
+    ~ListaDocumentos() override;
+
+    // The input box of Buscar and the administrator confirmation of the
+    // delete or annul; the desktop's unless replaced.
+    PedirTexto pedirTexto = cuadroDeTexto;
+    std::function<bool(QWidget *owner)> confirmarAdministrador;
+
+    // The command bar, by button index.
+    void cmdMenu_Click(int index);
+    // A click on a column header (0 = the first column).
+    void ordenarPorColumna(int columna);
+
+    // The whole list again, in the current order.
+    void Actualizar();
+
+    const DescriptorLista &descriptor() const { return m_d; }
+
+private:
+    enum class Orden { DeLaBase, Actual };
+    void leer(const CommandStatement &sentencia, Orden orden);
+    // The selected row of the grid; -1 when none.
+    int filaActual() const;
+    QVariant valor(int fila, const QString &campo) const;
+    void abrir(int id);
+    void editar();
+    void buscar();
+    void eliminar();
+
+    DescriptorLista m_d;
+    RecordsetModel *m_modelo = nullptr;
+    QTableView *m_grilla = nullptr;
+    OrdenLista m_clics;
+    QString m_campoOrden;
+    bool m_descendente = false;
+    // The grid shows a search result, not the whole list.
+    bool m_esBusqueda = false;
+};
+
+} // namespace pexalo
