@@ -1,6 +1,7 @@
 #include "DocumentLayouts.h"
 
 #include "core/FormRegistry.h"
+#include "forms/Controles.h"
 
 #include <QLineEdit>
 
@@ -84,14 +85,14 @@ ReportBand documentHeader(const Diseno &d)
             columna = 0;
         }
         const double left = columna == 0 ? 0.0 : 96.0;
-        const double valueWidth = campo.ancho ? portraitWidth - 30 : 64.0;
+        const double valueWidth = campo.ancho ? portraitWidth - 34 : 60.0;
         ReportControl label = ReportControl::label(QStringLiteral("lbl") + campo.columna,
                                                    campo.etiqueta,
-                                                   QRectF(left, top, 28, textHeight))
+                                                   QRectF(left, top, 33, textHeight))
                                   .font(9, true);
         if (d.etiquetasALaDerecha && aLaDerecha.contains(campo.etiqueta))
             label.aligned(Qt::AlignRight | Qt::AlignTop);
-        ReportControl value = field(campo.columna, QRectF(left + 30, top, valueWidth, textHeight),
+        ReportControl value = field(campo.columna, QRectF(left + 34, top, valueWidth, textHeight),
                                     campo.formato);
         if (campo.ancho)
             value.growing();
@@ -452,10 +453,15 @@ ReportDefinition dtrFacturasRemitos()
 
 int remitoMostrado()
 {
-    const QWidget *form = FormRegistry::instance().openForm(QStringLiteral("frmDetalleRemito"));
-    const auto *codigo = form ? form->findChild<QLineEdit *>(QStringLiteral("txtFields_0"))
-                              : nullptr;
+    QWidget *form = FormRegistry::instance().openForm(QStringLiteral("frmDetalleRemito"));
+    const auto *codigo = form ? control<QLineEdit>(form, QStringLiteral("txtFields"), 0) : nullptr;
     return codigo ? codigo->text().trimmed().toInt() : 0;
+}
+
+ReportViewer *viewerOfRemitoMostrado(ReportDefinition (*definition)(int remId))
+{
+    const int remId = remitoMostrado();
+    return remId > 0 ? viewerOf(definition(remId)) : nullptr;
 }
 
 bool abrirFacturas(const FiltroReporteCompras &filtro)

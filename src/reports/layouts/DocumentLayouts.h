@@ -31,6 +31,9 @@ ReportDefinition dtrFacturasRemitos();
 // The delivery note the note form shows (its txtFields_0); 0 when the form is
 // not open or shows a note not saved yet.
 int remitoMostrado();
+// What opening dtrRemito or dtrVenta by name gives the form registry: the
+// window of the note the note form shows; none for a note not saved yet.
+ReportViewer *viewerOfRemitoMostrado(ReportDefinition (*definition)(int remId));
 
 // What the openers call. The filtered lists show the documents the filter
 // keeps; false when the report could not be prepared (already said).

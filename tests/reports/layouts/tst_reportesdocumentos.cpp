@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
@@ -511,13 +512,38 @@ private slots:
         byName->close();
     }
 
-    // A note not saved yet prints nothing; a saved one, that note alone.
-    void singleNote_data() { test::addEngineRows(); }
+    // A note not saved yet prints nothing; a saved one, that note alone,
+    // whether the note form's Imprimir calls the opener or opens it by name.
+    void singleNote_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("byName");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: opener", qPrintable(engine.name)) << engine << false;
+            QTest::addRow("%s: by name", qPrintable(engine.name)) << engine << true;
+        }
+    }
     void singleNote()
     {
-        QVERIFY(!abrirRemito(0));
+        QFETCH(bool, byName);
+        FormRegistry &forms = FormRegistry::instance();
+        QLineEdit *codigo = nullptr;
+        forms.registerForm(u"frmDetalleRemito"_s, [&codigo] {
+            auto *form = new QWidget;
+            codigo = new QLineEdit(form);
+            codigo->setObjectName(u"txtFields_0"_s);
+            return form;
+        });
+        forms.registerForm(u"dtrRemito"_s, [] { return viewerOfRemitoMostrado(&dtrRemito); });
+        QWidget *noteForm = forms.show(u"frmDetalleRemito"_s);
+        const auto guard = qScopeGuard([noteForm] { delete noteForm; });
+        const auto open = [&](int remId) {
+            codigo->setText(remId > 0 ? QString::number(remId) : QString());
+            return byName ? forms.show(u"dtrRemito"_s) != nullptr : abrirRemito(remId);
+        };
+        QVERIFY(!open(0));
         QVERIFY(!ReportViewer::find(u"dtrRemito"_s));
-        QVERIFY(abrirRemito(3));
+        QVERIFY(open(3));
         ReportViewer *viewer = ReportViewer::find(u"dtrRemito"_s);
         QVERIFY(viewer);
         QStringList numbers;
