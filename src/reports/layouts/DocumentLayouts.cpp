@@ -49,6 +49,9 @@ struct Diseno {
     QString cantidad;
     QString precio;
     QString moneda;
+    // The line's product code and description wrap onto further lines.
+    bool codigoCrece = false;
+    bool descripcionCrece = false;
     // The document's "Total:" grouped in thousands.
     bool totalAgrupado = false;
     std::optional<Totales> totales;
@@ -128,9 +131,16 @@ ReportBand documentHeader(const Diseno &d)
 ReportBand lineDetail(const Diseno &d)
 {
     const double top = 0.5;
+    ReportControl codigo = field(QStringLiteral("ProCodigo"), QRectF(0, top, 24, textHeight));
+    ReportControl descripcion
+        = field(QStringLiteral("ProDescripcion"), QRectF(26, top, 58, textHeight));
+    // Growing fields are measured on every line: only where the layout wraps them.
+    if (d.codigoCrece)
+        codigo.growing();
+    if (d.descripcionCrece)
+        descripcion.growing();
     return band(BandKind::Detail, d.bandas + QStringLiteral("_Productos_Detail"), 6,
-                {field(QStringLiteral("ProCodigo"), QRectF(0, top, 24, textHeight)).growing(),
-                 field(QStringLiteral("ProDescripcion"), QRectF(26, top, 58, textHeight)).growing(),
+                {codigo, descripcion,
                  right(field(d.cantidad, QRectF(86, top, 18, textHeight), twoDecimals)),
                  right(field(d.precio, QRectF(106, top, 20, textHeight), twoDecimals)),
                  right(field(QStringLiteral("SUBTOTAL"), QRectF(128, top, 24, textHeight),
@@ -258,6 +268,8 @@ Diseno compras()
     d.cantidad = QStringLiteral("FacProCantidad");
     d.precio = QStringLiteral("FacProCosto");
     d.moneda = QStringLiteral("FacProMoneda");
+    d.codigoCrece = true;
+    d.descripcionCrece = true;
     d.totalAgrupado = true;
     d.totales = Totales{QStringLiteral("IMPORTE TOTAL DE COMPRAS (GENERAL):"),
                         QStringLiteral("CANTIDAD COMPRAS (DOCUMENTOS):"),
@@ -297,6 +309,7 @@ Diseno remitos(const QString &nombre)
              << Campo{QStringLiteral("Observaciones:"), QStringLiteral("RemObservaciones"), {},
                       true}
              << Campo{QStringLiteral("Números de Serie:"), QStringLiteral("RemFicha"), {}, true};
+    d.descripcionCrece = true;
     d.traduce = true;
     return d;
 }
