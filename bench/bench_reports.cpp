@@ -9,7 +9,8 @@
 //   - LayOutOnly: the page model of the whole table, for the record;
 //   - SalesReport and SalesQuery: the sales report over 10,000 sale lines (its
 //     command's three levels read through the data environment, laid out and
-//     written as PDF) against reading those levels alone.
+//     written as PDF) against reading those levels alone, and its page model
+//     alone (SalesLayOut), for the record.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 #include "data/Conexiones.h"
@@ -362,10 +363,35 @@ void SalesQuery(benchmark::State &state)
     state.counters["sales"] = documents;
 }
 
+// The sales report's page model from rows already read, for the record.
+void SalesLayOut(benchmark::State &state)
+{
+    const ReportDefinition sales = dtrVentas2();
+    RecordTree rows;
+    const bool read = sales.data.load(rows);
+    sales.options.onClosed();
+    if (!read) {
+        state.SkipWithError("the sales could not be read");
+        return;
+    }
+    const ReportLayout layout = prepareLayout(sales.layout);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    applyPageSetup(layout, writer);
+    int pages = 0;
+    for (auto _ : state) {
+        pages = int(layOut(layout, rows, writer, ReportContext::current()).pages.size());
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+
 void printSummary(const pexalo::bench::GoalReporter &reporter)
 {
     const double salesReport = reporter.medianSeconds("SalesReport");
     const double salesQuery = reporter.medianSeconds("SalesQuery");
+    const double salesLayOut = reporter.medianSeconds("SalesLayOut");
     const double opened = reporter.medianSeconds("ReportToPdf");
     const double engine = reporter.medianSeconds("EngineOnly");
     const double layOut = reporter.medianSeconds("LayOutOnly");
@@ -380,6 +406,9 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
         pexalo::bench::printTimeGoal(lines + " (read + PDF)", salesReport, 2.0);
         pexalo::bench::printRatioGoal(lines + " / its query alone", salesReport / salesQuery, 5.0,
                                       "[query " + pexalo::bench::duration(salesQuery) + "]");
+        if (salesLayOut >= 0)
+            std::printf("  of the sales report's time, laying out every page alone: %s\n",
+                        pexalo::bench::duration(salesLayOut).c_str());
     }
     if (engine < 0 || hand < 0)
         return;
@@ -465,7 +494,8 @@ int main(int argc, char **argv)
              {"LayOutOnly", LayOutOnly},
              {"HandPainted", HandPainted},
              {"SalesReport", SalesReport},
-             {"SalesQuery", SalesQuery}}) {
+             {"SalesQuery", SalesQuery},
+             {"SalesLayOut", SalesLayOut}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     pexalo::bench::GoalReporter reporter;
