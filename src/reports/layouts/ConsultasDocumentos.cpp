@@ -123,6 +123,7 @@ public:
             agregar(QStringLiteral("LOWER($.%1) = LOWER(?)").arg(columna), {buscado});
     }
 
+    // The text as given: callers trim it where blanks do not count.
     void contiene(const QString &columna, const QString &texto)
     {
         if (!texto.isEmpty())
@@ -193,9 +194,9 @@ public:
     }
 
 private:
-    static QString conAlias(QString condiciones, const QString &alias)
+    static QString conAlias(QString texto, const QString &alias)
     {
-        return condiciones.replace(QLatin1Char('$'), alias);
+        return texto.replace(QLatin1Char('$'), alias);
     }
 
     const Documento &m_documento;
