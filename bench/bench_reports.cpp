@@ -6,15 +6,21 @@
 //   - ReportToPdf: reading 10,000 rows and writing their PDF, what an opener pays;
 //   - EngineOnly and HandPainted: the whole table (100,000 products, or
 //     "--products=N") to PDF, in time and in the memory each adds at its most;
-//   - LayOutOnly: the page model of the whole table, for the record.
+//   - LayOutOnly: the page model of the whole table, for the record;
+//   - SalesReport and SalesQuery: the sales report over 10,000 sale lines (its
+//     command's three levels read through the data environment, laid out and
+//     written as PDF) against reading those levels alone, and its page model
+//     alone (SalesLayOut), for the record.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
+#include "data/DataEnvironment.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandardBands.h"
+#include "reports/layouts/DocumentLayouts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +50,11 @@ using namespace pexalo::reports;
 
 int openedRows = 10000;
 int tableRows = 100000;
+// Sales of five lines each, up to this many lines.
+int salesLines = 10000;
+constexpr int linesPerSale = 5;
 const QString dataSourceName = QStringLiteral("PEXALO_BENCH_REPORTS");
+const QString salesDataSource = QStringLiteral("PEXALO_BENCH_SALES");
 const QString readSql = QStringLiteral(
     "SELECT ProCodigo, ProDescripcion, ProPrecio, ProCosto, ProMinimo, ProDesactivado "
     "FROM productos WHERE ProId <= ? ORDER BY ProId");
@@ -89,6 +99,60 @@ bool fillProducts(const QString &file)
         database.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return ok;
+}
+
+// The company database with its products and contacts, and sales of five
+// lines each in place of its own: setup, not measured.
+bool fillSales(const QString &file, QString *error)
+{
+    pexalo::bench::CompanyDatabaseSize size;
+    size.documents = 2;
+    size.lots = 1000;
+    size.products = 1000;
+    if (!pexalo::bench::buildCompanyDatabase(file, size, error))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sales"));
+        database.setDatabaseName(file);
+        QSqlQuery sale(database);
+        QSqlQuery line(database);
+        ok = database.open() && sale.exec(QStringLiteral("DELETE FROM ventas_productos"))
+            && sale.exec(QStringLiteral("DELETE FROM ventas")) && sale.exec(QStringLiteral("BEGIN"))
+            && sale.prepare(QStringLiteral("INSERT INTO ventas (VenId, TipDocDescripcion, "
+                                           "VenNumero, VenFecha, EmpId) VALUES (?, ?, ?, ?, ?)"))
+            && line.prepare(QStringLiteral(
+                "INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, VenProMoneda, "
+                "VenProCantidad, VenProBajaStock, LotId) VALUES (?, ?, ?, '$', ?, 1, ?)"));
+        const int sales = salesLines / linesPerSale;
+        const QDate first(2024, 1, 1);
+        for (int v = 1; ok && v <= sales; ++v) {
+            sale.bindValue(0, v);
+            sale.bindValue(1, QStringLiteral("Contado"));
+            sale.bindValue(2, QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0')));
+            sale.bindValue(3, first.addDays(v % 700).toString(Qt::ISODate));
+            sale.bindValue(4, v % 40 + 1);
+            ok = sale.exec();
+            for (int k = 0; ok && k < linesPerSale; ++k) {
+                const int product = (v * linesPerSale + k) % 1000 + 1;
+                line.bindValue(0, v);
+                line.bindValue(1, product);
+                line.bindValue(2, 10.0 + product % 500);
+                line.bindValue(3, double(k + 1));
+                line.bindValue(4, product);
+                ok = line.exec();
+            }
+        }
+        ok = ok && sale.exec(QStringLiteral("COMMIT"));
+        if (!ok)
+            *error = sale.lastError().text() + line.lastError().text();
+        sale.finish();
+        line.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sales"));
     return ok;
 }
 
@@ -267,8 +331,67 @@ void HandPainted(benchmark::State &state)
     }
 }
 
+// The sales list as a sale list's Imprimir opens it: every sale, its
+// command's levels read, laid out and written as PDF.
+void SalesReport(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const ReportDefinition sales = dtrVentas2();
+        const bool written = renderToPdf(sales.layout, sales.data, pdfPath);
+        sales.options.onClosed();
+        if (!written) {
+            state.SkipWithError("the sales report failed");
+            break;
+        }
+    }
+}
+
+// The same command's three levels read and related alone.
+void SalesQuery(benchmark::State &state)
+{
+    int documents = 0;
+    for (auto _ : state) {
+        RecordTree rows;
+        if (!ReportData::command(QStringLiteral("TotalVentas"), ConsultasDocumentos::ventas())
+                 .load(rows)) {
+            state.SkipWithError("the sales could not be read");
+            break;
+        }
+        documents = rows.child(0, QStringLiteral("Ventas")).rowCount();
+        dtrAdedi().command(QStringLiteral("TotalVentas")).close();
+    }
+    state.counters["sales"] = documents;
+}
+
+// The sales report's page model from rows already read, for the record.
+void SalesLayOut(benchmark::State &state)
+{
+    const ReportDefinition sales = dtrVentas2();
+    RecordTree rows;
+    const bool read = sales.data.load(rows);
+    sales.options.onClosed();
+    if (!read) {
+        state.SkipWithError("the sales could not be read");
+        return;
+    }
+    const ReportLayout layout = prepareLayout(sales.layout);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    applyPageSetup(layout, writer);
+    int pages = 0;
+    for (auto _ : state) {
+        pages = int(layOut(layout, rows, writer, ReportContext::current()).pages.size());
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+
 void printSummary(const pexalo::bench::GoalReporter &reporter)
 {
+    const double salesReport = reporter.medianSeconds("SalesReport");
+    const double salesQuery = reporter.medianSeconds("SalesQuery");
+    const double salesLayOut = reporter.medianSeconds("SalesLayOut");
     const double opened = reporter.medianSeconds("ReportToPdf");
     const double engine = reporter.medianSeconds("EngineOnly");
     const double layOut = reporter.medianSeconds("LayOutOnly");
@@ -278,6 +401,15 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     if (opened >= 0)
         pexalo::bench::printTimeGoal(std::to_string(openedRows) + "-row report (read + PDF)",
                                      opened, 2.0);
+    if (salesReport >= 0 && salesQuery > 0) {
+        const std::string lines = std::to_string(salesLines) + "-line sales report";
+        pexalo::bench::printTimeGoal(lines + " (read + PDF)", salesReport, 2.0);
+        pexalo::bench::printRatioGoal(lines + " / its query alone", salesReport / salesQuery, 5.0,
+                                      "[query " + pexalo::bench::duration(salesQuery) + "]");
+        if (salesLayOut >= 0)
+            std::printf("  of the sales report's time, laying out every page alone: %s\n",
+                        pexalo::bench::duration(salesLayOut).c_str());
+    }
     if (engine < 0 || hand < 0)
         return;
     const std::string rows = std::to_string(tableRows) + "-row report";
@@ -316,6 +448,7 @@ int main(int argc, char **argv)
         return 1;
     tableRows = size.products;
     openedRows = std::min(openedRows, tableRows);
+    salesLines = std::max(linesPerSale, std::min(salesLines, size.documents));
     // Three interleaved repetitions: both sides of a ratio see the same
     // machine load, and the median is steadier than one run.
     pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
@@ -336,6 +469,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot prepare the database: %s\n", error.toStdString().c_str());
         return 1;
     }
+    const QString salesFile = pexalo::bench::benchRoot() + QStringLiteral("/ventas.db");
+    if (!fillSales(salesFile, &error)
+        || !registerUserDataSource(salesDataSource, QStringLiteral("SQLite3"),
+                                   {{QStringLiteral("Database"), salesFile},
+                                    {QStringLiteral("Timeout"), QStringLiteral("5000")}},
+                                   &error)) {
+        std::fprintf(stderr, "cannot prepare the sales: %s\n", error.toStdString().c_str());
+        return 1;
+    }
+    // The sales report reads through the data environment, on its own file.
+    dtrAdedi().setDataSource(salesDataSource, QString());
     try {
         AbrirConexion(dataSourceName);
     } catch (const ConnectionError &failure) {
@@ -348,7 +492,10 @@ int main(int argc, char **argv)
              {"ReportToPdf", ReportToPdf},
              {"EngineOnly", EngineOnly},
              {"LayOutOnly", LayOutOnly},
-             {"HandPainted", HandPainted}}) {
+             {"HandPainted", HandPainted},
+             {"SalesReport", SalesReport},
+             {"SalesQuery", SalesQuery},
+             {"SalesLayOut", SalesLayOut}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     pexalo::bench::GoalReporter reporter;
@@ -356,6 +503,7 @@ int main(int argc, char **argv)
     printSummary(reporter);
     benchmark::Shutdown();
 
+    dtrAdedi().cerrarConexion();
     CerrarConexion();
     setMessageSink(nullptr);
     if (reporter.failed() || failingSink.failed) {

@@ -17,7 +17,9 @@
 #include "forms/ListaDocumentos.h"
 #include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
+#include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/layouts/CatalogueLayouts.h"
+#include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
@@ -63,6 +65,12 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
+                               reports::frmBusquedaDocumentos::Reporte::Remitos,
+                               reports::frmBusquedaDocumentos::Reporte::Ventas}) {
+        forms.registerForm(reports::frmBusquedaDocumentos::nombre(reporte),
+                           [reporte] { return new reports::frmBusquedaDocumentos(reporte); });
+    }
 
     // Report layouts, under their names: each opens the layout's one preview
     // window, which prepares the layout when it is shown, after the opener has
@@ -95,6 +103,19 @@ void registrarFormularios()
     layout(dtrRankingCentrosDeCosto);
     layout(dtrOrden);
     layout(dtrOrdenes);
+    // Opened by name, the document lists show every document; the filters
+    // open them with their criteria.
+    layout(dtrFacturas);
+    layout(dtrFacturasDevoluciones2);
+    layout(dtrRemitos2);
+    layout(dtrVentas2);
+    layout(dtrVentasDevoluciones2);
+    layout(dtrFacturasRemitos);
+    // The note the delivery-note form shows; nothing for a note not saved yet.
+    forms.registerForm(QStringLiteral("dtrRemito"),
+                       [] { return viewerOfRemitoMostrado(&dtrRemito); });
+    forms.registerForm(QStringLiteral("dtrVenta"),
+                       [] { return viewerOfRemitoMostrado(&dtrVenta); });
 }
 
 } // namespace pexalo

@@ -92,14 +92,15 @@ QList<CommandDefinition> dataEnvironmentCommands()
         statement(
             "SELECT * FROM productos WHERE ProDesactivado = 0 ORDER BY LOWER(ProDescripcion)"));
 
+    // A delivery note without a customer or a sector is listed with them empty.
     add("TotalRemitos",
         documentTotals("SELECT 1 AS Expr1000, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "
                        "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId",
                        "Remitos",
                        "SELECT 1 AS Expr1000, R.*, S.*, C.EmpNombreFantasia "
-                       "FROM remitos R INNER JOIN sectores S ON R.SecId = S.SecId "
-                       "LEFT OUTER JOIN contactos C ON R.EmpId = C.EmpId "
-                       "WHERE R.EmpId = C.EmpId ORDER BY R.RemFecha ASC",
+                       "FROM remitos R LEFT JOIN sectores S ON R.SecId = S.SecId "
+                       "LEFT JOIN contactos C ON R.EmpId = C.EmpId "
+                       "ORDER BY R.RemFecha ASC, R.RemId",
                        "Remitos_Productos",
                        "SELECT RP.*, P.*, RP.RemProPrecio * RP.RemProCantidad AS SUBTOTAL "
                        "FROM remitos_productos RP, productos P WHERE RP.ProId = P.ProId",
@@ -289,6 +290,19 @@ QList<CommandDefinition> dataEnvironmentCommands()
             "Ventas_Devoluciones_Productos",
             "SELECT RP.*, P.*, RP.DevProPrecio * RP.DevProCantidad AS SUBTOTAL "
             "FROM ventas_devoluciones_productos RP, productos P WHERE RP.ProId = P.ProId",
+            "DevId"));
+
+    add("TotalFacturasDevoluciones",
+        documentTotals(
+            "SELECT 1 AS Expr1000, SUM(RP.DevProPrecio * RP.DevProCantidad) AS TOTAL "
+            "FROM facturas_devoluciones R "
+            "INNER JOIN facturas_devoluciones_productos RP ON R.DevId = RP.DevId",
+            "Facturas_Devoluciones",
+            "SELECT 1 AS Expr1000, R.*, C.EmpNombreFantasia FROM facturas_devoluciones R, "
+            "contactos C WHERE R.EmpId = C.EmpId ORDER BY R.DevFecha ASC",
+            "Facturas_Devoluciones_Productos",
+            "SELECT RP.*, P.*, RP.DevProPrecio * RP.DevProCantidad AS SUBTOTAL "
+            "FROM facturas_devoluciones_productos RP, productos P WHERE RP.ProId = P.ProId",
             "DevId"));
 
     // The warehouse code is typed by the user, not numbered by the engine.

@@ -378,13 +378,16 @@ private slots:
     }
 
     // Last: it registers every form of the program. The current-account
-    // views are built, so their items are enabled.
+    // views and the document report filters are built, so their items are
+    // enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
         frmPrincipal window;
         for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
-                                 "mnuComprasMovimientosDiarios", "mnuComprasCtaCte"})
+                                 "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
+                                 "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
+                                 "mnuVentasReporteVentas"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
     }
 };

@@ -34,7 +34,8 @@ QStringList filledTables()
 {
     return u"sectores categorias productos lotes depositos depositos_productos contactos "
            "remitos remitos_productos ventas ventas_productos ventas_devoluciones "
-           "ventas_devoluciones_productos facturas facturas_productos presupuestos "
+           "ventas_devoluciones_productos facturas facturas_productos facturas_devoluciones "
+           "facturas_devoluciones_productos presupuestos "
            "presupuestos_productos recibos"_s.split(u' ');
 }
 
@@ -889,6 +890,13 @@ private slots:
                 << u"Ventas_Devoluciones_Productos"_s << u"DevId"_s
                 << u"INSERT INTO ventas_devoluciones (DevId, DevFecha, EmpId) VALUES (?, ?, 1)"_s
                 << u"INSERT INTO ventas_devoluciones_productos (DevId, ProId, DevProPrecio, "
+                   u"DevProCantidad) "
+                   "VALUES (?, ?, ?, ?)"_s;
+            row("purchase returns")
+                << u"TotalFacturasDevoluciones"_s << u"Facturas_Devoluciones"_s
+                << u"Facturas_Devoluciones_Productos"_s << u"DevId"_s
+                << u"INSERT INTO facturas_devoluciones (DevId, DevFecha, EmpId) VALUES (?, ?, 1)"_s
+                << u"INSERT INTO facturas_devoluciones_productos (DevId, ProId, DevProPrecio, "
                    u"DevProCantidad) "
                    "VALUES (?, ?, ?, ?)"_s;
             row("purchases")

@@ -1,0 +1,562 @@
+// The document reports on every engine: which documents each filter keeps
+// (every criterion alone and together, texts with quotes and wildcards, both
+// date bounds included, a cancelled contact pick keeping nothing), and each
+// layout written as a PDF whose text holds its documents, its "GENERAL"
+// amount over every document of the kind and its sums and counts over the
+// documents listed; an opening with a filter leaves nothing behind for the
+// next opening by name.
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "core/Estado.h"
+#include "core/FormRegistry.h"
+#include "core/Formatos.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "data/SchemaInstaller.h"
+#include "reports/ReportEngine.h"
+#include "reports/layouts/DocumentLayouts.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <functional>
+
+using namespace pexalo;
+using namespace pexalo::reports;
+using namespace Qt::StringLiterals;
+using pexalo::test::TestEngine;
+
+using Builder = std::function<CommandStatement()>;
+using Definition = std::function<ReportDefinition()>;
+Q_DECLARE_METATYPE(Builder)
+Q_DECLARE_METATYPE(Definition)
+
+namespace {
+
+bool run(const QString &sql, const QVariantList &values = {})
+{
+    DatabaseConnection *db = ConexionPrincipal();
+    if (db->execute(sql, values).ok)
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
+    return false;
+}
+
+const QStringList tables{u"facturas"_s, u"facturas_productos"_s, u"facturas_devoluciones"_s,
+                         u"facturas_devoluciones_productos"_s, u"remitos"_s,
+                         u"remitos_productos"_s, u"ventas"_s, u"ventas_productos"_s,
+                         u"ventas_devoluciones"_s, u"ventas_devoluciones_productos"_s,
+                         u"lotes"_s, u"productos"_s, u"contactos"_s, u"sectores"_s};
+
+// Purchases: 1 and 2 of Acme, 3 of Beta, 4 without a supplier (not listed,
+// but in the "GENERAL" amount), 5 of O'Brien without lines. Delivery notes:
+// 2 without a customer, 3 without a sector, 4 without lines. Sale 3 has no
+// customer. One purchase return and one sales return.
+const QStringList fixture{
+    u"INSERT INTO contactos (EmpId, EmpNombreFantasia) VALUES "
+    "(1, 'Acme'), (2, 'O''Brien'), (3, 'Beta')"_s,
+    u"INSERT INTO sectores (SecId, SecDescripcion) VALUES (1, 'Ventas'), (2, 'Depósito')"_s,
+    u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, ProUnidadMedida) VALUES "
+    "(1, 'A-1', 'Agua', 'Botella'), (2, 'T-1', 'Tornillo', 'Unidad'), "
+    "(3, 'X-1', 'Xilofón', 'Unidad')"_s,
+    u"INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) VALUES "
+    "(1, 1, 1, 'L-1', 10), (2, 1, 1, 'L-2', 10), (3, 2, 1, 'L-3', 10)"_s,
+    u"INSERT INTO facturas (FacId, TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, "
+    "EmpId) VALUES "
+    "(1, 'Factura A', 'F-1', '2026-03-01', 'Primera compra', 1), "
+    "(2, 'Factura B', 'F''2', '2026-03-10', NULL, 1), "
+    "(3, 'Factura A', 'F_3', '2026-03-20', NULL, 3), "
+    "(4, 'Factura A', 'F%4', '2026-03-20', NULL, 0), "
+    "(5, 'Factura A', 'F-5', '2026-03-25', NULL, 2)"_s,
+    u"INSERT INTO facturas_productos (FacId, ProId, FacProCosto, FacProCantidad, FacProMoneda) "
+    "VALUES (1, 1, 10, 2, '$'), (1, 2, 1.5, 4, '$'), (2, 2, 7, 1, '$'), (3, 3, 1000, 1, 'U$S'), "
+    "(4, 1, 5, 1, '$')"_s,
+    u"INSERT INTO remitos (RemId, RemNumero, RemFecha, EmpId, SecId, RemNomSolicitante, "
+    "RemFicha, RemObservaciones, PreNumero, RemNumFicha) VALUES "
+    "(1, 'R-1', '2026-03-01', 2, 1, 'Ana Pérez', 'SN-100 SN-101', 'Frágil', 'P-7', 'H-1'), "
+    "(2, 'R-2', '2026-03-05', 0, 1, 'Juan', 'SN_200', NULL, NULL, NULL), "
+    "(3, 'R''3', '2026-03-09', 3, NULL, 'O''Neill', '50% off', NULL, NULL, NULL), "
+    "(4, 'R-4', '2026-03-09', 2, 2, 'ana', NULL, NULL, NULL, NULL)"_s,
+    u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, RemProCantidad, RemProMoneda, "
+    "LotId) VALUES (1, 1, 3, 10, '$', 1), (2, 1, 3, 5, '$', 2), (2, 2, 2, 1, '$', 3), "
+    "(3, 2, 2, 2, '$', 3)"_s,
+    u"INSERT INTO ventas (VenId, VenNumero, VenFecha, EmpId) VALUES "
+    "(1, 'V-1', '2026-03-02', 2), (2, 'V-2', '2026-03-15', 3), (3, 'V-3', '2026-03-15', 0)"_s,
+    u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, VenProCantidad, VenProMoneda) "
+    "VALUES (1, 1, 4, 3, '$'), (2, 2, 10, 1, '$'), (2, 3, 5, 2, '$'), (3, 1, 1, 1, '$')"_s,
+    u"INSERT INTO ventas_devoluciones (DevId, DevNumero, DevFecha, EmpId) VALUES "
+    "(1, 'DV-1', '2026-03-03', 2)"_s,
+    u"INSERT INTO ventas_devoluciones_productos (DevId, ProId, DevProPrecio, DevProCantidad) "
+    "VALUES (1, 1, 4, 1)"_s,
+    u"INSERT INTO facturas_devoluciones (DevId, DevNumero, DevFecha, EmpId) VALUES "
+    "(1, 'DC-1', '2026-03-04', 1)"_s,
+    u"INSERT INTO facturas_devoluciones_productos (DevId, ProId, DevProPrecio, DevProCosto, "
+    "DevProCantidad) VALUES (1, 2, 1.5, 1.5, 2)"_s,
+};
+
+// The data environment keeps its commands for the whole process: each case
+// starts them closed, on their stored statements, over the row's engine.
+void resetDataEnvironment()
+{
+    DataEnvironment &environment = dtrAdedi();
+    for (const QString &name : environment.commandNames()) {
+        Command &command = environment.command(name);
+        command.close();
+        command.setStatement(command.storedStatement());
+    }
+    if (environment.isConnectionOpen()) {
+        QString error;
+        environment.connection(&error)->close();
+    }
+}
+
+// The documents a statement lists (the keys of its document level), and
+// those whose lines it reads.
+QStringList documents(const CommandStatement &statement)
+{
+    const CommandStatement &level = statement.children.at(0);
+    const QString key = level.children.at(0).parentColumn;
+    Recordset rows;
+    if (!AbrirRecordset(level.sql, rows, level.values))
+        return {u"<failed>"_s};
+    QStringList found;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        found.append(QString::number(rows.value(key).toInt()));
+    CerrarRecordset(rows);
+    return found;
+}
+
+QStringList lineDocuments(const CommandStatement &statement)
+{
+    const CommandStatement &lines = statement.children.at(0).children.at(0);
+    Recordset rows;
+    if (!AbrirRecordset(lines.sql, rows, lines.values))
+        return {u"<failed>"_s};
+    QStringList found;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        found.append(QString::number(rows.value(lines.childColumn).toInt()));
+    CerrarRecordset(rows);
+    found.removeDuplicates();
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+QString pdfToText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return u"<pdftotext failed>"_s;
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// Dates in Spanish, numbers as an English-speaking user writes them.
+ReportContext fixedContext()
+{
+    return {localeActual(), QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 4, 1)};
+}
+
+FiltroReporteCompras compras(std::function<void(FiltroReporteCompras &)> set)
+{
+    FiltroReporteCompras made;
+    set(made);
+    return made;
+}
+
+FiltroReporteRemitos remitos(std::function<void(FiltroReporteRemitos &)> set)
+{
+    FiltroReporteRemitos made;
+    set(made);
+    return made;
+}
+
+FiltroReporteVentas ventas(std::function<void(FiltroReporteVentas &)> set)
+{
+    FiltroReporteVentas made;
+    set(made);
+    return made;
+}
+
+} // namespace
+
+class TestReportesDocumentos : public QObject {
+    Q_OBJECT
+
+    QHash<QString, QString> m_installErrors;
+
+private slots:
+    void initTestCase()
+    {
+        for (const TestEngine &engine : test::testEngines()) {
+            if (!engine.missing.isEmpty())
+                continue;
+            DatabaseConnection connection;
+            QString error;
+            if (!connection.open(engine.dataSource))
+                error = connection.openError();
+            else
+                installSchema(connection, &error);
+            m_installErrors.insert(engine.name, error);
+        }
+        FormRegistry &forms = FormRegistry::instance();
+        forms.registerForm(u"dtrFacturas"_s, [] { return viewerOf(dtrFacturas()); });
+        estado().IdiomaActual = 1;
+    }
+
+    void init()
+    {
+        QFETCH(TestEngine, engine);
+        PEXALO_REQUIRE_ENGINE(engine);
+        const QString error = m_installErrors.value(engine.name);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexion(engine.dataSource);
+        for (const QString &table : tables)
+            QVERIFY(run(u"DELETE FROM "_s + table));
+        for (const QString &sql : fixture)
+            QVERIFY(run(sql));
+        resetDataEnvironment();
+        dtrAdedi().setDataSource(engine.dataSource, QString());
+        QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
+    }
+
+    void cleanup()
+    {
+        for (const QString &layout : {u"dtrFacturas"_s, u"dtrRemito"_s}) {
+            if (ReportViewer *viewer = ReportViewer::find(layout))
+                delete viewer;
+        }
+        resetDataEnvironment();
+        CerrarConexion();
+    }
+
+    // ------------------------------------------------------------- statements
+
+    void criteria_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<Builder>("statement");
+        QTest::addColumn<QStringList>("expected");
+        const QDate d1(2026, 3, 1);
+        const QDate d5(2026, 3, 5);
+        const QDate d9(2026, 3, 9);
+        const QDate d10(2026, 3, 10);
+        const QDate d14(2026, 3, 14);
+        const QDate d15(2026, 3, 15);
+        const QDate d20(2026, 3, 20);
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, const auto &filter, const char *expected) {
+                using Filter = std::decay_t<decltype(filter)>;
+                Builder build;
+                if constexpr (std::is_same_v<Filter, FiltroReporteCompras>)
+                    build = [filter] { return ConsultasDocumentos::compras(filter); };
+                else if constexpr (std::is_same_v<Filter, FiltroReporteRemitos>)
+                    build = [filter] { return ConsultasDocumentos::remitos(filter); };
+                else
+                    build = [filter] { return ConsultasDocumentos::ventas(filter); };
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << build
+                    << QString::fromUtf8(expected).split(u' ', Qt::SkipEmptyParts);
+            };
+            using C = FiltroReporteCompras;
+            using R = FiltroReporteRemitos;
+            using V = FiltroReporteVentas;
+
+            row("purchases: no criterion lists those with a supplier, oldest first",
+                C{}, "1 2 3 5");
+            row("purchases: from a day, that day included",
+                compras([&](C &f) { f.desde = d10; }), "2 3 5");
+            row("purchases: up to a day, that day included",
+                compras([&](C &f) { f.hasta = d10; }), "1 2");
+            row("purchases: from and to the same day",
+                compras([&](C &f) { f.desde = d20; f.hasta = d20; }), "3");
+            row("purchases: document type, letter case aside",
+                compras([](C &f) { f.tipoDocumento = u"factura b"_s; }), "2");
+            row("purchases: number with blanks around it and a quote",
+                compras([](C &f) { f.numero = u"  F'2 "_s; }), "2");
+            row("purchases: number with an underscore is that number only",
+                compras([](C &f) { f.numero = u"F_3"_s; }), "3");
+            row("purchases: a wildcard in a number is a character",
+                compras([](C &f) { f.numero = u"F%"_s; }), "");
+            row("purchases: blank number sets no criterion",
+                compras([](C &f) { f.numero = u"   "_s; }), "1 2 3 5");
+            row("purchases: supplier",
+                compras([](C &f) { f.empId = 1; }), "1 2");
+            row("purchases: cancelled supplier pick keeps nothing",
+                compras([](C &f) { f.empId = 0; }), "");
+            row("purchases: product",
+                compras([](C &f) { f.proId = 2; }), "1 2");
+            row("purchases: supplier, product and date together",
+                compras([&](C &f) { f.empId = 1; f.proId = 2; f.desde = d5; }), "2");
+            row("purchases: type and last day together",
+                compras([&](C &f) { f.tipoDocumento = u"Factura A"_s; f.hasta = d20; }),
+                "1 3");
+
+            row("notes: no criterion lists them all, without customer or sector too",
+                R{}, "1 2 3 4");
+            row("notes: one day",
+                remitos([&](R &f) { f.desde = d9; f.hasta = d9; }), "3 4");
+            row("notes: from the first day",
+                remitos([&](R &f) { f.desde = d1; }), "1 2 3 4");
+            row("notes: number with a quote",
+                remitos([](R &f) { f.numero = u"r'3"_s; }), "3");
+            row("notes: customer",
+                remitos([](R &f) { f.empId = 2; }), "1 4");
+            row("notes: cancelled customer pick keeps nothing, not even notes without one",
+                remitos([](R &f) { f.empId = 0; }), "");
+            row("notes: requester contained, letter case aside",
+                remitos([](R &f) { f.solicitante = u" ANA "_s; }), "1 4");
+            row("notes: requester with a quote",
+                remitos([](R &f) { f.solicitante = u"'"_s; }), "3");
+            row("notes: product",
+                remitos([](R &f) { f.proId = 1; }), "1 2");
+            row("notes: product and the lot its line took",
+                remitos([](R &f) { f.proId = 1; f.lotId = 2; }), "2");
+            row("notes: product and its other lot",
+                remitos([](R &f) { f.proId = 1; f.lotId = 1; }), "1");
+            row("notes: a lot of another product keeps nothing",
+                remitos([](R &f) { f.proId = 2; f.lotId = 1; }), "");
+            row("notes: serial number contained",
+                remitos([](R &f) { f.numSerie = u"sn-10"_s; }), "1");
+            row("notes: underscore in a serial number is a character",
+                remitos([](R &f) { f.numSerie = u"_"_s; }), "2");
+            row("notes: percent sign in a serial number is a character",
+                remitos([](R &f) { f.numSerie = u"%"_s; }), "3");
+            row("notes: sector",
+                remitos([](R &f) { f.secId = 1; }), "1 2");
+            row("notes: sector, product and serial number together",
+                remitos([](R &f) { f.secId = 1; f.proId = 1; f.numSerie = u"SN_"_s; }), "2");
+            row("notes: customer and requester together",
+                remitos([](R &f) { f.empId = 2; f.solicitante = u"pérez"_s; }), "1");
+
+            row("sales: no criterion lists those with a customer", V{}, "1 2");
+            row("sales: from a day", ventas([&](V &f) { f.desde = d15; }), "2");
+            row("sales: up to the day before", ventas([&](V &f) { f.hasta = d14; }), "1");
+            row("sales: number with blanks", ventas([](V &f) { f.numero = u" v-2 "_s; }), "2");
+            row("sales: customer", ventas([](V &f) { f.empId = 3; }), "2");
+            row("sales: cancelled customer pick keeps nothing",
+                ventas([](V &f) { f.empId = 0; }), "");
+            row("sales: product", ventas([](V &f) { f.proId = 1; }), "1");
+            row("sales: product and customer that do not meet",
+                ventas([](V &f) { f.proId = 1; f.empId = 3; }), "");
+        }
+    }
+    void criteria()
+    {
+        QFETCH(Builder, statement);
+        QFETCH(QStringList, expected);
+        const CommandStatement built = statement();
+        QCOMPARE(documents(built), expected);
+        // Without a criterion every line is read; with one, only those of
+        // the documents listed (note 4 and purchase 5 have none).
+        if (!built.children.at(0).sql.contains(u" WHERE "_s))
+            return;
+        QStringList expectedLines = expected;
+        expectedLines.removeAll(u"4"_s);
+        expectedLines.removeAll(u"5"_s);
+        std::sort(expectedLines.begin(), expectedLines.end());
+        QCOMPARE(lineDocuments(built), expectedLines);
+    }
+
+    // ---------------------------------------------------------------- layouts
+
+    void layouts_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<Definition>("definition");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, Definition definition, QStringList present,
+                                 QStringList absent) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << definition << present << absent;
+            };
+            row("purchases, all",
+                [] { return dtrFacturas(); },
+                {u"LISTADO DE COMPRAS"_s, u"F-1"_s, u"F'2"_s, u"F_3"_s, u"F-5"_s,
+                 u"Primera compra"_s, u"Acme"_s, u"Beta"_s, u"O'Brien"_s, u"Xilofón"_s,
+                 u"1-mar-26"_s, u"Total:\\s+26.00"_s, u"Total:\\s+1,000.00"_s,
+                 u"IMPORTE TOTAL DE COMPRAS \\(GENERAL\\):\\s+1,038.00"_s,
+                 u"CANTIDAD COMPRAS \\(DOCUMENTOS\\):\\s+4\\b"_s,
+                 u"CANTIDAD TOTAL DE INGRESOS:\\s+8.00"_s,
+                 u"IMPORTE TOTAL DE COMPRAS \\(REPORTE\\):\\s+1,033.00"_s},
+                {u"F%4"_s});
+            row("purchases of one supplier: the GENERAL amount stays",
+                [] {
+                    return dtrFacturas(compras([](FiltroReporteCompras &f) { f.empId = 1; }));
+                },
+                {u"F-1"_s, u"F'2"_s,
+                 u"IMPORTE TOTAL DE COMPRAS \\(GENERAL\\):\\s+1,038.00"_s,
+                 u"CANTIDAD COMPRAS \\(DOCUMENTOS\\):\\s+2\\b"_s,
+                 u"CANTIDAD TOTAL DE INGRESOS:\\s+7.00"_s,
+                 u"IMPORTE TOTAL DE COMPRAS \\(REPORTE\\):\\s+33.00"_s},
+                {u"F_3"_s, u"F-5"_s, u"Beta"_s});
+            row("delivery notes, all, one without a customer",
+                [] { return dtrRemitos2(); },
+                {u"LISTADO DE REMITOS"_s, u"R-1"_s, u"R-2"_s, u"R'3"_s, u"R-4"_s,
+                 u"Ana Pérez"_s, u"Juan"_s, u"O'Neill"_s, u"Frágil"_s, u"SN-100 SN-101"_s,
+                 u"P-7"_s, u"H-1"_s, u"Depósito"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(GENERAL\\):\\s+51.00"_s,
+                 u"CANTIDAD DE REMITOS:\\s+4\\b"_s,
+                 u"CANTIDAD TOTAL DE EGRESOS:\\s+18.00"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(REPORTE\\):\\s+51.00"_s},
+                {});
+            row("delivery notes of a product's lot",
+                [] {
+                    return dtrRemitos2(remitos([](FiltroReporteRemitos &f) {
+                        f.proId = 1;
+                        f.lotId = 2;
+                    }));
+                },
+                {u"R-2"_s, u"Total:\\s+17.00"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(GENERAL\\):\\s+51.00"_s,
+                 u"CANTIDAD DE REMITOS:\\s+1\\b"_s,
+                 u"CANTIDAD TOTAL DE EGRESOS:\\s+6.00"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(REPORTE\\):\\s+17.00"_s},
+                {u"R-1"_s, u"R'3"_s, u"R-4"_s});
+            row("one delivery note, without a customer, no grand totals",
+                [] { return dtrRemito(2); },
+                {u"REMITO"_s, u"R-2"_s, u"Juan"_s, u"SN_200"_s, u"Tornillo"_s,
+                 u"Total:\\s+17.00"_s},
+                {u"R-1"_s, u"GENERAL"_s, u"CANTIDAD"_s});
+            row("one delivery note as a sale",
+                [] { return dtrVenta(1); },
+                {u"VENTA"_s, u"R-1"_s, u"P-7"_s, u"Ventas"_s, u"Total:\\s+30.00"_s},
+                {u"R-2"_s, u"O'Brien"_s, u"Frágil"_s, u"GENERAL"_s});
+            row("sales, all",
+                [] { return dtrVentas2(); },
+                {u"LISTADO DE VENTAS"_s, u"V-1"_s, u"V-2"_s, u"O'Brien"_s, u"Beta"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(GENERAL\\):\\s+33.00"_s,
+                 u"CANTIDAD REMITOS:\\s+2\\b"_s,
+                 u"CANTIDAD TOTAL DE EGRESOS:\\s+6.00"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(REPORTE\\):\\s+32.00"_s},
+                {u"V-3"_s});
+            row("sales of a product",
+                [] {
+                    return dtrVentas2(ventas([](FiltroReporteVentas &f) { f.proId = 2; }));
+                },
+                {u"V-2"_s, u"CANTIDAD REMITOS:\\s+1\\b"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(REPORTE\\):\\s+20.00"_s},
+                {u"V-1"_s});
+            row("sales returns",
+                [] { return dtrVentasDevoluciones2(); },
+                {u"LISTADO DE DEVOLUCIONES"_s, u"DV-1"_s, u"O'Brien"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(GENERAL\\):\\s+4.00"_s,
+                 u"CANTIDAD REMITOS:\\s+1\\b"_s},
+                {u"DC-1"_s});
+            row("purchase returns, and no sales return",
+                [] { return dtrFacturasDevoluciones2(); },
+                {u"LISTADO DE DEVOLUCIONES"_s, u"DC-1"_s, u"Acme"_s, u"Tornillo"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(GENERAL\\):\\s+3.00"_s,
+                 u"CANTIDAD REMITOS:\\s+1\\b"_s,
+                 u"IMPORTE TOTAL DE EGRESOS \\(REPORTE\\):\\s+3.00"_s},
+                {u"DV-1"_s});
+            row("purchases and delivery notes",
+                [] { return dtrFacturasRemitos(); },
+                {u"LISTADO DE MOVIMIENTOS"_s, u"Remito"_s, u"Compra"_s, u"R-4"_s, u"F%4"_s,
+                 u"IMPORTE TOTAL \\(GENERAL\\):\\s+51.00"_s,
+                 u"IMPORTE TOTAL \\(GENERAL\\):\\s+1,038.00"_s},
+                {});
+        }
+    }
+    void layouts()
+    {
+        QFETCH(Definition, definition);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        const ReportDefinition made = definition();
+        const QString path = test::testRoot() + u"/documentos.pdf"_s;
+        QFile::remove(path);
+        const bool written = renderToPdf(made.layout, made.data, path, fixedContext());
+        if (made.options.onClosed)
+            made.options.onClosed();
+        QVERIFY(written);
+        const QString text = pdfToText(path);
+        for (const QString &wanted : present) {
+            QVERIFY2(QRegularExpression(wanted).match(text).hasMatch(),
+                     qPrintable(wanted + u" not in:\n"_s + text));
+        }
+        for (const QString &unwanted : absent)
+            QVERIFY2(!text.contains(unwanted), qPrintable(unwanted + u" in:\n"_s + text));
+    }
+
+    // A filtered opening sets the command for itself only: closed, the list
+    // opened by name (a list's Imprimir) shows every purchase again.
+    void filterDoesNotOutliveItsOpening_data() { test::addEngineRows(); }
+    void filterDoesNotOutliveItsOpening()
+    {
+        QVERIFY(abrirFacturas(compras([](FiltroReporteCompras &f) { f.empId = 3; })));
+        ReportViewer *filtered = ReportViewer::find(u"dtrFacturas"_s);
+        QVERIFY(filtered);
+        const auto listed = [](const ReportViewer *viewer) {
+            QStringList texts;
+            for (const ReportPage &page : viewer->pageModel().pages) {
+                for (const PageItem &item : page.items) {
+                    if (item.name == "txtFacNumero"_L1)
+                        texts.append(item.text);
+                }
+            }
+            return texts;
+        };
+        QCOMPARE(listed(filtered), QStringList{u"F_3"_s});
+        filtered->close();
+        delete filtered;
+
+        auto *byName = qobject_cast<ReportViewer *>(FormRegistry::instance().show(u"dtrFacturas"_s));
+        QVERIFY(byName);
+        QCOMPARE(listed(byName), (QStringList{u"F-1"_s, u"F'2"_s, u"F_3"_s, u"F-5"_s}));
+        byName->close();
+    }
+
+    // A note not saved yet prints nothing; a saved one, that note alone,
+    // whether the note form's Imprimir calls the opener or opens it by name.
+    void singleNote_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("byName");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: opener", qPrintable(engine.name)) << engine << false;
+            QTest::addRow("%s: by name", qPrintable(engine.name)) << engine << true;
+        }
+    }
+    void singleNote()
+    {
+        QFETCH(bool, byName);
+        FormRegistry &forms = FormRegistry::instance();
+        QLineEdit *codigo = nullptr;
+        forms.registerForm(u"frmDetalleRemito"_s, [&codigo] {
+            auto *form = new QWidget;
+            codigo = new QLineEdit(form);
+            codigo->setObjectName(u"txtFields_0"_s);
+            return form;
+        });
+        forms.registerForm(u"dtrRemito"_s, [] { return viewerOfRemitoMostrado(&dtrRemito); });
+        QWidget *noteForm = forms.show(u"frmDetalleRemito"_s);
+        const auto guard = qScopeGuard([noteForm] { delete noteForm; });
+        const auto open = [&](int remId) {
+            codigo->setText(remId > 0 ? QString::number(remId) : QString());
+            return byName ? forms.show(u"dtrRemito"_s) != nullptr : abrirRemito(remId);
+        };
+        QVERIFY(!open(0));
+        QVERIFY(!ReportViewer::find(u"dtrRemito"_s));
+        QVERIFY(open(3));
+        ReportViewer *viewer = ReportViewer::find(u"dtrRemito"_s);
+        QVERIFY(viewer);
+        QStringList numbers;
+        for (const ReportPage &page : viewer->pageModel().pages) {
+            for (const PageItem &item : page.items) {
+                if (item.name == "txtRemNumero"_L1)
+                    numbers.append(item.text);
+            }
+        }
+        QCOMPARE(numbers, QStringList{u"R'3"_s});
+        viewer->close();
+    }
+};
+
+PEXALO_TEST_MAIN(TestReportesDocumentos)
+#include "tst_reportesdocumentos.moc"
