@@ -9,11 +9,12 @@ build_packages=(
     unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core qt6-translations-l10n
+    libreoffice-writer-nogui cups-client xdg-utils
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
-    python3-openpyxl libreoffice-calc-nogui
+    python3-openpyxl libreoffice-calc-nogui python3-docx
 )
 
 wanted=("${build_packages[@]}")

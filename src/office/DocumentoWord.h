@@ -1,0 +1,49 @@
+// A word-processor document filled from a template through its named
+// bookmarks: the company's own invoice, return and quote layouts stay theirs,
+// the program only writes text where a bookmark says.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pexalo {
+
+class DocumentoWord {
+public:
+    DocumentoWord();
+    ~DocumentoWord();
+    DocumentoWord(const DocumentoWord &) = delete;
+    DocumentoWord &operator=(const DocumentoWord &) = delete;
+
+    // Reads a template (.dotx) or a document (.docx). False, with error() in
+    // words, when the file is missing or is not such a document.
+    bool abrir(const QString &ruta);
+    QString error() const;
+
+    // Writes the text at the bookmark of exactly this name ("txtIVA" is not
+    // "txtIVA1"): an empty bookmark receives it with the formatting of the
+    // text beside it, a bookmark around text has that text replaced. A line
+    // break in the text starts a new line. False when the document has no
+    // such bookmark; the name is then kept in marcadoresFaltantes().
+    bool escribirEnMarcador(const QString &nombre, const QString &texto);
+
+    // Removes the whole table that holds the bookmark. False when the
+    // bookmark is missing or lies outside any table.
+    bool borrarTablaDeMarcador(const QString &nombre);
+
+    // The bookmarks asked for that the document lacks, in the order asked.
+    QStringList marcadoresFaltantes() const;
+
+    // Writes the filled document as a .docx (a template becomes a document),
+    // whole or not at all: a failure leaves any file already at the path as
+    // it was. False with error() in words.
+    bool guardar(const QString &destino);
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
+
+} // namespace pexalo

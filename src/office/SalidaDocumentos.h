@@ -1,0 +1,51 @@
+// What becomes of a filled document: printed through the system's print
+// command after LibreOffice has turned it into PDF, opened with the desktop's
+// own program, or attached to a new mail. The two commands are settings; each
+// runs without a shell, the file names passed as whole arguments.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace pexalo {
+
+struct ComandosSalida {
+    // Placeholders, each a whole argument or inside one: {archivo} the
+    // document, {carpeta} the folder the PDF goes to, {perfil} a working
+    // folder of the converter's own.
+    QString convertirPdf;
+    // {archivo} the PDF, {copias} the number of copies.
+    QString imprimir;
+
+    // The settings ComandoConvertirPdf and ComandoImprimir; the defaults for
+    // those unset.
+    static ComandosSalida deAjustes();
+    static QString convertirPdfPredeterminado();
+    static QString imprimirPredeterminado();
+};
+
+// The words of a command with its placeholders filled; empty when the
+// command is empty or its quoting is unbalanced.
+QStringList argumentosDeComando(const QString &comando, const QList<std::pair<QString, QString>> &valores);
+
+class SalidaDocumentos {
+public:
+    explicit SalidaDocumentos(ComandosSalida comandos = ComandosSalida::deAjustes());
+
+    // Converts the document and sends it to the default printer. The reason
+    // in words when it was not sent.
+    std::optional<QString> imprimir(const QString &documento, int copias) const;
+    // The desktop's program for the file; the reason in words when none opened.
+    std::optional<QString> abrir(const QString &documento) const;
+    // A new mail of the desktop's mail program with the file attached.
+    std::optional<QString> enviarPorCorreo(const QString &documento) const;
+
+private:
+    std::optional<QString> ejecutar(const QStringList &argumentos, int esperaMs) const;
+
+    ComandosSalida m_comandos;
+};
+
+} // namespace pexalo

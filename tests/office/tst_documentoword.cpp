@@ -1,0 +1,403 @@
+// Documents filled from word-processor templates, as a user's word processor
+// finds them (read back with an independent reader): bookmarks found by their
+// exact name, empty ones and ones around text, in paragraphs, cells and
+// between rows; text kept as typed; the table of a bookmark removed; a
+// template turned into a document; and the print path through LibreOffice
+// and a print command that records what it was asked.
+#include "support/TestEnvironment.h"
+
+#include "office/DocumentoWord.h"
+#include "office/SalidaDocumentos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+using namespace pexalo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const cuerpo = 
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>\n"
+    "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">IVA: </w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"txtIVA\"/><w:bookmarkEnd w:id=\"0\"/></w:p>\n"
+    "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"txtIVA1\"/><w:r><w:rPr><w:i/></w:rPr><w:t>viejo</w:t></w:r><w:r><w:t>resto</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>\n"
+    "<w:p><w:r><w:t>S1:</w:t></w:r><w:bookmarkStart w:id=\"2\" w:name=\"txtSubTotal1\"/><w:bookmarkEnd w:id=\"2\"/></w:p>\n"
+    "<w:p><w:r><w:t>S10:</w:t></w:r><w:bookmarkStart w:id=\"3\" w:name=\"txtSubTotal10\"/><w:bookmarkEnd w:id=\"3\"/></w:p>\n"
+    "<w:p><w:r><w:t xml:space=\"preserve\"> </w:t></w:r></w:p>\n"
+    "<w:tbl><w:tblGrid><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:tc><w:p><w:bookmarkStart w:id=\"4\" w:name=\"enCelda\"/><w:bookmarkEnd w:id=\"4\"/></w:p></w:tc><w:tc><w:p><w:r><w:t>fija</w:t></w:r></w:p></w:tc></w:tr>\n"
+    "<w:bookmarkStart w:id=\"5\" w:name=\"enFila\"/><w:bookmarkEnd w:id=\"5\"/><w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>\n"
+    "<w:p/>\n"
+    "<w:tbl><w:tblGrid><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:tc><w:p><w:bookmarkStart w:id=\"6\" w:name=\"tablaQuitar\"/><w:bookmarkEnd w:id=\"6\"/></w:p></w:tc></w:tr></w:tbl>\n"
+    "<w:p><w:bookmarkStart w:id=\"7\" w:name=\"fueraDeTabla\"/><w:r><w:t>Fin</w:t></w:r><w:bookmarkEnd w:id=\"7\"/></w:p>\n"
+    "<w:sectPr/></w:body></w:document>";
+
+const char *const tiposPlantilla = 
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml\"/></Types>";
+
+const char *const relaciones = 
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+
+// A template of the shape the company's own would have, written by hand.
+bool escribirPlantilla(const QString &ruta)
+{
+    int codigo = 0;
+    zip_t *zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    if (!zip)
+        return false;
+    for (const auto &[nombre, texto] : {std::pair{"[Content_Types].xml", tiposPlantilla},
+                                        std::pair{"_rels/.rels", relaciones},
+                                        std::pair{"word/document.xml", cuerpo}}) {
+        zip_source_t *fuente = zip_source_buffer(zip, texto, std::strlen(texto), 0);
+        if (!fuente || zip_file_add(zip, nombre, fuente, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_discard(zip);
+            return false;
+        }
+    }
+    return zip_close(zip) == 0;
+}
+
+struct Lectura {
+    bool leido = false;
+    QString error;
+    QJsonObject documento;
+
+    // The body's paragraphs as text.
+    QStringList parrafos() const
+    {
+        QStringList textos;
+        for (const QJsonValue &parrafo : documento.value(u"paragraphs").toArray()) {
+            QString texto;
+            for (const QJsonValue &run : parrafo.toArray())
+                texto += run.toArray().at(0).toString();
+            textos.append(texto);
+        }
+        return textos;
+    }
+    // The runs of one paragraph: text with "*" for bold and "/" for italic.
+    QStringList runs(int parrafo) const
+    {
+        QStringList textos;
+        for (const QJsonValue &run : documento.value(u"paragraphs").toArray().at(parrafo).toArray()) {
+            const QJsonArray partes = run.toArray();
+            textos.append(partes.at(0).toString() + (partes.at(1).toBool() ? u"*"_s : QString())
+                          + (partes.at(2).toBool() ? u"/"_s : QString()));
+        }
+        return textos;
+    }
+    QList<QStringList> tabla(int indice) const
+    {
+        QList<QStringList> filas;
+        for (const QJsonValue &fila : documento.value(u"tables").toArray().at(indice).toArray()) {
+            QStringList celdas;
+            for (const QJsonValue &celda : fila.toArray())
+                celdas.append(celda.toString());
+            filas.append(celdas);
+        }
+        return filas;
+    }
+    int tablas() const { return int(documento.value(u"tables").toArray().size()); }
+};
+
+// The document as python-docx reads it (the system's python, where the
+// Debian package lives).
+Lectura leer(const QString &ruta)
+{
+    QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(u"python3"_s);
+    QProcess lector;
+    lector.start(python, {QStringLiteral(PEXALO_OFFICE_TEST_DIR "/leer_documento.py"), ruta});
+    Lectura lectura;
+    if (!lector.waitForFinished(60000)) {
+        lectura.error = u"the reader did not finish"_s;
+        return lectura;
+    }
+    const QByteArray salida = lector.readAllStandardOutput();
+    if (lector.exitCode() != 0) {
+        lectura.error = QString::fromUtf8(salida + lector.readAllStandardError());
+        return lectura;
+    }
+    lectura.documento = QJsonDocument::fromJson(salida).object();
+    lectura.leido = true;
+    return lectura;
+}
+
+QString textoDePdf(const QString &pdf)
+{
+    QProcess texto;
+    texto.start(u"pdftotext"_s, {pdf, u"-"_s});
+    texto.waitForFinished(60000);
+    return QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+} // namespace
+
+class tst_DocumentoWord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_carpeta.isValid());
+        m_plantilla = m_carpeta.filePath(u"plantilla.dotx"_s);
+        QVERIFY(escribirPlantilla(m_plantilla));
+    }
+
+    // Each bookmark takes its text where the word processor would type it,
+    // and no other bookmark whose name only begins the same.
+    void marcadoresPorSuNombreExacto()
+    {
+        DocumentoWord documento;
+        QVERIFY2(documento.abrir(m_plantilla), qPrintable(documento.error()));
+        QVERIFY(documento.escribirEnMarcador(u"txtIVA"_s, u"21"_s));
+        QVERIFY(documento.escribirEnMarcador(u"txtIVA1"_s, u"nuevo"_s));
+        QVERIFY(documento.escribirEnMarcador(u"txtSubTotal10"_s, u"100"_s));
+        QVERIFY(documento.escribirEnMarcador(u"txtSubTotal1"_s, u"1"_s));
+        QVERIFY(documento.escribirEnMarcador(u"enCelda"_s, u"A & B <c> \"d\""_s));
+        QVERIFY(documento.escribirEnMarcador(u"enFila"_s, u"fila"_s));
+        QVERIFY(documento.escribirEnMarcador(u"fueraDeTabla"_s, u"línea 1\nlínea 2"_s));
+        QVERIFY(!documento.escribirEnMarcador(u"txtIv"_s, u"x"_s));
+        QVERIFY(!documento.escribirEnMarcador(u"txtTotal"_s, u"x"_s));
+        QCOMPARE(documento.marcadoresFaltantes(), (QStringList{u"txtIv"_s, u"txtTotal"_s}));
+        const QString destino = m_carpeta.filePath(u"llena.docx"_s);
+        QVERIFY2(documento.guardar(destino), qPrintable(documento.error()));
+
+        const Lectura lectura = leer(destino);
+        QVERIFY2(lectura.leido, qPrintable(lectura.error));
+        QCOMPARE(lectura.parrafos(),
+                 (QStringList{u"IVA: 21"_s, u"nuevo"_s, u"S1:1"_s, u"S10:100"_s, u" "_s, u""_s,
+                              u"línea 1\nlínea 2"_s}));
+        // An empty bookmark writes with its neighbour's formatting; one around
+        // text keeps the formatting of the text it replaces.
+        QCOMPARE(lectura.runs(0), (QStringList{u"IVA: *"_s, u"21*"_s}));
+        QCOMPARE(lectura.runs(1), (QStringList{u"nuevo/"_s}));
+        QCOMPARE(lectura.tabla(0),
+                 (QList<QStringList>{{u"A & B <c> \"d\""_s, u"fija"_s}, {u"fila"_s, u""_s}}));
+    }
+
+    void tablaDeUnMarcadorSeBorra_data()
+    {
+        QTest::addColumn<QString>("marcador");
+        QTest::addColumn<bool>("borrada");
+        QTest::addColumn<int>("tablasQuedan");
+        QTest::newRow("bookmark in a cell") << u"tablaQuitar"_s << true << 1;
+        QTest::newRow("bookmark between rows") << u"enFila"_s << true << 1;
+        QTest::newRow("bookmark outside a table") << u"fueraDeTabla"_s << false << 2;
+        QTest::newRow("missing bookmark") << u"noExiste"_s << false << 2;
+    }
+    void tablaDeUnMarcadorSeBorra()
+    {
+        QFETCH(QString, marcador);
+        QFETCH(bool, borrada);
+        QFETCH(int, tablasQuedan);
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        QCOMPARE(documento.borrarTablaDeMarcador(marcador), borrada);
+        const QString destino = m_carpeta.filePath(u"sin-tabla.docx"_s);
+        QVERIFY(documento.guardar(destino));
+        const Lectura lectura = leer(destino);
+        QVERIFY2(lectura.leido, qPrintable(lectura.error));
+        QCOMPARE(lectura.tablas(), tablasQuedan);
+    }
+
+    // A reader refuses a template as a document: the saved file is a document.
+    void plantillaPasaADocumento()
+    {
+        QVERIFY(!leer(m_plantilla).leido);
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        const QString destino = m_carpeta.filePath(u"documento.docx"_s);
+        QVERIFY(documento.guardar(destino));
+        QVERIFY(leer(destino).leido);
+        // Saved again over the same name, the file is replaced whole.
+        QVERIFY(documento.escribirEnMarcador(u"txtIVA"_s, u"10,5"_s));
+        QVERIFY(documento.guardar(destino));
+        QCOMPARE(leer(destino).parrafos().constFirst(), u"IVA: 10,5"_s);
+    }
+
+    void archivosQueNoSonDocumentos_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("not a zip") << QByteArray("hola") << true;
+    }
+    void archivosQueNoSonDocumentos()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, existe);
+        const QString ruta = m_carpeta.filePath(u"no-documento.dotx"_s);
+        QFile::remove(ruta);
+        if (existe) {
+            QFile archivo(ruta);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write(contenido);
+        }
+        DocumentoWord documento;
+        QVERIFY(!documento.abrir(ruta));
+        QVERIFY(documento.error().contains(ruta));
+        QVERIFY(!documento.guardar(m_carpeta.filePath(u"nada.docx"_s)));
+        QVERIFY(!QFileInfo::exists(m_carpeta.filePath(u"nada.docx"_s)));
+    }
+
+    // A folder that cannot be written leaves nothing behind and says so.
+    void guardarDondeNoSePuede()
+    {
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        const QString destino = m_carpeta.filePath(u"no-existe/x.docx"_s);
+        QVERIFY(!documento.guardar(destino));
+        QVERIFY(documento.error().contains(destino));
+        QVERIFY(!QFileInfo::exists(destino));
+    }
+
+    // The shipped templates hold every bookmark their documents fill.
+    void plantillasDelPrograma_data()
+    {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QStringList>("marcadores");
+        QStringList venta{u"txtNumero"_s, u"txtCliente"_s, u"txtRUC"_s, u"txtConsumoFinal"_s,
+                          u"txtDireccion"_s, u"txtFecha"_s, u"txtSubTotal"_s, u"txtIVA"_s,
+                          u"txtTotal"_s};
+        QStringList presupuesto{u"txtLugar"_s, u"txtFecha"_s, u"txtNumero"_s, u"txtSaludo"_s,
+                                u"txtCliente"_s, u"txtTotalProductos"_s, u"txtTotalManoDeObra"_s,
+                                u"txtTextoVigencia"_s, u"txtVigencia"_s, u"txtDias"_s,
+                                u"txtDespedida"_s, u"txtFirma"_s};
+        for (int i = 1; i <= 15; ++i) {
+            for (const QString &raiz : {u"txtCantidad"_s, u"txtProducto"_s, u"txtIVA"_s,
+                                        u"txtPrecio"_s, u"txtSubTotal"_s})
+                venta.append(raiz + QString::number(i));
+            for (const QString &raiz : {u"txtCantidad"_s, u"txtProducto"_s, u"txtPrecio"_s,
+                                        u"txtSubTotal"_s})
+                presupuesto.append(raiz + QString::number(i));
+        }
+        for (int k = 1; k <= 3; ++k) {
+            presupuesto.append(u"txtParrafo"_s + QString::number(k));
+            for (const QString &raiz : {u"txtConcepto"_s, u"txtImporte"_s, u"txtMoneda"_s})
+                presupuesto.append(raiz + QString::number(k));
+        }
+        QTest::newRow("factura") << u"factura.dotx"_s << venta;
+        QTest::newRow("devolucion") << u"devolucion.dotx"_s << venta;
+        QTest::newRow("presupuesto") << u"presupuesto.dotx"_s << presupuesto;
+    }
+    void plantillasDelPrograma()
+    {
+        QFETCH(QString, plantilla);
+        QFETCH(QStringList, marcadores);
+        DocumentoWord documento;
+        QVERIFY2(documento.abrir(QStringLiteral(PEXALO_TEMPLATES_DIR "/") + plantilla),
+                 qPrintable(documento.error()));
+        for (const QString &marcador : marcadores)
+            documento.escribirEnMarcador(marcador, marcador);
+        QCOMPARE(documento.marcadoresFaltantes(), QStringList());
+    }
+
+    // A command's words are split first and filled after: a file name with
+    // blanks or quotes stays one argument, and nothing reaches a shell.
+    void argumentosDeLosComandos_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("default print") << ComandosSalida::imprimirPredeterminado()
+                                       << u"/tmp/mi factura.pdf"_s
+                                       << QStringList{u"lp"_s, u"-n"_s, u"2"_s, u"/tmp/mi factura.pdf"_s};
+        QTest::newRow("name with a shell's characters")
+            << u"lp {archivo}"_s << u"/tmp/a; rm -rf ~ $(x) \"q\".pdf"_s
+            << QStringList{u"lp"_s, u"/tmp/a; rm -rf ~ $(x) \"q\".pdf"_s};
+        QTest::newRow("placeholder inside a word")
+            << u"lpr -#{copias} \"--title=Factura {archivo}\""_s << u"f.pdf"_s
+            << QStringList{u"lpr"_s, u"-#2"_s, u"--title=Factura f.pdf"_s};
+        QTest::newRow("empty") << QString() << u"f.pdf"_s << QStringList();
+    }
+    void argumentosDeLosComandos()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, archivo);
+        QFETCH(QStringList, argumentos);
+        QCOMPARE(argumentosDeComando(comando, {{u"{copias}"_s, u"2"_s}, {u"{archivo}"_s, archivo}}),
+                 argumentos);
+    }
+
+    // Printing converts with LibreOffice and hands the PDF to the print
+    // command with the copies asked; here the command records what it got.
+    void imprimirConvierteYEnvia()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(u"soffice"_s).isEmpty(),
+                 "LibreOffice Writer is a package of the program");
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        documento.escribirEnMarcador(u"txtIVA"_s, u"21,5 Ñandú"_s);
+        const QString docx = m_carpeta.filePath(u"a imprimir.docx"_s);
+        QVERIFY(documento.guardar(docx));
+
+        const QString registro = m_carpeta.filePath(u"impreso"_s);
+        const QString script = m_carpeta.filePath(u"imprimir.sh"_s);
+        {
+            QFile archivo(script);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write("#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
+        }
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const SalidaDocumentos salida(
+            {ComandosSalida::convertirPdfPredeterminado(),
+             QStringLiteral("%1 {copias} {archivo} %2").arg(script, registro)});
+        const std::optional<QString> fallo = salida.imprimir(docx, 2);
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QFile copias(registro + u".copias"_s);
+        QVERIFY(copias.open(QIODevice::ReadOnly));
+        QCOMPARE(copias.readAll().trimmed(), QByteArray("2"));
+        QVERIFY(textoDePdf(registro).contains(u"IVA: 21,5 Ñandú"_s));
+    }
+
+    void imprimirFallaConMotivo_data()
+    {
+        QTest::addColumn<QString>("convertir");
+        QTest::addColumn<QString>("imprimir");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("missing document")
+            << u"true"_s << u"true"_s << u"no-existe.docx"_s << u"No se encontró el documento"_s;
+        QTest::newRow("converter not installed")
+            << u"no-hay-conversor {archivo}"_s << u"true"_s << u"plantilla.dotx"_s
+            << u"No se pudo ejecutar no-hay-conversor"_s;
+        QTest::newRow("converter made no PDF")
+            << u"true"_s << u"true"_s << u"plantilla.dotx"_s << u"No se pudo convertir"_s;
+        QTest::newRow("printer refused")
+            << u"cp {archivo} {carpeta}/plantilla.pdf"_s << u"false"_s << u"plantilla.dotx"_s
+            << u"false terminó con error 1"_s;
+        QTest::newRow("no print command")
+            << u"cp {archivo} {carpeta}/plantilla.pdf"_s << QString() << u"plantilla.dotx"_s
+            << u"El comando no está configurado."_s;
+    }
+    void imprimirFallaConMotivo()
+    {
+        QFETCH(QString, convertir);
+        QFETCH(QString, imprimir);
+        QFETCH(QString, documento);
+        QFETCH(QString, motivo);
+        const SalidaDocumentos salida({convertir, imprimir});
+        const std::optional<QString> fallo = salida.imprimir(m_carpeta.filePath(documento), 2);
+        QVERIFY(fallo);
+        QVERIFY2(fallo->startsWith(motivo), qPrintable(*fallo));
+    }
+
+private:
+    QTemporaryDir m_carpeta;
+    QString m_plantilla;
+};
+
+PEXALO_TEST_MAIN(tst_DocumentoWord)
+#include "tst_documentoword.moc"
