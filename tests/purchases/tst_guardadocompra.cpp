@@ -11,6 +11,7 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "purchases/DivisionDocumentos.h"
 #include "purchases/GuardadoCompra.h"
 #include "purchases/GuardadoDocumento.h"
 
@@ -174,7 +175,43 @@ private slots:
     static bool sinBase()
     {
         const QLatin1String caso(QTest::currentTestFunction());
-        return caso == QLatin1String("conceptoLinea") || caso == QLatin1String("esCredito");
+        return caso == QLatin1String("conceptoLinea") || caso == QLatin1String("esCredito")
+            || caso == QLatin1String("numerosDeDocumentos");
+    }
+
+    // Documents of at most fifteen lines, numbered one after another.
+    void numerosDeDocumentos_data()
+    {
+        QTest::addColumn<QString>("tipeado");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("15 lines, one document") << u"7"_s << 15 << QStringList{u"7"_s} << true;
+        QTest::newRow("16 lines, two") << u"7"_s << 16 << QStringList{u"7"_s, u"8"_s} << true;
+        QTest::newRow("31 lines, three") << u"99"_s << 31 << QStringList{u"99"_s, u"100"_s, u"101"_s} << true;
+        QTest::newRow("leading zeros kept on the first only")
+            << u"0012"_s << 16 << QStringList{u"0012"_s, u"13"_s} << true;
+        QTest::newRow("no lines, one document") << u"A-1"_s << 0 << QStringList{u"A-1"_s} << true;
+        QTest::newRow("text, one document") << u"A-1"_s << 15 << QStringList{u"A-1"_s} << true;
+        QTest::newRow("text, two documents") << u"A-1"_s << 16 << QStringList() << false;
+        QTest::newRow("decimal, two documents") << u"12.5"_s << 16 << QStringList() << false;
+        QTest::newRow("negative, two documents") << u"-3"_s << 16 << QStringList() << false;
+        QTest::newRow("empty, two documents") << QString() << 16 << QStringList() << false;
+        QTest::newRow("too large to count on")
+            << u"18446744073709551615"_s << 16 << QStringList() << false;
+    }
+    void numerosDeDocumentos()
+    {
+        QFETCH(QString, tipeado);
+        QFETCH(int, lineas);
+        QFETCH(QStringList, numeros);
+        QFETCH(bool, aceptado);
+        const std::optional<QStringList> hechos = pexalo::numerosDeDocumentos(tipeado, lineas);
+        QCOMPARE(hechos.has_value(), aceptado);
+        if (aceptado)
+            QCOMPARE(*hechos, numeros);
+        for (int linea : {0, 14, 15, 29, 30})
+            QCOMPARE(empiezaDocumento(linea), linea % 15 == 0);
     }
 
     void init()
