@@ -18,6 +18,7 @@
 #include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
+#include "reports/exportar/frmExportar.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -63,6 +64,7 @@ void registrarFormularios()
                            [ranking] { return new reports::frmBusquedaRanking(ranking); });
     }
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
+    forms.registerForm(QStringLiteral("frmExportar"), [] { return new frmExportar; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,

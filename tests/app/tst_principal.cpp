@@ -387,7 +387,7 @@ private slots:
         for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
                                  "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
-                                 "mnuVentasReporteVentas"})
+                                 "mnuVentasReporteVentas", "mnuHerramientasExportar"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
     }
 };
