@@ -19,6 +19,7 @@
 #include "purchases/frmDetalleFactura.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/exportar/frmExportar.h"
+#include "reports/importar/frmImportar.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -65,6 +66,7 @@ void registrarFormularios()
     }
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
     forms.registerForm(QStringLiteral("frmExportar"), [] { return new frmExportar; });
+    forms.registerForm(QStringLiteral("frmImportar"), [] { return new frmImportar; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,

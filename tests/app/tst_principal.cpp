@@ -389,6 +389,9 @@ private slots:
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
                                  "mnuVentasReporteVentas", "mnuHerramientasExportar"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
+        // The import is built but its item stays hidden and disabled.
+        const auto *importar = window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"));
+        QVERIFY(!importar->isVisible() && !importar->isEnabled());
     }
 };
 
