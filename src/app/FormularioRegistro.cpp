@@ -15,7 +15,10 @@
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
 #include "forms/ListaDocumentos.h"
+#include "purchases/DescriptorDevolucion.h"
 #include "purchases/ListaFacturas.h"
+#include "purchases/ListaFacturasDevoluciones.h"
+#include "purchases/frmDetalleDevolucion.h"
 #include "purchases/frmDetalleFactura.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/exportar/frmExportar.h"
@@ -69,6 +72,10 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmImportar"), [] { return new frmImportar; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    forms.registerForm(devolucionCompra().formulario,
+                       [] { return new frmDetalleDevolucion(devolucionCompra()); });
+    forms.registerForm(QStringLiteral("frmFacturasDevoluciones"),
+                       [] { return new ListaDocumentos(listaFacturasDevoluciones()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {
