@@ -1,13 +1,14 @@
-// What our data layer costs over bare QtSql, on one SQLite file reached
-// through an ODBC data source of the benchmark's own:
-//   - a saved insert through EjecutarConsulta against a prepared QSqlQuery on
-//     the same connection;
-//   - AbrirRecordset of 100,000 rows against a forward-only QSqlQuery that
-//     reads every value;
-//   - a 60-statement transaction through ODBC (Transaction + execute) against
-//     the same statements through Qt's own SQLite driver, split into what our
-//     layer adds over bare QODBC and what QODBC with the ODBC driver adds.
-// The ratios (ours / bare) are printed after the run.
+// What our data layer costs over the floor, SQLite's C interface, on one
+// SQLite file that the layer reaches through an ODBC data source of the
+// benchmark's own:
+//   - a saved insert through EjecutarConsulta against a prepared statement;
+//   - AbrirRecordset of 100,000 rows against stepping through them reading
+//     every value;
+//   - a 60-statement transaction (Transaction + execute) against the same
+//     statements.
+// Each ratio (ours / floor) is split into what our layer adds over bare
+// QtSql on the same ODBC connection and what QtSql with the ODBC driver adds
+// over the floor. The ratios are printed after the run.
 #include "BenchEnvironment.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
@@ -26,6 +27,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +62,9 @@ const QString lineInsertSql = QStringLiteral(
 const QString stockUpdateSql = QStringLiteral(
     "UPDATE bench_stock SET quantity = quantity - ? WHERE product = ?");
 const QString sqliteConnectionName = QStringLiteral("bench-qsqlite");
+
+// The floor's own connection to the file, opened in main.
+sqlite3 *floorDatabase = nullptr;
 
 // The QtSql name of ConexionPrincipal()'s connection, found once in main.
 QString odbcConnectionName;
@@ -141,6 +147,57 @@ QSqlDatabase sqliteDatabase()
     return QSqlDatabase::database(sqliteConnectionName, false);
 }
 
+bool floorRun(const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(floorDatabase, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "%s: %s\n", sql, message ? message : "failed");
+    sqlite3_free(message);
+    return false;
+}
+
+// A statement of the floor, prepared once and finalized with the benchmark.
+class FloorStatement {
+public:
+    explicit FloorStatement(const QString &sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(floorDatabase, text.constData(), int(text.size()), &m_statement, nullptr);
+    }
+    ~FloorStatement() { sqlite3_finalize(m_statement); }
+    FloorStatement(const FloorStatement &) = delete;
+    FloorStatement &operator=(const FloorStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+    // Binds the values in order (whole numbers, reals and texts), runs the
+    // statement to its end and resets it; false when it failed.
+    bool run(const QVariantList &values) const
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &value = values.at(i);
+            const int index = i + 1;
+            if (value.metaType().id() == QMetaType::Int) {
+                sqlite3_bind_int(m_statement, index, value.toInt());
+            } else if (value.metaType().id() == QMetaType::Double) {
+                sqlite3_bind_double(m_statement, index, value.toDouble());
+            } else {
+                const QByteArray text = value.toString().toUtf8();
+                sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        int rc = sqlite3_step(m_statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
 // ---- 1. one saved insert --------------------------------------------------
 // A batch of inserts per iteration inside one transaction, begun and
 // committed with the timer paused on both sides: without the transaction each
@@ -209,6 +266,33 @@ void RawQtSqlInsert(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * insertsPerBatch);
 }
 
+void SqliteInsert(benchmark::State &state)
+{
+    const FloorStatement insert(insertSql);
+    if (!insert.get()) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool ok = floorRun("BEGIN IMMEDIATE");
+        state.ResumeTiming();
+        for (int i = 0; ok && i < insertsPerBatch; ++i)
+            ok = insert.run(itemValues(next++));
+        state.PauseTiming();
+        ok = ok && floorRun("COMMIT");
+        if (!ok)
+            floorRun("ROLLBACK");
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("insert failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * insertsPerBatch);
+}
+
 // ---- 2. reading 100,000 rows ----------------------------------------------
 
 void AbrirRecordsetRead(benchmark::State &state)
@@ -249,6 +333,33 @@ void RawQtSqlRead(benchmark::State &state)
         }
         // Our layer closes the cursor after the last row; so does this side.
         query.finish();
+        if (rows != readRows) {
+            state.SkipWithError("the select did not return every row");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * readRows);
+}
+
+// Each value read as what it is, the text as UTF-16 as a QString holds it.
+void SqliteRead(benchmark::State &state)
+{
+    const FloorStatement query(readSql);
+    if (!query.get()) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    sqlite3_stmt *statement = query.get();
+    for (auto _ : state) {
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int(statement, 0));
+            benchmark::DoNotOptimize(sqlite3_column_int(statement, 1));
+            benchmark::DoNotOptimize(sqlite3_column_text16(statement, 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, 3));
+            ++rows;
+        }
+        sqlite3_reset(statement);
         if (rows != readRows) {
             state.SkipWithError("the select did not return every row");
             break;
@@ -342,15 +453,43 @@ void RawOdbcTransaction(benchmark::State &state)
     runBareTransactions(state, odbcDatabase());
 }
 
+void SqliteTransaction(benchmark::State &state)
+{
+    const FloorStatement lineInsert(lineInsertSql);
+    const FloorStatement stockUpdate(stockUpdateSql);
+    if (!lineInsert.get() || !stockUpdate.get()) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    for (auto _ : state) {
+        const std::vector<SaveStatement> statements = saveStatements(nextDocument++);
+        bool ok = floorRun("BEGIN IMMEDIATE");
+        for (const SaveStatement &statement : statements) {
+            if (!ok)
+                break;
+            ok = (&statement.sql == &lineInsertSql ? lineInsert : stockUpdate).run(statement.values);
+        }
+        if (!ok || !floorRun("COMMIT")) {
+            floorRun("ROLLBACK");
+            state.SkipWithError("the transaction failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * statementsPerSave);
+}
+
 // Pairs are registered side by side so that both members see the same file
 // state (table sizes, log length).
 BENCHMARK(EjecutarConsultaInsert)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(RawQtSqlInsert)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SqliteInsert)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(AbrirRecordsetRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawQtSqlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SqliteRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OdbcTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(QSqliteTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(RawOdbcTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SqliteTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(QSqliteTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---- ratios -----------------------------------------------------------------
 
@@ -364,16 +503,29 @@ struct Pair {
     bool detail;  // a breakdown of the pair above
 };
 
+// Against the floor there is no goal: most of the distance is the ODBC
+// driver's (it hands every value over as text). What our layer adds over bare
+// QtSql on the same connection keeps its goal.
 const Pair pairs[] = {
-    {"EjecutarConsultaInsert", "RawQtSqlInsert", "EjecutarConsulta insert / raw QtSql insert",
-     insertsPerBatch, "insert", 1.3, false},
-    {"AbrirRecordsetRead", "RawQtSqlRead", "AbrirRecordset 100000 rows / raw QtSql read", 1,
-     "100000 rows", 1.5, false},
-    {"OdbcTransaction", "QSqliteTransaction", "ODBC 60-statement transaction / QSQLITE", 1,
+    {"EjecutarConsultaInsert", "SqliteInsert", "EjecutarConsulta insert / SQLite C insert",
+     insertsPerBatch, "insert", 0, false},
+    {"EjecutarConsultaInsert", "RawQtSqlInsert", "of which our layer (EjecutarConsulta / raw QtSql)",
+     insertsPerBatch, "insert", 1.3, true},
+    {"RawQtSqlInsert", "SqliteInsert", "of which QtSql + SQLite ODBC driver (raw QtSql / SQLite C)",
+     insertsPerBatch, "insert", 0, true},
+    {"AbrirRecordsetRead", "SqliteRead", "AbrirRecordset 100000 rows / SQLite C read", 1,
+     "100000 rows", 0, false},
+    {"AbrirRecordsetRead", "RawQtSqlRead", "of which our layer (AbrirRecordset / raw QtSql read)", 1,
+     "100000 rows", 1.5, true},
+    {"RawQtSqlRead", "SqliteRead", "of which QtSql + SQLite ODBC driver (raw QtSql / SQLite C)", 1,
+     "100000 rows", 0, true},
+    {"OdbcTransaction", "SqliteTransaction", "60-statement transaction / SQLite C", 1,
      "transaction", 0, false},
     {"OdbcTransaction", "RawOdbcTransaction", "of which our layer (Transaction + execute / raw QODBC)",
      1, "transaction", 0, true},
-    {"RawOdbcTransaction", "QSqliteTransaction", "of which QODBC + SQLite ODBC driver (raw QODBC / QSQLITE)",
+    {"RawOdbcTransaction", "SqliteTransaction", "of which QODBC + SQLite ODBC driver (raw QODBC / SQLite C)",
+     1, "transaction", 0, true},
+    {"QSqliteTransaction", "SqliteTransaction", "Qt's own SQLite driver, for comparison (QSQLITE / SQLite C)",
      1, "transaction", 0, true},
 };
 
@@ -525,6 +677,14 @@ int main(int argc, char **argv)
             || !fillTables(sqlite))
             return 1;
     }
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &floorDatabase,
+                        SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK
+        || !floorRun("PRAGMA journal_mode=WAL") || !floorRun("PRAGMA synchronous=FULL")
+        || !floorRun("PRAGMA busy_timeout=5000")) {
+        std::fprintf(stderr, "cannot open the file with SQLite\n");
+        return 1;
+    }
     StatementCatalogue::program().add(insertQueryName, insertSql);
 
     RatioReporter reporter;
@@ -533,6 +693,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     pexalo::CerrarConexion();
+    sqlite3_close(floorDatabase);
     QSqlDatabase::removeDatabase(sqliteConnectionName);
     pexalo::setMessageSink(nullptr);
     if (reporter.failed || messageSink.failed) {

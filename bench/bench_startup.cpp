@@ -1,7 +1,8 @@
 // Start-up to the main window shown, on the company database at 100,000
-// documents, against the work it cannot avoid: opening the two connections
-// and running the main window's two alert queries through our data layer.
-// The ratio (start-up / that bare work) is printed after the run.
+// documents, against the work it cannot avoid at the floor: opening both
+// databases and reading every value of the main window's two alert queries
+// through SQLite's C interface. The same work through our data layer is
+// printed beside it. The ratio (start-up / the floor) is printed after the run.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
@@ -25,7 +26,10 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
@@ -49,6 +53,9 @@ constexpr int warningDays = 15;
 // The data sources start-up registers, known after its first run.
 QString mainDataSource;
 QString translationDataSource;
+// The files behind them, for the floor.
+QString companyFile;
+QString translationFile;
 
 pexalo::bench::FailingMessageSink messageSink;
 
@@ -142,19 +149,70 @@ void BareConnectionsAndAlerts(benchmark::State &state)
     closeConnections();
 }
 
+// Reads every value of a statement's rows as the layer would hold them.
+bool readEveryValue(sqlite3 *database, const char *sql, const QByteArray &lastDay = {})
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    if (!lastDay.isNull())
+        sqlite3_bind_text(statement, 1, lastDay.constData(), int(lastDay.size()), SQLITE_STATIC);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            if (sqlite3_column_type(statement, column) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text16(statement, column));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(statement, column));
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+// The floor: both files opened and the two alerts read through SQLite's C
+// interface.
+void SqliteConnectionsAndAlerts(benchmark::State &state)
+{
+    closeConnections();
+    const QByteArray lastDay
+        = QDate::currentDate().addDays(warningDays).toString(Qt::ISODate).toUtf8();
+    for (auto _ : state) {
+        sqlite3 *translations = nullptr;
+        sqlite3 *company = nullptr;
+        const bool ok
+            = sqlite3_open_v2(QFile::encodeName(translationFile).constData(), &translations,
+                              SQLITE_OPEN_READONLY, nullptr)
+                == SQLITE_OK
+            && sqlite3_open_v2(QFile::encodeName(companyFile).constData(), &company,
+                               SQLITE_OPEN_READWRITE, nullptr)
+                == SQLITE_OK
+            && readEveryValue(company, stockAlertSql.toUtf8().constData())
+            && readEveryValue(company, expiryAlertSql.toUtf8().constData(), lastDay);
+        sqlite3_close(company);
+        sqlite3_close(translations);
+        if (!ok) {
+            state.SkipWithError("the floor's connections or alert queries failed");
+            break;
+        }
+    }
+}
+
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
     const double startup = reporter.medianSeconds("StartupToMainWindow");
-    const double bare = reporter.medianSeconds("BareConnectionsAndAlerts");
-    if (startup < 0 || bare < 0)
+    const double layer = reporter.medianSeconds("BareConnectionsAndAlerts");
+    const double floor = reporter.medianSeconds("SqliteConnectionsAndAlerts");
+    if (startup < 0 || layer < 0 || floor < 0)
         return;
     std::printf("\nGoal (median of the repetitions; %d documents, %d lots, %d products):\n",
                 size.documents, size.lots, size.products);
     const std::string note = "[Main to main window " + duration(startup)
-        + ", two connections + two alerts " + duration(bare) + "]";
-    pexalo::bench::printRatioGoal("start-up to main window / connections + alert queries",
-                                  startup / bare, ratioGoal, note);
+        + ", both files + two alerts in SQLite's C interface " + duration(floor)
+        + ", the same through our data layer " + duration(layer) + "]";
+    pexalo::bench::printRatioGoal("start-up to main window / the floor", startup / floor,
+                                  ratioGoal, note);
 }
 
 } // namespace
@@ -189,6 +247,8 @@ int main(int argc, char **argv)
 
     const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
     const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    companyFile = databaseFile;
+    translationFile = pexalo::archivoPrograma(pexalo::nombreBaseTraducciones);
     QElapsedTimer filling;
     filling.start();
     if (!QDir().mkpath(companyFolder)
@@ -225,6 +285,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BareConnectionsAndAlerts", BareConnectionsAndAlerts)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
+    benchmark::RegisterBenchmark("SqliteConnectionsAndAlerts", SqliteConnectionsAndAlerts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     pexalo::bench::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace pexalo {
@@ -16,23 +17,50 @@ bool isNumber(const QVariant &value)
     return !value.isNull() && value.metaType().id() != QMetaType::QString && value.canConvert<double>();
 }
 
-const QCollator &spanishCollator()
+QCollator makeSpanishCollator()
 {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Spanish));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
+    QCollator collator(QLocale(QLocale::Spanish));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
 
+const QCollator &spanishCollator()
+{
+    static const QCollator collator = makeSpanishCollator();
+    return collator;
+}
+
+// Below this many rows one thread orders them; above it, a list of every
+// product is ordered in parts at once, so that a grid shows it sooner.
+constexpr int rowsPerPart = 8192;
+
+int partsFor(int rowCount)
+{
+    const int threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    return std::clamp(rowCount / rowsPerPart, 1, threads);
+}
+
+// Runs work(first, last) over [0, count) in `parts` consecutive ranges, each
+// in a thread of its own but the first.
+template <typename Work>
+void inParts(int count, int parts, const Work &work)
+{
+    std::vector<std::thread> threads;
+    for (int part = 1; part < parts; ++part)
+        threads.emplace_back(work, count * part / parts, count * (part + 1) / parts);
+    work(0, count / parts);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 // Sorts the positions by a key per row, Nulls (no key) first; equal keys keep
-// their order.
+// their order. A long list is sorted in parts that are then merged, each
+// merge keeping the earlier part's rows first among equal keys.
 template <typename Key, typename Compare>
 void sortByKeys(QList<int> &order, const std::vector<std::optional<Key>> &keys,
                 bool descending, Compare compare)
 {
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto less = [&](int a, int b) {
         const std::optional<Key> &left = keys[size_t(a)];
         const std::optional<Key> &right = keys[size_t(b)];
         int compared = 0;
@@ -41,7 +69,21 @@ void sortByKeys(QList<int> &order, const std::vector<std::optional<Key>> &keys,
         else
             compared = compare(*left, *right);
         return descending ? compared > 0 : compared < 0;
+    };
+    const int count = int(order.size());
+    const int parts = partsFor(count);
+    int *positions = order.data();
+    inParts(count, parts, [&](int first, int last) {
+        std::stable_sort(positions + first, positions + last, less);
     });
+    for (int width = 1; width < parts; width *= 2) {
+        for (int part = 0; part + width < parts; part += 2 * width) {
+            const int first = count * part / parts;
+            const int middle = count * (part + width) / parts;
+            const int last = count * std::min(parts, part + 2 * width) / parts;
+            std::inplace_merge(positions + first, positions + middle, positions + last, less);
+        }
+    }
 }
 
 } // namespace
@@ -91,13 +133,17 @@ QList<int> rowOrder(const Recordset &rows, const QString &field, bool descending
                    [](double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); });
     } else if (texts) {
         // A collation key compares as the collator compares its two texts.
-        const QCollator &collator = spanishCollator();
+        // Each part has a collator of its own: one is not to be shared
+        // between threads.
         std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(rowCount));
-        for (int row = 0; row < rowCount; ++row) {
-            const QVariant value = rows.valueAt(row, sortField);
-            if (!value.isNull())
-                keys[size_t(row)] = collator.sortKey(value.toString());
-        }
+        inParts(rowCount, partsFor(rowCount), [&](int first, int last) {
+            const QCollator collator = makeSpanishCollator();
+            for (int row = first; row < last; ++row) {
+                const QVariant value = rows.valueAt(row, sortField);
+                if (!value.isNull())
+                    keys[size_t(row)] = collator.sortKey(value.toString());
+            }
+        });
         sortByKeys(order, keys, descending,
                    [](const QCollatorSortKey &a, const QCollatorSortKey &b) {
                        return a.compare(b);

@@ -196,6 +196,33 @@ private slots:
         QVERIFY(rs.eof());
     }
 
+    // Prepared statements run again and again in turn, as a save's lines run
+    // them: each run binds its own values, counts its own rows, and a query
+    // between them reads every row written so far.
+    void statementsRunAgainInTurn_data() { test::addEngineRows(); }
+    void statementsRunAgainInTurn()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        const QString insertar = QStringLiteral(
+            "INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) VALUES (?, ?, NULL)");
+        const QString sumar
+            = QStringLiteral("UPDATE prueba SET PruCantidad = PruCantidad + ? WHERE PruNombre = ?");
+        const QString leer
+            = QStringLiteral("SELECT PruNombre, PruCantidad FROM prueba ORDER BY PruNombre");
+        for (int vuelta = 1; vuelta <= 3; ++vuelta) {
+            const QString nombre = QStringLiteral("n%1").arg(vuelta);
+            QCOMPARE(db.execute(insertar, {nombre, vuelta}).rowsAffected, 1);
+            QCOMPARE(db.execute(sumar, {10, nombre}).rowsAffected, 1);
+            QCOMPARE(db.execute(sumar, {1, QStringLiteral("nadie")}).rowsAffected, 0);
+            Recordset rs;
+            QVERIFY(db.execute(leer, {}, &rs).ok);
+            QCOMPARE(rs.recordCount(), vuelta);
+            rs.moveLast();
+            QCOMPARE(rs.value(0).toString(), nombre);
+            QCOMPARE(rs.value(1).toInt(), vuelta + 10);
+        }
+    }
+
     void constraintViolationShowsEachErrorThenTheFailure_data() { test::addEngineRows(); }
     void constraintViolationShowsEachErrorThenTheFailure()
     {

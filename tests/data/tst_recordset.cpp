@@ -6,6 +6,10 @@
 #include "data/RowOrder.h"
 
 #include <QDate>
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace pexalo;
 
@@ -170,6 +174,28 @@ private slots:
         QTest::newRow("numbers beside texts compare as texts")
             << QVariantList{QStringLiteral("b"), 10, QStringLiteral("a"), 9} << false
             << QList<int>{3, 1, 2, 0};
+        // Long enough to be ordered in parts on several threads: the parts'
+        // merges must give the one order a single pass gives, ties included.
+        const QStringList words{QStringLiteral("ñu"), QStringLiteral("Nube"),
+                                QStringLiteral("ácido"), QStringLiteral("acido"),
+                                QStringLiteral("Azúcar"), QStringLiteral("AZUCAR"),
+                                QStringLiteral("oso")};
+        QVariantList many;
+        for (int i = 0; i < 40000; ++i) {
+            many.append(i % 97 == 0 ? nullText
+                                    : QVariant(words.at(i % words.size())
+                                               + QString::number(i % 13)));
+        }
+        for (const bool descending : {false, true}) {
+            QList<int> expected(many.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int compared = compareValues(many.at(a), many.at(b));
+                return descending ? compared > 0 : compared < 0;
+            });
+            QTest::newRow(descending ? "a long list, descending" : "a long list")
+                << many << descending << expected;
+        }
     }
     void rowOrderOrdersAsTheGrids()
     {
