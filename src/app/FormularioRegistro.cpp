@@ -24,6 +24,8 @@
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "reports/rankings/frmBusquedaRanking.h"
+#include "sales/ListaRemitos.h"
+#include "sales/frmDetalleRemito.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -65,6 +67,9 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    forms.registerForm(QStringLiteral("frmDetalleRemito"), [] { return new frmDetalleRemito; });
+    forms.registerForm(QStringLiteral("frmRemitos"),
+                       [] { return new ListaDocumentos(listaRemitos()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

@@ -378,8 +378,8 @@ private slots:
     }
 
     // Last: it registers every form of the program. The current-account
-    // views and the document report filters are built, so their items are
-    // enabled.
+    // views, the document report filters and the delivery notes are built,
+    // so their items and the new-note key are enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
@@ -387,8 +387,9 @@ private slots:
         for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
                                  "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
-                                 "mnuVentasReporteVentas"})
+                                 "mnuVentasReporteVentas", "mnuVentasIngresoRemitos"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("nuevo_egreso"))->isEnabled());
     }
 };
 
