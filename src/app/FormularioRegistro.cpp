@@ -29,6 +29,8 @@
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "reports/rankings/frmBusquedaRanking.h"
+#include "sales/ListaRemitos.h"
+#include "sales/frmDetalleRemito.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -76,6 +78,9 @@ void registrarFormularios()
                        [] { return new frmDetalleDevolucion(devolucionCompra()); });
     forms.registerForm(QStringLiteral("frmFacturasDevoluciones"),
                        [] { return new ListaDocumentos(listaFacturasDevoluciones()); });
+    forms.registerForm(QStringLiteral("frmDetalleRemito"), [] { return new frmDetalleRemito; });
+    forms.registerForm(QStringLiteral("frmRemitos"),
+                       [] { return new ListaDocumentos(listaRemitos()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

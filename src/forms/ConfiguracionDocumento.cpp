@@ -88,8 +88,9 @@ ConfiguracionDocumento remito()
                          QStringLiteral("dtcSolicitantes")};
     // The warehouses of a stored delivery note cannot change.
     c.edicionInhabilita = {QStringLiteral("dtcDepositoOrigen"), QStringLiteral("dtcDepositoDestino")};
+    // A stored note's origin cannot change: its lines left that warehouse.
     c.consultaInhabilita = {QStringLiteral("dtcSectores"), QStringLiteral("dtcSolicitantes"),
-                            QStringLiteral("txtCliente")};
+                            QStringLiteral("txtCliente"), QStringLiteral("dtcDepositoOrigen")};
     c.sentenciaNumero = QStringLiteral("SELECT RemNumero FROM remitos ORDER BY RemId DESC LIMIT 1");
     c.sentenciaDocumento = QStringLiteral("SELECT * FROM remitos WHERE RemId = ?");
     c.sentenciaLogin = QStringLiteral("SELECT UsuLogin FROM remitos WHERE RemId = ?");

@@ -276,7 +276,9 @@ void DocumentoBase::cargarDocumento(int id)
         CargarLineas();
     }
     CerrarRecordset(fila);
-    if (m_config.tieneEditar())
+    if (soloConsulta())
+        bloquear(true);
+    else if (m_config.tieneEditar())
         editar();
     else
         bloquear(false);
@@ -330,6 +332,10 @@ std::optional<QString> DocumentoBase::ObtenerLoginDocumento(int id)
 
 void DocumentoBase::editar()
 {
+    if (const std::optional<QString> motivo = soloConsulta()) {
+        showMessage(*motivo, atencion, MessageIcon::Information);
+        return;
+    }
     const std::optional<QString> login = ObtenerLoginDocumento(idDocumento());
     if (!login)
         return;

@@ -88,6 +88,9 @@ protected:
     virtual void alIniciarNuevo() {}
     // Imprimir, in the forms that have it.
     virtual void imprimir() {}
+    // Why the stored document shown can only be looked at (an annulled one);
+    // nothing when its owner may edit it.
+    virtual std::optional<QString> soloConsulta() const { return std::nullopt; }
 
     void IniciarNuevoDocumento();
     void HabilitarEdicion();

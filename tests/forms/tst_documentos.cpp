@@ -790,8 +790,7 @@ private slots:
             *fila("delivery note new", T::Remito, {u"new"_s})
                 << remitoNuevo << true << 0 << QStringList{};
             *fila("delivery note saved may print", T::Remito, {u"new"_s, u"fill"_s, u"2"_s})
-                << u"Nuevo Editar Imprimir Atras | dtcDepositoDestino dtcDepositoOrigen "
-                   u"fraDestino"_s
+                << u"Nuevo Editar Imprimir Atras | dtcDepositoDestino fraDestino"_s
                 << false << 1 << QStringList{};
             *fila("delivery note saved and new may not print", T::Remito,
                   {u"new"_s, u"fill"_s, u"3"_s})

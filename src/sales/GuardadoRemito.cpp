@@ -1,0 +1,159 @@
+#include "GuardadoRemito.h"
+
+#include "purchases/GuardadoDocumento.h"
+
+#include "data/Recordset.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace pexalo {
+namespace {
+
+// What a line takes from its product at the moment of the save.
+struct DatosProducto {
+    QVariant costo;
+    QVariant moneda;
+    QVariant iva;
+};
+
+bool leerProductos(GuardadoDocumento &pasos, const QList<LineaDocumento> &lineas,
+                   QHash<int, DatosProducto> &productos)
+{
+    if (lineas.isEmpty())
+        return true;
+    QStringList marcas;
+    QVariantList ids;
+    for (const LineaDocumento &linea : lineas) {
+        marcas.append(QStringLiteral("?"));
+        ids.append(linea.proId);
+    }
+    Recordset filas;
+    if (!pasos.leer(QStringLiteral("SELECT ProId, ProCosto, ProMoneda, ProIVA FROM productos "
+                                   "WHERE ProId IN (%1)")
+                        .arg(marcas.join(QStringLiteral(", "))),
+                    ids, filas))
+        return false;
+    for (filas.moveFirst(); !filas.eof(); filas.moveNext())
+        productos.insert(filas.value(0).toInt(),
+                         {filas.value(1), filas.value(2), filas.value(3)});
+    return true;
+}
+
+// The stored note is claimed for the edit: its annulled flag goes from 0 to
+// a value no statement reads, locking the row, and Remito_Actualizar sets it
+// back to 0. An annulment on another workstation waits for this save and then
+// finds a live note, so the edit can never bring an annulled note back.
+bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdDestino)
+{
+    int filas = 0;
+    if (!pasos.ejecutar(QStringLiteral("UPDATE remitos SET RemAnulado = 2 "
+                                       "WHERE RemId = ? AND RemAnulado = 0"),
+                        {remId}, &filas))
+        return false;
+    Recordset nota;
+    if (!pasos.leer(QStringLiteral("SELECT RemAnulado, DepIdDestino FROM remitos WHERE RemId = ?"),
+                    {remId}, nota))
+        return false;
+    if (nota.absolutePosition() < 1)
+        return pasos.rechazar(
+            QStringLiteral("El remito ya no existe: otro usuario lo eliminó. No se guardó nada."));
+    if (filas != 1)
+        return pasos.rechazar(
+            QStringLiteral("Este remito está anulado y no puede modificarse. No se guardó nada."));
+    depIdDestino = nota.value(1).toInt();
+    return true;
+}
+
+// The three texts of the note; a new note writes only those holding text.
+bool guardarTextos(GuardadoDocumento &pasos, const Remito &remito, int remId, bool nuevo)
+{
+    const QList<QPair<QString, QString>> textos = {
+        {QStringLiteral("RemObservaciones"), remito.observaciones},
+        {QStringLiteral("RemNumFicha"), remito.numFicha},
+        {QStringLiteral("RemFicha"), remito.ficha},
+    };
+    for (const auto &[columna, texto] : textos) {
+        if (nuevo && texto.isEmpty())
+            continue;
+        if (!pasos.ejecutar(QStringLiteral("UPDATE remitos SET %1 = ? WHERE RemId = ?").arg(columna),
+                            {texto, remId}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+GuardadoRemito::GuardadoRemito(DatabaseConnection &connection)
+    : m_db(connection)
+{
+}
+
+bool GuardadoRemito::guardar(Remito &remito)
+{
+    const bool nuevo = remito.remId == 0;
+    QList<LineaDocumento> lineas = remito.lineas;
+    int remId = remito.remId;
+    GuardadoDocumento pasos(m_db);
+    const bool guardado = pasos.guardar([&]() -> bool {
+        // The observations' column is 255 wide; the other two texts are wider.
+        if (!pasos.cabe(remito.observaciones, 255))
+            return false;
+        int destino = remito.depIdDestino;
+        if (nuevo) {
+            if (!pasos.consulta(QStringLiteral("Remito_Insertar"),
+                                {remito.numero, remito.fecha, remito.depIdOrigen, destino,
+                                 remito.preNumero, remito.empId, remito.secId,
+                                 remito.solicitante, remito.login}))
+                return false;
+            remId = pasos.ultimoId();
+            if (remId == 0)
+                return false;
+        } else if (!reclamar(pasos, remId, destino)
+                   || !pasos.consulta(QStringLiteral("Remito_Actualizar"),
+                                      {remito.numero, remito.fecha, remito.preNumero,
+                                       remito.empId, remito.secId, remito.solicitante,
+                                       remito.login, remId, 0})) {
+            return false;
+        }
+        if (!guardarTextos(pasos, remito, remId, nuevo))
+            return false;
+        QHash<int, DatosProducto> productos;
+        if (!leerProductos(pasos, lineas, productos))
+            return false;
+        for (LineaDocumento &linea : lineas) {
+            if (!nuevo) {
+                Recordset existe;
+                if (!pasos.consulta(QStringLiteral("Remitos_Productos_Existe"),
+                                    {remId, linea.proId}, &existe))
+                    return false;
+                if (existe.absolutePosition() > 0 && existe.value(0).toInt() != 0)
+                    continue;
+            }
+            if (linea.lote == 0)
+                return pasos.rechazar(
+                    QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a "
+                                   "agregarlo eligiendo su Lote.")
+                        .arg(linea.descripcion));
+            const DatosProducto producto = productos.value(linea.proId);
+            const ResultadoStock movimiento = pasos.stock().bajaRemito(
+                remId, destino, {linea.proId, linea.lote, linea.cantidad}, linea.otroLote);
+            if (!pasos.mover(movimiento)
+                || !pasos.consulta(QStringLiteral("Remito_Producto_Insertar"),
+                                   {remId, linea.proId, linea.importe, producto.costo,
+                                    producto.moneda, producto.iva, linea.cantidad,
+                                    movimiento.banderaMovido(), linea.lote}))
+                return false;
+            linea.movido = movimiento.movido;
+        }
+        return true;
+    });
+    if (!guardado)
+        return false;
+    remito.remId = remId;
+    remito.lineas = lineas;
+    return true;
+}
+
+} // namespace pexalo
