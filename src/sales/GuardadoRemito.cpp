@@ -10,36 +10,6 @@
 namespace pexalo {
 namespace {
 
-// What a line takes from its product at the moment of the save.
-struct DatosProducto {
-    QVariant costo;
-    QVariant moneda;
-    QVariant iva;
-};
-
-bool leerProductos(GuardadoDocumento &pasos, const QList<LineaDocumento> &lineas,
-                   QHash<int, DatosProducto> &productos)
-{
-    if (lineas.isEmpty())
-        return true;
-    QStringList marcas;
-    QVariantList ids;
-    for (const LineaDocumento &linea : lineas) {
-        marcas.append(QStringLiteral("?"));
-        ids.append(linea.proId);
-    }
-    Recordset filas;
-    if (!pasos.leer(QStringLiteral("SELECT ProId, ProCosto, ProMoneda, ProIVA FROM productos "
-                                   "WHERE ProId IN (%1)")
-                        .arg(marcas.join(QStringLiteral(", "))),
-                    ids, filas))
-        return false;
-    for (filas.moveFirst(); !filas.eof(); filas.moveNext())
-        productos.insert(filas.value(0).toInt(),
-                         {filas.value(1), filas.value(2), filas.value(3)});
-    return true;
-}
-
 // The stored note is claimed for the edit: its annulled flag goes from 0 to
 // a value no statement reads, locking the row, and Remito_Actualizar sets it
 // back to 0. An annulment on another workstation waits for this save and then
@@ -120,7 +90,7 @@ bool GuardadoRemito::guardar(Remito &remito)
         if (!guardarTextos(pasos, remito, remId, nuevo))
             return false;
         QHash<int, DatosProducto> productos;
-        if (!leerProductos(pasos, lineas, productos))
+        if (!pasos.leerProductos(lineas, productos))
             return false;
         for (LineaDocumento &linea : lineas) {
             if (!nuevo) {
@@ -131,11 +101,8 @@ bool GuardadoRemito::guardar(Remito &remito)
                 if (existe.absolutePosition() > 0 && existe.value(0).toInt() != 0)
                     continue;
             }
-            if (linea.lote == 0)
-                return pasos.rechazar(
-                    QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a "
-                                   "agregarlo eligiendo su Lote.")
-                        .arg(linea.descripcion));
+            if (!pasos.conLote(linea))
+                return false;
             const DatosProducto producto = productos.value(linea.proId);
             const ResultadoStock movimiento = pasos.stock().bajaRemito(
                 remId, destino, {linea.proId, linea.lote, linea.cantidad}, linea.otroLote);
