@@ -282,6 +282,7 @@ bool frmDetalleDevolucion::GuardarDocumento()
     }
     if (!GuardadoDevolucion(*ConexionPrincipal(), m_d).guardar(devolucion))
         return false;
+    m_guardados = devolucion.devIds;
     ui->txtFields_0->setText(QString::number(devolucion.devIds.last()));
     ui->txtFields_1->setText(devolucion.numeros.last());
     for (int posicion = 0; posicion < devolucion.lineas.size(); ++posicion) {

@@ -11,6 +11,7 @@
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -55,6 +56,9 @@ public:
     int depositoReferido() const { return m_depIdReferido; }
     // The user typed over the contact's data since the form last filled it.
     bool datosClienteModificados() const { return m_datosModificados; }
+    // The DevIds of the documents the last save stored, in order (what a
+    // sales return prints once the save has committed).
+    const QList<int> &documentosGuardados() const { return m_guardados; }
 
     LineasDocumento &lineas() { return *m_lineas; }
 
@@ -83,6 +87,7 @@ private:
     // The number box's text when the document was taken over.
     QString m_numeroTomado;
     bool m_datosModificados = false;
+    QList<int> m_guardados;
 };
 
 } // namespace pexalo

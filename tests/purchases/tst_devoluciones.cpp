@@ -548,6 +548,8 @@ private slots:
         QCOMPARE(form.agregando, false);
         QCOMPARE(form.findChild<QLineEdit *>(u"txtFields_0"_s)->text(),
                  filas(u"SELECT MAX(DevId) FROM facturas_devoluciones"_s));
+        QCOMPARE(form.documentosGuardados(),
+                 QList<int>{filas(u"SELECT DevId FROM facturas_devoluciones"_s).toInt()});
         QCOMPARE(filas(u"SELECT FacId, EmpId FROM facturas_devoluciones"_s),
                  u"%1|%2"_s.arg(facOeste).arg(oeste));
         QCOMPARE(filas(u"SELECT DepId, DepCantidad FROM depositos_productos "
