@@ -62,8 +62,8 @@ public:
 
     LineasDocumento &lineas() { return *m_lineas; }
 
-    // A click on the command bar leaves the number box first, as a click
-    // on a button that takes the focus does.
+    // A click on the command bar takes over a number typed in the number
+    // box first, as leaving the box does.
     void cmdMenu_Click(int index) override;
 
 protected:
