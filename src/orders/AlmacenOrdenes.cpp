@@ -1,7 +1,5 @@
 #include "AlmacenOrdenes.h"
 
-#include "PasosTransaccion.h"
-
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
 

@@ -6,6 +6,8 @@
 
 #include "OrdenCompra.h"
 
+#include "data/PasosTransaccion.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,18 +17,9 @@ namespace pexalo {
 
 class DatabaseConnection;
 
-struct ResultadoOrden {
-    enum class Falla {
-        Ninguna,
-        Rechazo,   // the order may not be written as it is; motivo says why
-        BaseDatos, // the database failed or stayed busy; motivo holds its words
-    };
-
-    Falla falla = Falla::Ninguna;
-    QString motivo;
-
-    bool ok() const { return falla == Falla::Ninguna; }
-};
+// Rechazo: the order may not be written as it is, motivo says why;
+// BaseDatos: the database failed or stayed busy, motivo holds its words.
+using ResultadoOrden = ResultadoPasos;
 
 class AlmacenOrdenes {
 public:

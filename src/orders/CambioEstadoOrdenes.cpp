@@ -1,9 +1,9 @@
 #include "CambioEstadoOrdenes.h"
 
 #include "OrdenCompra.h"
-#include "PasosTransaccion.h"
 
 #include "data/DatabaseConnection.h"
+#include "data/PasosTransaccion.h"
 #include "data/Recordset.h"
 
 #include <QStringList>

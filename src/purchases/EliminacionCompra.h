@@ -4,31 +4,11 @@
 // creditor entry removed, then its lines and the purchase itself.
 #pragma once
 
-#include <QString>
-
 namespace pexalo {
 
-class DatabaseConnection;
-
-struct ResultadoEliminacion {
-    enum class Falla {
-        Ninguna,
-        Rechazo,   // refused by a rule: motivo under the title, information icon
-        BaseDatos, // the database failed or stayed busy: motivo holds its words
-    };
-    Falla falla = Falla::Ninguna;
-    QString motivo;
-    QString titulo;
-
-    bool ok() const { return falla == Falla::Ninguna; }
-};
-
-// Deletes the purchase in one transaction (joining the caller's); nothing is
-// shown.
-ResultadoEliminacion eliminarCompra(DatabaseConnection &connection, int facId);
-
-// The purchase list's delete step on the main connection: true when the
-// purchase was deleted, else its refusal or failure shown once.
+// The purchase list's delete step, in one transaction on the main
+// connection: true when the purchase was deleted, else its refusal or
+// failure shown once, after the transaction has ended.
 bool eliminarCompraMostrando(int facId);
 
 } // namespace pexalo

@@ -1,10 +1,7 @@
 #include "GuardadoDocumento.h"
 
 #include "data/Conexiones.h"
-#include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
-#include "data/StatementCatalogue.h"
-#include "data/Transaction.h"
 #include "platform/MessageSink.h"
 
 #include <QStringList>
@@ -17,89 +14,30 @@ namespace {
 // The number of the "Error número: " box of a failure the engine gave no number for.
 constexpr qint64 errorGeneral = -2147467259;
 
-const QString pasoAnteriorFallido
-    = QStringLiteral("La base de datos rechazó un paso anterior; no se guardó nada.");
-const QString baseOcupada = QStringLiteral(
-    "La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente.");
-
 } // namespace
 
 GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
-    : m_db(connection)
+    : PasosTransaccion(connection)
     , m_stock(connection)
 {
 }
 
 bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
 {
-    m_falla = Falla::Ninguna;
-    {
-        Transaction transaccion(m_db);
-        if (!transaccion.begun()) {
-            fallar();
-            if (m_motivo == pasoAnteriorFallido)
-                m_motivo = baseOcupada;
-        } else if (!cuerpo()) {
-            transaccion.rollback();
-            if (m_falla == Falla::Ninguna) {
-                m_falla = Falla::BaseDatos;
-                m_motivo = pasoAnteriorFallido;
-            }
-        } else if (!transaccion.commit()) {
-            fallar();
-        }
-    }
+    const ResultadoPasos resultado = enTransaccion(cuerpo);
     // Shown once the transaction has ended, so that no box waits while it holds locks.
-    switch (m_falla) {
-    case Falla::Ninguna: return true;
-    case Falla::Rechazo: showMessage(m_motivo, m_titulo, MessageIcon::Information); break;
-    case Falla::BaseDatos:
-        showMessage(errorBoxText(m_numeroError, m_motivo), applicationTitle(),
-                    MessageIcon::Critical);
+    switch (resultado.falla) {
+    case ResultadoPasos::Falla::Ninguna: return true;
+    case ResultadoPasos::Falla::Rechazo:
+        showMessage(resultado.motivo, resultado.titulo, MessageIcon::Information);
+        break;
+    case ResultadoPasos::Falla::BaseDatos:
+        showMessage(errorBoxText(resultado.numeroError != 0 ? resultado.numeroError : errorGeneral,
+                                 resultado.motivo),
+                    applicationTitle(), MessageIcon::Critical);
         break;
     }
     return false;
-}
-
-bool GuardadoDocumento::consulta(const QString &nombre, const QVariantList &valores,
-                                 Recordset *filas)
-{
-    const SavedQuery *query = StatementCatalogue::program().find(nombre, m_db.dialect().name());
-    if (!query || query->parameterCount != valores.size()) {
-        m_falla = Falla::BaseDatos;
-        m_numeroError = errorGeneral;
-        m_motivo = QStringLiteral("La consulta guardada '%1' no existe o recibió %2 parámetros.")
-                       .arg(nombre)
-                       .arg(valores.size());
-        return false;
-    }
-    return m_db.execute(query->sql, valores, filas).ok || fallar();
-}
-
-bool GuardadoDocumento::ejecutar(const QString &sql, const QVariantList &valores,
-                                 int *filasAfectadas)
-{
-    const StatementResult hecho = m_db.execute(sql, valores);
-    if (!hecho.ok)
-        return fallar();
-    if (filasAfectadas)
-        *filasAfectadas = hecho.rowsAffected;
-    return true;
-}
-
-bool GuardadoDocumento::leer(const QString &sql, const QVariantList &valores, Recordset &filas)
-{
-    return m_db.execute(sql, valores, &filas).ok || fallar();
-}
-
-int GuardadoDocumento::ultimoId()
-{
-    const int id = m_db.lastInsertId().toInt();
-    if (id <= 0) {
-        fallar();
-        return 0;
-    }
-    return id;
 }
 
 bool GuardadoDocumento::mover(const ResultadoStock &resultado)
@@ -109,10 +47,7 @@ bool GuardadoDocumento::mover(const ResultadoStock &resultado)
     case ResultadoStock::Falla::Rechazo:
         return rechazar(resultado.motivo, QStringLiteral("Verifique"));
     case ResultadoStock::Falla::BaseDatos:
-        m_falla = Falla::BaseDatos;
-        m_numeroError = errorGeneral;
-        m_motivo = resultado.motivo.isEmpty() ? pasoAnteriorFallido : resultado.motivo;
-        return false;
+        return resultado.motivo.isEmpty() ? fallar() : fallar(resultado.motivo);
     }
     return false;
 }
@@ -151,33 +86,6 @@ bool GuardadoDocumento::conLote(const LineaDocumento &linea)
     return rechazar(QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a agregarlo "
                                    "eligiendo su Lote.")
                         .arg(linea.descripcion));
-}
-
-bool GuardadoDocumento::rechazar(const QString &motivo, const QString &titulo)
-{
-    m_falla = Falla::Rechazo;
-    m_motivo = motivo;
-    m_titulo = titulo;
-    return false;
-}
-
-bool GuardadoDocumento::fallar()
-{
-    m_falla = Falla::BaseDatos;
-    const QList<DatabaseError> &errores = m_db.lastErrors();
-    QStringList palabras;
-    for (const DatabaseError &error : errores)
-        palabras.append(error.message);
-    m_numeroError = errores.isEmpty() || errores.first().nativeCode == 0
-        ? errorGeneral
-        : errores.first().nativeCode;
-    if (m_db.lastErrorKind() == ErrorKind::Busy)
-        m_motivo = baseOcupada;
-    else if (palabras.isEmpty())
-        m_motivo = pasoAnteriorFallido;
-    else
-        m_motivo = palabras.join(QLatin1Char('\n'));
-    return false;
 }
 
 bool GuardadoDocumento::movimientoCliente(const QString &concepto, const QDate &fecha, double debe,

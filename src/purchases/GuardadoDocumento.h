@@ -5,20 +5,19 @@
 // sales and receipts build their saves on it, with the postings below.
 #pragma once
 
+#include "data/PasosTransaccion.h"
 #include "forms/LineasDocumento.h"
 #include "stock/MovimientoStock.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 
 namespace pexalo {
 
 class DatabaseConnection;
-class Recordset;
 
 // The contact data a user typed over a picked contact, to be written back.
 struct DatosContacto {
@@ -36,28 +35,18 @@ struct DatosProducto {
     QString unidad;
 };
 
-class GuardadoDocumento {
+class GuardadoDocumento : public PasosTransaccion {
 public:
     explicit GuardadoDocumento(DatabaseConnection &connection);
 
     // Runs the body in one transaction: committed when it returns true;
     // otherwise (or when the commit fails) everything is rolled back and
-    // the refusal or the failure is shown once. True when committed.
+    // the refusal or the failure is shown once. True when committed. The
+    // body is made of the steps of PasosTransaccion and those below.
     bool guardar(const std::function<bool()> &cuerpo);
 
-    // The steps of a body. Each returns false once something failed or was
-    // refused; the body then stops and returns false.
-    // A saved query by name, its parameter count checked; rows into *filas.
-    bool consulta(const QString &nombre, const QVariantList &valores, Recordset *filas = nullptr);
-    bool ejecutar(const QString &sql, const QVariantList &valores, int *filasAfectadas = nullptr);
-    bool leer(const QString &sql, const QVariantList &valores, Recordset &filas);
-    // The key the engine gave the last insert; 0 (and failed) when none.
-    int ultimoId();
     // A stock movement of a line: false when it refused or failed.
     bool mover(const ResultadoStock &resultado);
-    // Ends the body with a refusal: nothing is written, the message says why.
-    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
-
     MovimientoStock &stock() { return m_stock; }
 
     // The products of the lines, read in one statement. A product deleted
@@ -96,16 +85,7 @@ public:
     static bool guardarDatosCliente();
 
 private:
-    bool fallar();
-
-    enum class Falla { Ninguna, Rechazo, BaseDatos };
-
-    DatabaseConnection &m_db;
     MovimientoStock m_stock;
-    Falla m_falla = Falla::Ninguna;
-    QString m_motivo;
-    QString m_titulo;
-    qint64 m_numeroError = 0;
 };
 
 } // namespace pexalo

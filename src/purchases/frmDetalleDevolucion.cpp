@@ -104,7 +104,10 @@ void frmDetalleDevolucion::CargarDev(int devid)
 
 void frmDetalleDevolucion::cmdMenu_Click(int index)
 {
-    if (ui->txtFields_2->hasFocus() && ui->txtFields_2->isEnabled())
+    // A number typed and not yet taken over; the lines of one taken over
+    // already keep what the user trimmed.
+    if (ui->txtFields_2->hasFocus() && ui->txtFields_2->isEnabled()
+        && ui->txtFields_2->text().trimmed() != m_numeroTomado)
         CargarVen(ui->txtFields_2->text());
     DocumentoBase::cmdMenu_Click(index);
 }
@@ -282,6 +285,7 @@ bool frmDetalleDevolucion::GuardarDocumento()
     }
     if (!GuardadoDevolucion(*ConexionPrincipal(), m_d).guardar(devolucion))
         return false;
+    m_guardados = devolucion.devIds;
     ui->txtFields_0->setText(QString::number(devolucion.devIds.last()));
     ui->txtFields_1->setText(devolucion.numeros.last());
     for (int posicion = 0; posicion < devolucion.lineas.size(); ++posicion) {

@@ -11,6 +11,7 @@
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -55,11 +56,14 @@ public:
     int depositoReferido() const { return m_depIdReferido; }
     // The user typed over the contact's data since the form last filled it.
     bool datosClienteModificados() const { return m_datosModificados; }
+    // The DevIds of the documents the last save stored, in order (what a
+    // sales return prints once the save has committed).
+    const QList<int> &documentosGuardados() const { return m_guardados; }
 
     LineasDocumento &lineas() { return *m_lineas; }
 
-    // A click on the command bar leaves the number box first, as a click
-    // on a button that takes the focus does.
+    // A click on the command bar takes over a number typed in the number
+    // box first, as leaving the box does.
     void cmdMenu_Click(int index) override;
 
 protected:
@@ -83,6 +87,7 @@ private:
     // The number box's text when the document was taken over.
     QString m_numeroTomado;
     bool m_datosModificados = false;
+    QList<int> m_guardados;
 };
 
 } // namespace pexalo

@@ -12,14 +12,18 @@
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
+#include "core/FormRegistry.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
+#include "forms/ListaDocumentos.h"
 #include "purchases/DivisionDocumentos.h"
 #include "purchases/GuardadoDevolucion.h"
+#include "purchases/ListaFacturasDevoluciones.h"
 #include "purchases/frmDetalleDevolucion.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QRegularExpression>
 
 using namespace pexalo;
@@ -170,7 +174,13 @@ class TestDevoluciones : public QObject {
     }
 
 private slots:
-    void initTestCase() { instalarEsquemas(); }
+    void initTestCase()
+    {
+        instalarEsquemas();
+        FormRegistry::instance().registerForm(devolucionCompra().formulario, [] {
+            return new frmDetalleDevolucion(devolucionCompra());
+        });
+    }
 
     void init()
     {
@@ -421,6 +431,65 @@ private slots:
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"320"_s);
     }
 
+    // The purchase-return list: every return with its supplier and purchase,
+    // a search, the owner refusal, a return opened locked in its form, and
+    // the annulment asked with its own words that gives the stock and the
+    // creditor amount back once.
+    void lista_data() { addEngineRows(); }
+    void lista()
+    {
+        const QList<Articulo> todos = articulos(16);
+        const int facId = compra(u"F-7"_s, norte, central, todos);
+        QVERIFY(facId);
+        Devolucion d = devolucion(u"7"_s, facId, todos);
+        QVERIFY(guardar(d));
+        std::optional<QString> buscado;
+        ListaDocumentos lista(listaFacturasDevoluciones());
+        lista.pedirTexto = [&](QWidget *, const QString &, const QString &) { return buscado; };
+        lista.confirmarAdministrador = [](QWidget *) { return true; };
+        lista.Actualizar();
+        auto *grilla = lista.findChild<QTableView *>(u"dtgLista"_s);
+        QCOMPARE(filasDe(grilla, {1, 3, 4, 5, 6}),
+                 (QStringList{u"7|F-7|Droguería Norte|No|pepe"_s,
+                              u"8|F-7|Droguería Norte|No|pepe"_s}));
+        buscado = u"NORTE"_s;
+        lista.cmdMenu_Click(3);
+        QCOMPARE(filasDe(grilla, {1}).size(), 2);
+        buscado = u"zz"_s;
+        lista.cmdMenu_Click(3);
+        QCOMPARE(sink.texts(), QStringList{u"No hay Compras con esos datos"_s});
+        QCOMPARE(filasDe(grilla, {1}).size(), 2);
+        sink.messages.clear();
+
+        grilla->setCurrentIndex(grilla->model()->index(1, 0));
+        estado().LoginActual = u"otro"_s;
+        lista.cmdMenu_Click(1);
+        QCOMPARE(sink.texts(),
+                 QStringList{u"Usted no tiene permiso para modificar esta Devolución."_s});
+        sink.messages.clear();
+        estado().LoginActual = u"PEPE"_s;
+        lista.cmdMenu_Click(1);
+        auto *form = FormRegistry::instance().form<frmDetalleDevolucion>(
+            devolucionCompra().formulario);
+        QVERIFY(form);
+        QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_1"_s)->text(), u"8"_s);
+        QCOMPARE(offered(form), u"Nuevo Atras |"_s);
+        form->close();
+
+        sink.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+        for (int vez = 0; vez < 2; ++vez) {
+            grilla->setCurrentIndex(grilla->model()->index(1, 0));
+            lista.cmdMenu_Click(5);
+        }
+        QCOMPARE(sink.texts(),
+                 QStringList(2, u"Esta seguro que desa Anular la devolución Nro. 8\r\n"
+                                u"(esta acción no se puede deshacer)"_s));
+        QCOMPARE(filasDe(grilla, {1, 5}), (QStringList{u"7|No"_s, u"8|Si"_s}));
+        QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"290"_s);
+        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {todos.last().lote}),
+                 u"10"_s);
+    }
+
     // Two purchases share a number: the form takes over the one the user
     // chooses, its supplier, lines and warehouse, keeps that choice when the
     // box is left again, and the save moves that purchase's stock and
@@ -479,6 +548,8 @@ private slots:
         QCOMPARE(form.agregando, false);
         QCOMPARE(form.findChild<QLineEdit *>(u"txtFields_0"_s)->text(),
                  filas(u"SELECT MAX(DevId) FROM facturas_devoluciones"_s));
+        QCOMPARE(form.documentosGuardados(),
+                 QList<int>{filas(u"SELECT DevId FROM facturas_devoluciones"_s).toInt()});
         QCOMPARE(filas(u"SELECT FacId, EmpId FROM facturas_devoluciones"_s),
                  u"%1|%2"_s.arg(facOeste).arg(oeste));
         QCOMPARE(filas(u"SELECT DepId, DepCantidad FROM depositos_productos "

@@ -1,0 +1,69 @@
+// The steps of one save, annulment or deletion inside one transaction: saved
+// queries by name with their parameter count checked, statements with their
+// values bound, reads and the engine's new keys. The first refusal or database
+// failure is kept with its words, the body stops, and the whole transaction
+// rolls back. Nothing here shows a message box: the caller shows the result
+// once the transaction has ended, so that no box waits holding its locks.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace pexalo {
+
+class DatabaseConnection;
+class Recordset;
+
+struct ResultadoPasos {
+    enum class Falla {
+        Ninguna,
+        Rechazo,   // refused by a rule: motivo under titulo, nothing written
+        BaseDatos, // the database failed or stayed busy: motivo holds its words
+    };
+    Falla falla = Falla::Ninguna;
+    QString motivo;
+    QString titulo;
+    // The engine's number of a database failure; 0 when it gave none.
+    qint64 numeroError = 0;
+
+    bool ok() const { return falla == Falla::Ninguna; }
+};
+
+class PasosTransaccion {
+public:
+    explicit PasosTransaccion(DatabaseConnection &connection);
+
+    // Runs the body in one transaction of the connection (joining the
+    // caller's when one is open): committed when it returns true, rolled
+    // back otherwise or when the commit fails.
+    ResultadoPasos enTransaccion(const std::function<bool()> &cuerpo);
+
+    // The steps of a body. Each returns false once something failed or was
+    // refused; the body then stops and returns false.
+    // A saved query by name, its parameter count checked; rows into *filas.
+    bool consulta(const QString &nombre, const QVariantList &valores, Recordset *filas = nullptr);
+    bool ejecutar(const QString &sql, const QVariantList &valores, int *filasAfectadas = nullptr);
+    bool leer(const QString &sql, const QVariantList &valores, Recordset &filas);
+    // The key the engine gave the last insert; 0 (and failed) when none.
+    int ultimoId();
+    // Ends the body with a refusal: nothing is written, the message says why.
+    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
+    // Ends the body with the connection's last errors, or with a failure
+    // a service described in words.
+    bool fallar();
+    bool fallar(const QString &motivo);
+
+    const ResultadoPasos &resultado() const { return m_resultado; }
+
+private:
+    DatabaseConnection &m_db;
+    ResultadoPasos m_resultado;
+};
+
+// The same for a body that takes the steps as its argument.
+ResultadoPasos enTransaccion(DatabaseConnection &connection,
+                             const std::function<bool(PasosTransaccion &)> &cuerpo);
+
+} // namespace pexalo
