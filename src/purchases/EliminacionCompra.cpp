@@ -1,5 +1,6 @@
 #include "EliminacionCompra.h"
 
+#include "accounts/VinculoRecibos.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
@@ -44,15 +45,9 @@ ResultadoEliminacion rechazo(const QString &motivo, const QString &titulo)
 // The steps inside the open transaction; the first refusal or failure ends them.
 ResultadoEliminacion pasos(DatabaseConnection &connection, int facId)
 {
-    // A receipt (not annulled) that paid one of the purchase's movements.
+    const CommandStatement pagos = sentenciaPagos(LadoCuenta::Proveedores, facId);
     Recordset recibos;
-    if (!connection
-             .execute(QStringLiteral("SELECT R.RecId FROM recibos_proveedores R "
-                                     "INNER JOIN cuenta_corriente_proveedores C "
-                                     "ON C.CtaId = R.CtaIdSobre "
-                                     "WHERE C.FacId = ? AND R.RecAnulado = 0"),
-                      {facId}, &recibos)
-             .ok)
+    if (!connection.execute(pagos.sql, pagos.values, &recibos).ok)
         return fallaDe(connection);
     if (recibos.recordCount() > 0)
         return rechazo(conRecibo, atencion);
