@@ -17,6 +17,8 @@
 #include "forms/ListaDocumentos.h"
 #include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
+#include "receipts/ListaRecibos.h"
+#include "receipts/frmDetalleRecibo.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/DocumentLayouts.h"
@@ -65,6 +67,16 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    // The customer and supplier receipts, twins on one entry form and one list.
+    forms.registerForm(QStringLiteral("frmDetalleRecibo"),
+                       [] { return new frmDetalleRecibo(LadoCuenta::Clientes); });
+    forms.registerForm(QStringLiteral("frmDetalleReciboProveedor"),
+                       [] { return new frmDetalleRecibo(LadoCuenta::Proveedores); });
+    forms.registerForm(QStringLiteral("frmRecibos"),
+                       [] { return new ListaDocumentos(listaRecibos(LadoCuenta::Clientes)); });
+    forms.registerForm(QStringLiteral("frmRecibosProveedores"), [] {
+        return new ListaDocumentos(listaRecibos(LadoCuenta::Proveedores));
+    });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {
