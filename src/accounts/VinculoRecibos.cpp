@@ -17,9 +17,9 @@ struct Tablas {
     const char *anulado; // the document's annulled flag, when it has one
 };
 
-Tablas tablas(LadoCuenta lado)
+Tablas tablas(Cuenta lado)
 {
-    if (lado == LadoCuenta::Clientes)
+    if (lado == Cuenta::Clientes)
         return {"ventas", "VenId", "VenNumero", "VenFecha", "cuenta_corriente", "recibos",
                 "deudores", "VenAnulada"};
     return {"facturas", "FacId", "FacNumero", "FacFecha", "cuenta_corriente_proveedores",
@@ -28,7 +28,7 @@ Tablas tablas(LadoCuenta lado)
 
 } // namespace
 
-CommandStatement sentenciaPendientes(LadoCuenta lado, int empId)
+CommandStatement sentenciaPendientes(Cuenta lado, int empId)
 {
     const Tablas t = tablas(lado);
     const QString pagado = QStringLiteral("C.CtaDebe - COALESCE(SUM(R.RecImporte), 0)");
@@ -56,7 +56,7 @@ CommandStatement sentenciaPendientes(LadoCuenta lado, int empId)
              medioCentavo}};
 }
 
-CommandStatement sentenciaPagos(LadoCuenta lado, int docId)
+CommandStatement sentenciaPagos(Cuenta lado, int docId)
 {
     const Tablas t = tablas(lado);
     return {QStringLiteral("SELECT R.RecId FROM %1 R INNER JOIN %2 C ON C.CtaId = R.CtaIdSobre "

@@ -69,13 +69,13 @@ void registrarFormularios()
                        [] { return new ListaDocumentos(listaFacturas()); });
     // The customer and supplier receipts, twins on one entry form and one list.
     forms.registerForm(QStringLiteral("frmDetalleRecibo"),
-                       [] { return new frmDetalleRecibo(LadoCuenta::Clientes); });
+                       [] { return new frmDetalleRecibo(Cuenta::Clientes); });
     forms.registerForm(QStringLiteral("frmDetalleReciboProveedor"),
-                       [] { return new frmDetalleRecibo(LadoCuenta::Proveedores); });
+                       [] { return new frmDetalleRecibo(Cuenta::Proveedores); });
     forms.registerForm(QStringLiteral("frmRecibos"),
-                       [] { return new ListaDocumentos(listaRecibos(LadoCuenta::Clientes)); });
+                       [] { return new ListaDocumentos(listaRecibos(Cuenta::Clientes)); });
     forms.registerForm(QStringLiteral("frmRecibosProveedores"), [] {
-        return new ListaDocumentos(listaRecibos(LadoCuenta::Proveedores));
+        return new ListaDocumentos(listaRecibos(Cuenta::Proveedores));
     });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,

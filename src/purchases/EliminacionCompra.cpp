@@ -45,7 +45,7 @@ ResultadoEliminacion rechazo(const QString &motivo, const QString &titulo)
 // The steps inside the open transaction; the first refusal or failure ends them.
 ResultadoEliminacion pasos(DatabaseConnection &connection, int facId)
 {
-    const CommandStatement pagos = sentenciaPagos(LadoCuenta::Proveedores, facId);
+    const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
     Recordset recibos;
     if (!connection.execute(pagos.sql, pagos.values, &recibos).ok)
         return fallaDe(connection);

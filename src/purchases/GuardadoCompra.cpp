@@ -69,7 +69,7 @@ bool leerGuardada(GuardadoDocumento &pasos, int facId, Guardada &guardada)
         return pasos.rechazar(
             QStringLiteral("La compra ya no existe: otro usuario la eliminó. No se guardó nada."));
     guardada.empId = fila.value(0).toInt();
-    const CommandStatement pagos = sentenciaPagos(LadoCuenta::Proveedores, facId);
+    const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
     Recordset pago;
     if (!pasos.leer(pagos.sql, pagos.values, pago))
         return false;

@@ -4,9 +4,9 @@
 
 namespace pexalo {
 
-DescriptorLista listaRecibos(LadoCuenta lado)
+DescriptorLista listaRecibos(Cuenta lado)
 {
-    const bool clientes = lado == LadoCuenta::Clientes;
+    const bool clientes = lado == Cuenta::Clientes;
     DescriptorLista lista;
     lista.nombre = clientes ? QStringLiteral("frmRecibos") : QStringLiteral("frmRecibosProveedores");
     lista.titulo = QStringLiteral("Recibos");

@@ -8,6 +8,6 @@
 
 namespace pexalo {
 
-DescriptorLista listaRecibos(LadoCuenta lado);
+DescriptorLista listaRecibos(Cuenta lado);
 
 } // namespace pexalo

@@ -32,9 +32,9 @@ struct Lado {
     QString entradas;     // deudores, acreedores
 };
 
-Lado ladoDe(LadoCuenta lado)
+Lado ladoDe(Cuenta lado)
 {
-    if (lado == LadoCuenta::Clientes)
+    if (lado == Cuenta::Clientes)
         return {QStringLiteral("ventas"),         QStringLiteral("VenId"),
                 QStringLiteral("VenNumero"),      QStringLiteral("recibos"),
                 QStringLiteral("Recibo_Insertar"), QStringLiteral("cuenta_corriente"),
@@ -60,7 +60,7 @@ QString texto(const QVariant &value)
 
 } // namespace
 
-ServicioRecibos::ServicioRecibos(DatabaseConnection &connection, LadoCuenta lado)
+ServicioRecibos::ServicioRecibos(DatabaseConnection &connection, Cuenta lado)
     : m_db(connection)
     , m_lado(lado)
 {
@@ -115,7 +115,7 @@ bool ServicioRecibos::guardar(Recibo &recibo)
         const QString concepto = QStringLiteral("Recibo sobre ") + tipo
             + QStringLiteral(" número ") + numeroDocumento;
         int ctaId = 0;
-        const bool posteado = m_lado == LadoCuenta::Clientes
+        const bool posteado = m_lado == Cuenta::Clientes
             ? pasos.movimientoCliente(concepto, recibo.fecha, *importe, 0, recibo.docId, &ctaId)
             : pasos.movimientoProveedor(QStringLiteral("Documento pendiente número ")
                                             + numeroDocumento,
@@ -186,7 +186,7 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
         const int ctaId = entero(recibo.value(1));
         const int ctaIdSobre = entero(recibo.value(2));
         if (ctaId > 0) {
-            if (m_lado == LadoCuenta::Proveedores) {
+            if (m_lado == Cuenta::Proveedores) {
                 // The purchase's pending movement posted with it: nothing
                 // points at it, so the newest one just like it goes.
                 Recordset pendiente;
@@ -229,13 +229,13 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
     });
 }
 
-bool anularReciboMostrando(LadoCuenta lado, int recId)
+bool anularReciboMostrando(Cuenta lado, int recId)
 {
     DatabaseConnection *connection = ConexionPrincipal();
     return connection && ServicioRecibos(*connection, lado).anular(recId);
 }
 
-bool eliminarReciboMostrando(LadoCuenta lado, int recId)
+bool eliminarReciboMostrando(Cuenta lado, int recId)
 {
     DatabaseConnection *connection = ConexionPrincipal();
     return connection && ServicioRecibos(*connection, lado).eliminar(recId);

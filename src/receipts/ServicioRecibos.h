@@ -32,7 +32,7 @@ struct Recibo {
 
 class ServicioRecibos {
 public:
-    ServicioRecibos(DatabaseConnection &connection, LadoCuenta lado);
+    ServicioRecibos(DatabaseConnection &connection, Cuenta lado);
 
     // Stores the receipt against its document, which must still belong to
     // the receipt's contact. With the current-account module on it posts
@@ -57,11 +57,11 @@ private:
     bool quitar(int recId, bool borrar);
 
     DatabaseConnection &m_db;
-    LadoCuenta m_lado;
+    Cuenta m_lado;
 };
 
 // The list's annul and delete steps on the main connection.
-bool anularReciboMostrando(LadoCuenta lado, int recId);
-bool eliminarReciboMostrando(LadoCuenta lado, int recId);
+bool anularReciboMostrando(Cuenta lado, int recId);
+bool eliminarReciboMostrando(Cuenta lado, int recId);
 
 } // namespace pexalo

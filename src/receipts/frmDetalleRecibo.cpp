@@ -24,10 +24,11 @@ const char propiedadTag[] = "Tag";
 // The frame's configuration for a receipt: no lines, no Editar, the contact
 // in txtCliente's Tag and the paid document in txtFields_2 (its type in the
 // Tag), filled only from the pending list.
-ConfiguracionDocumento configuracionRecibo(LadoCuenta lado)
+ConfiguracionDocumento configuracionRecibo(Cuenta lado)
 {
-    const bool clientes = lado == LadoCuenta::Clientes;
+    const bool clientes = lado == Cuenta::Clientes;
     const QString tabla = clientes ? QStringLiteral("recibos") : QStringLiteral("recibos_proveedores");
+    // The kind only tells the line lists apart; a receipt has none.
     ConfiguracionDocumento c{};
     c.botones = {
         {Comando::Nuevo, QStringLiteral("Nuevo"), QStringLiteral("Ingresar un nuevo Recibo")},
@@ -70,13 +71,13 @@ QString texto(const QVariant &value)
 
 } // namespace
 
-frmDetalleRecibo::frmDetalleRecibo(LadoCuenta lado, QWidget *parent)
+frmDetalleRecibo::frmDetalleRecibo(Cuenta lado, QWidget *parent)
     : DocumentoBase(parent)
     , ui(std::make_unique<Ui::frmDetalleRecibo>())
     , m_lado(lado)
 {
     ui->setupUi(this);
-    const bool clientes = lado == LadoCuenta::Clientes;
+    const bool clientes = lado == Cuenta::Clientes;
     if (!clientes) {
         setObjectName(QStringLiteral("frmDetalleReciboProveedor"));
         ui->lblLabels_3->setText(QStringLiteral("Proveedor:"));
@@ -138,7 +139,7 @@ void frmDetalleRecibo::CargarRec(int ctaid)
 void frmDetalleRecibo::cmdMenu_Click(int index)
 {
     // G+N keeps the supplier for the next receipt; the customer form starts afresh.
-    if (m_lado == LadoCuenta::Proveedores
+    if (m_lado == Cuenta::Proveedores
         && configuracion().botones.value(index).comando == Comando::GuardarNuevo)
         m_conservado = contacto();
     DocumentoBase::cmdMenu_Click(index);
@@ -163,7 +164,7 @@ void frmDetalleRecibo::elegirContacto()
 {
     omitirProximaRecarga();
     const SeleccionContacto elegido = frmGrillaContactos::elegir(
-        m_lado == LadoCuenta::Clientes ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
+        m_lado == Cuenta::Clientes ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
         ui->txtCliente->text(), this);
     if (elegido.cancelado)
         ponerContacto({QString(), QStringLiteral("0"), ui->txtFields_3->text(),
@@ -189,7 +190,7 @@ void frmDetalleRecibo::elegirFila(int fila)
     if (estadoFormulario() != EstadoFormulario::EstadoEdicion || fila < 0
         || fila >= m_pendientes->rowCount())
         return;
-    const bool clientes = m_lado == LadoCuenta::Clientes;
+    const bool clientes = m_lado == Cuenta::Clientes;
     m_docId = m_pendientes->value(fila, clientes ? QStringLiteral("VenId") : QStringLiteral("FacId"))
                   .toInt();
     ui->txtFields_5->setText(
@@ -206,7 +207,7 @@ void frmDetalleRecibo::llenarCabecera(const Recordset &fila)
     ui->txtFields_1->setText(texto(fila.value(QStringLiteral("RecNumero"))));
     ui->dtpFecha->setDate(fila.value(QStringLiteral("RecFecha")).toDate());
     ui->txtFields_2->setText(texto(fila.value(
-        m_lado == LadoCuenta::Clientes ? QStringLiteral("VenNumero") : QStringLiteral("FacNumero"))));
+        m_lado == Cuenta::Clientes ? QStringLiteral("VenNumero") : QStringLiteral("FacNumero"))));
     ui->txtFields_5->setText(texto(fila.value(QStringLiteral("RecImporte"))));
     ui->txtCliente->setProperty(propiedadTag, texto(fila.value(QStringLiteral("EmpId"))));
     ui->txtCliente->setText(texto(fila.value(QStringLiteral("EmpNombreFantasia"))));

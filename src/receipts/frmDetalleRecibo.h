@@ -21,7 +21,7 @@ class frmDetalleRecibo : public DocumentoBase {
     Q_OBJECT
 
 public:
-    explicit frmDetalleRecibo(LadoCuenta lado, QWidget *parent = nullptr);
+    explicit frmDetalleRecibo(Cuenta lado, QWidget *parent = nullptr);
     ~frmDetalleRecibo() override;
 
     // Reads the pending list of the contact in txtCliente's Tag again.
@@ -38,7 +38,7 @@ public:
     // amount, its number and type the paid document.
     void elegirFila(int fila);
 
-    LadoCuenta lado() const { return m_lado; }
+    Cuenta lado() const { return m_lado; }
 
 protected:
     void llenarCabecera(const Recordset &fila) override;
@@ -59,7 +59,7 @@ private:
     void soltarDocumento();
 
     std::unique_ptr<Ui::frmDetalleRecibo> ui;
-    LadoCuenta m_lado;
+    Cuenta m_lado;
     RecordsetModel *m_pendientes = nullptr;
     // The document chosen in the pending list (VenId or FacId); 0 for none.
     int m_docId = 0;

@@ -31,8 +31,6 @@ using namespace pexalo;
 using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(LadoCuenta)
-
 namespace {
 
 DatabaseConnection &db()
@@ -42,9 +40,9 @@ DatabaseConnection &db()
 
 const bool clientes = true;
 
-LadoCuenta ladoDe(bool esCliente)
+Cuenta ladoDe(bool esCliente)
 {
-    return esCliente ? LadoCuenta::Clientes : LadoCuenta::Proveedores;
+    return esCliente ? Cuenta::Clientes : Cuenta::Proveedores;
 }
 
 int contacto(const QString &nombre)
@@ -172,7 +170,7 @@ private slots:
     {
         instalarEsquemas();
         FormRegistry::instance().registerForm(u"frmDetalleRecibo"_s, [] {
-            return new frmDetalleRecibo(LadoCuenta::Clientes);
+            return new frmDetalleRecibo(Cuenta::Clientes);
         });
         // The printed lists, as windows the test can see opened.
         for (const QString &reporte : {u"dtrRecibos"_s, u"dtrRecibosProveedores"_s}) {
@@ -527,7 +525,7 @@ private slots:
         std::atomic<int> fallidos = 0;
         std::barrier juntos(2);
         QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
-            ServicioRecibos servicio(connection, LadoCuenta::Clientes);
+            ServicioRecibos servicio(connection, Cuenta::Clientes);
             for (int i = 0; i < 10; ++i) {
                 juntos.arrive_and_wait();
                 Recibo hecho = recibo(m_ana, venId, u"1.10"_s);
