@@ -20,6 +20,8 @@
 #include "purchases/ListaFacturasDevoluciones.h"
 #include "purchases/frmDetalleDevolucion.h"
 #include "purchases/frmDetalleFactura.h"
+#include "receipts/ListaRecibos.h"
+#include "receipts/frmDetalleRecibo.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/exportar/frmExportar.h"
 #include "reports/importar/frmImportar.h"
@@ -81,6 +83,16 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleRemito"), [] { return new frmDetalleRemito; });
     forms.registerForm(QStringLiteral("frmRemitos"),
                        [] { return new ListaDocumentos(listaRemitos()); });
+    // The customer and supplier receipts, twins on one entry form and one list.
+    forms.registerForm(QStringLiteral("frmDetalleRecibo"),
+                       [] { return new frmDetalleRecibo(Cuenta::Clientes); });
+    forms.registerForm(QStringLiteral("frmDetalleReciboProveedor"),
+                       [] { return new frmDetalleRecibo(Cuenta::Proveedores); });
+    forms.registerForm(QStringLiteral("frmRecibos"),
+                       [] { return new ListaDocumentos(listaRecibos(Cuenta::Clientes)); });
+    forms.registerForm(QStringLiteral("frmRecibosProveedores"), [] {
+        return new ListaDocumentos(listaRecibos(Cuenta::Proveedores));
+    });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

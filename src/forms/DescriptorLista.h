@@ -19,6 +19,9 @@ namespace pexalo {
 
 class Dialect;
 
+// What a button of a list's command bar does.
+enum class ComandoLista { Nuevo, Editar, Imprimir, Buscar, Actualizar, Anular, Eliminar, Atras };
+
 struct DescriptorLista {
     struct CampoBusqueda {
         QString columna;
@@ -33,9 +36,15 @@ struct DescriptorLista {
     // Captions and tool tips pass through Traducir at load.
     bool traduce = false;
     // cmdMenu_0 to cmdMenu_6: Nuevo, Editar, Imprimir, Buscar, Actualizar,
-    // Eliminar or Anular, Atras.
+    // Eliminar or Anular, Atras, unless a list has other commands.
     QStringList botones;
     QStringList toolTips;
+    QList<ComandoLista> comandos = {ComandoLista::Nuevo,      ComandoLista::Editar,
+                                    ComandoLista::Imprimir,   ComandoLista::Buscar,
+                                    ComandoLista::Actualizar, ComandoLista::Eliminar,
+                                    ComandoLista::Atras};
+    // What a double click on a row runs.
+    ComandoLista dobleClic = ComandoLista::Editar;
 
     // The columns read (the grid's, the id, number and login) and the tables
     // they come from; the search adds its own joins. Never an ORDER BY:
@@ -71,6 +80,11 @@ struct DescriptorLista {
     // The delete or annul of the document with that id, in one transaction;
     // it shows its own refusal or failure. True when done: the list reloads.
     std::function<bool(int id)> accion;
+    // The annul of the lists that have both Anular and Eliminar (accion is
+    // then the delete), with its own confirmations.
+    std::function<bool(int id)> anular;
+    QString confirmaAnularNumero;
+    QString confirmaAnularSinNumero;
 
     // "SELECT seleccion FROM origen".
     CommandStatement sentenciaBase() const;

@@ -23,18 +23,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <iterator>
-
 namespace pexalo {
 namespace {
 
 using Comando = MantenimientoBase::Comando;
 
-// The buttons by index, as every list has them.
-constexpr Comando comandos[] = {Comando::Nuevo,      Comando::Editar,   Comando::Imprimir,
-                                Comando::Buscar,     Comando::Actualizar, Comando::Eliminar,
-                                Comando::Atras};
-constexpr int cantidadBotones = int(std::size(comandos));
+// A list command's picture, as the maintenance forms show the same command.
+Comando dibujo(ComandoLista comando)
+{
+    switch (comando) {
+    case ComandoLista::Nuevo: return Comando::Nuevo;
+    case ComandoLista::Editar: return Comando::Editar;
+    case ComandoLista::Imprimir: return Comando::Imprimir;
+    case ComandoLista::Buscar: return Comando::Buscar;
+    case ComandoLista::Actualizar: return Comando::Actualizar;
+    case ComandoLista::Anular: return Comando::Cancelar;
+    case ComandoLista::Eliminar: return Comando::Eliminar;
+    case ComandoLista::Atras: return Comando::Atras;
+    }
+    return Comando::Atras;
+}
 
 // The hourglass while the list reads, when there is a screen to show it on.
 auto relojDeArena()
@@ -68,12 +76,13 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     auto *barra = new QHBoxLayout;
+    const int cantidadBotones = int(m_d.comandos.size());
     for (int index = 0; index < cantidadBotones; ++index) {
         auto *boton = new QToolButton(this);
         boton->setObjectName(QStringLiteral("cmdMenu_%1").arg(index));
         boton->setText(texto(m_d.botones.value(index)));
         boton->setToolTip(texto(m_d.toolTips.value(index)));
-        boton->setIcon(MantenimientoBase::dibujoDe(comandos[index], style()));
+        boton->setIcon(MantenimientoBase::dibujoDe(dibujo(m_d.comandos.at(index)), style()));
         boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         boton->setFixedSize(64, 56);
         connect(boton, &QToolButton::clicked, this, [this, index] { cmdMenu_Click(index); });
@@ -106,7 +115,11 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     m_grilla->verticalHeader()->setDefaultSectionSize(m_grilla->fontMetrics().height() + 6);
     connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ListaDocumentos::ordenarPorColumna);
-    connect(m_grilla, &QTableView::doubleClicked, this, [this] { cmdMenu_Click(1); });
+    connect(m_grilla, &QTableView::doubleClicked, this, [this] {
+        const int index = int(m_d.comandos.indexOf(m_d.dobleClic));
+        if (index >= 0)
+            cmdMenu_Click(index);
+    });
 
     auto *diseno = new QVBoxLayout(this);
     diseno->addLayout(barra);
@@ -129,20 +142,22 @@ ListaDocumentos::~ListaDocumentos() = default;
 
 void ListaDocumentos::cmdMenu_Click(int index)
 {
+    if (index < 0 || index >= m_d.comandos.size())
+        return;
     try {
-        switch (index) {
-        case 0: abrir(0); break;
-        case 1: editar(); break;
-        case 2: FormRegistry::instance().show(m_d.reporte); break;
-        case 3: buscar(); break;
-        case 4: {
+        switch (m_d.comandos.at(index)) {
+        case ComandoLista::Nuevo: abrir(0); break;
+        case ComandoLista::Editar: editar(); break;
+        case ComandoLista::Imprimir: FormRegistry::instance().show(m_d.reporte); break;
+        case ComandoLista::Buscar: buscar(); break;
+        case ComandoLista::Actualizar: {
             const auto reloj = relojDeArena();
             Actualizar();
             break;
         }
-        case 5: eliminar(); break;
-        case 6: close(); break;
-        default: break;
+        case ComandoLista::Anular:
+        case ComandoLista::Eliminar: eliminar(m_d.comandos.at(index)); break;
+        case ComandoLista::Atras: close(); break;
         }
     } catch (const std::exception &error) {
         MostrarError(error);
@@ -252,8 +267,9 @@ void ListaDocumentos::buscar()
     Actualizar();
 }
 
-void ListaDocumentos::eliminar()
+void ListaDocumentos::eliminar(ComandoLista comando)
 {
+    const bool anula = comando == ComandoLista::Anular;
     if (!confirmarAdministrador(this))
         return;
     const int fila = filaActual();
@@ -263,13 +279,15 @@ void ListaDocumentos::eliminar()
     }
     const int id = valor(fila, m_d.campoId).toInt();
     const QString numero = textoDe(valor(fila, m_d.campoNumero));
-    const QString pregunta = numero.isEmpty() ? m_d.confirmaSinNumero.arg(id)
-                                              : m_d.confirmaNumero.arg(numero);
+    const QString pregunta = numero.isEmpty()
+        ? (anula ? m_d.confirmaAnularSinNumero : m_d.confirmaSinNumero).arg(id)
+        : (anula ? m_d.confirmaAnularNumero : m_d.confirmaNumero).arg(numero);
     if (showMessage(pregunta, QStringLiteral("Confirme que desea hacer"), MessageIcon::None,
                     MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
-    if (m_d.accion && m_d.accion(id))
+    const std::function<bool(int)> &accion = anula ? m_d.anular : m_d.accion;
+    if (accion && accion(id))
         Actualizar();
 }
 

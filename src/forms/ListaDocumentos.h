@@ -2,7 +2,8 @@
 // read-only grid of its documents and seven buttons to start a new one, open
 // the selected one in its entry form, print the list, search, show every
 // document again, delete or annul the selected one after an administrator's
-// confirmation, and close. A descriptor (DescriptorLista) makes each list.
+// confirmation, and close. A descriptor (DescriptorLista) makes each list,
+// and may give it other commands (the receipt lists annul and delete).
 //
 // Rows are fetched once per reading; a header click orders the fetched rows
 // (the Spanish collation) without reading them again, except after a search,
@@ -52,7 +53,7 @@ private:
     void abrir(int id);
     void editar();
     void buscar();
-    void eliminar();
+    void eliminar(ComandoLista comando);
 
     DescriptorLista m_d;
     RecordsetModel *m_modelo = nullptr;

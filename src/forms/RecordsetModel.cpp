@@ -104,6 +104,8 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     switch (m_columns.at(index.column()).format) {
     case GridColumn::Format::ShortDate: return fechaCorta(value);
     case GridColumn::Format::YesNo: return siNo(value);
+    case GridColumn::Format::Importe:
+        return value.isNull() ? QString() : QString::number(value.toDouble(), 'f', 2);
     case GridColumn::Format::Text: break;
     }
     return value.isNull() ? QVariant(QString()) : value;

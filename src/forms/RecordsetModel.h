@@ -14,7 +14,8 @@
 namespace pexalo {
 
 struct GridColumn {
-    enum class Format { Text, ShortDate, YesNo };
+    // Importe: an amount with two decimals.
+    enum class Format { Text, ShortDate, YesNo, Importe };
     QString header;
     QString field;
     Format format = Format::Text;

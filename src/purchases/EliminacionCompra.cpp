@@ -2,6 +2,7 @@
 
 #include "GuardadoDocumento.h"
 
+#include "accounts/VinculoRecibos.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 
@@ -22,12 +23,9 @@ bool eliminarCompraMostrando(int facId)
     GuardadoDocumento pasos(*connection);
     return pasos.guardar([&] {
         // A receipt (not annulled) that paid one of the purchase's movements.
+        const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
         Recordset recibos;
-        if (!pasos.leer(QStringLiteral("SELECT R.RecId FROM recibos_proveedores R "
-                                       "INNER JOIN cuenta_corriente_proveedores C "
-                                       "ON C.CtaId = R.CtaIdSobre "
-                                       "WHERE C.FacId = ? AND R.RecAnulado = 0"),
-                        {facId}, recibos))
+        if (!pasos.leer(pagos.sql, pagos.values, recibos))
             return false;
         if (recibos.recordCount() > 0)
             return pasos.rechazar(conRecibo);

@@ -2,6 +2,7 @@
 
 #include "GuardadoDocumento.h"
 
+#include "accounts/VinculoRecibos.h"
 #include "core/Estado.h"
 #include "data/Recordset.h"
 
@@ -33,11 +34,9 @@ bool leerGuardada(GuardadoDocumento &pasos, int facId, Guardada &guardada)
         return pasos.rechazar(
             QStringLiteral("La compra ya no existe: otro usuario la eliminó. No se guardó nada."));
     guardada.empId = fila.value(0).toInt();
+    const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
     Recordset pago;
-    if (!pasos.leer(QStringLiteral("SELECT R.RecId FROM recibos_proveedores R "
-                                   "JOIN cuenta_corriente_proveedores C ON C.CtaId = R.CtaIdSobre "
-                                   "WHERE C.FacId = ? AND R.RecAnulado = 0"),
-                    {facId}, pago))
+    if (!pasos.leer(pagos.sql, pagos.values, pago))
         return false;
     if (pago.absolutePosition() > 0)
         return pasos.rechazar(conRecibo);

@@ -378,8 +378,9 @@ private slots:
     }
 
     // Last: it registers every form of the program. The current-account
-    // views, the document report filters, the purchase-return list and the
-    // delivery notes are built, so their items and the new-note key are enabled.
+    // views, the document report filters, the purchase-return list, the
+    // delivery notes and the receipt lists are built, so their items and the
+    // new-note key are enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
@@ -388,7 +389,8 @@ private slots:
                                  "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
                                  "mnuVentasReporteVentas", "mnuHerramientasExportar",
-                                 "mnuComprasDevoluciones", "mnuVentasIngresoRemitos"})
+                                 "mnuComprasDevoluciones", "mnuVentasIngresoRemitos",
+                                 "mnuVentasIngresoRecibos", "mnuComprasIngresoRecibos"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
         QVERIFY(window.findChild<QAction *>(QStringLiteral("nuevo_egreso"))->isEnabled());
         // The import is built but its item stays hidden and disabled.
