@@ -24,6 +24,8 @@
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "reports/rankings/frmBusquedaRanking.h"
+#include "sales/ListaVentas.h"
+#include "sales/frmDetalleVenta.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -65,6 +67,9 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    forms.registerForm(QStringLiteral("frmDetalleVenta"), [] { return new frmDetalleVenta; });
+    forms.registerForm(QStringLiteral("frmVentas"),
+                       [] { return new ListaDocumentos(listaVentas()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

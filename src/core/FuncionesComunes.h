@@ -41,7 +41,8 @@ QString CalcularSaldoAcumulado(int ctaId);
 // with the current account in use, its movement is voided. The document and
 // each line's flag are claimed by conditional updates before anything is
 // given back: a document annulled already, even by another workstation at the
-// same moment, gives nothing back. Any other kind does nothing. False when
+// same moment, gives nothing back. An annulled sale's debtor entry is settled
+// (nothing more is owed on it). Any other kind does nothing. False when
 // the database refused (nothing is changed then); its errors are shown once
 // the transaction is over.
 bool AnularDocumento(const QString &tipo, int id);
