@@ -2,6 +2,8 @@
 
 #include "ui_frmDetalleVenta.h"
 
+#include "ImpresionVenta.h"
+
 #include "catalogue/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
@@ -10,6 +12,7 @@
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
 #include "forms/ListaDatos.h"
+#include "forms/frmVerificaUsuario.h"
 #include "stock/frmAgregarProducto.h"
 
 #include <QDate>
@@ -93,6 +96,13 @@ frmDetalleVenta::frmDetalleVenta(QWidget *parent)
         });
     }
     ui->txtFields_2->installEventFilter(this);
+
+    confirmarAdministrador = [](QWidget *owner) { return frmVerificaUsuario::confirmar(owner); };
+    imprimirDocumento = [this](const DocumentoImpreso &documento) {
+        if (imprimirDocumentoVenta(ImpresionVenta::Clase::Venta, documento,
+                                   [this] { return confirmarAdministrador(this); }))
+            nuevoDocumento();
+    };
 }
 
 frmDetalleVenta::~frmDetalleVenta() = default;
@@ -301,6 +311,9 @@ bool frmDetalleVenta::GuardarDocumento()
             impreso.numero = documento.numero;
             imprimirDocumento(impreso);
         }
+        // Even when a print annulled its document and started a new sale,
+        // Nuevo begins the next one.
+        agregando = false;
     }
     return true;
 }

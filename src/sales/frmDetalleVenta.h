@@ -35,8 +35,11 @@ public:
     void CargarRem(const QString &remnumero);
 
     // Prints one stored document; called after the save's commit, once per
-    // document, when printing of sales is switched on. Does nothing until set.
+    // document, when printing of sales is switched on: the company's invoice
+    // template, then the questions that may annul it and start a new sale.
     std::function<void(const DocumentoImpreso &documento)> imprimirDocumento;
+    // The administrator's confirmation of that annulment; the desktop's unless replaced.
+    std::function<bool(QWidget *owner)> confirmarAdministrador;
 
     // The user typed over the customer's data since the form last filled them.
     bool datosClienteModificados = false;

@@ -9,13 +9,20 @@
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
 
+#include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
+#include "core/FuncionesComunes.h"
 #include "core/FormRegistry.h"
 #include "forms/ListaDocumentos.h"
+#include "sales/ImpresionVenta.h"
 #include "sales/ListaVentas.h"
 #include "sales/frmDetalleVenta.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -54,6 +61,26 @@ QString texto(const QString &sql, const QVariantList &values = {})
 {
     const QVariant value = valor(sql, values);
     return value.isNull() ? u"null"_s : QString::number(value.toDouble());
+}
+
+// The text of a filled document's body, its runs joined.
+QString textoDocx(const QString &archivo)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, archivo, u"word/document.xml"_s});
+    if (!unzip.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput())
+        .remove(QRegularExpression(u"<[^>]*>"_s));
+}
+
+void escribirGuion(const QString &ruta, const QByteArray &texto)
+{
+    QFile archivo(ruta);
+    if (archivo.open(QIODevice::WriteOnly))
+        archivo.write(texto);
+    archivo.close();
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -113,6 +140,119 @@ private slots:
                          u"1, 0)"_s,
                          {cliente}));
         QTest::failOnWarning(QRegularExpression(u"^Unexpected"_s));
+    }
+
+    // The printed document: the invoice template in the database's folder
+    // filled with the header and at most fifteen unprinted lines, sent in two
+    // copies (here to a command that records them), and those lines marked.
+    void impresion_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("ruc");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<QStringList>("contiene");
+        QTest::addColumn<QString>("pendientes");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: final consumer", qPrintable(engine.name))
+                << engine << QString() << 2
+                << QStringList{u"Contado 55"_s, u"Farmacia Sur"_s, u"X"_s, u"Calle 9"_s,
+                               u"Producto 0"_s, u"Producto 1"_s, u"2.5"_s, u"3.5"_s}
+                << u"0"_s;
+            QTest::addRow("%s: with tax id", qPrintable(engine.name))
+                << engine << u"30-77"_s << 1 << QStringList{u"30-77"_s, u"Producto 0"_s}
+                << u"0"_s;
+            QTest::addRow("%s: sixteen lines, fifteen printed", qPrintable(engine.name))
+                << engine << u"30-77"_s << 16 << QStringList{u"Producto 14"_s} << u"1"_s;
+        }
+    }
+    void impresion()
+    {
+        QFETCH(QString, ruc);
+        QFETCH(int, lineas);
+        QFETCH(QStringList, contiene);
+        QFETCH(QString, pendientes);
+        QTemporaryDir carpeta;
+        estado().CarpetaBaseDatos = carpeta.path();
+        estado().PorcentajeIva = 10;
+        QVERIFY(QFile::copy(archivoPrograma(u"factura.dotx"_s), carpeta.filePath(u"factura.dotx"_s)));
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
+        const QString registro = carpeta.filePath(u"impreso.docx"_s);
+        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        escribirGuion(imprimir, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
+        const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        for (int i = 0; i < lineas; ++i) {
+            const int proId = nuevoProducto(u"Producto %1"_s.arg(i));
+            QVERIFY(ejecutar(u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, "
+                             u"VenProCantidad, VenProBajaStock, LotId) VALUES (?, ?, ?, 1, 1, 0)"_s,
+                             {venId, proId, 2.5 + i}));
+        }
+        const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc,
+                                         u"Calle 9"_s, QDate(2024, 3, 5)};
+        ImpresionVenta impresion(db(), ImpresionVenta::Clase::Venta,
+                                 {convertir + u" {archivo} {carpeta}"_s,
+                                  imprimir + u" {copias} {archivo} "_s + registro});
+        const std::optional<QString> fallo = impresion.imprimir(documento);
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QFile copias(registro + u".copias"_s);
+        QVERIFY(copias.open(QIODevice::ReadOnly));
+        QCOMPARE(copias.readAll().trimmed(), QByteArray("2"));
+        const QString impreso = textoDocx(registro);
+        for (const QString &parte : std::as_const(contiene))
+            QVERIFY2(impreso.contains(parte), qPrintable(parte + u" in "_s + impreso));
+        QCOMPARE(impreso.contains(u"Producto 15"_s), false);
+        QCOMPARE(texto(u"SELECT COUNT(*) FROM ventas_productos WHERE VenId = ? "
+                       u"AND VenProFacturado = 0"_s,
+                       {venId}),
+                 pendientes);
+        // Printed again, only what was left goes, and nothing at all is no failure.
+        QVERIFY(!impresion.imprimir(documento));
+        QCOMPARE(texto(u"SELECT COUNT(*) FROM ventas_productos WHERE VenProFacturado = 0"_s),
+                 u"0"_s);
+        // Without the template nothing is sent or marked.
+        QVERIFY(QFile::remove(carpeta.filePath(u"factura.dotx"_s)));
+        QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
+            u"No se ha encontrado la plantilla"_s));
+    }
+
+    // The questions after a print: printed well, or not annulled, or annulled
+    // once an administrator confirms.
+    void trasImprimir_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QList<bool>>("respuestas");
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<bool>("anulada");
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
+            };
+            *fila("printed well") << QList<bool>{true} << true << 1 << false;
+            *fila("not printed, kept") << QList<bool>{false, false} << true << 2 << false;
+            *fila("annulled") << QList<bool>{false, true} << true << 2 << true;
+            *fila("administrator refuses") << QList<bool>{false, true} << false << 2 << false;
+        }
+    }
+    void trasImprimir()
+    {
+        QFETCH(QList<bool>, respuestas);
+        QFETCH(bool, administrador);
+        QFETCH(int, preguntas);
+        QFETCH(bool, anulada);
+        const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        for (const bool si : respuestas)
+            sink.answers.append(si ? MessageAnswer::Yes : MessageAnswer::No);
+        QCOMPARE(anularTrasImpresion(u"Venta"_s, venId, [&] { return administrador; }), anulada);
+        QCOMPARE(sink.messages.size(), preguntas);
+        QCOMPARE(sink.messages.first().text, u"¿El documento se imprimió correctamente?"_s);
+        QCOMPARE(sink.messages.first().title, u"Confirme resultado"_s);
+        if (preguntas > 1) {
+            QCOMPARE(sink.messages.at(1).text, u"¿Desea anular el documento y crear uno nuevo?"_s);
+            QCOMPARE(sink.messages.at(1).title, u"Anular"_s);
+        }
+        QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
+                 anulada ? u"1"_s : u"0"_s);
     }
 
     void cleanup()
