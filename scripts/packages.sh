@@ -9,7 +9,7 @@ build_packages=(
     unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core qt6-translations-l10n
-    libreoffice-writer-nogui cups-client xdg-utils
+    libreoffice-writer-nogui cups-client xdg-utils odbc-mdbtools
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server

@@ -157,7 +157,9 @@ CREATE TABLE facturas_devoluciones (
     EmpId             INT,
     UsuLogin          VARCHAR(20),
     DevAnulada        SMALLINT NOT NULL DEFAULT 0,
-    CtaId             INT DEFAULT 0
+    CtaId             INT DEFAULT 0,
+    -- The purchase returned, as chosen: several purchases may share its number.
+    FacId             INT DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Purchase-return lines, one per product
@@ -282,7 +284,9 @@ CREATE TABLE ventas_devoluciones (
     EmpId             INT,
     UsuLogin          VARCHAR(20),
     DevAnulada        SMALLINT NOT NULL DEFAULT 0,
-    CtaId             INT DEFAULT 0
+    CtaId             INT DEFAULT 0,
+    -- The sale returned, as chosen: several sales may share its number.
+    VenId             INT DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Sales-return lines, one per product

@@ -150,7 +150,9 @@ CREATE TABLE facturas_devoluciones (
     EmpId             INTEGER,
     UsuLogin          VARCHAR(20),
     DevAnulada        SMALLINT NOT NULL DEFAULT 0,
-    CtaId             INTEGER DEFAULT 0
+    CtaId             INTEGER DEFAULT 0,
+    -- The purchase returned, as chosen: several purchases may share its number.
+    FacId             INTEGER DEFAULT 0
 );
 
 -- Purchase-return lines, one per product
@@ -275,7 +277,9 @@ CREATE TABLE ventas_devoluciones (
     EmpId             INTEGER,
     UsuLogin          VARCHAR(20),
     DevAnulada        SMALLINT NOT NULL DEFAULT 0,
-    CtaId             INTEGER DEFAULT 0
+    CtaId             INTEGER DEFAULT 0,
+    -- The sale returned, as chosen: several sales may share its number.
+    VenId             INTEGER DEFAULT 0
 );
 
 -- Sales-return lines, one per product

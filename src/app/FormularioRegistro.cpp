@@ -15,9 +15,14 @@
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
 #include "forms/ListaDocumentos.h"
+#include "purchases/DescriptorDevolucion.h"
 #include "purchases/ListaFacturas.h"
+#include "purchases/ListaFacturasDevoluciones.h"
+#include "purchases/frmDetalleDevolucion.h"
 #include "purchases/frmDetalleFactura.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
+#include "reports/exportar/frmExportar.h"
+#include "reports/importar/frmImportar.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -65,8 +70,14 @@ void registrarFormularios()
                            [ranking] { return new reports::frmBusquedaRanking(ranking); });
     }
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
+    forms.registerForm(QStringLiteral("frmExportar"), [] { return new frmExportar; });
+    forms.registerForm(QStringLiteral("frmImportar"), [] { return new frmImportar; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    forms.registerForm(devolucionCompra().formulario,
+                       [] { return new frmDetalleDevolucion(devolucionCompra()); });
+    forms.registerForm(QStringLiteral("frmFacturasDevoluciones"),
+                       [] { return new ListaDocumentos(listaFacturasDevoluciones()); });
     forms.registerForm(QStringLiteral("frmDetalleVenta"), [] { return new frmDetalleVenta; });
     forms.registerForm(QStringLiteral("frmVentas"),
                        [] { return new ListaDocumentos(listaVentas()); });

@@ -67,6 +67,11 @@ struct AnnulmentKind {
     int sign;                   // +1: the lines took stock out; -1: they put it in
     const char *accountTable;   // nullptr: no movement to void
     bool withAccumulatedBalance;
+    // A return lowered the open amount of the document it returned by its
+    // movement's CtaHaber: the entry (keyed by contact and that document)
+    // and the return's column naming the document. nullptr: none.
+    const char *openTable = nullptr;
+    const char *returnedColumn = nullptr;
     // Settles what the document left open on the debtor or creditor entries,
     // its id bound; nullptr: nothing open.
     const char *settleOpenAmount = nullptr;
@@ -74,12 +79,14 @@ struct AnnulmentKind {
 
 constexpr AnnulmentKind annulmentKinds[] = {
     {"Venta", "ventas_productos", "VenProCantidad", "VenProBajaStock", "ventas", "VenId", "VenAnulada", +1,
-     "cuenta_corriente", true, "UPDATE deudores SET Importe = 0 WHERE VenId = ?"},
+     "cuenta_corriente", true, nullptr, nullptr, "UPDATE deudores SET Importe = 0 WHERE VenId = ?"},
     {"Recibo", nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true},
     {"Devolución Compra", "facturas_devoluciones_productos", "DevProCantidad", "DevProBajaStock",
-     "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false},
+     "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false,
+     "acreedores", "FacId"},
     {"Devolución Venta", "ventas_devoluciones_productos", "DevProCantidad", "DevProAltaStock",
-     "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false},
+     "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false, "deudores",
+     "VenId"},
 };
 
 double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantList &values,
@@ -144,6 +151,25 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     if (!ok)
         return false;
     const QString account = QLatin1String(kind.accountTable);
+    if (kind.openTable) {
+        // Read before the movement is voided; the document was claimed
+        // above, so this gives back once.
+        Recordset lowered;
+        const QString returned = QLatin1String(kind.returnedColumn);
+        if (!db.execute(QStringLiteral("SELECT D.EmpId, D.%1, C.CtaHaber FROM %2 D "
+                                       "INNER JOIN %3 C ON C.CtaId = D.CtaId WHERE D.%4 = ?")
+                            .arg(returned, document, account, idColumn),
+                        {id}, &lowered)
+                 .ok)
+            return false;
+        if (lowered.absolutePosition() > 0
+            && !db.execute(QStringLiteral("UPDATE %1 SET Importe = Importe + ? "
+                                          "WHERE EmpId = ? AND %2 = ?")
+                               .arg(QLatin1String(kind.openTable), returned),
+                           {lowered.value(2).toDouble(), lowered.value(0), lowered.value(1)})
+                    .ok)
+            return false;
+    }
     if (kind.withAccumulatedBalance) {
         const double balance = firstValueOn(
             db, QStringLiteral("SELECT SUM(CtaSaldo) FROM cuenta_corriente WHERE CtaId <= ?"),

@@ -1,5 +1,8 @@
 #include "ListaDatos.h"
 
+#include "data/Conexiones.h"
+#include "data/RowOrder.h"
+
 #include <QComboBox>
 
 namespace pexalo::ListaDatos {
@@ -42,6 +45,16 @@ void llenar(QComboBox *combo, const Recordset &filas, const QString &campoLista,
             combo->addItem(textoDe(cursor.value(campoLista)), textoDe(cursor.value(campoLigado)));
     }
     elegir(combo, elegido);
+}
+
+void leer(QComboBox *combo, const QString &sql, const QVariantList &valores,
+          const QString &campoLista, const QString &campoLigado)
+{
+    Recordset filas;
+    if (!AbrirRecordset(sql, filas, valores))
+        return;
+    llenar(combo, sortedRows(filas, campoLista, false), campoLista, campoLigado);
+    CerrarRecordset(filas);
 }
 
 QString valor(const QComboBox *combo)

@@ -6,6 +6,7 @@
 #include "data/Recordset.h"
 
 #include <QString>
+#include <QVariantList>
 
 class QComboBox;
 
@@ -16,6 +17,11 @@ namespace ListaDatos {
 // Fills the combo with the rows in their order, keeping the bound value chosen.
 void llenar(QComboBox *combo, const Recordset &filas, const QString &campoLista,
             const QString &campoLigado);
+
+// Fills the combo from a statement, ordered by what it shows; a statement the
+// database refuses (its box has been shown) leaves the combo as it was.
+void leer(QComboBox *combo, const QString &sql, const QVariantList &valores,
+          const QString &campoLista, const QString &campoLigado);
 
 // The bound column of the chosen row as text; "" when nothing is chosen.
 QString valor(const QComboBox *combo);

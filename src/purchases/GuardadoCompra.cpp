@@ -6,47 +6,12 @@
 #include "data/Recordset.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace pexalo {
 namespace {
 
 const QString conRecibo
     = QStringLiteral("No es posible modificar esta compra pues ya tiene un recibo de pago.");
-
-// What a line takes from its product at the moment of the save.
-struct DatosProducto {
-    QString moneda;
-    double iva = 0.0;
-    QString unidad;
-};
-
-// The products of the lines, read in one statement.
-bool leerProductos(GuardadoDocumento &pasos, const QList<LineaDocumento> &lineas,
-                   QHash<int, DatosProducto> &productos)
-{
-    if (lineas.isEmpty())
-        return true;
-    QStringList marcas;
-    QVariantList ids;
-    for (const LineaDocumento &linea : lineas) {
-        marcas.append(QStringLiteral("?"));
-        ids.append(linea.proId);
-    }
-    Recordset filas;
-    if (!pasos.leer(QStringLiteral("SELECT ProId, ProMoneda, ProIVA, ProUnidadMedida FROM "
-                                   "productos WHERE ProId IN (%1)")
-                        .arg(marcas.join(QStringLiteral(", "))),
-                    ids, filas))
-        return false;
-    for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
-        DatosProducto &datos = productos[filas.value(0).toInt()];
-        datos.moneda = filas.value(1).isNull() ? QString() : filas.value(1).toString();
-        datos.iva = filas.value(2).toDouble();
-        datos.unidad = filas.value(3).isNull() ? QString() : filas.value(3).toString();
-    }
-    return true;
-}
 
 QVariant depositoOVacio(int depId)
 {
@@ -164,7 +129,7 @@ bool GuardadoCompra::guardar(Compra &compra)
                 return false;
         }
         QHash<int, DatosProducto> productos;
-        if (!leerProductos(pasos, lineas, productos))
+        if (!pasos.leerProductos(lineas, productos))
             return false;
         double total = 0.0;
         for (LineaDocumento &linea : lineas) {
@@ -180,11 +145,8 @@ bool GuardadoCompra::guardar(Compra &compra)
             const DatosProducto producto = productos.value(linea.proId);
             total += totalLinea(linea.cantidad, linea.importe, producto.iva);
             if (guardarLinea) {
-                if (linea.lote == 0)
-                    return pasos.rechazar(
-                        QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a "
-                                       "agregarlo eligiendo su Lote.")
-                            .arg(linea.descripcion));
+                if (!pasos.conLote(linea))
+                    return false;
                 const ResultadoStock movimiento
                     = pasos.stock().altaCompra(facId, {linea.proId, linea.lote, linea.cantidad});
                 if (!pasos.mover(movimiento)

@@ -117,6 +117,42 @@ bool GuardadoDocumento::mover(const ResultadoStock &resultado)
     return false;
 }
 
+bool GuardadoDocumento::leerProductos(const QList<LineaDocumento> &lineas,
+                                      QHash<int, DatosProducto> &productos)
+{
+    if (lineas.isEmpty())
+        return true;
+    QStringList marcas;
+    QVariantList ids;
+    for (const LineaDocumento &linea : lineas) {
+        marcas.append(QStringLiteral("?"));
+        ids.append(linea.proId);
+    }
+    Recordset filas;
+    if (!leer(QStringLiteral("SELECT ProId, ProCosto, ProMoneda, ProIVA, ProUnidadMedida FROM "
+                             "productos WHERE ProId IN (%1)")
+                  .arg(marcas.join(QStringLiteral(", "))),
+              ids, filas))
+        return false;
+    for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
+        DatosProducto &datos = productos[filas.value(0).toInt()];
+        datos.costo = filas.value(1).toDouble();
+        datos.moneda = filas.value(2).isNull() ? QString() : filas.value(2).toString();
+        datos.iva = filas.value(3).toDouble();
+        datos.unidad = filas.value(4).isNull() ? QString() : filas.value(4).toString();
+    }
+    return true;
+}
+
+bool GuardadoDocumento::conLote(const LineaDocumento &linea)
+{
+    if (linea.lote != 0)
+        return true;
+    return rechazar(QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a agregarlo "
+                                   "eligiendo su Lote.")
+                        .arg(linea.descripcion));
+}
+
 bool GuardadoDocumento::rechazar(const QString &motivo, const QString &titulo)
 {
     m_falla = Falla::Rechazo;

@@ -5,9 +5,11 @@
 // sales and receipts build their saves on it, with the postings below.
 #pragma once
 
+#include "forms/LineasDocumento.h"
 #include "stock/MovimientoStock.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -24,6 +26,14 @@ struct DatosContacto {
     QString nombreFantasia;
     QString ruc;
     QString direccion;
+};
+
+// What a line takes from its product at the moment of the save.
+struct DatosProducto {
+    double costo = 0.0;
+    QString moneda;
+    double iva = 0.0;
+    QString unidad;
 };
 
 class GuardadoDocumento {
@@ -49,6 +59,14 @@ public:
     bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
 
     MovimientoStock &stock() { return m_stock; }
+
+    // The products of the lines, read in one statement. A product deleted
+    // meanwhile is missing: it gives no cost, currency, VAT or unit.
+    bool leerProductos(const QList<LineaDocumento> &lineas,
+                       QHash<int, DatosProducto> &productos);
+    // Refuses a line that names no lot (taken from a document that did not
+    // store one), naming its product.
+    bool conLote(const LineaDocumento &linea);
 
     // A customer movement (cuenta_corriente, Debe before Haber) and a supplier
     // movement (cuenta_corriente_proveedores, Haber before Debe); *ctaId gets

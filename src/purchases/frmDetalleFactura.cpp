@@ -7,7 +7,6 @@
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
-#include "data/RowOrder.h"
 #include "forms/ListaDatos.h"
 #include "stock/frmAgregarProducto.h"
 
@@ -26,18 +25,6 @@ QDate fecha(const QVariant &value)
 {
     const QDate date = value.toDate();
     return date.isValid() ? date : QDate::fromString(texto(value).left(10), Qt::ISODate);
-}
-
-// Fills a data combo from a statement, ordered by what it shows; a statement
-// the database refuses (its box has been shown) leaves the combo as it was.
-void llenarCombo(QComboBox *combo, const QString &sql, const QVariantList &valores,
-                 const QString &campoLista, const QString &campoLigado)
-{
-    Recordset filas;
-    if (!AbrirRecordset(sql, filas, valores))
-        return;
-    ListaDatos::llenar(combo, sortedRows(filas, campoLista, false), campoLista, campoLigado);
-    CerrarRecordset(filas);
 }
 
 } // namespace
@@ -77,18 +64,20 @@ void frmDetalleFactura::Actualizar()
         return;
     const QString tipos = ConexionPrincipal()->dialect().quoteIdentifier(
         QStringLiteral("tipos de documento"));
-    llenarCombo(ui->dtcTiposDocumento,
-                QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?").arg(tipos),
-                {QStringLiteral("Compra")}, QStringLiteral("TipDocDescripcion"),
-                QStringLiteral("TipDocDescripcion"));
+    ListaDatos::leer(ui->dtcTiposDocumento,
+                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
+                         .arg(tipos),
+                     {QStringLiteral("Compra")}, QStringLiteral("TipDocDescripcion"),
+                     QStringLiteral("TipDocDescripcion"));
     // Deactivated suppliers stay listed: a stored purchase may name one.
-    llenarCombo(ui->dtcProveedores,
-                QStringLiteral("SELECT EmpId, EmpNombreFantasia FROM contactos "
-                               "WHERE VinId = 2 OR VinId = 3"),
-                {}, QStringLiteral("EmpNombreFantasia"), QStringLiteral("EmpId"));
-    llenarCombo(ui->dtcDepositos,
-                QStringLiteral("SELECT DepId, DepNombre FROM depositos WHERE DepDesactivado = 0"),
-                {}, QStringLiteral("DepNombre"), QStringLiteral("DepId"));
+    ListaDatos::leer(ui->dtcProveedores,
+                     QStringLiteral("SELECT EmpId, EmpNombreFantasia FROM contactos "
+                                    "WHERE VinId = 2 OR VinId = 3"),
+                     {}, QStringLiteral("EmpNombreFantasia"), QStringLiteral("EmpId"));
+    ListaDatos::leer(ui->dtcDepositos,
+                     QStringLiteral("SELECT DepId, DepNombre FROM depositos "
+                                    "WHERE DepDesactivado = 0"),
+                     {}, QStringLiteral("DepNombre"), QStringLiteral("DepId"));
     ui->fraProductos->cargar();
 }
 

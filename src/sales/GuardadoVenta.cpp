@@ -15,47 +15,6 @@ namespace {
 // The width of VenNumero and RemNumero.
 constexpr int largoNumero = 12;
 
-// What a line takes from its product at the moment of the save.
-struct DatosProducto {
-    double costo = 0.0;
-    QString moneda;
-    double iva = 0.0;
-    QString unidad;
-};
-
-QString texto(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-// The products of the lines, read in one statement.
-bool leerProductos(GuardadoDocumento &pasos, const QList<LineaDocumento> &lineas,
-                   QHash<int, DatosProducto> &productos)
-{
-    if (lineas.isEmpty())
-        return true;
-    QStringList marcas;
-    QVariantList ids;
-    for (const LineaDocumento &linea : lineas) {
-        marcas.append(QStringLiteral("?"));
-        ids.append(linea.proId);
-    }
-    Recordset filas;
-    if (!pasos.leer(QStringLiteral("SELECT ProId, ProCosto, ProMoneda, ProIVA, ProUnidadMedida "
-                                   "FROM productos WHERE ProId IN (%1)")
-                        .arg(marcas.join(QStringLiteral(", "))),
-                    ids, filas))
-        return false;
-    for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
-        DatosProducto &datos = productos[filas.value(0).toInt()];
-        datos.costo = filas.value(1).toDouble();
-        datos.moneda = texto(filas.value(2));
-        datos.iva = filas.value(3).toDouble();
-        datos.unidad = texto(filas.value(4));
-    }
-    return true;
-}
-
 // The products of the live delivery note the sale names: the one the form
 // took, or the first live one with that number. Refused when there is none.
 bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegido,
@@ -120,17 +79,15 @@ bool GuardadoVenta::guardar(Venta &venta)
         QSet<int> delRemito;
         if (!remNumero.isEmpty() && !leerRemito(pasos, remNumero, venta.remId, delRemito))
             return false;
+        // Lines the note holds move no stock and need no lot.
         for (const LineaDocumento &linea : std::as_const(lineas)) {
-            if (linea.lote == 0 && !delRemito.contains(linea.proId))
-                return pasos.rechazar(
-                    QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a "
-                                   "agregarlo eligiendo su Lote.")
-                        .arg(linea.descripcion));
+            if (!delRemito.contains(linea.proId) && !pasos.conLote(linea))
+                return false;
         }
         if (venta.contacto && !pasos.actualizarContacto(*venta.contacto))
             return false;
         QHash<int, DatosProducto> productos;
-        if (!leerProductos(pasos, lineas, productos))
+        if (!pasos.leerProductos(lineas, productos))
             return false;
 
         DocumentoVenta documento;

@@ -378,8 +378,8 @@ private slots:
     }
 
     // Last: it registers every form of the program. The current-account
-    // views and the document report filters are built, so their items are
-    // enabled.
+    // views, the document report filters and the purchase-return list are
+    // built, so their items are enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
@@ -387,8 +387,12 @@ private slots:
         for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
                                  "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
-                                 "mnuVentasReporteVentas"})
+                                 "mnuVentasReporteVentas", "mnuHerramientasExportar",
+                                 "mnuComprasDevoluciones"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
+        // The import is built but its item stays hidden and disabled.
+        const auto *importar = window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"));
+        QVERIFY(!importar->isVisible() && !importar->isEnabled());
     }
 };
 

@@ -1,0 +1,92 @@
+#include "frmExportar.h"
+
+#include "ui_frmExportar.h"
+
+#include "ExportacionTexto.h"
+#include "data/Conexiones.h"
+#include "data/Recordset.h"
+#include "forms/Controles.h"
+#include "platform/MessageSink.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QRadioButton>
+
+namespace pexalo {
+
+namespace {
+
+// An open dialog that takes a new name as well as an existing file.
+QString elegirEnElEscritorio(QWidget *owner, const QString &title, const QString &filter)
+{
+    QFileDialog dialogo(owner, title, QString(), filter);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+} // namespace
+
+frmExportar::frmExportar(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::frmExportar>())
+    , m_elegirArchivo(elegirEnElEscritorio)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ui->cmdExaminar, &QPushButton::clicked, this, [this] { cmdExaminar_Click(); });
+    connect(ui->cmdExportar, &QPushButton::clicked, this, [this] { cmdExportar_Click(); });
+    connect(ui->cmdCerrar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+frmExportar::~frmExportar() = default;
+
+void frmExportar::setSelectorArchivo(SelectorArchivo selector)
+{
+    m_elegirArchivo = std::move(selector);
+}
+
+void frmExportar::cmdExaminar_Click()
+{
+    const QString elegido
+        = m_elegirArchivo(this, QStringLiteral("Seleccione el destino de los datos exportados"),
+                          QStringLiteral("Archivos de texto separados por tabuladores (*.txt)"));
+    // Cancelling keeps the name already there.
+    if (!elegido.isEmpty())
+        ui->txtDestino->setText(elegido);
+}
+
+void frmExportar::cmdExportar_Click()
+{
+    if (ui->txtDestino->text().isEmpty()) {
+        showMessage(QStringLiteral("Debe seleccionar el archivo destino"), QStringLiteral("Atención"),
+                    MessageIcon::Information);
+        return;
+    }
+    const QList<ConjuntoExportable> &conjuntos = conjuntosExportables();
+    int elegido = -1;
+    for (int i = 0; i < conjuntos.size() && elegido < 0; ++i) {
+        const auto *opcion = control<QRadioButton>(this, QStringLiteral("optExportar"), i);
+        if (opcion && opcion->isChecked())
+            elegido = i;
+    }
+    if (elegido < 0)
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Recordset rsExport;
+    // A database error has shown its own box; the export then fails.
+    const bool exportado = AbrirRecordset(conjuntos.at(elegido).sql, rsExport)
+        && writeRecordsetToFile(rsExport, ui->txtDestino->text(), u'\t');
+    CerrarRecordset(rsExport);
+    QApplication::restoreOverrideCursor();
+    showMessage(exportado ? QStringLiteral("Datos exportados correctamente")
+                          : QStringLiteral("Los datos no puedieron exportarse.\n"
+                                           "Verifique el archivo destino no este en uso."),
+                QStringLiteral("Resultado"), MessageIcon::Information);
+}
+
+} // namespace pexalo

@@ -1,0 +1,169 @@
+// The import of the earlier product's catalogue: categories, sectors,
+// suppliers and products arrive with their links and deactivation marks,
+// whatever keys the source used; a company database that already holds
+// products or contacts is refused; a failure anywhere leaves it as it was.
+#include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+#include "stock/EntornoStock.h"
+
+#include "core/Estado.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "reports/importar/ImportacionTramvo.h"
+
+#include <QTemporaryDir>
+
+using namespace pexalo;
+using namespace pexalo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString origenPrueba = u"PEXALO_TEST_TRAMVO"_s;
+
+// The earlier product's tables, with keys that have gaps and do not start at 1.
+const QStringList esquemaOrigen{
+    u"CREATE TABLE categorias (CatId INTEGER PRIMARY KEY, CatDescripcion TEXT, CatDesactivada INTEGER)"_s,
+    u"CREATE TABLE sectores (SecId INTEGER PRIMARY KEY, SecDescripcion TEXT, SecDesactivado INTEGER)"_s,
+    u"CREATE TABLE proveedores (EmpId INTEGER PRIMARY KEY, EmpNombreFantasia TEXT, "
+    "EmpRazonSocial TEXT, EmpRuc TEXT, EmpDireccion TEXT, EmpCodigoPostal TEXT, EmpTelefono1 TEXT, "
+    "EmpTelefono2 TEXT, EmpFax TEXT, EmpEmail TEXT, EmpURL TEXT, EmpZona TEXT, EmpCiudad TEXT, "
+    "EmpProvinciaEstado TEXT, EmpPais TEXT, EmpDesactivado INTEGER)"_s,
+    u"CREATE TABLE productos (ProId INTEGER PRIMARY KEY, ProCodigo TEXT, ProDescripcion TEXT, "
+    "CatId INTEGER, ProUnidadMedida TEXT, ProPrecio REAL, ProCosto REAL, ProMoneda TEXT, "
+    "ProMinimo REAL, EmpId INTEGER, ProSinVencimiento INTEGER, ProDesactivado INTEGER)"_s,
+    u"INSERT INTO categorias VALUES (3, 'Ferretería', 0), (7, 'Pinturería', 1)"_s,
+    u"INSERT INTO sectores VALUES (2, 'Depósito', 0), (5, 'Taller', 1)"_s,
+    u"INSERT INTO proveedores VALUES (10, 'Bulonera Sur', 'Bulonera Sur S.A.', '30-1', "
+    "'Calle 1', '1000', '111', '', '', 'ventas@sur.example', '', 'Sur', 'Quilmes', 'Buenos Aires', "
+    "'Argentina', 0), (12, 'Pinturas Oeste', '', '', '', '', '', '', '', '', '', '', '', '', '', 1)"_s,
+    u"INSERT INTO productos VALUES (4, 'T-1', 'Tornillo', 3, 'u', 2.5, 1.25, '$', 10, 10, 1, 0), "
+    "(9, 'L-1', 'Látex', 7, 'l', 30, 20, '$', 0, 12, 0, 1), "
+    "(11, 'X-1', 'Suelto', NULL, 'u', 1, 1, '$', 0, NULL, 0, 0)"_s,
+};
+
+} // namespace
+
+class tst_Importar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_carpeta.isValid());
+        instalarEsquemas();
+        const QString error
+            = registerSqliteDataSource(origenPrueba, m_carpeta.filePath(u"tramvo.db"_s));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DatabaseConnection origen;
+        QVERIFY2(origen.open(origenPrueba), qPrintable(origen.openError()));
+        for (const QString &sql : esquemaOrigen)
+            QVERIFY2(origen.execute(sql).ok, qPrintable(sql));
+        estado().PorcentajeIva = 21;
+    }
+
+    void init()
+    {
+        QFETCH(TestEngine, engine);
+        PEXALO_REQUIRE_ENGINE(engine);
+        usarMotor(engine);
+        for (const char *tabla : {"contactos", "sectores"})
+            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(tabla)));
+        QVERIFY(m_origen.open(origenPrueba));
+    }
+
+    void cleanup()
+    {
+        m_origen.close();
+        CerrarConexion();
+    }
+
+    // What arrives, with its links, read back by names rather than keys.
+    void llegaElCatalogoConSusVinculos_data() { addEngineRows(); }
+    void llegaElCatalogoConSusVinculos()
+    {
+        RecordingMessageSink mensajes;
+        ImportacionTramvo importacion(*ConexionPrincipal());
+        QVERIFY(importacion.importar(m_origen));
+        QCOMPARE(mensajes.messages.size(), 0);
+        const CuentaImportacion cuenta = importacion.cuenta();
+        QCOMPARE((QList<int>{cuenta.categorias, cuenta.sectores, cuenta.proveedores, cuenta.productos}),
+                 (QList<int>{2, 2, 2, 3}));
+
+        const auto filas = [](const QString &sql) {
+            Recordset rs;
+            QStringList texto;
+            if (!ConexionPrincipal()->execute(sql, {}, &rs).ok)
+                return QStringList{u"failed"_s};
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                QStringList valores;
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    valores.append(rs.value(i).toString());
+                texto.append(valores.join(u'|'));
+            }
+            return texto;
+        };
+        QCOMPARE(filas(u"SELECT CatDescripcion, CatDesactivada FROM categorias ORDER BY CatDescripcion"_s),
+                 (QStringList{u"Ferretería|0"_s, u"Pinturería|1"_s}));
+        QCOMPARE(filas(u"SELECT SecDescripcion, SecDesactivado FROM sectores ORDER BY SecDescripcion"_s),
+                 (QStringList{u"Depósito|0"_s, u"Taller|1"_s}));
+        QCOMPARE(filas(u"SELECT EmpNombreFantasia, EmpCiudad, EmpEmail, VinId, EmpDesactivado "
+                       "FROM contactos ORDER BY EmpNombreFantasia"_s),
+                 (QStringList{u"Bulonera Sur|Quilmes|ventas@sur.example|2|0"_s,
+                              u"Pinturas Oeste|||2|1"_s}));
+        QCOMPARE(filas(u"SELECT P.ProDescripcion, C.CatDescripcion, E.EmpNombreFantasia, "
+                       "P.ProIVA, P.ProSinVencimiento, P.ProDesactivado FROM productos P "
+                       "LEFT JOIN categorias C ON C.CatId = P.CatId "
+                       "LEFT JOIN contactos E ON E.EmpId = P.EmpId ORDER BY P.ProCodigo"_s),
+                 (QStringList{u"Látex|Pinturería|Pinturas Oeste|21|0|1"_s,
+                              u"Tornillo|Ferretería|Bulonera Sur|21|1|0"_s,
+                              u"Suelto|||21|0|0"_s}));
+    }
+
+    void bdConDatosSeRechaza_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("existente");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: a product", qPrintable(engine.name))
+                << engine
+                << u"INSERT INTO productos (ProDescripcion, ProDesactivado) VALUES ('Propio', 0)"_s;
+            QTest::addRow("%s: a contact", qPrintable(engine.name))
+                << engine
+                << u"INSERT INTO contactos (EmpNombreFantasia, VinId, EmpDesactivado) VALUES ('Propio', 1, 0)"_s;
+        }
+    }
+    void bdConDatosSeRechaza()
+    {
+        QFETCH(QString, existente);
+        QVERIFY(ejecutar(existente));
+        DatabaseConnection &destino = *ConexionPrincipal();
+        const DatabaseSnapshot antes = snapshot(destino, schemaTables(destino));
+        RecordingMessageSink mensajes;
+        QVERIFY(!ImportacionTramvo(destino).importar(m_origen));
+        QCOMPARE(mensajes.texts(),
+                 QStringList{u"La base de datos de la empresa ya tiene productos o contactos. La "
+                             "importación sólo se hace en una base de datos sin productos ni "
+                             "contactos."_s});
+        QVERIFY(snapshot(destino, schemaTables(destino)) == antes);
+    }
+
+    // A failure at any statement leaves the company database as it was.
+    void unaFallaNoDejaNada_data() { addEngineRows(); }
+    void unaFallaNoDejaNada()
+    {
+        RecordingMessageSink mensajes;
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(), [this] {
+            ImportacionTramvo(*ConexionPrincipal()).importar(m_origen);
+        });
+    }
+
+private:
+    QTemporaryDir m_carpeta;
+    DatabaseConnection m_origen;
+};
+
+PEXALO_TEST_MAIN(tst_Importar)
+#include "tst_importar.moc"
