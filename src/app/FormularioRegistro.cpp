@@ -29,7 +29,9 @@
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "reports/rankings/frmBusquedaRanking.h"
+#include "sales/DevolucionVenta.h"
 #include "sales/ListaVentas.h"
+#include "sales/ListaVentasDevoluciones.h"
 #include "sales/frmDetalleVenta.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
@@ -81,6 +83,9 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleVenta"), [] { return new frmDetalleVenta; });
     forms.registerForm(QStringLiteral("frmVentas"),
                        [] { return new ListaDocumentos(listaVentas()); });
+    forms.registerForm(devolucionVenta().formulario, [] { return nuevoFormularioDevolucionVenta(); });
+    forms.registerForm(QStringLiteral("frmVentasDevoluciones"),
+                       [] { return new ListaDocumentos(listaVentasDevoluciones()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

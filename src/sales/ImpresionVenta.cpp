@@ -1,5 +1,7 @@
 #include "ImpresionVenta.h"
 
+#include "DevolucionVenta.h"
+
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
@@ -148,7 +150,10 @@ bool anularTrasImpresion(const QString &tipoAnulacion, int id,
                     QStringLiteral("Anular"), MessageIcon::Question, MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return false;
-    return confirmarAdministrador() && AnularDocumento(tipoAnulacion, id);
+    if (!confirmarAdministrador())
+        return false;
+    return tipoAnulacion == QStringLiteral("Devolución Venta") ? anularDevolucionVenta(id)
+                                                               : AnularDocumento(tipoAnulacion, id);
 }
 
 bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso &documento,

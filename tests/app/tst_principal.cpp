@@ -378,8 +378,8 @@ private slots:
     }
 
     // Last: it registers every form of the program. The current-account
-    // views, the document report filters and the purchase-return list are
-    // built, so their items are enabled.
+    // views, the document report filters, the purchase-return list and the
+    // sale and sales-return lists are built, so their items are enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
@@ -388,7 +388,8 @@ private slots:
                                  "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
                                  "mnuVentasReporteVentas", "mnuHerramientasExportar",
-                                 "mnuComprasDevoluciones"})
+                                 "mnuComprasDevoluciones", "mnuVentasIngresoVentas",
+                                 "mnuVentasDevoluciones"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
         // The import is built but its item stays hidden and disabled.
         const auto *importar = window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"));

@@ -13,6 +13,8 @@
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
+#include "purchases/GuardadoDevolucion.h"
+#include "sales/DevolucionVenta.h"
 #include "sales/GuardadoVenta.h"
 
 #include <QRegularExpression>
@@ -503,6 +505,72 @@ private slots:
         QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lotId}), u"0"_s);
         QCOMPARE(filas(u"SELECT DepCantidad FROM depositos_productos WHERE ProId = ?"_s, {proId}),
                  u"5"_s);
+    }
+
+    // The return of a credit sale made from a delivery note: the goods go back
+    // into the lots the sale named (also those the note moved), the debtor
+    // entry is lowered once by the return's total and given back once by its
+    // annulment, which is refused while a lot no longer holds the goods.
+    void devolucion_data() { addEngineRows(); }
+    void devolucion()
+    {
+        const int remId = remito();
+        QVERIFY(remId);
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        v.remNumero = u"R-1"_s;
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        QCOMPARE(cantidades(p), ids(u"20; 18; 20 / {T}|20; {C}|18; {E}|20"_s));
+
+        const DescriptorDevolucion descriptor = devolucionVenta();
+        Devolucion d;
+        d.tipoDocumento = u"Nota de crédito"_s;
+        d.numero = u"1"_s;
+        d.fecha = QDate(2025, 6, 3);
+        d.idReferido = venId;
+        d.numeroReferido = u"7"_s;
+        d.empId = cliente;
+        d.login = u"pepe"_s;
+        d.lineas = {linea(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
+                    linea(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
+        QVERIFY(GuardadoDevolucion(db(), descriptor).guardar(d));
+        const int devId = d.devIds.first();
+        QCOMPARE(cantidades(p), ids(u"22; 19; 20 / {T}|22; {C}|19; {E}|20"_s));
+        QCOMPARE(filas(u"SELECT ProId, DevProPrecio, DevProAltaStock, LotId FROM "
+                       u"ventas_devoluciones_productos WHERE DevId = ? ORDER BY ProId"_s,
+                       {devId}),
+                 ids(u"{T}|10|1|{LT}; {C}|3|1|{LC}"_s));
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe, CtaHaber, VenId FROM cuenta_corriente "
+                       u"WHERE CtaFecha = ? ORDER BY CtaId"_s,
+                       {QDate(2025, 6, 3)}),
+                 u"Tornillo  2 u|22|0|0; Clavo  1 kg|3|0|0; "
+                 u"Devolución según Nota de crédito número 1|0|25|0"_s);
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"36"_s);
+
+        // Refused while a lot no longer holds what came back: nothing changes.
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 1 WHERE LotId = ?"_s,
+                         {p.loteTornillo}));
+        const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
+        QString rechazo;
+        QVERIFY(!anularDevolucionVenta(db(), devId, &rechazo));
+        QVERIFY2(rechazo.startsWith(u"No es posible anular la devolución"_s), qPrintable(rechazo));
+        QVERIFY(snapshot(db(), schemaTables(db())) == antes);
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 22 WHERE LotId = ?"_s,
+                         {p.loteTornillo}));
+
+        for (int vez = 0; vez < 2; ++vez) {
+            rechazo.clear();
+            QVERIFY(anularDevolucionVenta(db(), devId, &rechazo));
+            QCOMPARE(rechazo, QString());
+            QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
+            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
+                           {p.loteTornillo, p.loteClavo}),
+                     u"20; 18"_s);
+            QCOMPARE(filas(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s,
+                           {devId}),
+                     u"1"_s);
+        }
+        QCOMPARE(sink.messages.size(), 0);
     }
 
     // Annulling a credit sale gives its stock back and settles its debtor

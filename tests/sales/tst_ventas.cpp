@@ -2,7 +2,9 @@
 // drives them: the list's window, its search (sales without sector or
 // customer found), the annulment's questions and what it changes; the form
 // taking a delivery note's customer and lines, showing an annulled sale, and
-// storing a sale whose documents are then printed once each.
+// storing a sale whose documents are then printed once each; the printed
+// document and the questions after it; the sales-return form taking over a
+// sale made from a delivery note, and the sales-return list.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -14,8 +16,11 @@
 #include "core/FuncionesComunes.h"
 #include "core/FormRegistry.h"
 #include "forms/ListaDocumentos.h"
+#include "purchases/frmDetalleDevolucion.h"
+#include "sales/DevolucionVenta.h"
 #include "sales/ImpresionVenta.h"
 #include "sales/ListaVentas.h"
+#include "sales/ListaVentasDevoluciones.h"
 #include "sales/frmDetalleVenta.h"
 
 #include <QDir>
@@ -117,6 +122,8 @@ private slots:
         instalarEsquemas();
         FormRegistry::instance().registerForm(u"frmDetalleVenta"_s,
                                               [] { return new frmDetalleVenta; });
+        FormRegistry::instance().registerForm(u"frmDetalleVentaDevolucion"_s,
+                                              [] { return nuevoFormularioDevolucionVenta(); });
     }
 
     void init()
@@ -255,10 +262,58 @@ private slots:
                  anulada ? u"1"_s : u"0"_s);
     }
 
+    // The sales-return form takes over a sale made from a delivery note with
+    // each line's lot, although the sale moved no stock itself; the list of
+    // sales returns shows it as designed and annuls it in its own words.
+    void devolucion_data() { addEngineRows(); }
+    void devolucion()
+    {
+        const int tornillo = nuevoProducto(u"Tornillo"_s);
+        const int lote = nuevoLote(tornillo, central, 20);
+        QVERIFY(tornillo && lote);
+        const int venId = venta(u"7"_s, QDate(2024, 3, 5), cliente, u"R-1"_s);
+        QVERIFY(ejecutar(u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, "
+                         u"VenProCantidad, VenProBajaStock, LotId) VALUES (?, ?, 2.5, 4, 0, ?)"_s,
+                         {venId, tornillo, lote}));
+        auto *form = FormRegistry::instance().form<frmDetalleDevolucion>(
+            u"frmDetalleVentaDevolucion"_s);
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), u"frmDetalleVentaDevolucion"_s);
+        form->agregando = true;
+        form->CargarDev(0);
+        form->show();
+        form->CargarVen(u" 7 "_s);
+        QCOMPARE(form->idReferido(), venId);
+        QCOMPARE(form->findChild<QLineEdit *>(u"txtCliente"_s)->text(), u"Farmacia Sur"_s);
+        QCOMPARE(lines(form, u"lvDevPro"_s),
+                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+
+        QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (TipDocDescripcion, DevNumero, "
+                         u"DevFecha, VenNumero, EmpId, UsuLogin, DevAnulada, CtaId, VenId) "
+                         u"VALUES ('Nota de crédito', '3', ?, '7', ?, 'pepe', 0, 0, ?)"_s,
+                         {QDate(2024, 3, 6), cliente, venId}));
+        const int devId = db().lastInsertId().toInt();
+        auto lista = std::make_unique<ListaDocumentos>(listaVentasDevoluciones());
+        lista->confirmarAdministrador = [](QWidget *) { return true; };
+        QCOMPARE(lista->windowTitle(), u"Devoluciones de Ventas - Pexalo"_s);
+        press(lista.get(), 4);
+        QCOMPARE(filasDe(grilla(*lista), {0, 1, 2, 3, 4, 5, 6}),
+                 QStringList{u"Nota de crédito|3|6-mar-24|7|Farmacia Sur|No|pepe"_s});
+        grilla(*lista)->setCurrentIndex(grilla(*lista)->model()->index(0, 0));
+        sink.answers = {MessageAnswer::Yes};
+        press(lista.get(), 5);
+        QCOMPARE(sink.texts(), QStringList{u"Esta seguro que desa Anular la devolución Nro. 3\r\n"
+                                           u"(esta acción no se puede deshacer)"_s});
+        QCOMPARE(texto(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s, {devId}),
+                 u"1"_s);
+    }
+
     void cleanup()
     {
-        if (QWidget *open = FormRegistry::instance().openForm(u"frmDetalleVenta"_s))
-            open->close();
+        for (const QString &nombre : {u"frmDetalleVenta"_s, u"frmDetalleVentaDevolucion"_s}) {
+            if (QWidget *open = FormRegistry::instance().openForm(nombre))
+                open->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dejarMotor();
     }
