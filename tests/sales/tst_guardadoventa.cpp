@@ -236,7 +236,8 @@ private slots:
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
         for (const char *table : {"ventas_productos", "ventas", "cuenta_corriente", "deudores",
-                                  "remitos_productos", "remitos", "contactos"})
+                                  "remitos_productos", "remitos", "contactos",
+                                  "ventas_devoluciones_productos", "ventas_devoluciones"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().ModuloCuentaCorriente = u"Si"_s;
@@ -571,6 +572,42 @@ private slots:
                      u"1"_s);
         }
         QCOMPARE(sink.messages.size(), 0);
+    }
+
+    // A failure at any statement of a sales return's save, and of its
+    // annulment, leaves the database as it was, with one message.
+    void devolucionCadaSentenciaFalla_data() { addEngineRows(); }
+    void devolucionCadaSentenciaFalla()
+    {
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        const DescriptorDevolucion descriptor = devolucionVenta();
+        const auto devolucion = [&] {
+            Devolucion d;
+            d.tipoDocumento = u"Nota de crédito"_s;
+            d.numero = u"1"_s;
+            d.fecha = QDate(2025, 6, 3);
+            d.idReferido = venId;
+            d.numeroReferido = u"7"_s;
+            d.empId = cliente;
+            d.login = u"pepe"_s;
+            d.lineas = {linea(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
+                        linea(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
+            return d;
+        };
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            Devolucion d = devolucion();
+            GuardadoDevolucion(db(), descriptor).guardar(d);
+        });
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"36"_s);
+        const int devId
+            = valor(u"SELECT DevId FROM ventas_devoluciones WHERE VenId = ?"_s, {venId}).toInt();
+        QVERIFY(devId);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { anularDevolucionVenta(devId); });
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
+        // An annulment gives lots back; warehouse totals stay as the return left them.
+        QCOMPARE(cantidades(p), ids(u"15; 18; 20 / {T}|17; {C}|19; {E}|20"_s));
     }
 
     // Annulling a credit sale gives its stock back and settles its debtor

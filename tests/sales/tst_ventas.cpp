@@ -132,7 +132,8 @@ private slots:
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
         for (const char *table : {"ventas_productos", "ventas", "contactos", "deudores",
-                                  "cuenta_corriente", "remitos", "remitos_productos", "sectores"})
+                                  "cuenta_corriente", "remitos", "remitos_productos", "sectores",
+                                  "ventas_devoluciones_productos", "ventas_devoluciones"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().IdiomaActual = 1;
