@@ -160,17 +160,22 @@ private slots:
         QTest::addColumn<int>("lineas");
         QTest::addColumn<QStringList>("contiene");
         QTest::addColumn<QString>("pendientes");
+        QTest::addColumn<bool>("devolucion");
         for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: sales return", qPrintable(engine.name))
+                << engine << u"30-77"_s << 2 << QStringList{u"Contado 55"_s, u"Producto 1"_s}
+                << u"0"_s << true;
             QTest::addRow("%s: final consumer", qPrintable(engine.name))
                 << engine << QString() << 2
                 << QStringList{u"Contado 55"_s, u"Farmacia Sur"_s, u"X"_s, u"Calle 9"_s,
                                u"Producto 0"_s, u"Producto 1"_s, u"2.5"_s, u"3.5"_s}
-                << u"0"_s;
+                << u"0"_s << false;
             QTest::addRow("%s: with tax id", qPrintable(engine.name))
                 << engine << u"30-77"_s << 1 << QStringList{u"30-77"_s, u"Producto 0"_s}
-                << u"0"_s;
+                << u"0"_s << false;
             QTest::addRow("%s: sixteen lines, fifteen printed", qPrintable(engine.name))
-                << engine << u"30-77"_s << 16 << QStringList{u"Producto 14"_s} << u"1"_s;
+                << engine << u"30-77"_s << 16 << QStringList{u"Producto 14"_s} << u"1"_s
+                << false;
         }
     }
     void impresion()
@@ -179,25 +184,38 @@ private slots:
         QFETCH(int, lineas);
         QFETCH(QStringList, contiene);
         QFETCH(QString, pendientes);
+        QFETCH(bool, devolucion);
+        const QString plantilla = devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s;
+        const QString lineasTabla = devolucion ? u"ventas_devoluciones_productos"_s
+                                               : u"ventas_productos"_s;
+        const QString prefijo = devolucion ? u"Dev"_s : u"Ven"_s;
         QTemporaryDir carpeta;
         estado().CarpetaBaseDatos = carpeta.path();
         estado().PorcentajeIva = 10;
-        QVERIFY(QFile::copy(archivoPrograma(u"factura.dotx"_s), carpeta.filePath(u"factura.dotx"_s)));
+        QVERIFY(QFile::copy(archivoPrograma(plantilla), carpeta.filePath(plantilla)));
         const QString convertir = carpeta.filePath(u"convertir.sh"_s);
         const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
         const QString registro = carpeta.filePath(u"impreso.docx"_s);
         escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
         escribirGuion(imprimir, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
-        const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        if (devolucion) {
+            QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, EmpId, "
+                             u"DevAnulada, CtaId, VenId) VALUES ('55', '55', ?, 0, 0, ?)"_s,
+                             {cliente, venId}));
+            venId = db().lastInsertId().toInt();
+        }
         for (int i = 0; i < lineas; ++i) {
             const int proId = nuevoProducto(u"Producto %1"_s.arg(i));
-            QVERIFY(ejecutar(u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, "
-                             u"VenProCantidad, VenProBajaStock, LotId) VALUES (?, ?, ?, 1, 1, 0)"_s,
+            QVERIFY(ejecutar(u"INSERT INTO %1 (%2Id, ProId, %2ProPrecio, %2ProCantidad, LotId) "
+                             u"VALUES (?, ?, ?, 1, 0)"_s.arg(lineasTabla, prefijo),
                              {venId, proId, 2.5 + i}));
         }
         const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc,
                                          u"Calle 9"_s, QDate(2024, 3, 5)};
-        ImpresionVenta impresion(db(), ImpresionVenta::Clase::Venta,
+        ImpresionVenta impresion(db(),
+                                 devolucion ? ImpresionVenta::Clase::DevolucionVenta
+                                            : ImpresionVenta::Clase::Venta,
                                  {convertir + u" {archivo} {carpeta}"_s,
                                   imprimir + u" {copias} {archivo} "_s + registro});
         const std::optional<QString> fallo = impresion.imprimir(documento);
@@ -209,16 +227,14 @@ private slots:
         for (const QString &parte : std::as_const(contiene))
             QVERIFY2(impreso.contains(parte), qPrintable(parte + u" in "_s + impreso));
         QCOMPARE(impreso.contains(u"Producto 15"_s), false);
-        QCOMPARE(texto(u"SELECT COUNT(*) FROM ventas_productos WHERE VenId = ? "
-                       u"AND VenProFacturado = 0"_s,
-                       {venId}),
-                 pendientes);
+        const QString sinImprimir = u"SELECT COUNT(*) FROM %1 WHERE %2Id = ? "
+                                    u"AND %2ProFacturado = 0"_s.arg(lineasTabla, prefijo);
+        QCOMPARE(texto(sinImprimir, {venId}), pendientes);
         // Printed again, only what was left goes, and nothing at all is no failure.
         QVERIFY(!impresion.imprimir(documento));
-        QCOMPARE(texto(u"SELECT COUNT(*) FROM ventas_productos WHERE VenProFacturado = 0"_s),
-                 u"0"_s);
+        QCOMPARE(texto(sinImprimir, {venId}), u"0"_s);
         // Without the template nothing is sent or marked.
-        QVERIFY(QFile::remove(carpeta.filePath(u"factura.dotx"_s)));
+        QVERIFY(QFile::remove(carpeta.filePath(plantilla)));
         QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
             u"No se ha encontrado la plantilla"_s));
     }
