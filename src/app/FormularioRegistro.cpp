@@ -33,6 +33,10 @@
 #include "reports/rankings/frmBusquedaRanking.h"
 #include "sales/ListaRemitos.h"
 #include "sales/frmDetalleRemito.h"
+#include "sales/DevolucionVenta.h"
+#include "sales/ListaVentas.h"
+#include "sales/ListaVentasDevoluciones.h"
+#include "sales/frmDetalleVenta.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmMantLotes.h"
 #include "stock/frmBusquedaStock.h"
@@ -93,6 +97,12 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmRecibosProveedores"), [] {
         return new ListaDocumentos(listaRecibos(Cuenta::Proveedores));
     });
+    forms.registerForm(QStringLiteral("frmDetalleVenta"), [] { return new frmDetalleVenta; });
+    forms.registerForm(QStringLiteral("frmVentas"),
+                       [] { return new ListaDocumentos(listaVentas()); });
+    forms.registerForm(devolucionVenta().formulario, [] { return nuevoFormularioDevolucionVenta(); });
+    forms.registerForm(QStringLiteral("frmVentasDevoluciones"),
+                       [] { return new ListaDocumentos(listaVentasDevoluciones()); });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

@@ -72,11 +72,14 @@ struct AnnulmentKind {
     // and the return's column naming the document. nullptr: none.
     const char *openTable = nullptr;
     const char *returnedColumn = nullptr;
+    // Settles what the document left open on the debtor or creditor entries,
+    // its id bound; nullptr: nothing open.
+    const char *settleOpenAmount = nullptr;
 };
 
 constexpr AnnulmentKind annulmentKinds[] = {
     {"Venta", "ventas_productos", "VenProCantidad", "VenProBajaStock", "ventas", "VenId", "VenAnulada", +1,
-     "cuenta_corriente", true},
+     "cuenta_corriente", true, nullptr, nullptr, "UPDATE deudores SET Importe = 0 WHERE VenId = ?"},
     {"Recibo", nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true},
     {"Devolución Compra", "facturas_devoluciones_productos", "DevProCantidad", "DevProBajaStock",
      "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false,
@@ -136,6 +139,9 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
                 return false;
         }
     }
+    // An annulled sale is owed no more; the claim above makes this happen once.
+    if (kind.settleOpenAmount && !db.execute(QLatin1String(kind.settleOpenAmount), {id}).ok)
+        return false;
     if (estado().ModuloCuentaCorriente != QLatin1String("Si"))
         return true;
     bool ok = false;

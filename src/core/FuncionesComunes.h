@@ -41,11 +41,11 @@ QString CalcularSaldoAcumulado(int ctaId);
 // with the current account in use, its movement is voided. The document and
 // each line's flag are claimed by conditional updates before anything is
 // given back: a document annulled already, even by another workstation at the
-// same moment, gives nothing back. A return also gives its total back to the
-// creditor or debtor entry of the document it returned, which its save
-// lowered. Any other kind does nothing. False when the database refused
-// (nothing is changed then); its errors are shown once the transaction is
-// over.
+// same moment, gives nothing back. An annulled sale's debtor entry is settled
+// (nothing more is owed on it); a return gives its total back to the creditor
+// or debtor entry of the document it returned, which its save lowered. Any
+// other kind does nothing. False when the database refused (nothing is
+// changed then); its errors are shown once the transaction is over.
 bool AnularDocumento(const QString &tipo, int id);
 // The same on a connection, without any message box: the database's errors in
 // *errors when it returns false.

@@ -293,6 +293,14 @@ bool frmDetalleDevolucion::GuardarDocumento()
             m_lineas->marcarMovida(posicion);
     }
     agregando = false;
+    if (imprimirDocumentos) {
+        imprimirDocumentos(devolucion,
+                           DatosContacto{devolucion.empId, ui->txtCliente->text(),
+                                         ui->txtFields_3->text(), ui->txtFields_4->text()});
+        // A print that annulled its document started a new return: Nuevo
+        // begins the next one.
+        agregando = false;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DescriptorDevolucion.h"
+#include "GuardadoDevolucion.h"
 
 #include "catalogue/picklists/frmGrillaContactos.h"
 #include "forms/DocumentoBase.h"
@@ -39,6 +40,12 @@ public:
     std::function<std::optional<int>(QWidget *owner, const QString &pregunta,
                                      const QStringList &opciones)>
         elegirReferido;
+
+    // Prints the documents a save stored, after its commit, once each; the
+    // contact as the form showed it. Nothing when unset: a purchase return
+    // prints nothing.
+    std::function<void(const Devolucion &devolucion, const DatosContacto &contacto)>
+        imprimirDocumentos;
 
     // The return document types and every active product.
     void Actualizar() override;

@@ -426,6 +426,16 @@ ResultadoStock MovimientoStock::bajaRemito(int remId, int depIdDestino, const Li
 
 ResultadoStock MovimientoStock::bajaVenta(int venId, const LineaStock &linea)
 {
+    return salidaVenta(venId, linea, true);
+}
+
+ResultadoStock MovimientoStock::bajaVentaFueraDeRemito(int venId, const LineaStock &linea)
+{
+    return salidaVenta(venId, linea, false);
+}
+
+ResultadoStock MovimientoStock::salidaVenta(int venId, const LineaStock &linea, bool segunRemito)
+{
     return inTransaction([&](Steps &s) {
         if (!s.checkLine(linea))
             return false;
@@ -436,7 +446,7 @@ ResultadoStock MovimientoStock::bajaVenta(int venId, const LineaStock &linea)
             return false;
         if (sale.absolutePosition() < 1)
             return s.refuse(QStringLiteral("La venta %1 no existe.").arg(venId));
-        if (isText(sale.value(1)))
+        if (segunRemito && isText(sale.value(1)))
             return true;
         return s.addToWarehouse(sale.value(0), linea.proId, -linea.cantidad, MissingRow::Skip)
             && s.takeFromLot(linea) && s.moved();

@@ -80,6 +80,9 @@ public:
     // the quantity, unless the sale comes from a delivery note: that one already
     // took the stock, so nothing moves and the line is stored as not moved.
     ResultadoStock bajaVenta(int venId, const LineaStock &linea);
+    // Sale line that the delivery note named by the sale does not hold (added
+    // by hand): out of the sale's warehouse and the lot, as a sale without note.
+    ResultadoStock bajaVentaFueraDeRemito(int venId, const LineaStock &linea);
 
     // Sales-return line: into the warehouse of the sale chosen as its reference
     // and into the lot. Without that sale nothing moves (stored as not moved).
@@ -120,6 +123,9 @@ private:
         quint64 transaccion = 0;
         Recordset filas;
     };
+    // A sale line out of stock; with segunRemito, nothing moves for a sale
+    // that names a delivery note.
+    ResultadoStock salidaVenta(int venId, const LineaStock &linea, bool segunRemito);
     // Runs the body inside the connection's transaction; false from it rolls it back.
     ResultadoStock inTransaction(const std::function<bool(Steps &)> &body);
 

@@ -1,0 +1,162 @@
+#include "GuardadoVenta.h"
+
+#include "core/Estado.h"
+#include "data/Recordset.h"
+#include "purchases/DivisionDocumentos.h"
+#include "purchases/GuardadoCompra.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace pexalo {
+namespace {
+
+// The width of VenNumero and RemNumero.
+constexpr int largoNumero = 12;
+
+// The products of the live delivery note the sale names: the one the form
+// took, or the first live one with that number. Refused when there is none.
+bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegido,
+                QSet<int> &productos)
+{
+    Recordset notas;
+    if (!pasos.leer(QStringLiteral("SELECT RemId FROM remitos WHERE RemNumero = ? "
+                                   "AND RemAnulado = 0 ORDER BY RemId"),
+                    {numero}, notas))
+        return false;
+    int remId = 0;
+    for (notas.moveFirst(); !notas.eof(); notas.moveNext()) {
+        const int id = notas.value(0).toInt();
+        if (remId == 0 || id == remIdElegido)
+            remId = id;
+    }
+    if (remId == 0)
+        return pasos.rechazar(
+            QStringLiteral("El remito %1 no existe o está anulado. Corrija el número de "
+                           "Remito o déjelo vacío.")
+                .arg(numero));
+    Recordset lineas;
+    if (!pasos.leer(QStringLiteral("SELECT ProId FROM remitos_productos WHERE RemId = ?"),
+                    {remId}, lineas))
+        return false;
+    for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext())
+        productos.insert(lineas.value(0).toInt());
+    return true;
+}
+
+QVariant loteOVacio(int lotId)
+{
+    return lotId != 0 ? QVariant(lotId) : QVariant(QMetaType::fromType<int>());
+}
+
+} // namespace
+
+GuardadoVenta::GuardadoVenta(DatabaseConnection &connection)
+    : m_db(connection)
+{
+}
+
+bool GuardadoVenta::guardar(Venta &venta)
+{
+    const bool cuentaCorriente = estado().ModuloCuentaCorriente == QLatin1String("Si");
+    const QString remNumero = venta.remNumero.trimmed();
+    QList<LineaDocumento> lineas = venta.lineas;
+    QList<DocumentoVenta> documentos;
+    GuardadoDocumento pasos(m_db);
+    const bool guardada = pasos.guardar([&]() -> bool {
+        documentos.clear();
+        const std::optional<QStringList> numeros
+            = numerosDeDocumentos(venta.numero, int(lineas.size()));
+        if (!numeros)
+            return pasos.rechazar(numeroNoConsecutivo());
+        for (const QString &numero : *numeros) {
+            if (!pasos.cabe(numero, largoNumero))
+                return false;
+        }
+        if (!pasos.cabe(remNumero, largoNumero))
+            return false;
+        QSet<int> delRemito;
+        if (!remNumero.isEmpty() && !leerRemito(pasos, remNumero, venta.remId, delRemito))
+            return false;
+        // Lines the note holds move no stock and need no lot.
+        for (const LineaDocumento &linea : std::as_const(lineas)) {
+            if (!delRemito.contains(linea.proId) && !pasos.conLote(linea))
+                return false;
+        }
+        if (venta.contacto && !pasos.actualizarContacto(*venta.contacto))
+            return false;
+        QHash<int, DatosProducto> productos;
+        if (!pasos.leerProductos(lineas, productos))
+            return false;
+
+        DocumentoVenta documento;
+        double total = 0.0;
+        // The document's summary, its link and its debtor entry.
+        const auto cerrar = [&]() -> bool {
+            documentos.append(documento);
+            if (!cuentaCorriente)
+                return true;
+            int ctaId = 0;
+            if (!pasos.movimientoCliente(QStringLiteral("Venta según ") + venta.tipoDocumento
+                                             + QStringLiteral(" número ") + documento.numero,
+                                         venta.fecha, total, 0, documento.venId, &ctaId)
+                || !pasos.ejecutar(QStringLiteral("UPDATE ventas SET CtaId = ? WHERE VenId = ?"),
+                                   {ctaId, documento.venId}))
+                return false;
+            return !GuardadoDocumento::esCredito(venta.tipoDocumento)
+                || pasos.consulta(QStringLiteral("deudor_insertar"),
+                                  {venta.empId, documento.venId, total});
+        };
+        const auto empezar = [&](const QString &numero) -> bool {
+            if (!pasos.consulta(QStringLiteral("Venta_Insertar"),
+                                {venta.tipoDocumento, numero, venta.fecha, venta.depId,
+                                 remNumero, venta.empId, venta.login}))
+                return false;
+            documento = {pasos.ultimoId(), numero};
+            total = 0.0;
+            return documento.venId > 0;
+        };
+
+        // A sale without lines is still one document.
+        if (lineas.isEmpty())
+            return empezar(numeros->first()) && cerrar();
+        for (int i = 0; i < lineas.size(); ++i) {
+            if (empiezaDocumento(i)
+                && ((i > 0 && !cerrar()) || !empezar(numeros->at(i / lineasPorDocumento))))
+                return false;
+            LineaDocumento &linea = lineas[i];
+            // A product deleted meanwhile gives no cost, currency, VAT or unit.
+            const DatosProducto producto = productos.value(linea.proId);
+            const LineaStock stock{linea.proId, linea.lote, linea.cantidad};
+            ResultadoStock movimiento;
+            if (remNumero.isEmpty())
+                movimiento = pasos.stock().bajaVenta(documento.venId, stock);
+            else if (!delRemito.contains(linea.proId))
+                movimiento = pasos.stock().bajaVentaFueraDeRemito(documento.venId, stock);
+            if (!pasos.mover(movimiento)
+                || !pasos.consulta(QStringLiteral("venta_producto_insertar"),
+                                   {documento.venId, linea.proId, producto.costo, linea.importe,
+                                    producto.moneda, producto.iva, linea.cantidad,
+                                    movimiento.banderaMovido(), loteOVacio(linea.lote)}))
+                return false;
+            linea.movido = movimiento.movido;
+            total += GuardadoCompra::totalLinea(linea.cantidad, linea.importe, producto.iva);
+            if (!pasos.movimientoCliente(
+                    GuardadoDocumento::conceptoLinea(linea.descripcion, linea.cantidad,
+                                                     producto.unidad),
+                    venta.fecha, 0,
+                    GuardadoCompra::importeLinea(linea.cantidad, linea.importe, producto.iva),
+                    documento.venId))
+                return false;
+        }
+        return cerrar();
+    });
+    if (!guardada)
+        return false;
+    venta.lineas = lineas;
+    venta.documentos = documentos;
+    return true;
+}
+
+} // namespace pexalo

@@ -1,0 +1,175 @@
+#include "ImpresionVenta.h"
+
+#include "DevolucionVenta.h"
+
+#include "core/Estado.h"
+#include "core/FuncionesComunes.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/Recordset.h"
+#include "data/Transaction.h"
+#include "forms/LineasDocumento.h"
+#include "office/DocumentoWord.h"
+#include "platform/MessageSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace pexalo {
+namespace {
+
+// The lines a print takes at most: the template has fifteen rows.
+constexpr int lineasImpresas = 15;
+
+struct Tablas {
+    QString plantilla;
+    QString lineas;
+    QString id;
+    QString cantidad;
+    QString precio;
+    QString impreso;
+};
+
+Tablas tablasDe(ImpresionVenta::Clase clase)
+{
+    if (clase == ImpresionVenta::Clase::Venta)
+        return {QStringLiteral("factura.dotx"), QStringLiteral("ventas_productos"),
+                QStringLiteral("VenId"), QStringLiteral("VenProCantidad"),
+                QStringLiteral("VenProPrecio"), QStringLiteral("VenProFacturado")};
+    return {QStringLiteral("devolucion.dotx"), QStringLiteral("ventas_devoluciones_productos"),
+            QStringLiteral("DevId"), QStringLiteral("DevProCantidad"),
+            QStringLiteral("DevProPrecio"), QStringLiteral("DevProFacturado")};
+}
+
+QString texto(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+ImpresionVenta::ImpresionVenta(DatabaseConnection &connection, Clase clase,
+                               ComandosSalida comandos)
+    : m_db(connection)
+    , m_clase(clase)
+    , m_comandos(std::move(comandos))
+{
+}
+
+QString ImpresionVenta::plantilla() const
+{
+    return QDir(estado().CarpetaBaseDatos).filePath(tablasDe(m_clase).plantilla);
+}
+
+std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &documento)
+{
+    const Tablas t = tablasDe(m_clase);
+    DocumentoWord word;
+    if (!QFileInfo::exists(plantilla()))
+        return QStringLiteral("No se ha encontrado la plantilla %1.").arg(plantilla());
+    if (!word.abrir(plantilla()))
+        return word.error();
+
+    word.escribirEnMarcador(QStringLiteral("txtNumero"),
+                            documento.tipoDocumento + QLatin1Char(' ') + documento.numero);
+    word.escribirEnMarcador(QStringLiteral("txtCliente"), documento.cliente);
+    if (!documento.ruc.isEmpty())
+        word.escribirEnMarcador(QStringLiteral("txtRUC"), documento.ruc);
+    else
+        word.escribirEnMarcador(QStringLiteral("txtConsumoFinal"), QStringLiteral("X"));
+    word.escribirEnMarcador(QStringLiteral("txtDireccion"), documento.direccion);
+    word.escribirEnMarcador(QStringLiteral("txtFecha"),
+                            QLocale::system().toString(documento.fecha, QLocale::ShortFormat));
+
+    Recordset lineas;
+    if (!m_db.execute(QStringLiteral("SELECT L.ProId, L.%1, L.%2, P.ProDescripcion, P.ProIVA "
+                                     "FROM %3 L LEFT JOIN productos P ON P.ProId = L.ProId "
+                                     "WHERE L.%4 = 0 AND L.%5 = ? ORDER BY L.ProId")
+                          .arg(t.cantidad, t.precio, t.lineas, t.impreso, t.id),
+                      {documento.id}, &lineas)
+             .ok)
+        return QStringLiteral("No se pudieron leer las líneas del documento.");
+    QVariantList impresas;
+    double subtotal = 0.0;
+    for (lineas.moveFirst(); !lineas.eof() && impresas.size() < lineasImpresas;
+         lineas.moveNext()) {
+        const QString i = QString::number(impresas.size() + 1);
+        const double cantidad = lineas.value(1).toDouble();
+        const double precio = lineas.value(2).toDouble();
+        word.escribirEnMarcador(QStringLiteral("txtCantidad") + i,
+                                LineasDocumento::textoNumero(cantidad));
+        word.escribirEnMarcador(QStringLiteral("txtProducto") + i, texto(lineas.value(3)));
+        word.escribirEnMarcador(QStringLiteral("txtIVA") + i, texto(lineas.value(4)));
+        word.escribirEnMarcador(QStringLiteral("txtPrecio") + i,
+                                LineasDocumento::textoNumero(precio));
+        word.escribirEnMarcador(QStringLiteral("txtSubTotal") + i,
+                                LineasDocumento::textoNumero(cantidad * precio));
+        subtotal += cantidad * precio;
+        impresas.append(lineas.value(0));
+    }
+    const double iva = estado().PorcentajeIva * subtotal / 100;
+    word.escribirEnMarcador(QStringLiteral("txtSubTotal"), LineasDocumento::textoNumero(subtotal));
+    word.escribirEnMarcador(QStringLiteral("txtIVA"), LineasDocumento::textoNumero(iva));
+    word.escribirEnMarcador(QStringLiteral("txtTotal"),
+                            LineasDocumento::textoNumero(subtotal + iva));
+
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("documento %1.docx").arg(documento.id));
+    if (!carpeta.isValid() || !word.guardar(archivo))
+        return word.error();
+    if (const std::optional<QString> fallo = SalidaDocumentos(m_comandos).imprimir(archivo, 2))
+        return fallo;
+
+    // Sent: its lines are printed, whatever the user says of the paper.
+    Transaction marcado(m_db);
+    bool ok = marcado.begun();
+    for (const QVariant &proId : std::as_const(impresas)) {
+        ok = ok
+            && m_db.execute(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND ProId = ?")
+                                .arg(t.lineas, t.impreso, t.id),
+                            {documento.id, proId})
+                   .ok;
+    }
+    if (!ok || !marcado.commit())
+        return QStringLiteral("El documento se imprimió, pero sus líneas no se pudieron marcar "
+                              "como impresas.");
+    return std::nullopt;
+}
+
+bool anularTrasImpresion(const QString &tipoAnulacion, int id,
+                         const std::function<bool()> &confirmarAdministrador)
+{
+    if (showMessage(QStringLiteral("¿El documento se imprimió correctamente?"),
+                    QStringLiteral("Confirme resultado"), MessageIcon::Question,
+                    MessageButtons::YesNo)
+        == MessageAnswer::Yes)
+        return false;
+    if (showMessage(QStringLiteral("¿Desea anular el documento y crear uno nuevo?"),
+                    QStringLiteral("Anular"), MessageIcon::Question, MessageButtons::YesNo)
+        != MessageAnswer::Yes)
+        return false;
+    if (!confirmarAdministrador())
+        return false;
+    return tipoAnulacion == QStringLiteral("Devolución Venta") ? anularDevolucionVenta(id)
+                                                               : AnularDocumento(tipoAnulacion, id);
+}
+
+bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso &documento,
+                            const std::function<bool()> &confirmarAdministrador)
+{
+    if (!ConexionPrincipal())
+        return false;
+    if (const std::optional<QString> fallo
+        = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento)) {
+        showMessage(*fallo, QStringLiteral("Atención"), MessageIcon::Warning);
+        return false;
+    }
+    return anularTrasImpresion(clase == ImpresionVenta::Clase::Venta
+                                   ? QStringLiteral("Venta")
+                                   : QStringLiteral("Devolución Venta"),
+                               documento.id, confirmarAdministrador);
+}
+
+} // namespace pexalo

@@ -1,0 +1,56 @@
+// The printed sale or sales-return document: the company's template filled
+// through its bookmarks with the document's header and at most fifteen of its
+// lines not printed yet, sent in two copies; the lines sent are then marked
+// printed in a small transaction of their own, so a document is never
+// printed twice.
+#pragma once
+
+#include "GuardadoVenta.h"
+
+#include "office/SalidaDocumentos.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace pexalo {
+
+class DatabaseConnection;
+
+class ImpresionVenta {
+public:
+    enum class Clase { Venta, DevolucionVenta };
+
+    ImpresionVenta(DatabaseConnection &connection, Clase clase,
+                   ComandosSalida comandos = ComandosSalida::deAjustes());
+
+    // Fills, sends and marks. The reason in words when the document was not
+    // sent (its lines then stay unprinted) or its lines could not be marked.
+    std::optional<QString> imprimir(const DocumentoImpreso &documento);
+
+    // The template in the database's folder: factura.dotx or devolucion.dotx.
+    QString plantilla() const;
+
+private:
+    DatabaseConnection &m_db;
+    Clase m_clase;
+    ComandosSalida m_comandos;
+};
+
+// What follows a print: "¿El documento se imprimió correctamente?"; on No,
+// the offer to annul it and start a new one, which an administrator must
+// confirm. The document is then annulled as tipoAnulacion ("Venta",
+// "Devolución Venta"); true when it was, and the form starts a new one.
+bool anularTrasImpresion(const QString &tipoAnulacion, int id,
+                         const std::function<bool()> &confirmarAdministrador);
+
+// The whole print of a form's document: the print itself (its failure shown,
+// the program going on) and the questions that follow. True when the
+// document was annulled.
+bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso &documento,
+                            const std::function<bool()> &confirmarAdministrador);
+
+} // namespace pexalo

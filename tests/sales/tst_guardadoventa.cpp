@@ -1,0 +1,635 @@
+// The sale save on every engine: what a sale writes (documents of at most
+// fifteen lines, lines, stock, customer movements, the summary and its link,
+// the debtor entry of a credit sale), a sale made from a delivery note,
+// refusals that store nothing, a failure at each statement leaving the
+// database as it was, two workstations selling from one lot at once, and the
+// annulment of a sale giving its open amount back once.
+#include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+#include "stock/EntornoStock.h"
+
+#include "core/Estado.h"
+#include "core/FuncionesComunes.h"
+#include "data/Conexiones.h"
+#include "purchases/GuardadoDevolucion.h"
+#include "sales/DevolucionVenta.h"
+#include "sales/GuardadoVenta.h"
+
+#include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <barrier>
+#include <mutex>
+
+using namespace pexalo;
+using namespace pexalo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+DatabaseConnection &db()
+{
+    return *ConexionPrincipal();
+}
+
+constexpr int cliente = 20; // customers
+constexpr int otroCliente = 21;
+constexpr int central = 1; // warehouse
+
+struct Productos {
+    int tornillo = 0; // VAT 10, unit "u"
+    int clavo = 0;    // VAT 0, unit "kg"
+    int exento = 0;   // VAT -10, unit "u"
+    int loteTornillo = 0;
+    int loteClavo = 0;
+    int loteExento = 0;
+};
+
+int producto(const QString &descripcion, double iva, const QString &unidad)
+{
+    if (!ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, ProUnidadMedida, "
+                  u"ProMoneda, ProCosto, ProDesactivado) VALUES (?, ?, ?, ?, '$', 1, 0)"_s,
+                  {descripcion.left(3), descripcion, iva, unidad}))
+        return 0;
+    return db().lastInsertId().toInt();
+}
+
+LineaDocumento linea(int proId, const QString &descripcion, double precio, double cantidad,
+                     int lote)
+{
+    LineaDocumento l;
+    l.proId = proId;
+    l.descripcion = descripcion;
+    l.importe = precio;
+    l.cantidad = cantidad;
+    l.lote = lote;
+    return l;
+}
+
+Venta venta(const QString &tipo, const QList<LineaDocumento> &lineas)
+{
+    Venta v;
+    v.tipoDocumento = tipo;
+    v.numero = u"7"_s;
+    v.fecha = QDate(2025, 6, 2);
+    v.depId = central;
+    v.empId = cliente;
+    v.login = u"pepe"_s;
+    v.lineas = lineas;
+    return v;
+}
+
+// The rows of a statement, "value|value" each, joined by "; ".
+QString filas(const QString &sql, const QVariantList &values = {})
+{
+    Recordset rows;
+    if (!db().execute(sql, values, &rows).ok)
+        return u"<failed>"_s;
+    QStringList texts;
+    for (; !rows.eof(); rows.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rows.fieldCount(); ++i) {
+            const QVariant value = rows.value(i);
+            cells.append(value.isNull() ? u"null"_s
+                         : value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+                             ? QString::number(value.toDouble())
+                             : value.toString());
+        }
+        texts.append(cells.join(u'|'));
+    }
+    return texts.join(u"; "_s);
+}
+
+// What a stored sale document amounts to: its movements, its link to its
+// summary, its debtor entry and its lines.
+QString estadoVenta(int venId)
+{
+    const QString enlace = filas(u"SELECT CASE WHEN V.CtaId = 0 THEN 'no link' "
+                                 u"WHEN C.CtaConcepto LIKE 'Venta seg%' AND C.VenId = V.VenId "
+                                 u"THEN 'linked' ELSE 'wrong link' END FROM ventas V "
+                                 u"LEFT JOIN cuenta_corriente C ON C.CtaId = V.CtaId "
+                                 u"WHERE V.VenId = ?"_s,
+                                 {venId});
+    return u"movements: %1 / %2 / debtor: %3 / lines: %4"_s.arg(
+        filas(u"SELECT CtaConcepto, CtaDebe, CtaHaber FROM cuenta_corriente "
+              u"WHERE VenId = ? ORDER BY CtaId"_s,
+              {venId}),
+        enlace, filas(u"SELECT EmpId, Importe FROM deudores WHERE VenId = ?"_s, {venId}),
+        filas(u"SELECT ProId, VenProCosto, VenProPrecio, VenProMoneda, VenProIVA, "
+              u"VenProCantidad, VenProBajaStock, LotId FROM ventas_productos WHERE VenId = ? "
+              u"ORDER BY ProId"_s,
+              {venId}));
+}
+
+QString cantidades(const Productos &p)
+{
+    return filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?, ?) ORDER BY LotId"_s,
+                 {p.loteTornillo, p.loteClavo, p.loteExento})
+        + u" / "_s
+        + filas(u"SELECT ProId, DepCantidad FROM depositos_productos WHERE ProId IN (?, ?, ?) "
+                u"ORDER BY ProId"_s,
+                {p.tornillo, p.clavo, p.exento});
+}
+
+// The boxes of two workstations at once, counted by title.
+class MensajesDePuestos : public MessageSink {
+public:
+    MensajesDePuestos() { m_previous = setMessageSink(this); }
+    ~MensajesDePuestos() override { setMessageSink(m_previous); }
+    MessageAnswer show(const Message &message) override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        titulos.append(message.title);
+        return MessageAnswer::Ok;
+    }
+    QStringList titulos;
+
+private:
+    std::mutex m_mutex;
+    MessageSink *m_previous = nullptr;
+};
+
+// Runs the work at once on two connections of their own, as two workstations do.
+bool enDosPuestos(const TestEngine &engine,
+                  const std::function<void(DatabaseConnection &)> &trabajo)
+{
+    const auto puesto = [&] {
+        DatabaseConnection connection;
+        connection.open(engine.dataSource);
+        trabajo(connection);
+    };
+    std::unique_ptr<QThread> uno(QThread::create(puesto));
+    std::unique_ptr<QThread> otro(QThread::create(puesto));
+    uno->start();
+    otro->start();
+    return uno->wait(300000) && otro->wait(300000);
+}
+
+} // namespace
+
+class TestGuardadoVenta : public QObject {
+    Q_OBJECT
+
+    RecordingMessageSink sink;
+    Productos p;
+
+    QString ids(QString texto) const
+    {
+        return texto.replace(u"{T}"_s, QString::number(p.tornillo))
+            .replace(u"{C}"_s, QString::number(p.clavo))
+            .replace(u"{E}"_s, QString::number(p.exento))
+            .replace(u"{LT}"_s, QString::number(p.loteTornillo))
+            .replace(u"{LC}"_s, QString::number(p.loteClavo))
+            .replace(u"{LE}"_s, QString::number(p.loteExento));
+    }
+
+    QList<LineaDocumento> dosLineas() const
+    {
+        return {linea(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
+                linea(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
+    }
+
+    // Lines of products of their own (VAT 0, 20 in their lot and warehouse),
+    // one of each at 1: a document holds a product once.
+    QList<LineaDocumento> otrasLineas(int cuantas)
+    {
+        QList<LineaDocumento> lineas;
+        for (int i = 0; i < cuantas; ++i) {
+            const QString nombre = u"Otro %1"_s.arg(i);
+            const int proId = producto(nombre, 0, u"u"_s);
+            const int lotId = nuevoLote(proId, central, 20);
+            if (!proId || !lotId
+                || !ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                             u"VALUES (?, ?, 20)"_s,
+                             {central, proId}))
+                return {};
+            lineas.append(linea(proId, nombre, 1, 1, lotId));
+        }
+        return lineas;
+    }
+
+    // A delivery note "R-1" of 5 Tornillo from the central warehouse, its
+    // stock already taken; the id of the note.
+    int remito(bool anulado = false)
+    {
+        if (!ejecutar(u"INSERT INTO remitos (RemNumero, RemFecha, DepIdOrigen, EmpId, UsuLogin, "
+                      u"RemAnulado) VALUES ('R-1', ?, ?, ?, 'pepe', ?)"_s,
+                      {QDate(2025, 6, 1), central, cliente, anulado ? 1 : 0}))
+            return 0;
+        const int remId = db().lastInsertId().toInt();
+        if (!ejecutar(u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, "
+                      u"RemProCantidad, RemProBajaStock, LotId) VALUES (?, ?, 10, 5, ?, ?)"_s,
+                      {remId, p.tornillo, anulado ? 0 : 1, p.loteTornillo}))
+            return 0;
+        return remId;
+    }
+
+private slots:
+    void initTestCase() { instalarEsquemas(); }
+
+    void init()
+    {
+        QFETCH(TestEngine, engine);
+        PEXALO_REQUIRE_ENGINE(engine);
+        usarMotor(engine);
+        for (const char *table : {"ventas_productos", "ventas", "cuenta_corriente", "deudores",
+                                  "remitos_productos", "remitos", "contactos",
+                                  "ventas_devoluciones_productos", "ventas_devoluciones"})
+            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
+        estado().LoginActual = u"pepe"_s;
+        estado().ModuloCuentaCorriente = u"Si"_s;
+        QVERIFY(nuevoDeposito(central, u"Central"_s));
+        const QString contacto = u"INSERT INTO contactos (EmpId, EmpNombreFantasia, VinId, "
+                                 u"EmpDesactivado) VALUES (?, ?, 1, 0)"_s;
+        QVERIFY(ejecutar(contacto, {cliente, u"Farmacia Sur"_s}));
+        QVERIFY(ejecutar(contacto, {otroCliente, u"Clínica Este"_s}));
+        p.tornillo = producto(u"Tornillo"_s, 10, u"u"_s);
+        p.clavo = producto(u"Clavo"_s, 0, u"kg"_s);
+        p.exento = producto(u"Exento"_s, -10, u"u"_s);
+        p.loteTornillo = nuevoLote(p.tornillo, central, 20);
+        p.loteClavo = nuevoLote(p.clavo, central, 20);
+        p.loteExento = nuevoLote(p.exento, central, 20);
+        QVERIFY(p.loteTornillo && p.loteClavo && p.loteExento);
+        for (const int proId : {p.tornillo, p.clavo, p.exento})
+            QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                             u"VALUES (?, ?, 20)"_s,
+                             {central, proId}));
+        sink.messages.clear();
+        QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
+    }
+
+    void cleanup() { dejarMotor(); }
+
+    // A new sale of one document: stock out of the warehouse and the lots,
+    // one movement per line (with VAT, in Haber), the summary with the total
+    // in Debe and its link, and the debtor entry of a credit sale, only with
+    // the current-account module on.
+    void nueva_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<QString>("lineas"); // "two", "negative VAT"
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("stock");
+        const QString dos = u"movements: Tornillo  5 u|0|55; Clavo  2 kg|0|6; "
+                            u"Venta según %1 número 7|61|0 / linked / debtor: %2 / "
+                            u"lines: {T}|1|10|$|10|5|1|{LT}; {C}|1|3|$|0|2|1|{LC}"_s;
+        const QString dosStock = u"15; 18; 20 / {T}|15; {C}|18; {E}|20"_s;
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
+            };
+            *fila("cash") << u"Contado"_s << u"Si"_s << u"two"_s
+                          << dos.arg(u"Contado"_s, QString()) << dosStock;
+            *fila("credit") << u"Crédito"_s << u"Si"_s << u"two"_s
+                            << dos.arg(u"Crédito"_s, u"20|61"_s) << dosStock;
+            *fila("credit card") << u"Crédito - Con tarjeta"_s << u"Si"_s << u"two"_s
+                                 << dos.arg(u"Crédito - Con tarjeta"_s, u"20|61"_s) << dosStock;
+            *fila("module off") << u"Crédito"_s << u"No"_s << u"two"_s
+                                << u"movements: Tornillo  5 u|0|55; Clavo  2 kg|0|6 / no link / "
+                                   u"debtor:  / lines: {T}|1|10|$|10|5|1|{LT}; "
+                                   u"{C}|1|3|$|0|2|1|{LC}"_s
+                                << dosStock;
+            *fila("negative VAT: total without it, movement with it")
+                << u"Crédito"_s << u"Si"_s << u"negative VAT"_s
+                << u"movements: Exento  2 u|0|18; Venta según Crédito número 7|20|0 / linked / "
+                   u"debtor: 20|20 / lines: {E}|1|10|$|-10|2|1|{LE}"_s
+                << u"20; 20; 18 / {T}|20; {C}|20; {E}|18"_s;
+        }
+    }
+    void nueva()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, modulo);
+        QFETCH(QString, lineas);
+        QFETCH(QString, esperado);
+        QFETCH(QString, stock);
+        estado().ModuloCuentaCorriente = modulo;
+        Venta v = venta(tipo, lineas == u"two"
+                                  ? dosLineas()
+                                  : QList{linea(p.exento, u"Exento"_s, 10, 2, p.loteExento)});
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        QCOMPARE(v.documentos.size(), 1);
+        QCOMPARE(v.documentos.first().numero, u"7"_s);
+        for (const LineaDocumento &guardada : std::as_const(v.lineas))
+            QVERIFY(guardada.movido);
+        QCOMPARE(estadoVenta(v.documentos.first().venId), ids(esperado));
+        QCOMPARE(cantidades(p), ids(stock));
+        QCOMPARE(filas(u"SELECT TipDocDescripcion, VenNumero, DepIdOrigen, RemNumero, EmpId, "
+                       u"UsuLogin, VenAnulada FROM ventas WHERE VenId = ?"_s,
+                       {v.documentos.first().venId}),
+                 tipo + u"|7|1||20|pepe|0"_s);
+        QCOMPARE(sink.messages.size(), 0);
+    }
+
+    // Sixteen lines make two documents of fifteen and one, numbered one after
+    // the other, each with its own total, summary, link and debtor entry.
+    void dieciseisLineas_data() { addEngineRows(); }
+    void dieciseisLineas()
+    {
+        QList<LineaDocumento> lineas = otrasLineas(15);
+        QCOMPARE(lineas.size(), 15);
+        lineas.append(linea(p.tornillo, u"Tornillo"_s, 10, 1, p.loteTornillo));
+        Venta v = venta(u"Crédito"_s, lineas);
+        v.numero = u"0099"_s;
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        QCOMPARE(v.documentos.size(), 2);
+        QCOMPARE(v.documentos.at(0).numero, u"0099"_s);
+        QCOMPARE(v.documentos.at(1).numero, u"100"_s);
+        const int primero = v.documentos.at(0).venId;
+        const int segundo = v.documentos.at(1).venId;
+        QVERIFY(primero != segundo);
+        QCOMPARE(filas(u"SELECT VenNumero FROM ventas ORDER BY VenId"_s), u"0099; 100"_s);
+        QCOMPARE(filas(u"SELECT COUNT(*), SUM(VenProCantidad) FROM ventas_productos "
+                       u"WHERE VenId = ?"_s,
+                       {primero}),
+                 u"15|15"_s);
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe FROM cuenta_corriente "
+                       u"WHERE CtaConcepto LIKE 'Venta seg%' ORDER BY CtaId"_s),
+                 u"Venta según Crédito número 0099|15; Venta según Crédito número 100|11"_s);
+        QVERIFY(estadoVenta(primero).contains(u"/ linked /"_s));
+        QVERIFY(estadoVenta(segundo).contains(u"/ linked /"_s));
+        QCOMPARE(filas(u"SELECT VenId, Importe FROM deudores ORDER BY VenId"_s),
+                 u"%1|15; %2|11"_s.arg(primero).arg(segundo));
+        QCOMPARE(filas(u"SELECT COUNT(*) FROM cuenta_corriente WHERE VenId = ?"_s, {segundo}),
+                 u"2"_s);
+        QCOMPARE(cantidades(p), ids(u"19; 20; 20 / {T}|19; {C}|20; {E}|20"_s));
+        QCOMPARE(filas(u"SELECT COUNT(*), SUM(LotCantidad) FROM lotes WHERE LotCantidad = 19"_s),
+                 u"16|304"_s);
+    }
+
+    // A sale made from a delivery note: the note's lines left with the note
+    // and are stored as not moved, with their lot; a line added by hand moves.
+    void desdeRemito_data() { addEngineRows(); }
+    void desdeRemito()
+    {
+        const int remId = remito();
+        QVERIFY(remId);
+        Venta v = venta(u"Contado"_s, dosLineas());
+        v.remNumero = u" R-1 "_s;
+        v.remId = remId;
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        QVERIFY(!v.lineas.at(0).movido);
+        QVERIFY(v.lineas.at(1).movido);
+        const int venId = v.documentos.first().venId;
+        QCOMPARE(filas(u"SELECT RemNumero FROM ventas WHERE VenId = ?"_s, {venId}), u"R-1"_s);
+        QCOMPARE(filas(u"SELECT ProId, VenProBajaStock, LotId FROM ventas_productos "
+                       u"WHERE VenId = ? ORDER BY ProId"_s,
+                       {venId}),
+                 ids(u"{T}|0|{LT}; {C}|1|{LC}"_s));
+        QCOMPARE(cantidades(p), ids(u"20; 18; 20 / {T}|20; {C}|18; {E}|20"_s));
+        // The movements do not depend on where the goods left from.
+        QCOMPARE(filas(u"SELECT SUM(CtaHaber) FROM cuenta_corriente WHERE VenId = ?"_s, {venId}),
+                 u"61"_s);
+        // Annulling it gives back only what the sale itself took.
+        QVERIFY(AnularDocumento(u"Venta"_s, venId));
+        QCOMPARE(cantidades(p), ids(u"20; 20; 20 / {T}|20; {C}|18; {E}|20"_s));
+    }
+
+    // Refused before anything is written, with one message: a "Remito:" that
+    // names no delivery note or an annulled one, more than fifteen lines with
+    // a number that cannot be counted on, a line without a lot, a short lot.
+    void rechazos_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso)
+                         << engine << QString::fromLatin1(caso));
+            };
+            *fila("no such delivery note")
+                << u"Atención: El remito R-9 no existe o está anulado."_s;
+            *fila("annulled delivery note")
+                << u"Atención: El remito R-1 no existe o está anulado."_s;
+            *fila("sixteen lines, number not whole")
+                << u"Atención: El documento tiene más de 15 líneas"_s;
+            *fila("line without a lot")
+                << u"Atención: El producto Clavo no tiene Lote."_s;
+            *fila("lot short") << u"Verifique: "_s;
+            *fila("number too long")
+                << u"Atención: El texto \"1234567890123\" es demasiado largo"_s;
+        }
+    }
+    void rechazos()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        if (caso == u"no such delivery note") {
+            QVERIFY(remito());
+            v.remNumero = u"R-9"_s;
+        } else if (caso == u"annulled delivery note") {
+            QVERIFY(remito(true));
+            v.remNumero = u"R-1"_s;
+        } else if (caso == u"sixteen lines, number not whole") {
+            v.numero = u"A-7"_s;
+            v.lineas += otrasLineas(14);
+        } else if (caso == u"line without a lot") {
+            v.lineas[1].lote = 0;
+        } else if (caso == u"lot short") {
+            v.lineas[1].cantidad = 21;
+        } else {
+            v.numero = u"1234567890123"_s;
+        }
+        const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
+        QVERIFY(!GuardadoVenta(db()).guardar(v));
+        QCOMPARE(sink.messages.size(), 1);
+        const QString visto = sink.messages.first().title + u": "_s + sink.messages.first().text;
+        QVERIFY2(visto.startsWith(mensaje), qPrintable(visto));
+        QVERIFY(v.documentos.isEmpty());
+        QVERIFY(snapshot(db(), schemaTables(db())) == antes);
+    }
+
+    // A failure at any statement of the save leaves the database as it was,
+    // with one message: a credit sale of two documents, from a delivery note
+    // with a line added by hand, writing the customer's data back.
+    void cadaSentenciaFalla_data() { addEngineRows(); }
+    void cadaSentenciaFalla()
+    {
+        const int remId = remito();
+        QVERIFY(remId);
+        QList<LineaDocumento> lineas = dosLineas() + otrasLineas(14);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            Venta v = venta(u"Crédito"_s, lineas);
+            v.remNumero = u"R-1"_s;
+            v.contacto = DatosContacto{cliente, u"Farmacia Sur S.A."_s, u"30-1"_s, u"Calle 1"_s};
+            GuardadoVenta(db()).guardar(v);
+        });
+        QCOMPARE(filas(u"SELECT COUNT(*), SUM(Importe) FROM deudores"_s), u"2|75"_s);
+        QCOMPARE(filas(u"SELECT EmpNombreFantasia FROM contactos WHERE EmpId = ?"_s, {cliente}),
+                 u"Farmacia Sur S.A."_s);
+        QCOMPARE(cantidades(p), ids(u"20; 18; 20 / {T}|20; {C}|18; {E}|20"_s));
+        QCOMPARE(filas(u"SELECT COUNT(*) FROM lotes WHERE LotCantidad = 19"_s), u"14"_s);
+    }
+
+    // Two workstations sell from the same lot at once, more than it holds:
+    // nothing is lost, the lot never goes below zero, every stored sale has
+    // its own key and its own summary.
+    void dosPuestos_data() { addEngineRows(); }
+    void dosPuestos()
+    {
+        QFETCH(TestEngine, engine);
+        constexpr int porPuesto = 10;
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 15 WHERE LotId = ?"_s,
+                         {p.loteTornillo}));
+        std::atomic<int> guardadas = 0;
+        std::atomic<int> rechazadas = 0;
+        std::barrier juntos(2);
+        const int proId = p.tornillo;
+        const int lotId = p.loteTornillo;
+        // Refusals are expected here: each workstation's is counted.
+        MensajesDePuestos mensajes;
+        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+            for (int i = 0; i < porPuesto; ++i) {
+                juntos.arrive_and_wait();
+                Venta v = venta(u"Crédito"_s, {linea(proId, u"Tornillo"_s, 10, 1, lotId)});
+                if (GuardadoVenta(connection).guardar(v) && v.documentos.size() == 1)
+                    ++guardadas;
+                else
+                    ++rechazadas;
+            }
+        }));
+        QCOMPARE(guardadas.load(), 15);
+        QCOMPARE(rechazadas.load(), 5);
+        QCOMPARE(mensajes.titulos, QStringList(5, u"Verifique"_s));
+        QCOMPARE(filas(u"SELECT COUNT(*), COUNT(DISTINCT VenId) FROM ventas"_s), u"15|15"_s);
+        QCOMPARE(filas(u"SELECT COUNT(*) FROM deudores"_s), u"15"_s);
+        QCOMPARE(filas(u"SELECT COUNT(*) FROM ventas V JOIN cuenta_corriente C "
+                       u"ON C.CtaId = V.CtaId AND C.VenId = V.VenId"_s),
+                 u"15"_s);
+        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lotId}), u"0"_s);
+        QCOMPARE(filas(u"SELECT DepCantidad FROM depositos_productos WHERE ProId = ?"_s, {proId}),
+                 u"5"_s);
+    }
+
+    // The return of a credit sale made from a delivery note: the goods go back
+    // into the lots the sale named (also those the note moved), the debtor
+    // entry is lowered once by the return's total and given back once by its
+    // annulment, which is refused while a lot no longer holds the goods.
+    void devolucion_data() { addEngineRows(); }
+    void devolucion()
+    {
+        const int remId = remito();
+        QVERIFY(remId);
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        v.remNumero = u"R-1"_s;
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        QCOMPARE(cantidades(p), ids(u"20; 18; 20 / {T}|20; {C}|18; {E}|20"_s));
+
+        const DescriptorDevolucion descriptor = devolucionVenta();
+        Devolucion d;
+        d.tipoDocumento = u"Nota de crédito"_s;
+        d.numero = u"1"_s;
+        d.fecha = QDate(2025, 6, 3);
+        d.idReferido = venId;
+        d.numeroReferido = u"7"_s;
+        d.empId = cliente;
+        d.login = u"pepe"_s;
+        d.lineas = {linea(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
+                    linea(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
+        QVERIFY(GuardadoDevolucion(db(), descriptor).guardar(d));
+        const int devId = d.devIds.first();
+        QCOMPARE(cantidades(p), ids(u"22; 19; 20 / {T}|22; {C}|19; {E}|20"_s));
+        QCOMPARE(filas(u"SELECT ProId, DevProPrecio, DevProAltaStock, LotId FROM "
+                       u"ventas_devoluciones_productos WHERE DevId = ? ORDER BY ProId"_s,
+                       {devId}),
+                 ids(u"{T}|10|1|{LT}; {C}|3|1|{LC}"_s));
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe, CtaHaber, VenId FROM cuenta_corriente "
+                       u"WHERE CtaFecha = ? ORDER BY CtaId"_s,
+                       {QDate(2025, 6, 3)}),
+                 u"Tornillo  2 u|22|0|0; Clavo  1 kg|3|0|0; "
+                 u"Devolución según Nota de crédito número 1|0|25|0"_s);
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"36"_s);
+
+        // Refused while a lot no longer holds what came back: nothing changes.
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 1 WHERE LotId = ?"_s,
+                         {p.loteTornillo}));
+        const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
+        QString rechazo;
+        QVERIFY(!anularDevolucionVenta(db(), devId, &rechazo));
+        QVERIFY2(rechazo.startsWith(u"No es posible anular la devolución"_s), qPrintable(rechazo));
+        QVERIFY(snapshot(db(), schemaTables(db())) == antes);
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 22 WHERE LotId = ?"_s,
+                         {p.loteTornillo}));
+
+        for (int vez = 0; vez < 2; ++vez) {
+            rechazo.clear();
+            QVERIFY(anularDevolucionVenta(db(), devId, &rechazo));
+            QCOMPARE(rechazo, QString());
+            QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
+            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
+                           {p.loteTornillo, p.loteClavo}),
+                     u"20; 18"_s);
+            QCOMPARE(filas(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s,
+                           {devId}),
+                     u"1"_s);
+        }
+        QCOMPARE(sink.messages.size(), 0);
+    }
+
+    // A failure at any statement of a sales return's save, and of its
+    // annulment, leaves the database as it was, with one message.
+    void devolucionCadaSentenciaFalla_data() { addEngineRows(); }
+    void devolucionCadaSentenciaFalla()
+    {
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        const DescriptorDevolucion descriptor = devolucionVenta();
+        const auto devolucion = [&] {
+            Devolucion d;
+            d.tipoDocumento = u"Nota de crédito"_s;
+            d.numero = u"1"_s;
+            d.fecha = QDate(2025, 6, 3);
+            d.idReferido = venId;
+            d.numeroReferido = u"7"_s;
+            d.empId = cliente;
+            d.login = u"pepe"_s;
+            d.lineas = {linea(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
+                        linea(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
+            return d;
+        };
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            Devolucion d = devolucion();
+            GuardadoDevolucion(db(), descriptor).guardar(d);
+        });
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"36"_s);
+        const int devId
+            = valor(u"SELECT DevId FROM ventas_devoluciones WHERE VenId = ?"_s, {venId}).toInt();
+        QVERIFY(devId);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { anularDevolucionVenta(devId); });
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
+        // An annulment gives lots back; warehouse totals stay as the return left them.
+        QCOMPARE(cantidades(p), ids(u"15; 18; 20 / {T}|17; {C}|19; {E}|20"_s));
+    }
+
+    // Annulling a credit sale gives its stock back and settles its debtor
+    // entry, once, however often it is annulled.
+    void anular_data() { addEngineRows(); }
+    void anular()
+    {
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(AnularDocumento(u"Venta"_s, venId));
+            QCOMPARE(filas(u"SELECT EmpId, Importe FROM deudores WHERE VenId = ?"_s, {venId}),
+                     u"20|0"_s);
+            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
+                           {p.loteTornillo, p.loteClavo}),
+                     u"20; 20"_s);
+            QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}), u"1"_s);
+        }
+        QCOMPARE(sink.messages.size(), 0);
+    }
+};
+
+PEXALO_TEST_MAIN(TestGuardadoVenta)
+#include "tst_guardadoventa.moc"

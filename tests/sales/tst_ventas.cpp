@@ -1,0 +1,496 @@
+// The sale list and the sale entry form on every engine, driven as a user
+// drives them: the list's window, its search (sales without sector or
+// customer found), the annulment's questions and what it changes; the form
+// taking a delivery note's customer and lines, showing an annulled sale, and
+// storing a sale whose documents are then printed once each; the printed
+// document and the questions after it; the sales-return form taking over a
+// sale made from a delivery note, and the sales-return list.
+#include "support/DocumentDriver.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+#include "stock/EntornoStock.h"
+
+#include "core/ArchivosPrograma.h"
+#include "core/Estado.h"
+#include "core/FuncionesComunes.h"
+#include "core/FormRegistry.h"
+#include "forms/ListaDocumentos.h"
+#include "purchases/frmDetalleDevolucion.h"
+#include "sales/DevolucionVenta.h"
+#include "sales/ImpresionVenta.h"
+#include "sales/ListaVentas.h"
+#include "sales/ListaVentasDevoluciones.h"
+#include "sales/frmDetalleVenta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTableView>
+
+using namespace pexalo;
+using namespace pexalo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+DatabaseConnection &db()
+{
+    return *ConexionPrincipal();
+}
+
+const QVariant nulo = QVariant(QMetaType::fromType<QString>());
+constexpr int central = 1;
+constexpr int cliente = 20;
+
+int venta(const QVariant &numero, const QDate &fecha, int empId, const QVariant &remito = nulo,
+          bool anulada = false)
+{
+    if (!ejecutar(u"INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, "
+                  u"RemNumero, EmpId, UsuLogin, VenAnulada, CtaId) "
+                  u"VALUES ('Crédito', ?, ?, 1, ?, ?, 'pepe', ?, 0)"_s,
+                  {numero, fecha, remito, empId, anulada ? 1 : 0}))
+        return 0;
+    return db().lastInsertId().toInt();
+}
+
+QTableView *grilla(const ListaDocumentos &lista)
+{
+    return lista.findChild<QTableView *>(u"dtgLista"_s);
+}
+
+QString texto(const QString &sql, const QVariantList &values = {})
+{
+    const QVariant value = valor(sql, values);
+    return value.isNull() ? u"null"_s : QString::number(value.toDouble());
+}
+
+// The text of a filled document's body, its runs joined.
+QString textoDocx(const QString &archivo)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, archivo, u"word/document.xml"_s});
+    if (!unzip.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput())
+        .remove(QRegularExpression(u"<[^>]*>"_s));
+}
+
+void escribirGuion(const QString &ruta, const QByteArray &texto)
+{
+    QFile archivo(ruta);
+    if (archivo.open(QIODevice::WriteOnly))
+        archivo.write(texto);
+    archivo.close();
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class TestVentas : public QObject {
+    Q_OBJECT
+
+    RecordingMessageSink sink;
+    int m_preguntasAdministrador = 0;
+
+    std::unique_ptr<ListaDocumentos> lista(const std::optional<QString> &busqueda = {})
+    {
+        auto made = std::make_unique<ListaDocumentos>(listaVentas());
+        made->pedirTexto = [busqueda](QWidget *, const QString &, const QString &) {
+            return busqueda;
+        };
+        made->confirmarAdministrador = [this](QWidget *) {
+            ++m_preguntasAdministrador;
+            return true;
+        };
+        return made;
+    }
+
+    void elegirFila(ListaDocumentos &form, const QString &numero)
+    {
+        const int fila = int(filasDe(grilla(form), {1}).indexOf(numero));
+        QVERIFY2(fila >= 0, qPrintable(numero));
+        grilla(form)->setCurrentIndex(grilla(form)->model()->index(fila, 0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        instalarEsquemas();
+        FormRegistry::instance().registerForm(u"frmDetalleVenta"_s,
+                                              [] { return new frmDetalleVenta; });
+        FormRegistry::instance().registerForm(u"frmDetalleVentaDevolucion"_s,
+                                              [] { return nuevoFormularioDevolucionVenta(); });
+    }
+
+    void init()
+    {
+        QFETCH(TestEngine, engine);
+        PEXALO_REQUIRE_ENGINE(engine);
+        usarMotor(engine);
+        for (const char *table : {"ventas_productos", "ventas", "contactos", "deudores",
+                                  "cuenta_corriente", "remitos", "remitos_productos", "sectores",
+                                  "ventas_devoluciones_productos", "ventas_devoluciones"})
+            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
+        estado().LoginActual = u"pepe"_s;
+        estado().IdiomaActual = 1;
+        estado().ModuloCuentaCorriente = u"Si"_s;
+        estado().ImprimeVentas = u"No"_s;
+        sink.messages.clear();
+        sink.answers.clear();
+        m_preguntasAdministrador = 0;
+        QVERIFY(nuevoDeposito(central, u"Central"_s));
+        QVERIFY(ejecutar(u"INSERT INTO contactos (EmpId, EmpNombreFantasia, EmpRuc, EmpDireccion, "
+                         u"VinId, EmpDesactivado) VALUES (?, 'Farmacia Sur', '30-77', 'Calle 9', "
+                         u"1, 0)"_s,
+                         {cliente}));
+        QTest::failOnWarning(QRegularExpression(u"^Unexpected"_s));
+    }
+
+    // The printed document: the invoice template in the database's folder
+    // filled with the header and at most fifteen unprinted lines, sent in two
+    // copies (here to a command that records them), and those lines marked.
+    void impresion_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("ruc");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<QStringList>("contiene");
+        QTest::addColumn<QString>("pendientes");
+        QTest::addColumn<bool>("devolucion");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: sales return", qPrintable(engine.name))
+                << engine << u"30-77"_s << 2 << QStringList{u"Contado 55"_s, u"Producto 1"_s}
+                << u"0"_s << true;
+            QTest::addRow("%s: final consumer", qPrintable(engine.name))
+                << engine << QString() << 2
+                << QStringList{u"Contado 55"_s, u"Farmacia Sur"_s, u"X"_s, u"Calle 9"_s,
+                               u"Producto 0"_s, u"Producto 1"_s, u"2.5"_s, u"3.5"_s}
+                << u"0"_s << false;
+            QTest::addRow("%s: with tax id", qPrintable(engine.name))
+                << engine << u"30-77"_s << 1 << QStringList{u"30-77"_s, u"Producto 0"_s}
+                << u"0"_s << false;
+            QTest::addRow("%s: sixteen lines, fifteen printed", qPrintable(engine.name))
+                << engine << u"30-77"_s << 16 << QStringList{u"Producto 14"_s} << u"1"_s
+                << false;
+        }
+    }
+    void impresion()
+    {
+        QFETCH(QString, ruc);
+        QFETCH(int, lineas);
+        QFETCH(QStringList, contiene);
+        QFETCH(QString, pendientes);
+        QFETCH(bool, devolucion);
+        const QString plantilla = devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s;
+        const QString lineasTabla = devolucion ? u"ventas_devoluciones_productos"_s
+                                               : u"ventas_productos"_s;
+        const QString prefijo = devolucion ? u"Dev"_s : u"Ven"_s;
+        QTemporaryDir carpeta;
+        estado().CarpetaBaseDatos = carpeta.path();
+        estado().PorcentajeIva = 10;
+        QVERIFY(QFile::copy(archivoPrograma(plantilla), carpeta.filePath(plantilla)));
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
+        const QString registro = carpeta.filePath(u"impreso.docx"_s);
+        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        escribirGuion(imprimir, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
+        int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        if (devolucion) {
+            QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, EmpId, "
+                             u"DevAnulada, CtaId, VenId) VALUES ('55', '55', ?, 0, 0, ?)"_s,
+                             {cliente, venId}));
+            venId = db().lastInsertId().toInt();
+        }
+        for (int i = 0; i < lineas; ++i) {
+            const int proId = nuevoProducto(u"Producto %1"_s.arg(i));
+            QVERIFY(ejecutar(u"INSERT INTO %1 (%2Id, ProId, %2ProPrecio, %2ProCantidad, LotId) "
+                             u"VALUES (?, ?, ?, 1, 0)"_s.arg(lineasTabla, prefijo),
+                             {venId, proId, 2.5 + i}));
+        }
+        const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc,
+                                         u"Calle 9"_s, QDate(2024, 3, 5)};
+        ImpresionVenta impresion(db(),
+                                 devolucion ? ImpresionVenta::Clase::DevolucionVenta
+                                            : ImpresionVenta::Clase::Venta,
+                                 {convertir + u" {archivo} {carpeta}"_s,
+                                  imprimir + u" {copias} {archivo} "_s + registro});
+        const std::optional<QString> fallo = impresion.imprimir(documento);
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QFile copias(registro + u".copias"_s);
+        QVERIFY(copias.open(QIODevice::ReadOnly));
+        QCOMPARE(copias.readAll().trimmed(), QByteArray("2"));
+        const QString impreso = textoDocx(registro);
+        for (const QString &parte : std::as_const(contiene))
+            QVERIFY2(impreso.contains(parte), qPrintable(parte + u" in "_s + impreso));
+        QCOMPARE(impreso.contains(u"Producto 15"_s), false);
+        const QString sinImprimir = u"SELECT COUNT(*) FROM %1 WHERE %2Id = ? "
+                                    u"AND %2ProFacturado = 0"_s.arg(lineasTabla, prefijo);
+        QCOMPARE(texto(sinImprimir, {venId}), pendientes);
+        // Printed again, only what was left goes, and nothing at all is no failure.
+        QVERIFY(!impresion.imprimir(documento));
+        QCOMPARE(texto(sinImprimir, {venId}), u"0"_s);
+        // Without the template nothing is sent or marked.
+        QVERIFY(QFile::remove(carpeta.filePath(plantilla)));
+        QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
+            u"No se ha encontrado la plantilla"_s));
+    }
+
+    // The questions after a print: printed well, or not annulled, or annulled
+    // once an administrator confirms.
+    void trasImprimir_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QList<bool>>("respuestas");
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<bool>("anulada");
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
+            };
+            *fila("printed well") << QList<bool>{true} << true << 1 << false;
+            *fila("not printed, kept") << QList<bool>{false, false} << true << 2 << false;
+            *fila("annulled") << QList<bool>{false, true} << true << 2 << true;
+            *fila("administrator refuses") << QList<bool>{false, true} << false << 2 << false;
+        }
+    }
+    void trasImprimir()
+    {
+        QFETCH(QList<bool>, respuestas);
+        QFETCH(bool, administrador);
+        QFETCH(int, preguntas);
+        QFETCH(bool, anulada);
+        const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        for (const bool si : respuestas)
+            sink.answers.append(si ? MessageAnswer::Yes : MessageAnswer::No);
+        QCOMPARE(anularTrasImpresion(u"Venta"_s, venId, [&] { return administrador; }), anulada);
+        QCOMPARE(sink.messages.size(), preguntas);
+        QCOMPARE(sink.messages.first().text, u"¿El documento se imprimió correctamente?"_s);
+        QCOMPARE(sink.messages.first().title, u"Confirme resultado"_s);
+        if (preguntas > 1) {
+            QCOMPARE(sink.messages.at(1).text, u"¿Desea anular el documento y crear uno nuevo?"_s);
+            QCOMPARE(sink.messages.at(1).title, u"Anular"_s);
+        }
+        QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
+                 anulada ? u"1"_s : u"0"_s);
+    }
+
+    // The sales-return form takes over a sale made from a delivery note with
+    // each line's lot, although the sale moved no stock itself; the list of
+    // sales returns shows it as designed and annuls it in its own words.
+    void devolucion_data() { addEngineRows(); }
+    void devolucion()
+    {
+        const int tornillo = nuevoProducto(u"Tornillo"_s);
+        const int lote = nuevoLote(tornillo, central, 20);
+        QVERIFY(tornillo && lote);
+        const int venId = venta(u"7"_s, QDate(2024, 3, 5), cliente, u"R-1"_s);
+        QVERIFY(ejecutar(u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, "
+                         u"VenProCantidad, VenProBajaStock, LotId) VALUES (?, ?, 2.5, 4, 0, ?)"_s,
+                         {venId, tornillo, lote}));
+        auto *form = FormRegistry::instance().form<frmDetalleDevolucion>(
+            u"frmDetalleVentaDevolucion"_s);
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), u"frmDetalleVentaDevolucion"_s);
+        form->agregando = true;
+        form->CargarDev(0);
+        form->show();
+        form->CargarVen(u" 7 "_s);
+        QCOMPARE(form->idReferido(), venId);
+        QCOMPARE(form->findChild<QLineEdit *>(u"txtCliente"_s)->text(), u"Farmacia Sur"_s);
+        QCOMPARE(lines(form, u"lvDevPro"_s),
+                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+
+        QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (TipDocDescripcion, DevNumero, "
+                         u"DevFecha, VenNumero, EmpId, UsuLogin, DevAnulada, CtaId, VenId) "
+                         u"VALUES ('Nota de crédito', '3', ?, '7', ?, 'pepe', 0, 0, ?)"_s,
+                         {QDate(2024, 3, 6), cliente, venId}));
+        const int devId = db().lastInsertId().toInt();
+        auto lista = std::make_unique<ListaDocumentos>(listaVentasDevoluciones());
+        lista->confirmarAdministrador = [](QWidget *) { return true; };
+        QCOMPARE(lista->windowTitle(), u"Devoluciones de Ventas - Pexalo"_s);
+        press(lista.get(), 4);
+        QCOMPARE(filasDe(grilla(*lista), {0, 1, 2, 3, 4, 5, 6}),
+                 QStringList{u"Nota de crédito|3|6-mar-24|7|Farmacia Sur|No|pepe"_s});
+        grilla(*lista)->setCurrentIndex(grilla(*lista)->model()->index(0, 0));
+        sink.answers = {MessageAnswer::Yes};
+        press(lista.get(), 5);
+        QCOMPARE(sink.texts(), QStringList{u"Esta seguro que desa Anular la devolución Nro. 3\r\n"
+                                           u"(esta acción no se puede deshacer)"_s});
+        QCOMPARE(texto(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s, {devId}),
+                 u"1"_s);
+    }
+
+    void cleanup()
+    {
+        for (const QString &nombre : {u"frmDetalleVenta"_s, u"frmDetalleVentaDevolucion"_s}) {
+            if (QWidget *open = FormRegistry::instance().openForm(nombre))
+                open->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dejarMotor();
+    }
+
+    // The window as designed, a sale whose customer is gone listed too, and
+    // a search that finds sales although none has a sector.
+    void ventana_data() { addEngineRows(); }
+    void ventana()
+    {
+        QVERIFY(venta(u"7"_s, QDate(2024, 3, 5), cliente, u"R-1"_s));
+        QVERIFY(venta(u"8"_s, QDate(2024, 3, 6), 99, nulo, true));
+        const auto form = lista(u"sur"_s);
+        QCOMPARE(form->windowTitle(), u"Ventas - Pexalo"_s);
+        QStringList botones;
+        for (int index = 0; QAbstractButton *boton = commandButton(form.get(), index); ++index)
+            botones.append(boton->text() + u'/' + boton->toolTip());
+        QCOMPARE(botones, (QStringList{u"Nuevo/Ingresar una nueva Venta"_s,
+                                       u"Editar/Modificar la Venta seleccionada"_s,
+                                       u"Imprimir/Imprimir la lista de Ventas"_s,
+                                       u"Buscar/Buscar por la descripción"_s,
+                                       u"Actualizar/Muestra todos los datos"_s,
+                                       u"Anular/Anular la Venta seleccionada"_s,
+                                       u"Atras/Volver al menú principal"_s}));
+        press(form.get(), 4);
+        QCOMPARE(filasDe(grilla(*form), {0, 1, 2, 3, 4, 5, 6}),
+                 (QStringList{u"Crédito|7|5-mar-24|R-1|Farmacia Sur|No|pepe"_s,
+                              u"Crédito|8|6-mar-24|||Si|pepe"_s}));
+        press(form.get(), 3);
+        QCOMPARE(filasDe(grilla(*form), {1}), QStringList{u"7"_s});
+        QVERIFY(sink.messages.isEmpty());
+    }
+
+    // Anular: the administrator first, then the row, then the question with
+    // its own words; Yes annuls the sale and settles its debtor entry.
+    void anular_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QVariant>("numero");
+        QTest::addColumn<QString>("pregunta");
+        QTest::addColumn<bool>("si");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: with number, yes", qPrintable(engine.name))
+                << engine << QVariant(u"7"_s)
+                << u"Esta seguro que desa Anular el venta Nro. 7\r\n(esta acción no se puede "
+                   u"deshacer)"_s
+                << true;
+            QTest::addRow("%s: without number, yes", qPrintable(engine.name))
+                << engine << nulo << u"Esta seguro que desa Anular la venta Sin Número, código "_s
+                << true;
+            QTest::addRow("%s: with number, no", qPrintable(engine.name))
+                << engine << QVariant(u"7"_s)
+                << u"Esta seguro que desa Anular el venta Nro. 7\r\n(esta acción no se puede "
+                   u"deshacer)"_s
+                << false;
+        }
+    }
+    void anular()
+    {
+        QFETCH(QVariant, numero);
+        QFETCH(QString, pregunta);
+        QFETCH(bool, si);
+        const int venId = venta(numero, QDate(2024, 3, 5), cliente);
+        QVERIFY(venId);
+        QVERIFY(ejecutar(u"INSERT INTO deudores (EmpId, VenId, Importe) VALUES (?, ?, 61)"_s,
+                         {cliente, venId}));
+        const auto form = lista();
+        grilla(*form)->setCurrentIndex(QModelIndex());
+        press(form.get(), 5);
+        QCOMPARE(sink.texts(), QStringList{u"No hay nada para Anular"_s});
+        sink.messages.clear();
+        elegirFila(*form, numero.isNull() ? QString() : numero.toString());
+        sink.answers = {si ? MessageAnswer::Yes : MessageAnswer::No};
+        press(form.get(), 5);
+        QCOMPARE(m_preguntasAdministrador, 2);
+        QCOMPARE(sink.messages.size(), 1);
+        const QString esperada = numero.isNull() ? pregunta + QString::number(venId) : pregunta;
+        QCOMPARE(sink.messages.first().text, esperada);
+        QCOMPARE(sink.messages.first().title, u"Confirme que desea hacer"_s);
+        const bool anulada = si;
+        QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
+                 anulada ? u"1"_s : u"0"_s);
+        QCOMPARE(texto(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}),
+                 anulada ? u"0"_s : u"61"_s);
+        QCOMPARE(filasDe(grilla(*form), {5}), QStringList{anulada ? u"Si"_s : u"No"_s});
+    }
+
+    // The form: "Remito:" takes the live note's customer and lines (the lot
+    // kept whatever the note's flag), a stored sale shows locked with its
+    // annulled mark, and a stored new sale is printed once per document.
+    void formulario_data() { addEngineRows(); }
+    void formulario()
+    {
+        const int tornillo = nuevoProducto(u"Tornillo"_s);
+        const int lote = nuevoLote(tornillo, central, 20);
+        QVERIFY(tornillo && lote);
+        QVERIFY(ejecutar(u"INSERT INTO remitos (RemNumero, DepIdOrigen, EmpId, RemAnulado) "
+                         u"VALUES ('R-1', 1, ?, 1)"_s,
+                         {cliente}));
+        QVERIFY(ejecutar(u"INSERT INTO remitos (RemNumero, DepIdOrigen, EmpId, RemAnulado) "
+                         u"VALUES ('R-1', 1, ?, 0)"_s,
+                         {cliente}));
+        const int remId = db().lastInsertId().toInt();
+        QVERIFY(ejecutar(u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, "
+                         u"RemProCantidad, RemProBajaStock, LotId) VALUES (?, ?, 2.5, 4, 0, ?)"_s,
+                         {remId, tornillo, lote}));
+
+        auto *form = FormRegistry::instance().form<frmDetalleVenta>(u"frmDetalleVenta"_s);
+        QVERIFY(form);
+        QList<DocumentoImpreso> impresos;
+        form->imprimirDocumento = [&](const DocumentoImpreso &d) { impresos.append(d); };
+        form->agregando = true;
+        form->CargarVen(0);
+        form->show();
+        form->Actualizar();
+        auto *cliente_ = form->findChild<QLineEdit *>(u"txtCliente"_s);
+        form->findChild<QLineEdit *>(u"txtFields_3"_s)->setText(u"viejo"_s);
+        form->CargarRem(u" R-1 "_s);
+        QCOMPARE(cliente_->text(), u"Farmacia Sur"_s);
+        QCOMPARE(cliente_->property("Tag").toString(), QString::number(cliente));
+        QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_3"_s)->text(), u"30-77"_s);
+        QCOMPARE(lines(form, u"lvVenPro"_s),
+                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+        QVERIFY(!form->datosClienteModificados);
+
+        // A number that names no live note changes nothing.
+        form->CargarRem(u"R-9"_s);
+        QCOMPARE(lines(form, u"lvVenPro"_s).size(), 1);
+
+        estado().ImprimeVentas = u"Si"_s;
+        QVERIFY(choose(combo(form, u"dtcTiposDocumento"_s), u"Contado"_s));
+        QVERIFY(choose(combo(form, u"dtcDepositoOrigen"_s), u"Central"_s));
+        form->findChild<QLineEdit *>(u"txtFields_1"_s)->setText(u"55"_s);
+        form->findChild<QLineEdit *>(u"txtFields_2"_s)->setText(u"R-1"_s);
+        press(form, 1);
+        QCOMPARE(sink.texts(), QStringList());
+        QCOMPARE(impresos.size(), 1);
+        QCOMPARE(impresos.first().numero, u"55"_s);
+        const int venId = impresos.first().id;
+        QCOMPARE(impresos.first().cliente, u"Farmacia Sur"_s);
+        QCOMPARE(impresos.first().ruc, u"30-77"_s);
+        QCOMPARE(impresos.first().tipoDocumento, u"Contado"_s);
+        QCOMPARE(form->idDocumento(), venId);
+        QCOMPARE(texto(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lote}), u"20"_s);
+        QCOMPARE(texto(u"SELECT LotId FROM ventas_productos WHERE VenId = ?"_s, {venId}),
+                 QString::number(lote));
+        QCOMPARE(offered(form), u"Nuevo Atras | dtcDepositoOrigen dtcTiposDocumento"_s);
+
+        // The stored sale, annulled meanwhile, shows locked with its mark.
+        QVERIFY(ejecutar(u"UPDATE ventas SET VenAnulada = 1 WHERE VenId = ?"_s, {venId}));
+        form->agregando = false;
+        form->CargarVen(venId);
+        QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_0"_s)->property("Tag").toString(),
+                 u"anulada"_s);
+        QCOMPARE(cliente_->text(), u"Farmacia Sur"_s);
+        QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_2"_s)->text(), u"R-1"_s);
+        QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|"_s});
+        QCOMPARE(offered(form), u"Nuevo Atras | dtcDepositoOrigen dtcTiposDocumento"_s);
+        QCOMPARE(impresos.size(), 1);
+    }
+};
+
+PEXALO_TEST_MAIN(TestVentas)
+#include "tst_ventas.moc"
