@@ -2,6 +2,8 @@
 
 #include "purchases/GuardadoDocumento.h"
 
+#include "forms/DocumentoBase.h"
+
 #include "data/DatabaseConnection.h"
 #include "data/Dialect.h"
 #include "data/Recordset.h"
@@ -121,6 +123,20 @@ bool AlmacenPresupuestos::eliminar(int preId)
                               {preId})
             && pasos.ejecutar(QStringLiteral("DELETE FROM presupuestos WHERE PreId = ?"), {preId});
     });
+}
+
+QString AlmacenPresupuestos::numeroPropuesto(const std::optional<QVariant> &ultimo)
+{
+    if (!ultimo)
+        return QStringLiteral("1");
+    if (ultimo->isNull() || ultimo->toString().trimmed().isEmpty())
+        return QString();
+    return DocumentoBase::numeroPropuesto(*ultimo);
+}
+
+QString AlmacenPresupuestos::sentenciaNumeros()
+{
+    return QStringLiteral("SELECT PreNumero FROM presupuestos ORDER BY PreId DESC");
 }
 
 QString AlmacenPresupuestos::sentenciaPresupuesto()

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <optional>
@@ -62,6 +63,13 @@ public:
     // Deletes the quote and its lines. False, its message shown once, when
     // nothing was deleted.
     bool eliminar(int preId);
+
+    // The number proposed for a new quote after the newest one (nothing when
+    // there is no quote): "1" without a quote, its number plus one when that
+    // is a number, else its number unchanged, so an empty one stays empty.
+    static QString numeroPropuesto(const std::optional<QVariant> &ultimo);
+    // The quotes' numbers, newest first.
+    static QString sentenciaNumeros();
 
     // The stored quote with its customer's name (the trade name, or the legal
     // one when that is empty); one value, the PreId.

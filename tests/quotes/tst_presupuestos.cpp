@@ -13,6 +13,7 @@
 #include "quotes/AlmacenPresupuestos.h"
 #include "quotes/frmPresupuestos.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -150,11 +151,42 @@ class TestPresupuestos : public QObject {
     }
 
 private slots:
-    void initTestCase() { instalarEsquemas(); }
+    void initTestCase()
+    {
+        instalarEsquemas();
+        const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
+        QCOMPARE(registerSqliteDataSource(u"PEXALO_LANG_TEST"_s, langDb), QString());
+        AbrirConexionSecundaria(u"PEXALO_LANG_TEST"_s, {});
+    }
+
+    // The number proposal of a new quote.
+    void numeroPropuesto_data()
+    {
+        QTest::addColumn<QVariant>("ultimo");
+        QTest::addColumn<bool>("hayPresupuesto");
+        QTest::addColumn<QString>("propuesto");
+        QTest::newRow("no quote") << QVariant() << false << u"1"_s;
+        QTest::newRow("leading zeros") << QVariant(u"0012"_s) << true << u"13"_s;
+        QTest::newRow("plain") << QVariant(u"7"_s) << true << u"8"_s;
+        QTest::newRow("text") << QVariant(u"A-7"_s) << true << u"A-7"_s;
+        QTest::newRow("empty") << QVariant(QString()) << true << QString();
+        QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << true << QString();
+    }
+    void numeroPropuesto()
+    {
+        QFETCH(QVariant, ultimo);
+        QFETCH(bool, hayPresupuesto);
+        QFETCH(QString, propuesto);
+        QCOMPARE(AlmacenPresupuestos::numeroPropuesto(hayPresupuesto ? std::optional(ultimo)
+                                                                     : std::nullopt),
+                 propuesto);
+    }
 
     void init()
     {
         sink.messages.clear();
+        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("numeroPropuesto"))
+            return;
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
@@ -170,7 +202,11 @@ private slots:
         QVERIFY(tornillo && clavo && tuerca);
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
-    void cleanup() { dejarMotor(); }
+    void cleanup()
+    {
+        if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("numeroPropuesto"))
+            dejarMotor();
+    }
 
     // A new quote: its header and lines as given, each line with its
     // product's currency; the load gives back what was stored.
@@ -413,6 +449,34 @@ private slots:
         form->ordenarPorColumna(0);
         form->ordenarPorColumna(0);
         QCOMPARE(numeros(*form), hallados);
+    }
+
+    // In another language the list's captions, tool tips and headers are
+    // translated; the warning stays in Spanish.
+    void traducida_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::newRow("sqlite") << testEngines().constFirst();
+    }
+    void traducida()
+    {
+        estado().IdiomaActual = 2;
+        const auto ingles = lista(QDate(2025, 3, 1));
+        estado().IdiomaActual = 1;
+        QCOMPARE(ingles->windowTitle(), u"Quotes - Pexalo"_s);
+        QCOMPARE(ingles->findChild<QLabel *>(u"lblTituloGrilla"_s)->text(), u"LIST OF QUOTES"_s);
+        const QAbstractItemModel *modelo = ingles->findChild<QTableView *>(u"dtgLista"_s)->model();
+        QStringList cabeceras;
+        for (int column = 0; column < 4; ++column)
+            cabeceras.append(modelo->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(cabeceras, (QStringList{u"Quote No."_s, u"Date"_s, u"Customer"_s,
+                                         u"Entered by"_s}));
+        QStringList tips;
+        for (int index : {0, 1, 2, 5})
+            tips.append(ingles->findChild<QAbstractButton *>(u"cmdMenu_%1"_s.arg(index))->toolTip());
+        QCOMPARE(tips, (QStringList{u"Enter a new quote"_s, u"Change the selected quote"_s,
+                                    u"Print the list of quotes"_s, u"Deletes the selected quote"_s}));
+        QCOMPARE(aviso(*ingles), u"No hay avisos."_s);
     }
 
     // A quote without number is named by its code before it is deleted,
