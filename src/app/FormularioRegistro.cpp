@@ -17,6 +17,7 @@
 #include "forms/ListaDocumentos.h"
 #include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
+#include "quotes/frmPresupuestos.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/DocumentLayouts.h"
@@ -65,6 +66,7 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmDetalleFactura"), [] { return new frmDetalleFactura; });
     forms.registerForm(QStringLiteral("frmFacturas"),
                        [] { return new ListaDocumentos(listaFacturas()); });
+    forms.registerForm(QStringLiteral("frmPresupuestos"), [] { return new frmPresupuestos; });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

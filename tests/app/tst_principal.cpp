@@ -378,8 +378,8 @@ private slots:
     }
 
     // Last: it registers every form of the program. The current-account
-    // views and the document report filters are built, so their items are
-    // enabled.
+    // views, the document report filters and the quote list are built, so
+    // their items are enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
@@ -387,7 +387,7 @@ private slots:
         for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
                                  "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
                                  "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
-                                 "mnuVentasReporteVentas"})
+                                 "mnuVentasReporteVentas", "mnuPresupuestosIngresoPresupuestos"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
     }
 };
