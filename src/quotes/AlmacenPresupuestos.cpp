@@ -72,7 +72,8 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
         if (presupuesto.empId <= 0)
             return pasos.rechazar(
                 QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"));
-        if (!pasos.cabe(presupuesto.numero, largoNumero) || !pasos.cabe(presupuesto.login, largoLogin))
+        if (!pasos.cabe(presupuesto.numero, largoNumero)
+            || !pasos.cabe(presupuesto.login, largoLogin))
             return false;
         const QVariantList cabecera = valoresCabecera(presupuesto);
         if (presupuesto.preId == 0) {

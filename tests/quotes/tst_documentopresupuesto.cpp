@@ -196,7 +196,8 @@ private slots:
     void sinPlantilla()
     {
         const QString destino = carpeta.filePath(u"x.docx"_s);
-        QVERIFY(DocumentoPresupuesto::generar(carpeta.filePath(u"no.dotx"_s), destino, datos(), {}));
+        QVERIFY(DocumentoPresupuesto::generar(carpeta.filePath(u"no.dotx"_s), destino, datos(),
+                                              {}));
         QVERIFY(!QFile::exists(destino));
     }
 };

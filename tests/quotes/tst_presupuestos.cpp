@@ -320,7 +320,8 @@ private slots:
         for (const TestEngine &engine : testEngines()) {
             const QByteArray n = engine.name.toUtf8();
             for (const char *accion : {"new", "edit", "delete"})
-                QTest::addRow("%s: %s", n.constData(), accion) << engine << QString::fromLatin1(accion);
+                QTest::addRow("%s: %s", n.constData(), accion)
+                    << engine << QString::fromLatin1(accion);
         }
     }
     void cadaSentenciaFalla()
@@ -473,9 +474,11 @@ private slots:
                                          u"Entered by"_s}));
         QStringList tips;
         for (int index : {0, 1, 2, 5})
-            tips.append(ingles->findChild<QAbstractButton *>(u"cmdMenu_%1"_s.arg(index))->toolTip());
+            tips.append(
+                ingles->findChild<QAbstractButton *>(u"cmdMenu_%1"_s.arg(index))->toolTip());
         QCOMPARE(tips, (QStringList{u"Enter a new quote"_s, u"Change the selected quote"_s,
-                                    u"Print the list of quotes"_s, u"Deletes the selected quote"_s}));
+                                    u"Print the list of quotes"_s,
+                                    u"Deletes the selected quote"_s}));
         QCOMPARE(aviso(*ingles), u"No hay avisos."_s);
     }
 
@@ -494,7 +497,8 @@ private slots:
         form->cmdMenu_Click(5);
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.first().text,
-                 u"Esta seguro que dese eliminar la presupuesto Sin Número, código %1"_s.arg(preId));
+                 u"Esta seguro que dese eliminar la presupuesto Sin Número, código %1"_s.arg(
+                     preId));
         QCOMPARE(filas(u"SELECT COUNT(*) FROM presupuestos"_s), u"0"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM presupuestos_productos"_s), u"0"_s);
         QCOMPARE(numeros(*form), QStringList());
