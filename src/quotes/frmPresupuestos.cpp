@@ -83,6 +83,8 @@ frmPresupuestos::frmPresupuestos(QWidget *parent)
     layout()->addWidget(barra);
     // The warning is counted again each time the user comes back to the list.
     new ReloadOnActivation(this, [this] { ContarAvisos(); });
+    // The quote list opens oldest first.
+    Actualizar();
     ContarAvisos();
 }
 

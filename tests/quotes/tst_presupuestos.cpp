@@ -401,6 +401,7 @@ private slots:
         QVERIFY(guardado(u"C"_s, hoy.addDays(-10), 8));  // ended 2 days ago
         QVERIFY(guardado(u"D"_s, hoy.addDays(-1), 0));   // no validity
         auto form = lista(hoy);
+        QCOMPARE(numeros(*form).mid(2), (QStringList{u"B"_s, u"D"_s}));
         QCOMPARE(aviso(*form), u"Hay 2 próximos a vencer. Clic para verlos."_s);
         form->sbAvisos_PanelClick();
         QCOMPARE(numeros(*form), (QStringList{u"A"_s, u"B"_s}));
