@@ -41,7 +41,11 @@ class Doc:
             return f"<w:tc><w:tcPr><w:tcW w:w=\"0\" w:type=\"auto\"/></w:tcPr><w:p>{inner}</w:p></w:tc>"
         borders = "".join(f'<w:{e} w:val="single" w:sz="4" w:space="0" w:color="auto"/>'
                           for e in ("top", "left", "bottom", "right", "insideH", "insideV"))
-        xml = [f'<w:tbl><w:tblPr><w:tblW w:w="5000" w:type="pct"/><w:tblBorders>{borders}</w:tblBorders></w:tblPr>']
+        # The column grid the format requires; readers refuse a table without it.
+        columns = len(header) if header else len(rows[0])
+        grid = "<w:tblGrid>" + f'<w:gridCol w:w="{9638 // columns}"/>' * columns + "</w:tblGrid>"
+        xml = [f'<w:tbl><w:tblPr><w:tblW w:w="5000" w:type="pct"/><w:tblBorders>{borders}</w:tblBorders></w:tblPr>'
+               + grid]
         if header:
             xml.append("<w:tr>" + "".join(cell(h, True) for h in header) + "</w:tr>")
         for row in rows:
@@ -105,10 +109,13 @@ def quote_document():
         d.para(d.mark(f"txtParrafo{i}"))
     d.table(["Cantidad", "Producto", "Precio", "Subtotal"],
             [[d.mark(f"{stem}{i}") for stem in ("txtCantidad", "txtProducto", "txtPrecio", "txtSubTotal")]
-             for i in range(1, 16)] + [["", "", "Total productos", d.mark("txtTotalProductos")]])
+             for i in range(1, 16)])
+    # Both totals stand outside the tables: the other-costs table is removed
+    # when a quote has no other cost, and the products table never is.
+    d.para("Total productos: ", d.mark("txtTotalProductos"))
     d.table(["Concepto", "Importe", "Moneda"],
-            [[d.mark(f"txtConcepto{k}"), d.mark(f"txtImporte{k}"), d.mark(f"txtMoneda{k}")] for k in (1, 2, 3)]
-            + [["Total", d.mark("txtTotalManoDeObra"), ""]])
+            [[d.mark(f"txtConcepto{k}"), d.mark(f"txtImporte{k}"), d.mark(f"txtMoneda{k}")] for k in (1, 2, 3)])
+    d.para("Total otros costos: ", d.mark("txtTotalManoDeObra"))
     d.para(d.mark("txtTextoVigencia", "Validez de la oferta:"), " ", d.mark("txtVigencia"),
            d.mark("txtDias", " días"))
     d.para(d.mark("txtDespedida"))

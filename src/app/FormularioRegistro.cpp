@@ -22,6 +22,7 @@
 #include "purchases/frmDetalleFactura.h"
 #include "receipts/ListaRecibos.h"
 #include "receipts/frmDetalleRecibo.h"
+#include "quotes/frmPresupuestos.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/exportar/frmExportar.h"
 #include "reports/importar/frmImportar.h"
@@ -103,6 +104,7 @@ void registrarFormularios()
     forms.registerForm(devolucionVenta().formulario, [] { return nuevoFormularioDevolucionVenta(); });
     forms.registerForm(QStringLiteral("frmVentasDevoluciones"),
                        [] { return new ListaDocumentos(listaVentasDevoluciones()); });
+    forms.registerForm(QStringLiteral("frmPresupuestos"), [] { return new frmPresupuestos; });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

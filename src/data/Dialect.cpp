@@ -93,6 +93,12 @@ public:
         return QStringLiteral("strftime('%d/%m/', %1) || substr(strftime('%Y', %1), 3, 2)")
             .arg(column);
     }
+    QString datePlusDays(const QString &dateColumn, const QString &days) const override
+    {
+        // ISO text again, as dates are bound.
+        return QStringLiteral("date(%1, '+' || CAST(%2 AS INTEGER) || ' days')")
+            .arg(dateColumn, days);
+    }
     QVariant bindable(const QVariant &value) const override
     {
         switch (value.metaType().id()) {
@@ -134,6 +140,10 @@ public:
     QString dateAsText(const QString &column) const override
     {
         return QStringLiteral("to_char(%1, 'DD/MM/YY')").arg(column);
+    }
+    QString datePlusDays(const QString &dateColumn, const QString &days) const override
+    {
+        return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateColumn, days);
     }
     ErrorKind classify(const DatabaseError &error) const override
     {
@@ -181,6 +191,10 @@ public:
     QString dateAsText(const QString &column) const override
     {
         return QStringLiteral("DATE_FORMAT(%1, '%d/%m/%y')").arg(column);
+    }
+    QString datePlusDays(const QString &dateColumn, const QString &days) const override
+    {
+        return QStringLiteral("DATE_ADD(%1, INTERVAL %2 DAY)").arg(dateColumn, days);
     }
     ErrorKind classify(const DatabaseError &error) const override
     {

@@ -60,6 +60,9 @@ public:
     // A date column as the text "dd/mm/yy" that users type to search by date
     // (Null stays Null).
     virtual QString dateAsText(const QString &column) const = 0;
+    // A date column plus a whole number of days (a column or an expression),
+    // as a date that compares with a bound date.
+    virtual QString datePlusDays(const QString &dateColumn, const QString &days) const = 0;
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

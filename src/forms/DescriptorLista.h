@@ -58,6 +58,9 @@ struct DescriptorLista {
     QList<GridColumn> columnas;
     // The field "Actualizar" orders by, ascending.
     QString ordenInicial;
+    // A header click orders a search result (or another filtered reading)
+    // as it stands, rather than showing the whole list again.
+    bool ordenConservaFiltro = false;
     QString campoId;
     QString campoNumero;
     QString campoLogin;

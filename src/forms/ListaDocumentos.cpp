@@ -183,6 +183,12 @@ void ListaDocumentos::Actualizar()
     leer(m_d.sentenciaBase(), Orden::Actual);
 }
 
+void ListaDocumentos::mostrarFiltrado(const CommandStatement &sentencia)
+{
+    m_esBusqueda = true;
+    leer(sentencia, Orden::Actual);
+}
+
 void ListaDocumentos::ordenarPorColumna(int columna)
 {
     if (columna < 0 || columna >= m_d.columnas.size())
@@ -194,7 +200,7 @@ void ListaDocumentos::ordenarPorColumna(int columna)
     m_grilla->horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder
                                                                         : Qt::AscendingOrder);
     const auto reloj = relojDeArena();
-    if (m_esBusqueda) {
+    if (m_esBusqueda && !m_d.ordenConservaFiltro) {
         // A header click shows the whole list.
         Actualizar();
         return;
@@ -257,8 +263,7 @@ void ListaDocumentos::buscar()
         return;
     {
         const auto reloj = relojDeArena();
-        m_esBusqueda = true;
-        leer(m_d.sentenciaBusqueda(conexion->dialect(), texto), Orden::Actual);
+        mostrarFiltrado(m_d.sentenciaBusqueda(conexion->dialect(), texto));
     }
     if (m_modelo->rowCount() > 0)
         return;

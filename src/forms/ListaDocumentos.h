@@ -41,6 +41,9 @@ public:
 
     // The whole list again, in the current order.
     void Actualizar();
+    // The rows of a filtered reading (a search, a list's own filter), in the
+    // current order; "Actualizar" shows the whole list again.
+    void mostrarFiltrado(const CommandStatement &sentencia);
 
     const DescriptorLista &descriptor() const { return m_d; }
 

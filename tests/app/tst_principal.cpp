@@ -379,8 +379,8 @@ private slots:
 
     // Last: it registers every form of the program. The current-account
     // views, the document report filters, the purchase-return list, the
-    // delivery notes, the sale and sales-return lists and the receipt lists
-    // are built, so their items and the new-note key are enabled.
+    // delivery notes, the sale and sales-return lists, the receipt lists and
+    // the quote list are built, so their items and the new-note key are enabled.
     void currentAccountItemsAreEnabled()
     {
         registrarFormularios();
@@ -391,7 +391,8 @@ private slots:
                                  "mnuVentasReporteVentas", "mnuHerramientasExportar",
                                  "mnuComprasDevoluciones", "mnuVentasIngresoRemitos",
                                  "mnuVentasIngresoRecibos", "mnuComprasIngresoRecibos",
-                                 "mnuVentasIngresoVentas", "mnuVentasDevoluciones"})
+                                 "mnuVentasIngresoVentas", "mnuVentasDevoluciones",
+                                 "mnuPresupuestosIngresoPresupuestos"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
         QVERIFY(window.findChild<QAction *>(QStringLiteral("nuevo_egreso"))->isEnabled());
         // The import is built but its item stays hidden and disabled.

@@ -1,0 +1,204 @@
+#include "AlmacenPresupuestos.h"
+
+#include "purchases/GuardadoDocumento.h"
+
+#include "forms/DocumentoBase.h"
+
+#include "data/DatabaseConnection.h"
+#include "data/Dialect.h"
+#include "data/Recordset.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace pexalo {
+namespace {
+
+constexpr int largoNumero = 12; // presupuestos.PreNumero
+constexpr int largoLogin = 20;  // presupuestos.UsuLogin
+
+QString texto(const Recordset &fila, const QString &campo)
+{
+    const QVariant valor = fila.value(campo);
+    return valor.isNull() ? QString() : valor.toString();
+}
+
+// The currencies of the lines' products, read in one statement.
+bool leerMonedas(GuardadoDocumento &pasos, const QList<LineaPresupuesto> &lineas,
+                 QHash<int, QString> &monedas)
+{
+    if (lineas.isEmpty())
+        return true;
+    QStringList marcas;
+    QVariantList ids;
+    for (const LineaPresupuesto &linea : lineas) {
+        marcas.append(QStringLiteral("?"));
+        ids.append(linea.proId);
+    }
+    Recordset filas;
+    if (!pasos.leer(QStringLiteral("SELECT ProId, ProMoneda FROM productos WHERE ProId IN (%1)")
+                        .arg(marcas.join(QStringLiteral(", "))),
+                    ids, filas))
+        return false;
+    for (filas.moveFirst(); !filas.eof(); filas.moveNext())
+        monedas.insert(filas.value(0).toInt(),
+                       filas.value(1).isNull() ? QString() : filas.value(1).toString());
+    return true;
+}
+
+QVariantList valoresCabecera(const Presupuesto &p)
+{
+    QVariantList valores{p.numero, p.lugar, p.fecha, p.saludo, p.empId};
+    for (const QString &descripcion : p.descripciones)
+        valores.append(descripcion);
+    for (const OtroCosto &otro : p.otrosCostos)
+        valores << otro.concepto << otro.importe << otro.moneda;
+    valores << p.despedida << p.firma << p.textoVigencia << p.vigencia << p.login;
+    return valores;
+}
+
+} // namespace
+
+AlmacenPresupuestos::AlmacenPresupuestos(DatabaseConnection &connection)
+    : m_db(connection)
+{
+}
+
+bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
+{
+    GuardadoDocumento pasos(m_db);
+    int preId = presupuesto.preId;
+    const bool hecho = pasos.guardar([&] {
+        if (presupuesto.empId <= 0)
+            return pasos.rechazar(
+                QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"));
+        if (!pasos.cabe(presupuesto.numero, largoNumero)
+            || !pasos.cabe(presupuesto.login, largoLogin))
+            return false;
+        const QVariantList cabecera = valoresCabecera(presupuesto);
+        if (presupuesto.preId == 0) {
+            if (!pasos.consulta(QStringLiteral("Presupuesto_Insertar"), cabecera))
+                return false;
+            preId = pasos.ultimoId();
+            if (preId == 0)
+                return false;
+        } else {
+            Recordset existe;
+            if (!pasos.leer(QStringLiteral("SELECT PreId FROM presupuestos WHERE PreId = ?"),
+                            {presupuesto.preId}, existe))
+                return false;
+            if (existe.absolutePosition() < 1)
+                return pasos.rechazar(QStringLiteral(
+                    "El presupuesto ya no existe: otro usuario lo eliminó. No se guardó nada."));
+            if (!pasos.consulta(QStringLiteral("Presupuesto_Actualizar"),
+                                QVariantList(cabecera) << presupuesto.preId))
+                return false;
+            // The lines are stored as the form lists them: changed and
+            // removed lines included.
+            if (!pasos.ejecutar(
+                    QStringLiteral("DELETE FROM presupuestos_productos WHERE PreId = ?"),
+                    {presupuesto.preId}))
+                return false;
+        }
+        QHash<int, QString> monedas;
+        if (!leerMonedas(pasos, presupuesto.lineas, monedas))
+            return false;
+        for (const LineaPresupuesto &linea : std::as_const(presupuesto.lineas)) {
+            if (!pasos.consulta(QStringLiteral("Presupuesto_Producto_Insertar"),
+                                {preId, linea.proId, linea.precio, monedas.value(linea.proId),
+                                 linea.cantidad}))
+                return false;
+        }
+        return true;
+    });
+    if (hecho)
+        presupuesto.preId = preId;
+    return hecho;
+}
+
+bool AlmacenPresupuestos::eliminar(int preId)
+{
+    GuardadoDocumento pasos(m_db);
+    return pasos.guardar([&] {
+        return pasos.ejecutar(QStringLiteral("DELETE FROM presupuestos_productos WHERE PreId = ?"),
+                              {preId})
+            && pasos.ejecutar(QStringLiteral("DELETE FROM presupuestos WHERE PreId = ?"), {preId});
+    });
+}
+
+QString AlmacenPresupuestos::numeroPropuesto(const std::optional<QVariant> &ultimo)
+{
+    if (!ultimo)
+        return QStringLiteral("1");
+    if (ultimo->isNull() || ultimo->toString().trimmed().isEmpty())
+        return QString();
+    return DocumentoBase::numeroPropuesto(*ultimo);
+}
+
+QString AlmacenPresupuestos::sentenciaNumeros()
+{
+    return QStringLiteral("SELECT PreNumero FROM presupuestos ORDER BY PreId DESC");
+}
+
+QString AlmacenPresupuestos::sentenciaPresupuesto()
+{
+    return QStringLiteral(
+        "SELECT P.*, CASE WHEN C.EmpNombreFantasia = '' OR C.EmpNombreFantasia IS NULL "
+        "THEN C.EmpRazonSocial ELSE C.EmpNombreFantasia END AS NomCliente "
+        "FROM presupuestos P INNER JOIN contactos C ON P.EmpId = C.EmpId WHERE P.PreId = ?");
+}
+
+QString AlmacenPresupuestos::sentenciaLineas()
+{
+    return QStringLiteral("SELECT * FROM presupuestos_productos WHERE PreId = ?");
+}
+
+Presupuesto AlmacenPresupuestos::leer(const Recordset &fila)
+{
+    Presupuesto p;
+    p.preId = fila.value(QStringLiteral("PreId")).toInt();
+    p.numero = texto(fila, QStringLiteral("PreNumero"));
+    p.lugar = texto(fila, QStringLiteral("PreLugar"));
+    p.fecha = fila.value(QStringLiteral("PreFecha")).toDate();
+    p.saludo = texto(fila, QStringLiteral("PreSaludo"));
+    p.empId = fila.value(QStringLiteral("EmpId")).toInt();
+    p.cliente = texto(fila, QStringLiteral("NomCliente"));
+    for (int k = 0; k < 3; ++k) {
+        const QString n = QString::number(k + 1);
+        p.descripciones[k] = texto(fila, QStringLiteral("PreDescripcion") + n);
+        p.otrosCostos[k].concepto = texto(fila, QStringLiteral("PreOtroConcepto") + n);
+        p.otrosCostos[k].importe = fila.value(QStringLiteral("PreOtroPrecio") + n).toDouble();
+        p.otrosCostos[k].moneda = texto(fila, QStringLiteral("PreOtroMoneda") + n);
+    }
+    p.despedida = texto(fila, QStringLiteral("PreDespedida"));
+    p.firma = texto(fila, QStringLiteral("PreFirma"));
+    p.textoVigencia = texto(fila, QStringLiteral("PreTextoVigencia"));
+    p.vigencia = fila.value(QStringLiteral("PreVigencia")).toInt();
+    p.login = texto(fila, QStringLiteral("UsuLogin"));
+    return p;
+}
+
+QString AlmacenPresupuestos::condicionVencimiento(const Dialect &dialect)
+{
+    return QStringLiteral("P.PreVigencia > 0 AND %1 BETWEEN ? AND ?")
+        .arg(dialect.datePlusDays(QStringLiteral("P.PreFecha"), QStringLiteral("P.PreVigencia")));
+}
+
+QVariantList AlmacenPresupuestos::valoresVencimiento(const QDate &hoy, int diasAviso)
+{
+    return {hoy, hoy.addDays(qMax(diasAviso, 0))};
+}
+
+std::optional<int> AlmacenPresupuestos::proximosAVencer(const QDate &hoy, int diasAviso)
+{
+    Recordset cuenta;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM presupuestos P INNER JOIN contactos C "
+                                       "ON P.EmpId = C.EmpId WHERE ")
+        + condicionVencimiento(m_db.dialect());
+    if (!m_db.execute(sql, valoresVencimiento(hoy, diasAviso), &cuenta).ok
+        || cuenta.absolutePosition() < 1)
+        return std::nullopt;
+    return cuenta.value(0).toInt();
+}
+
+} // namespace pexalo

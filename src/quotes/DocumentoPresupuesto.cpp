@@ -1,0 +1,115 @@
+#include "DocumentoPresupuesto.h"
+
+#include "core/Formatos.h"
+#include "data/Conexiones.h"
+#include "data/Recordset.h"
+#include "office/DocumentoWord.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <QLocale>
+
+namespace pexalo {
+
+std::optional<QString> DocumentoPresupuesto::ruta(const QString &carpeta, const QString &numero)
+{
+    // The number is typed text: it must name a file inside the folder.
+    if (numero.isEmpty() || numero.contains(u'/') || numero.contains(u'\\')
+        || numero.contains(QLatin1String("..")))
+        return std::nullopt;
+    return QDir(carpeta).filePath(numero + QStringLiteral(".docx"));
+}
+
+std::optional<QList<LineaDocumentoPresupuesto>> DocumentoPresupuesto::lineasGuardadas(int preId)
+{
+    Recordset filas;
+    if (!AbrirRecordset(QStringLiteral("SELECT L.PreProCantidad, P.ProDescripcion, L.PreProPrecio "
+                                       "FROM presupuestos_productos L LEFT JOIN productos P "
+                                       "ON P.ProId = L.ProId WHERE L.PreId = ?"),
+                        filas, {preId}))
+        return std::nullopt;
+    QList<LineaDocumentoPresupuesto> lineas;
+    for (; !filas.eof(); filas.moveNext()) {
+        const QVariant descripcion = filas.value(1);
+        lineas.append({filas.value(0).toDouble(),
+                       descripcion.isNull() ? QString() : descripcion.toString(),
+                       filas.value(2).toDouble()});
+    }
+    CerrarRecordset(filas);
+    return lineas;
+}
+
+QString DocumentoPresupuesto::numero(double valor)
+{
+    QLocale locale = localeActual();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(valor, 'g', 15);
+}
+
+std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
+                                                     const QString &destino,
+                                                     const DatosDocumentoPresupuesto &datos,
+                                                     const QList<LineaDocumentoPresupuesto> &lineas)
+{
+    DocumentoWord documento;
+    if (!documento.abrir(plantilla))
+        return documento.error();
+    // A bookmark the company's template lacks is left out, as the rest is filled.
+    const auto escribir = [&documento](const QString &marcador, const QString &texto) {
+        documento.escribirEnMarcador(marcador, texto);
+    };
+    escribir(QStringLiteral("txtLugar"), datos.lugar);
+    escribir(QStringLiteral("txtFecha"), localeActual().toString(datos.fecha, QLocale::LongFormat));
+    escribir(QStringLiteral("txtNumero"), datos.numero);
+    escribir(QStringLiteral("txtSaludo"), datos.saludo);
+    escribir(QStringLiteral("txtCliente"), datos.cliente);
+    for (int k = 0; k < 3; ++k)
+        escribir(QStringLiteral("txtParrafo%1").arg(k + 1), datos.parrafos[k]);
+
+    double totalProductos = 0.0;
+    for (int n = 1; n <= lineas.size() && n <= lineasMaximas; ++n) {
+        const LineaDocumentoPresupuesto &linea = lineas.at(n - 1);
+        const double subTotal = linea.cantidad * linea.precio;
+        escribir(QStringLiteral("txtCantidad%1").arg(n), numero(linea.cantidad));
+        escribir(QStringLiteral("txtProducto%1").arg(n), linea.producto);
+        escribir(QStringLiteral("txtPrecio%1").arg(n), numero(linea.precio));
+        escribir(QStringLiteral("txtSubTotal%1").arg(n), numero(subTotal));
+        totalProductos += subTotal;
+    }
+    escribir(QStringLiteral("txtTotalProductos"), numero(totalProductos));
+
+    double totalOtros = 0.0;
+    const bool conOtros = std::any_of(datos.conceptos.begin(), datos.conceptos.end(),
+                                      [](const QString &c) { return !c.isEmpty(); });
+    if (conOtros) {
+        for (int k = 0; k < 3; ++k) {
+            const QString n = QString::number(k + 1);
+            escribir(QStringLiteral("txtConcepto") + n, datos.conceptos[k]);
+            escribir(QStringLiteral("txtImporte") + n, datos.importes[k]);
+            escribir(QStringLiteral("txtMoneda") + n, datos.monedas[k]);
+            bool esNumero = false;
+            const double importe = QLocale::c().toDouble(datos.importes[k].trimmed(), &esNumero);
+            if (esNumero)
+                totalOtros += importe;
+        }
+    } else {
+        documento.borrarTablaDeMarcador(QStringLiteral("txtConcepto1"));
+    }
+    escribir(QStringLiteral("txtTotalManoDeObra"), numero(totalOtros));
+
+    if (datos.conVigencia) {
+        escribir(QStringLiteral("txtTextoVigencia"), datos.textoVigencia);
+        escribir(QStringLiteral("txtVigencia"), datos.diasVigencia);
+    } else {
+        escribir(QStringLiteral("txtDias"), QString());
+    }
+    escribir(QStringLiteral("txtDespedida"), datos.despedida);
+    escribir(QStringLiteral("txtFirma"), datos.firma);
+
+    if (!documento.guardar(destino))
+        return documento.error();
+    return std::nullopt;
+}
+
+} // namespace pexalo

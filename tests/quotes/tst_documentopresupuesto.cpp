@@ -1,0 +1,206 @@
+// The quote document, read back by an independent reader (python-docx):
+// every bookmark of the shipped template filled, numbers in the language's
+// decimal separator and amounts as typed, at most fifteen lines, the
+// other-costs table removed only when no other cost is named and the
+// products table always kept, the validity or its absence, and the file
+// names a typed quote number may not make.
+#include "support/TestEnvironment.h"
+
+#include "core/Estado.h"
+#include "core/Formatos.h"
+#include "quotes/DocumentoPresupuesto.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pexalo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString plantilla = QStringLiteral(PEXALO_TEMPLATES_DIR "/presupuesto.dotx");
+
+struct Lectura {
+    QString error;
+    QStringList parrafos;
+    QList<QList<QStringList>> tablas;
+};
+
+Lectura leer(const QString &ruta)
+{
+    QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(u"python3"_s);
+    QProcess lector;
+    lector.start(python, {QStringLiteral(PEXALO_OFFICE_TEST_DIR "/leer_documento.py"), ruta});
+    Lectura lectura;
+    if (!lector.waitForFinished(60000) || lector.exitCode() != 0) {
+        lectura.error = QString::fromUtf8(lector.readAll() + lector.readAllStandardError());
+        return lectura;
+    }
+    const QJsonObject documento = QJsonDocument::fromJson(lector.readAllStandardOutput()).object();
+    for (const QJsonValue &parrafo : documento.value(u"paragraphs").toArray()) {
+        QString texto;
+        for (const QJsonValue &run : parrafo.toArray())
+            texto += run.toArray().at(0).toString();
+        lectura.parrafos.append(texto);
+    }
+    for (const QJsonValue &tabla : documento.value(u"tables").toArray()) {
+        QList<QStringList> filas;
+        for (const QJsonValue &fila : tabla.toArray()) {
+            QStringList celdas;
+            for (const QJsonValue &celda : fila.toArray())
+                celdas.append(celda.toString());
+            filas.append(celdas);
+        }
+        lectura.tablas.append(filas);
+    }
+    return lectura;
+}
+
+DatosDocumentoPresupuesto datos()
+{
+    DatosDocumentoPresupuesto d;
+    d.lugar = u"Córdoba"_s;
+    d.fecha = QDate(2025, 6, 2);
+    d.numero = u"0012"_s;
+    d.saludo = u"Estimado"_s;
+    d.cliente = u"Acme"_s;
+    d.parrafos = {u"Uno"_s, u"Dos"_s, u"Tres"_s};
+    d.textoVigencia = u"Plazo de vigencia de la oferta:"_s;
+    d.diasVigencia = u"30"_s;
+    d.despedida = u"Saludos"_s;
+    d.firma = u"Pepe"_s;
+    return d;
+}
+
+} // namespace
+
+class TestDocumentoPresupuesto : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+    Lectura generado(const DatosDocumentoPresupuesto &d,
+                     const QList<LineaDocumentoPresupuesto> &lineas)
+    {
+        const QString destino = carpeta.filePath(u"0012.docx"_s);
+        const std::optional<QString> error
+            = DocumentoPresupuesto::generar(plantilla, destino, d, lineas);
+        if (error)
+            return {*error, {}, {}};
+        return leer(destino);
+    }
+
+private slots:
+    void init() { estado().IdiomaActual = 1; }
+
+    // Every bookmark filled: the header, the lines with the language's
+    // decimal separator, the totals, the other costs as typed.
+    void marcadores()
+    {
+        DatosDocumentoPresupuesto d = datos();
+        d.conceptos = {QString(), u"Flete"_s, QString()};
+        d.importes = {u"100"_s, u"50.5"_s, u"abc"_s};
+        d.monedas = {u"$"_s, u"U$S"_s, QString()};
+        d.conVigencia = true;
+        const Lectura l = generado(d, {{2, u"Tornillo"_s, 10.5}, {1.5, QString(), 3}});
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        const QString fecha = localeActual().toString(QDate(2025, 6, 2), QLocale::LongFormat);
+        QVERIFY(l.parrafos.contains(u"Córdoba, "_s + fecha));
+        QVERIFY(l.parrafos.contains(u"Presupuesto Nro. 0012"_s));
+        QVERIFY(l.parrafos.contains(u"Estimado Acme"_s));
+        for (const QString &texto : {u"Uno"_s, u"Dos"_s, u"Tres"_s, u"Saludos"_s, u"Pepe"_s,
+                                     u"Total productos: 25,5"_s,
+                                     u"Total otros costos: 150,5"_s,
+                                     u"Plazo de vigencia de la oferta: 30 días"_s})
+            QVERIFY2(l.parrafos.contains(texto), qPrintable(texto));
+        QCOMPARE(l.tablas.size(), 2);
+        QCOMPARE(l.tablas[0].value(1), (QStringList{u"2"_s, u"Tornillo"_s, u"10,5"_s, u"21"_s}));
+        QCOMPARE(l.tablas[0].value(2), (QStringList{u"1,5"_s, QString(), u"3"_s, u"4,5"_s}));
+        QCOMPARE(l.tablas[0].value(3), (QStringList{QString(), QString(), QString(), QString()}));
+        QCOMPARE(l.tablas[1].mid(1), (QList<QStringList>{{QString(), u"100"_s, u"$"_s},
+                                                         {u"Flete"_s, u"50.5"_s, u"U$S"_s},
+                                                         {QString(), u"abc"_s, QString()}}));
+    }
+
+    // The other-costs table goes only when no concept is named; the products
+    // table stays, and lines past fifteen are neither written nor added.
+    void tablas_data()
+    {
+        QTest::addColumn<QString>("concepto");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<int>("tablas");
+        QTest::addColumn<QString>("totalProductos");
+        QTest::addColumn<QString>("totalOtros");
+        QTest::addRow("no concept, amounts typed") << QString() << 3 << 1 << u"6"_s << u"0"_s;
+        QTest::addRow("a concept") << u"Flete"_s << 3 << 2 << u"6"_s << u"7"_s;
+        QTest::addRow("no lines") << QString() << 0 << 1 << u"0"_s << u"0"_s;
+        QTest::addRow("18 lines, 15 written") << u"Flete"_s << 18 << 2 << u"30"_s << u"7"_s;
+    }
+    void tablas()
+    {
+        QFETCH(QString, concepto);
+        QFETCH(int, lineas);
+        QFETCH(int, tablas);
+        QFETCH(QString, totalProductos);
+        QFETCH(QString, totalOtros);
+        DatosDocumentoPresupuesto d = datos();
+        d.conceptos[2] = concepto;
+        d.importes = {u"3"_s, u"4"_s, QString()};
+        QList<LineaDocumentoPresupuesto> filas;
+        for (int n = 1; n <= lineas; ++n)
+            filas.append({2, u"P%1"_s.arg(n), 1});
+        const Lectura l = generado(d, filas);
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        QCOMPARE(l.tablas.size(), tablas);
+        QCOMPARE(l.tablas[0].first(),
+                 (QStringList{u"Cantidad"_s, u"Producto"_s, u"Precio"_s, u"Subtotal"_s}));
+        QCOMPARE(l.tablas[0].value(15).value(1), lineas >= 15 ? u"P15"_s : QString());
+        QVERIFY(l.parrafos.contains(u"Total productos: "_s + totalProductos));
+        QVERIFY(l.parrafos.contains(u"Total otros costos: "_s + totalOtros));
+    }
+
+    // Without validity, the days' words go and the template's sentence stays.
+    void sinVigencia()
+    {
+        const Lectura l = generado(datos(), {});
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        QVERIFY(l.parrafos.contains(u"Validez de la oferta: "_s));
+    }
+
+    // A typed number names a file inside the quotes folder, or none.
+    void ruta_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("ruta");
+        QTest::addRow("plain") << u"A-7"_s << u"/q/A-7.docx"_s;
+        QTest::addRow("separator") << u"12/3"_s << QString();
+        QTest::addRow("backslash") << u"12\\3"_s << QString();
+        QTest::addRow("parent") << u".."_s << QString();
+        QTest::addRow("empty") << QString() << QString();
+    }
+    void ruta()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, ruta);
+        QCOMPARE(DocumentoPresupuesto::ruta(u"/q"_s, numero).value_or(QString()), ruta);
+    }
+
+    // A missing template writes nothing and says why.
+    void sinPlantilla()
+    {
+        const QString destino = carpeta.filePath(u"x.docx"_s);
+        QVERIFY(DocumentoPresupuesto::generar(carpeta.filePath(u"no.dotx"_s), destino, datos(),
+                                              {}));
+        QVERIFY(!QFile::exists(destino));
+    }
+};
+
+PEXALO_TEST_MAIN(TestDocumentoPresupuesto)
+#include "tst_documentopresupuesto.moc"
