@@ -60,7 +60,6 @@ struct CountingFile {
     sqlite3_file *real;
 };
 sqlite3_io_methods countingMethods;
-const sqlite3_io_methods *realMethods = nullptr;
 
 int countingSync(sqlite3_file *file, int flags)
 {
