@@ -5,6 +5,7 @@
 #include "core/Formatos.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/Recordset.h"
 #include "platform/MessageSink.h"
 
 #include <QKeyEvent>
@@ -258,6 +259,35 @@ void LineasDocumento::agregarLinea(int proId, const QStringList &celdas)
 {
     auto *item = new QTreeWidgetItem(m_lista, celdas);
     item->setData(Codigo, Qt::UserRole, QStringLiteral("P") + QString::number(proId));
+}
+
+void LineasDocumento::cargarGuardadas(const LineasGuardadas &origen, int id)
+{
+    m_lista->clear();
+    Recordset filas;
+    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.%1, L.%2, L.%3, L.LotId, P.ProCodigo, "
+                                       "P.ProDescripcion, P.ProIVA FROM %4 L LEFT JOIN productos P "
+                                       "ON P.ProId = L.ProId WHERE L.%5 = ?")
+                            .arg(origen.importe, origen.cantidad, origen.movido, origen.tabla,
+                                 origen.campoDocumento),
+                        filas, {id}))
+        return;
+    const auto texto = [](const QVariant &valor) {
+        return valor.isNull() ? QString() : valor.toString();
+    };
+    for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
+        const double importe = filas.value(1).toDouble();
+        const double cantidad = filas.value(2).toDouble();
+        const bool movida = filas.value(3).toInt() != 0;
+        const QVariant iva = filas.value(7);
+        agregarLinea(filas.value(0).toInt(),
+                     {texto(filas.value(5)), texto(filas.value(6)),
+                      iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(importe),
+                      numeroLinea(cantidad), numeroLinea(cantidad * importe),
+                      movida ? QStringLiteral("Si") : QStringLiteral("No"),
+                      movida ? texto(filas.value(4)) : QString()});
+    }
+    CerrarRecordset(filas);
 }
 
 QList<LineaDocumento> LineasDocumento::lineas() const

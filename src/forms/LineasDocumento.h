@@ -58,6 +58,16 @@ struct LineaDocumento {
     int otroLote = 0;
 };
 
+// Where a stored document's lines are: their table, the column of the
+// document's key, and the columns of the amount, quantity and moved flag.
+struct LineasGuardadas {
+    QString tabla;
+    QString campoDocumento;
+    QString importe;
+    QString cantidad;
+    QString movido;
+};
+
 class LineasDocumento : public QObject {
     Q_OBJECT
 
@@ -86,6 +96,11 @@ public:
 
     // A line as the forms load it from a stored or referenced document.
     void agregarLinea(int proId, const QStringList &celdas);
+    // The list shows the stored document's lines: each product's own code,
+    // description and current VAT (not the VAT stored with the line), the
+    // stored amount and quantity, and the lot of a line that moved stock.
+    // A failed read has shown its error and leaves the list empty.
+    void cargarGuardadas(const LineasGuardadas &origen, int id);
     QList<LineaDocumento> lineas() const;
     // The save stored the line (its position in lineas()) and moved its stock.
     void marcarMovida(int posicion);

@@ -236,29 +236,10 @@ void frmDetalleDevolucion::llenarCabecera(const Recordset &fila)
 
 void frmDetalleDevolucion::CargarLineas()
 {
-    ui->lvDevPro->clear();
-    Recordset lineas;
-    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.DevProPrecio, L.DevProCantidad, L.%1, "
-                                       "L.LotId, P.ProCodigo, P.ProDescripcion, P.ProIVA FROM %2 L "
-                                       "LEFT JOIN productos P ON P.ProId = L.ProId "
-                                       "WHERE L.DevId = ?")
-                            .arg(m_d.campoMovido, m_d.tablaLineas),
-                        lineas, {idDocumento()}))
-        return;
-    for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext()) {
-        const double precio = lineas.value(1).toDouble();
-        const double cantidad = lineas.value(2).toDouble();
-        const QVariant iva = lineas.value(7);
-        const bool movida = lineas.value(3).toInt() != 0;
-        m_lineas->agregarLinea(
-            lineas.value(0).toInt(),
-            {texto(lineas.value(5)), texto(lineas.value(6)),
-             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(precio),
-             numeroLinea(cantidad), numeroLinea(cantidad * precio),
-             movida ? QStringLiteral("Si") : QStringLiteral("No"),
-             movida ? texto(lineas.value(4)) : QString()});
-    }
-    CerrarRecordset(lineas);
+    m_lineas->cargarGuardadas({m_d.tablaLineas, QStringLiteral("DevId"),
+                               QStringLiteral("DevProPrecio"), QStringLiteral("DevProCantidad"),
+                               m_d.campoMovido},
+                              idDocumento());
 }
 
 bool frmDetalleDevolucion::GuardarDocumento()

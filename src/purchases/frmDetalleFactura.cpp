@@ -119,31 +119,10 @@ void frmDetalleFactura::llenarCabecera(const Recordset &fila)
 
 void frmDetalleFactura::CargarLineas()
 {
-    ui->lvFacPro->clear();
-    Recordset lineas;
-    // The product's own code, description and current VAT, not the VAT stored
-    // with the line.
-    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.FacProCosto, L.FacProCantidad, "
-                                       "L.FacProAltaStock, L.LotId, P.ProCodigo, P.ProDescripcion, "
-                                       "P.ProIVA FROM facturas_productos L LEFT JOIN productos P "
-                                       "ON P.ProId = L.ProId WHERE L.FacId = ?"),
-                        lineas, {idDocumento()}))
-        return;
-    for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext()) {
-        const double costo = lineas.value(QStringLiteral("FacProCosto")).toDouble();
-        const double cantidad = lineas.value(QStringLiteral("FacProCantidad")).toDouble();
-        const QVariant iva = lineas.value(QStringLiteral("ProIVA"));
-        const bool alta = lineas.value(QStringLiteral("FacProAltaStock")).toInt() != 0;
-        m_lineas->agregarLinea(
-            lineas.value(QStringLiteral("ProId")).toInt(),
-            {texto(lineas.value(QStringLiteral("ProCodigo"))),
-             texto(lineas.value(QStringLiteral("ProDescripcion"))),
-             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(costo),
-             numeroLinea(cantidad), numeroLinea(cantidad * costo),
-             alta ? QStringLiteral("Si") : QStringLiteral("No"),
-             alta ? texto(lineas.value(QStringLiteral("LotId"))) : QString()});
-    }
-    CerrarRecordset(lineas);
+    m_lineas->cargarGuardadas({QStringLiteral("facturas_productos"), QStringLiteral("FacId"),
+                               QStringLiteral("FacProCosto"), QStringLiteral("FacProCantidad"),
+                               QStringLiteral("FacProAltaStock")},
+                              idDocumento());
 }
 
 bool frmDetalleFactura::GuardarDocumento()

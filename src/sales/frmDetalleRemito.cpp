@@ -184,30 +184,10 @@ void frmDetalleRemito::llenarCabecera(const Recordset &fila)
 
 void frmDetalleRemito::CargarLineas()
 {
-    ui->lvRemPro->clear();
-    Recordset lineas;
-    // The product's own code, description and current VAT.
-    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.RemProPrecio, L.RemProCantidad, "
-                                       "L.RemProBajaStock, L.LotId, P.ProCodigo, P.ProDescripcion, "
-                                       "P.ProIVA FROM remitos_productos L LEFT JOIN productos P "
-                                       "ON P.ProId = L.ProId WHERE L.RemId = ?"),
-                        lineas, {idDocumento()}))
-        return;
-    for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext()) {
-        const double precio = lineas.value(QStringLiteral("RemProPrecio")).toDouble();
-        const double cantidad = lineas.value(QStringLiteral("RemProCantidad")).toDouble();
-        const QVariant iva = lineas.value(QStringLiteral("ProIVA"));
-        const bool baja = lineas.value(QStringLiteral("RemProBajaStock")).toInt() != 0;
-        m_lineas->agregarLinea(
-            lineas.value(QStringLiteral("ProId")).toInt(),
-            {texto(lineas.value(QStringLiteral("ProCodigo"))),
-             texto(lineas.value(QStringLiteral("ProDescripcion"))),
-             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(precio),
-             numeroLinea(cantidad), numeroLinea(cantidad * precio),
-             baja ? QStringLiteral("Si") : QStringLiteral("No"),
-             baja ? texto(lineas.value(QStringLiteral("LotId"))) : QString(), QString()});
-    }
-    CerrarRecordset(lineas);
+    m_lineas->cargarGuardadas({QStringLiteral("remitos_productos"), QStringLiteral("RemId"),
+                               QStringLiteral("RemProPrecio"), QStringLiteral("RemProCantidad"),
+                               QStringLiteral("RemProBajaStock")},
+                              idDocumento());
 }
 
 bool frmDetalleRemito::GuardarDocumento()

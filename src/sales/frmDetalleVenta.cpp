@@ -176,30 +176,10 @@ void frmDetalleVenta::llenarCabecera(const Recordset &fila)
 
 void frmDetalleVenta::CargarLineas()
 {
-    ui->lvVenPro->clear();
-    Recordset lineas;
-    // The product's own code, description and current VAT, not the VAT stored
-    // with the line.
-    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.VenProPrecio, L.VenProCantidad, "
-                                       "L.VenProBajaStock, L.LotId, P.ProCodigo, P.ProDescripcion, "
-                                       "P.ProIVA FROM ventas_productos L LEFT JOIN productos P "
-                                       "ON P.ProId = L.ProId WHERE L.VenId = ?"),
-                        lineas, {idDocumento()}))
-        return;
-    for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext()) {
-        const double precio = lineas.value(QStringLiteral("VenProPrecio")).toDouble();
-        const double cantidad = lineas.value(QStringLiteral("VenProCantidad")).toDouble();
-        const QVariant iva = lineas.value(QStringLiteral("ProIVA"));
-        const bool baja = lineas.value(QStringLiteral("VenProBajaStock")).toInt() != 0;
-        m_lineas->agregarLinea(
-            lineas.value(QStringLiteral("ProId")).toInt(),
-            {texto(lineas.value(QStringLiteral("ProCodigo"))),
-             texto(lineas.value(QStringLiteral("ProDescripcion"))),
-             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(precio),
-             numeroLinea(cantidad), numeroLinea(cantidad * precio), bandera(baja),
-             baja ? texto(lineas.value(QStringLiteral("LotId"))) : QString()});
-    }
-    CerrarRecordset(lineas);
+    m_lineas->cargarGuardadas({QStringLiteral("ventas_productos"), QStringLiteral("VenId"),
+                               QStringLiteral("VenProPrecio"), QStringLiteral("VenProCantidad"),
+                               QStringLiteral("VenProBajaStock")},
+                              idDocumento());
 }
 
 void frmDetalleVenta::CargarRem(const QString &remnumero)
