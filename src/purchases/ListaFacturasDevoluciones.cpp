@@ -1,6 +1,7 @@
 #include "ListaFacturasDevoluciones.h"
 
 #include "DescriptorDevolucion.h"
+#include "ListaDevoluciones.h"
 
 #include "core/FuncionesComunes.h"
 
@@ -8,58 +9,12 @@ namespace pexalo {
 
 DescriptorLista listaFacturasDevoluciones()
 {
-    DescriptorLista lista;
-    lista.nombre = QStringLiteral("frmFacturasDevoluciones");
-    lista.titulo = QStringLiteral("Devoluciones de Compras");
-    lista.tituloGrilla = QStringLiteral("LISTA DE DEVOLUCIONES");
-    lista.traduce = false;
-    lista.botones = {QStringLiteral("Nuevo"),    QStringLiteral("Editar"),
-                     QStringLiteral("Imprimir"), QStringLiteral("Buscar"),
-                     QStringLiteral("Actualizar"), QStringLiteral("Anular"),
-                     QStringLiteral("Atras")};
-    // As the sale list says them.
-    lista.toolTips = {QStringLiteral("Ingresar una nueva Venta"),
-                      QStringLiteral("Modificar la Venta seleccionada"),
-                      QStringLiteral("Imprimir la lista de Ventas"),
-                      QStringLiteral("Buscar por la descripción"),
-                      QStringLiteral("Muestra todos los datos"),
-                      QStringLiteral("Anular la Venta seleccionada"),
-                      QStringLiteral("Volver al menú principal")};
-    lista.seleccion = QStringLiteral("D.DevId, D.TipDocDescripcion, D.DevNumero, D.DevFecha, "
-                                     "D.FacNumero, C.EmpNombreFantasia, D.DevAnulada, D.UsuLogin");
-    // Returns whose supplier row is gone are listed and found too.
-    lista.origen = QStringLiteral("facturas_devoluciones D "
-                                  "LEFT JOIN contactos C ON C.EmpId = D.EmpId");
-    lista.busqueda = {{QStringLiteral("C.EmpNombreFantasia")},
-                      {QStringLiteral("D.DevNumero")},
-                      {QStringLiteral("D.DevFecha"), true}};
-    lista.columnas = {
-        {QStringLiteral("Tipo Doc."), QStringLiteral("TipDocDescripcion")},
-        {QStringLiteral("Número"), QStringLiteral("DevNumero")},
-        {QStringLiteral("Fecha"), QStringLiteral("DevFecha"), GridColumn::Format::ShortDate},
-        {QStringLiteral("Compra"), QStringLiteral("FacNumero")},
-        {QStringLiteral("Proveedor"), QStringLiteral("EmpNombreFantasia")},
-        {QStringLiteral("Anulada"), QStringLiteral("DevAnulada"), GridColumn::Format::YesNo},
-        {QStringLiteral("Ingresó"), QStringLiteral("UsuLogin")},
-    };
-    lista.ordenInicial = QStringLiteral("DevFecha");
-    lista.campoId = QStringLiteral("DevId");
-    lista.campoNumero = QStringLiteral("DevNumero");
-    lista.campoLogin = QStringLiteral("UsuLogin");
-    lista.formularioEntrada = devolucionCompra().formulario;
-    lista.miembroCarga = QStringLiteral("CargarDev");
-    lista.reporte = QStringLiteral("dtrFacturasDevoluciones2");
-    lista.rechazoDueno = QStringLiteral("Usted no tiene permiso para modificar esta Devolución.");
-    lista.sinResultados = QStringLiteral("No hay Compras con esos datos");
-    lista.nadaParaBorrar = QStringLiteral("No hay nada para Anular");
-    lista.confirmaNumero = QStringLiteral("Esta seguro que desa Anular la devolución Nro. %1\r\n"
-                                          "(esta acción no se puede deshacer)");
-    lista.confirmaSinNumero
-        = QStringLiteral("Esta seguro que desa Anular la devolución Sin Número, código %1");
-    lista.accion = [](int devId) {
-        return AnularDocumento(QStringLiteral("Devolución Compra"), devId);
-    };
-    return lista;
+    return listaDevoluciones(
+        devolucionCompra(),
+        {QStringLiteral("frmFacturasDevoluciones"), QStringLiteral("Devoluciones de Compras"),
+         QStringLiteral("Compra"), QStringLiteral("Proveedor"),
+         QStringLiteral("dtrFacturasDevoluciones2"), QStringLiteral("No hay Compras con esos datos"),
+         [](int devId) { return AnularDocumento(QStringLiteral("Devolución Compra"), devId); }});
 }
 
 } // namespace pexalo
