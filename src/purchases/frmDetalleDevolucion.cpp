@@ -73,7 +73,7 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     connect(ui->fraFrames_1, &SeleccionProductos::agregarProducto, this, [this] {
         omitirProximaRecarga();
         // The lot dialog offers the lots of the returned document's warehouse.
-        m_lineas->AgregarLinea(productoActual(), m_depIdReferido);
+        m_lineas->AgregarLinea(ui->fraFrames_1->productoLinea(), m_depIdReferido);
     });
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
             &frmDetalleDevolucion::buscarContacto);
@@ -334,17 +334,5 @@ bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)
     return DocumentoBase::eventFilter(watched, event);
 }
 
-std::optional<ProductoLinea> frmDetalleDevolucion::productoActual() const
-{
-    const SeleccionProductos *grilla = ui->fraFrames_1;
-    if (!grilla->hayActual())
-        return std::nullopt;
-    return ProductoLinea{grilla->valorActual(QStringLiteral("ProId")).toInt(),
-                         texto(grilla->valorActual(QStringLiteral("ProCodigo"))),
-                         texto(grilla->valorActual(QStringLiteral("ProDescripcion"))),
-                         grilla->valorActual(QStringLiteral("ProIVA")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProCosto")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProPrecio")).toDouble()};
-}
 
 } // namespace pexalo

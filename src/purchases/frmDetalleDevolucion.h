@@ -84,7 +84,6 @@ private:
     void CargarLineasReferencia(int id);
     void tomarReferido(int id);
     void buscarContacto();
-    std::optional<ProductoLinea> productoActual() const;
 
     DescriptorDevolucion m_d;
     std::unique_ptr<Ui::frmDetalleDevolucion> ui;

@@ -52,7 +52,7 @@ frmDetalleFactura::frmDetalleFactura(QWidget *parent)
     connect(ui->fraProductos, &SeleccionProductos::agregarProducto, this, [this] {
         // Coming back from the lot dialog reads nothing again.
         omitirProximaRecarga();
-        m_lineas->AgregarLinea(productoActual(), depositoDeLineas());
+        m_lineas->AgregarLinea(ui->fraProductos->productoLinea(), depositoDeLineas());
     });
 }
 
@@ -93,18 +93,6 @@ int frmDetalleFactura::depositoDeLineas() const
     return ListaDatos::valor(ui->dtcDepositos).toInt();
 }
 
-std::optional<ProductoLinea> frmDetalleFactura::productoActual() const
-{
-    const SeleccionProductos *grilla = ui->fraProductos;
-    if (!grilla->hayActual())
-        return std::nullopt;
-    return ProductoLinea{grilla->valorActual(QStringLiteral("ProId")).toInt(),
-                         texto(grilla->valorActual(QStringLiteral("ProCodigo"))),
-                         texto(grilla->valorActual(QStringLiteral("ProDescripcion"))),
-                         grilla->valorActual(QStringLiteral("ProIVA")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProCosto")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProPrecio")).toDouble()};
-}
 
 void frmDetalleFactura::llenarCabecera(const Recordset &fila)
 {

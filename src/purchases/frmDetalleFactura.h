@@ -44,7 +44,6 @@ protected:
 
 private:
     // The product current in the grid, as a line takes it.
-    std::optional<ProductoLinea> productoActual() const;
 
     std::unique_ptr<Ui::frmDetalleFactura> ui;
     LineasDocumento *m_lineas = nullptr;

@@ -77,7 +77,7 @@ frmDetalleRemito::frmDetalleRemito(QWidget *parent)
     };
     connect(ui->fraProductos, &SeleccionProductos::agregarProducto, this, [this] {
         omitirProximaRecarga();
-        m_lineas->AgregarLinea(productoActual(),
+        m_lineas->AgregarLinea(ui->fraProductos->productoLinea(),
                                ListaDatos::valor(ui->dtcDepositoOrigen).toInt());
     });
     elegirCliente = [](QWidget *owner, const QString &nombre) {
@@ -136,18 +136,6 @@ void frmDetalleRemito::CargarRem(int remid)
     cargarDocumento(remid);
 }
 
-std::optional<ProductoLinea> frmDetalleRemito::productoActual() const
-{
-    const SeleccionProductos *grilla = ui->fraProductos;
-    if (!grilla->hayActual())
-        return std::nullopt;
-    return ProductoLinea{grilla->valorActual(QStringLiteral("ProId")).toInt(),
-                         texto(grilla->valorActual(QStringLiteral("ProCodigo"))),
-                         texto(grilla->valorActual(QStringLiteral("ProDescripcion"))),
-                         grilla->valorActual(QStringLiteral("ProIVA")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProCosto")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProPrecio")).toDouble()};
-}
 
 void frmDetalleRemito::llenarCabecera(const Recordset &fila)
 {

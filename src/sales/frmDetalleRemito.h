@@ -50,7 +50,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::optional<ProductoLinea> productoActual() const;
     void CargarPresupuesto(const QString &numero);
     void CargarLineasReferencia(int preId);
     void buscarCliente();

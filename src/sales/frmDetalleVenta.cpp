@@ -79,7 +79,7 @@ frmDetalleVenta::frmDetalleVenta(QWidget *parent)
         return RespuestaLinea{r.cancelado, r.cantidad, r.lote, r.conOtroLote ? r.otroLote : 0};
     };
     connect(ui->fraFrames_1, &SeleccionProductos::agregarProducto, this, [this] {
-        m_lineas->AgregarLinea(productoActual(),
+        m_lineas->AgregarLinea(ui->fraFrames_1->productoLinea(),
                                ListaDatos::valor(ui->dtcDepositoOrigen).toInt());
     });
 
@@ -137,18 +137,6 @@ void frmDetalleVenta::CargarVen(int venid)
     cargarDocumento(venid);
 }
 
-std::optional<ProductoLinea> frmDetalleVenta::productoActual() const
-{
-    const SeleccionProductos *grilla = ui->fraFrames_1;
-    if (!grilla->hayActual())
-        return std::nullopt;
-    return ProductoLinea{grilla->valorActual(QStringLiteral("ProId")).toInt(),
-                         texto(grilla->valorActual(QStringLiteral("ProCodigo"))),
-                         texto(grilla->valorActual(QStringLiteral("ProDescripcion"))),
-                         grilla->valorActual(QStringLiteral("ProIVA")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProCosto")).toDouble(),
-                         grilla->valorActual(QStringLiteral("ProPrecio")).toDouble()};
-}
 
 void frmDetalleVenta::llenarCabecera(const Recordset &fila)
 {

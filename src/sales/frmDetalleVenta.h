@@ -54,7 +54,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::optional<ProductoLinea> productoActual() const;
     void CargarLineasReferencia(int remId);
     void elegirCliente();
 

@@ -154,4 +154,18 @@ void SeleccionProductos::cmdEditarProducto_Click()
     FormRegistry::instance().show(QStringLiteral("frmMantProductos"));
 }
 
+std::optional<ProductoLinea> SeleccionProductos::productoLinea() const
+{
+    if (!hayActual())
+        return std::nullopt;
+    const auto texto = [this](const char *campo) {
+        const QVariant valor = valorActual(QLatin1String(campo));
+        return valor.isNull() ? QString() : valor.toString();
+    };
+    return ProductoLinea{valorActual(QStringLiteral("ProId")).toInt(), texto("ProCodigo"),
+                         texto("ProDescripcion"), valorActual(QStringLiteral("ProIVA")).toDouble(),
+                         valorActual(QStringLiteral("ProCosto")).toDouble(),
+                         valorActual(QStringLiteral("ProPrecio")).toDouble()};
+}
+
 } // namespace pexalo

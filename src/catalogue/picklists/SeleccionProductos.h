@@ -8,6 +8,7 @@
 
 #include "data/Recordset.h"
 #include "forms/BusquedaIncremental.h"
+#include "forms/LineasDocumento.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     // ProPrecio, ProCosto, ProIVA); invalid when no product is current.
     bool hayActual() const;
     QVariant valorActual(const QString &campo) const;
+    // The current product as a document line takes it; nothing without one.
+    std::optional<ProductoLinea> productoLinea() const;
     const QString &textoBusqueda() const;
 
     // The advanced search's dialog: the criteria, or nothing when cancelled.
