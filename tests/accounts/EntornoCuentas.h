@@ -15,6 +15,7 @@
 // - purchase C-2 from Sur, 20 March, 80.255 on credit; his entry 80.255.
 #pragma once
 
+#include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 
 #include "data/Conexiones.h"
@@ -26,41 +27,6 @@
 #include <QTest>
 
 namespace pexalo::test {
-
-inline void instalarEsquemas()
-{
-    for (const TestEngine &engine : testEngines()) {
-        if (!engine.missing.isEmpty())
-            continue;
-        AbrirConexion(engine.dataSource);
-        QString error;
-        QVERIFY2(installSchema(*ConexionPrincipal(), &error), qPrintable(error));
-        CerrarConexion();
-    }
-}
-
-inline int insertar(const QString &sql, const QVariantList &values)
-{
-    if (!ConexionPrincipal()->execute(sql, values).ok)
-        return 0;
-    return ConexionPrincipal()->lastInsertId().toInt();
-}
-
-// The data environment's commands keep their rows and statements for the
-// whole process: each case starts them closed, on the stored statements.
-inline void soltarEntornoDeDatos()
-{
-    DataEnvironment &environment = dtrAdedi();
-    for (const QString &name : environment.commandNames()) {
-        Command &command = environment.command(name);
-        command.close();
-        command.setStatement(command.storedStatement());
-    }
-    if (environment.isConnectionOpen()) {
-        QString error;
-        environment.connection(&error)->close();
-    }
-}
 
 struct Cuentas {
     QHash<QString, int> contacto; // by trade name

@@ -3,6 +3,7 @@
 // and users who request, authorise and pass orders on, with their passwords.
 #pragma once
 
+#include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 
 #include "core/Estado.h"
@@ -39,7 +40,7 @@ constexpr int gabi = 17;  // passes orders to "Cumplida" (7) only, in module 3 a
 } // namespace fijo
 
 // Installs the schema once on every available engine; the errors by engine.
-inline QHash<QString, QString> instalarEsquemas()
+inline QHash<QString, QString> instalarEsquemasConErrores()
 {
     QHash<QString, QString> errores;
     for (const TestEngine &engine : testEngines()) {
@@ -54,36 +55,6 @@ inline QHash<QString, QString> instalarEsquemas()
         errores.insert(engine.name, error);
     }
     return errores;
-}
-
-inline bool ejecutar(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
-
-// The rows of a statement, each "value|value", joined by "; ".
-inline QString filas(const QString &sql, const QVariantList &values = {})
-{
-    Recordset rows;
-    if (!ConexionPrincipal()->execute(sql, values, &rows).ok)
-        return QStringLiteral("<failed>");
-    QStringList texts;
-    for (; !rows.eof(); rows.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rows.fieldCount(); ++i) {
-            const QVariant value = rows.value(i);
-            cells.append(value.isNull() ? QStringLiteral("null")
-                         : value.typeId() == QMetaType::Double
-                             ? QString::number(value.toDouble())
-                             : value.toString());
-        }
-        texts.append(cells.join(QLatin1Char('|')));
-    }
-    return texts.join(QStringLiteral("; "));
 }
 
 // A setting of the user's scope, as an installer writes it by hand.

@@ -231,7 +231,7 @@ private slots:
     {
         m_engine = test::testEngines().constFirst();
         PEXALO_REQUIRE_ENGINE(m_engine);
-        const QHash<QString, QString> errores = test::instalarEsquemas();
+        const QHash<QString, QString> errores = test::instalarEsquemasConErrores();
         QVERIFY2(errores.value(m_engine.name).isEmpty(), qPrintable(errores.value(m_engine.name)));
         AbrirConexion(m_engine.dataSource);
         estado().IdiomaActual = 1;

@@ -141,7 +141,7 @@ private slots:
     {
         estado().IdiomaActual = 1;
         estado().LoginActual = QStringLiteral("ana");
-        m_installErrors = test::instalarEsquemas();
+        m_installErrors = test::instalarEsquemasConErrores();
     }
 
     // The cases on the database name their engine first in their data tag;

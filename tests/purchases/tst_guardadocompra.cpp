@@ -80,27 +80,6 @@ Compra compra(const QString &tipo, int empId, const QList<LineaDocumento> &linea
     return c;
 }
 
-// The rows of a statement, "value|value" each, joined by "; ".
-QString filas(const QString &sql, const QVariantList &values = {})
-{
-    Recordset rows;
-    if (!db().execute(sql, values, &rows).ok)
-        return u"<failed>"_s;
-    QStringList texts;
-    for (; !rows.eof(); rows.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rows.fieldCount(); ++i) {
-            const QVariant value = rows.value(i);
-            cells.append(value.isNull() ? u"null"_s
-                         : value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                             ? QString::number(value.toDouble())
-                             : value.toString());
-        }
-        texts.append(cells.join(u'|'));
-    }
-    return texts.join(u"; "_s);
-}
-
 // What a stored purchase amounts to: its movements, its link to its summary,
 // its creditor entries and its lines.
 QString estadoCompra(int facId)

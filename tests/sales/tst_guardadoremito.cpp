@@ -59,27 +59,6 @@ LineaDocumento linea(int proId, const QString &descripcion, double precio, doubl
     return l;
 }
 
-// The rows of a statement, "value|value" each, joined by "; ".
-QString filas(const QString &sql, const QVariantList &values = {})
-{
-    Recordset rows;
-    if (!db().execute(sql, values, &rows).ok)
-        return u"<failed>"_s;
-    QStringList texts;
-    for (; !rows.eof(); rows.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rows.fieldCount(); ++i) {
-            const QVariant value = rows.value(i);
-            cells.append(value.isNull() ? u"null"_s
-                         : value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                             ? QString::number(value.toDouble())
-                             : value.toString());
-        }
-        texts.append(cells.join(u'|'));
-    }
-    return texts.join(u"; "_s);
-}
-
 bool enDosPuestos(const TestEngine &engine,
                   const std::function<void(DatabaseConnection &)> &trabajo)
 {

@@ -82,27 +82,6 @@ Venta venta(const QString &tipo, const QList<LineaDocumento> &lineas)
     return v;
 }
 
-// The rows of a statement, "value|value" each, joined by "; ".
-QString filas(const QString &sql, const QVariantList &values = {})
-{
-    Recordset rows;
-    if (!db().execute(sql, values, &rows).ok)
-        return u"<failed>"_s;
-    QStringList texts;
-    for (; !rows.eof(); rows.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rows.fieldCount(); ++i) {
-            const QVariant value = rows.value(i);
-            cells.append(value.isNull() ? u"null"_s
-                         : value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                             ? QString::number(value.toDouble())
-                             : value.toString());
-        }
-        texts.append(cells.join(u'|'));
-    }
-    return texts.join(u"; "_s);
-}
-
 // What a stored sale document amounts to: its movements, its link to its
 // summary, its debtor entry and its lines.
 QString estadoVenta(int venId)

@@ -4,6 +4,7 @@
 // they were handed.
 #pragma once
 
+#include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 
 #include "data/Conexiones.h"
@@ -21,49 +22,6 @@
 #include <functional>
 
 namespace pexalo::test {
-
-inline void instalarEsquemas()
-{
-    for (const TestEngine &engine : testEngines()) {
-        if (!engine.missing.isEmpty())
-            continue;
-        AbrirConexion(engine.dataSource);
-        QString error;
-        QVERIFY2(installSchema(*ConexionPrincipal(), &error), qPrintable(error));
-        CerrarConexion();
-    }
-}
-
-inline bool ejecutar(const QString &sql, const QVariantList &values = {})
-{
-    return ConexionPrincipal()->execute(sql, values).ok;
-}
-
-// The first value of a statement; invalid without a row.
-inline QVariant valor(const QString &sql, const QVariantList &values = {})
-{
-    Recordset rs;
-    if (!ConexionPrincipal()->execute(sql, values, &rs).ok || rs.absolutePosition() < 1)
-        return {};
-    return rs.value(0);
-}
-
-// The data environment's commands keep their rows and statements for the
-// whole process: each case starts them closed, on the stored statements,
-// over the row's engine.
-inline void soltarEntornoDeDatos()
-{
-    DataEnvironment &environment = dtrAdedi();
-    for (const QString &name : environment.commandNames()) {
-        Command &command = environment.command(name);
-        command.close();
-        command.setStatement(command.storedStatement());
-    }
-    if (environment.isConnectionOpen()) {
-        QString error;
-        environment.connection(&error)->close();
-    }
-}
 
 // Opens the row's engine with empty stock tables; call from init().
 inline void usarMotor(const TestEngine &engine)
