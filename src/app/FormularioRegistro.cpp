@@ -29,6 +29,7 @@
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/OrderLayouts.h"
+#include "reports/layouts/QuoteLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
 #include "reports/layouts/StockLayouts.h"
 #include "reports/rankings/frmBusquedaRanking.h"
@@ -151,6 +152,7 @@ void registrarFormularios()
     layout(dtrVentas2);
     layout(dtrVentasDevoluciones2);
     layout(dtrFacturasRemitos);
+    layout(dtrPresupuestos2);
     // The note the delivery-note form shows; nothing for a note not saved yet.
     forms.registerForm(QStringLiteral("dtrRemito"),
                        [] { return viewerOfRemitoMostrado(&dtrRemito); });

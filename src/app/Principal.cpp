@@ -4,6 +4,7 @@
 #include "core/ArchivosPrograma.h"
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
 #include "data/DataEnvironment.h"
 #include "core/Configuracion.h"
 #include "core/Estado.h"
@@ -99,7 +100,57 @@ bool vacuumInto(const QString &source, const QString &target, QString *error, bo
     return ok;
 }
 
+// Messages of a run without windows: on standard error, each question
+// answered "No" or "Cancelar", so that nothing waits for a user.
+class StandardErrorSink : public MessageSink {
+public:
+    MessageAnswer show(const Message &message) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        switch (message.buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+        default: return MessageAnswer::No;
+        }
+    }
+};
+
+bool programFileReadable(const QString &name)
+{
+    const QFileInfo file(archivoPrograma(name));
+    if (file.isFile() && file.isReadable())
+        return true;
+    showMessage(QStringLiteral("No se encontró %1.").arg(file.filePath()), applicationTitle(),
+                MessageIcon::Critical);
+    return false;
+}
+
 } // namespace
+
+void ComprobarInicio()
+{
+    static StandardErrorSink sink;
+    setMessageSink(&sink);
+    VentanasInicio windows;
+    // Start-up has opened both databases when it asks for the login: the
+    // check reads the translations and ends there.
+    windows.ingresar = [](QString *) -> bool {
+        DatabaseConnection *translations = ConexionSecundaria();
+        const bool read = translations
+            && translations->execute(QStringLiteral("SELECT COUNT(*) FROM traducciones")).ok;
+        if (!read)
+            showMessage(QStringLiteral("No se pudieron leer las traducciones %1.")
+                            .arg(archivoPrograma(nombreBaseTraducciones)),
+                        applicationTitle(), MessageIcon::Critical);
+        const bool found = read && programFileReadable(QStringLiteral("producto.gif"));
+        dtrAdedi().cerrarConexion();
+        CerrarConexion();
+        CerrarConexionSecundaria();
+        endProgram(found ? 0 : 1);
+    };
+    Main(windows);
+    endProgram(1);
+}
 
 QString nombreCopiaSeguridad(const QDate &day)
 {

@@ -25,6 +25,15 @@ struct VentanasInicio {
 // its event loop; a failure or a cancelled login ends the program itself.
 bool Main(const VentanasInicio &ventanas);
 
+// The start-up check of an installation (--comprobar-inicio): start-up
+// without windows as far as the login, on the settings found (a fresh
+// settings folder gets the defaults, and Spanish when no language is set).
+// Ends the program: 0 when it found and read its own files (the
+// translations, the templates and the empty database copied into the data
+// folder, the product picture) and opened both databases; 1 otherwise, with
+// every message written to standard error instead of a message box.
+[[noreturn]] void ComprobarInicio();
+
 // Registers (or registers anew) the current user's data source for an SQLite
 // file; shows "DSN Creation Failed" when the installer refuses.
 void CrearDSN(const QString &nombre, const QString &archivo);

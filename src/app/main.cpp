@@ -14,10 +14,32 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstring>
+
+namespace {
+
+// "--comprobar-inicio": check that an installation starts, without windows.
+bool startupCheckAsked(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--comprobar-inicio") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    const bool startupCheck = startupCheckAsked(argc, argv);
+    // The check needs no display.
+    if (startupCheck && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(pexalo::applicationTitle());
+    if (startupCheck)
+        pexalo::ComprobarInicio();
     pexalo::registrarFormularios();
     pexalo::frmOpciones::instalarEnReconexion();
     pexalo::frmPrincipal::setCierreEntornoDatos([] { pexalo::dtrAdedi().cerrarConexion(); });

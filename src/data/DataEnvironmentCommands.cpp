@@ -246,13 +246,19 @@ QList<CommandDefinition> dataEnvironmentCommands()
                           "FROM facturas_productos FP INNER JOIN productos P "
                           "ON FP.ProId = P.ProId")})}));
 
-    // One total row per quote, each related to its own quote only.
+    // One total row per quote, each related to its own quote only: its lines
+    // once and its other costs once. The rows print in this level's order,
+    // so it is the quotes' order, oldest first; a quote without its customer
+    // has no row here either.
     add("TotalPresupuestos",
         statement(
-            "SELECT R.PreId AS PREID, SUM(RP.PreProPrecio * RP.PreProCantidad) "
-            "+ SUM(R.PreOtroPrecio1 + R.PreOtroPrecio2 + R.PreOtroPrecio3) AS TOTAL "
-            "FROM presupuestos R LEFT JOIN presupuestos_productos RP ON R.PreId = RP.PreId "
-            "GROUP BY R.PreId ORDER BY R.PreId",
+            "SELECT R.PreId AS PREID, "
+            "COALESCE((SELECT SUM(RP.PreProPrecio * RP.PreProCantidad) "
+            "FROM presupuestos_productos RP WHERE RP.PreId = R.PreId), 0) "
+            "+ COALESCE(R.PreOtroPrecio1, 0) + COALESCE(R.PreOtroPrecio2, 0) "
+            "+ COALESCE(R.PreOtroPrecio3, 0) AS TOTAL "
+            "FROM presupuestos R INNER JOIN contactos C ON R.EmpId = C.EmpId "
+            "ORDER BY R.PreFecha ASC, R.PreId",
             {level("Presupuestos", "PREID", "PreId",
                    "SELECT p.*, p.PreSaludo || ' ' || c.EmpNombreFantasia AS Saludo, "
                    "p.PreOtroPrecio1 + p.PreOtroPrecio2 + p.PreOtroPrecio3 AS TotalOtrosCostos, "

@@ -433,7 +433,17 @@ QString Paginator::textOf(const ReportControl &control, const std::vector<const 
                           const Node *scope) const
 {
     switch (control.kind) {
-    case ControlKind::Label: return control.caption;
+    case ControlKind::Label: {
+        if (control.shownWhenFilled.isEmpty())
+            return control.caption;
+        ReportControl column = control;
+        for (const QString &name : control.shownWhenFilled) {
+            column.column = name;
+            if (!fieldValue(column, stack).toString().trimmed().isEmpty())
+                return control.caption;
+        }
+        return {};
+    }
     case ControlKind::Field:
         return formatValue(fieldValue(control, stack), control.format, m_context);
     case ControlKind::Function:
@@ -516,8 +526,10 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
     instance.keepWithNext = band.band->kind == BandKind::GroupHeader;
     instance.height = band.height;
     struct Growth {
+        double top;
         double bottom;
         double extra;
+        double shift = 0.0; // its own move, by the growths above it
     };
     QVarLengthArray<Growth, 4> growths;
     QVarLengthArray<double, 16> declaredBottoms;
@@ -548,7 +560,7 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
                                                            item.flags, item.text);
                 const double extra = needed.height() - item.rect.height();
                 if (extra > 0) {
-                    growths.append({item.rect.bottom(), extra});
+                    growths.append({item.rect.top(), item.rect.bottom(), extra});
                     item.rect.setHeight(needed.height());
                 }
             } else if (!item.text.isEmpty()) {
@@ -560,16 +572,25 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
     }
     if (growths.isEmpty())
         return instance;
+    // A control moves down by the longest chain of growths above it: side by
+    // side growing fields push by the tallest, stacked ones add up.
+    std::sort(growths.begin(), growths.end(),
+              [](const Growth &a, const Growth &b) { return a.top < b.top; });
+    const auto shiftAt = [&growths](double top) {
+        double shift = 0.0;
+        for (const Growth &growth : growths) {
+            if (growth.bottom <= top + 0.5)
+                shift = std::max(shift, growth.shift + growth.extra);
+        }
+        return shift;
+    };
+    for (Growth &growth : growths)
+        growth.shift = shiftAt(growth.top);
     double grown = 0.0;
     for (qsizetype i = 0; i < instance.items.size(); ++i) {
         PageItem &item = instance.items[i];
         const double declaredBottom = declaredBottoms[i];
-        double shift = 0.0;
-        for (const Growth &growth : growths) {
-            if (growth.bottom <= item.rect.top() + 0.5)
-                shift = std::max(shift, growth.extra);
-        }
-        item.rect.translate(0, shift);
+        item.rect.translate(0, shiftAt(item.rect.top()));
         grown = std::max(grown, item.rect.bottom() - declaredBottom);
     }
     instance.height = band.height + grown;

@@ -73,6 +73,12 @@ ReportControl &ReportControl::of(const QString &levelName)
     return *this;
 }
 
+ReportControl &ReportControl::onlyWhenFilled(const QStringList &columns)
+{
+    shownWhenFilled = columns;
+    return *this;
+}
+
 ReportControl &ReportControl::growing()
 {
     grows = true;

@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -84,6 +85,9 @@ struct ReportControl {
     QColor fill;
     double lineWidth = 0.3;
     QImage image;
+    // Label: printed only when one of these columns of the band's row holds
+    // a text other than blanks (a heading over values that may all be empty).
+    QStringList shownWhenFilled;
 
     static ReportControl label(const QString &name, const QString &caption, const QRectF &geometry);
     static ReportControl field(const QString &name, const QString &column, const QRectF &geometry,
@@ -101,6 +105,7 @@ struct ReportControl {
     ReportControl &aligned(Qt::Alignment alignment);
     ReportControl &font(double pointSize, bool bold = false, bool italic = false);
     ReportControl &colored(const QColor &color);
+    ReportControl &onlyWhenFilled(const QStringList &columns);
 };
 
 enum class BandKind {

@@ -829,6 +829,9 @@ private slots:
                  (QStringList{u"agua"_s, u"Soda"_s}));
     }
 
+    // Quotes oldest first, each total counting its lines and its other costs
+    // once (a quote without lines too); a quote whose customer is gone is not
+    // listed.
     void oneTotalRowPerQuote_data() { test::addEngineRows(); }
     void oneTotalRowPerQuote()
     {
@@ -836,19 +839,27 @@ private slots:
             {u"INSERT INTO contactos (EmpId, EmpNombreFantasia) VALUES (1, 'Acme')"_s,
              u"INSERT INTO productos (ProId, ProDescripcion) VALUES (1, 'Tornillo')"_s,
              u"INSERT INTO productos (ProId, ProDescripcion) VALUES (2, 'Tuerca')"_s,
-             u"INSERT INTO presupuestos (PreId, PreNumero, PreSaludo, EmpId) "
-             "VALUES (1, 'P-1', 'Estimados', 1)"_s,
-             u"INSERT INTO presupuestos (PreId, PreNumero, PreSaludo, EmpId) "
-             "VALUES (2, 'P-2', 'Hola', 1)"_s,
+             u"INSERT INTO presupuestos (PreId, PreNumero, PreFecha, PreSaludo, EmpId, "
+             "PreOtroPrecio1, PreOtroPrecio2, PreOtroPrecio3) "
+             "VALUES (1, 'P-1', '2026-03-05', 'Estimados', 1, 4, 0, 0)"_s,
+             u"INSERT INTO presupuestos (PreId, PreNumero, PreFecha, PreSaludo, EmpId) "
+             "VALUES (2, 'P-2', '2026-03-01', 'Hola', 1)"_s,
+             u"INSERT INTO presupuestos (PreId, PreNumero, PreFecha, PreSaludo, EmpId, "
+             "PreOtroPrecio1, PreOtroPrecio2, PreOtroPrecio3) "
+             "VALUES (3, 'P-3', '2026-03-03', 'Hola', 1, 5, 1.5, 0.5)"_s,
+             u"INSERT INTO presupuestos (PreId, PreNumero, PreFecha, PreSaludo, EmpId) "
+             "VALUES (4, 'P-4', '2026-02-01', 'Hola', 9)"_s,
              u"INSERT INTO presupuestos_productos (PreId, ProId, PreProPrecio, PreProCantidad) "
              "VALUES (1, 1, 10, 2)"_s,
              u"INSERT INTO presupuestos_productos (PreId, ProId, PreProPrecio, PreProCantidad) "
              "VALUES (1, 2, 5, 1)"_s,
              u"INSERT INTO presupuestos_productos (PreId, ProId, PreProPrecio, PreProCantidad) "
-             "VALUES (2, 1, 3, 3)"_s}));
+             "VALUES (2, 1, 3, 3)"_s,
+             u"INSERT INTO presupuestos_productos (PreId, ProId, PreProPrecio, PreProCantidad) "
+             "VALUES (4, 1, 1, 1)"_s}));
         const RecordTree &totals = m_environment->command(u"TotalPresupuestos"_s).tree();
-        QCOMPARE(texts(totals, u"PREID"_s), (QStringList{u"1"_s, u"2"_s}));
-        QCOMPARE(texts(totals, u"TOTAL"_s), (QStringList{u"25"_s, u"9"_s}));
+        QCOMPARE(texts(totals, u"PREID"_s), (QStringList{u"2"_s, u"3"_s, u"1"_s}));
+        QCOMPARE(texts(totals, u"TOTAL"_s), (QStringList{u"9"_s, u"7"_s, u"29"_s}));
         for (int row = 0; row < totals.rowCount(); ++row) {
             const RecordTree quote = totals.child(row, u"Presupuestos"_s);
             QCOMPARE(texts(quote, u"PreId"_s), QStringList{text(totals.value(row, u"PREID"_s))});
@@ -856,9 +867,14 @@ private slots:
             QCOMPARE(texts(lines, u"PreId"_s),
                      QStringList(lines.rowCount(), text(totals.value(row, u"PREID"_s))));
         }
-        const RecordTree first = totals.child(0, u"Presupuestos"_s);
-        QCOMPARE(first.value(0, u"Saludo"_s).toString(), u"Estimados Acme"_s);
-        QCOMPARE(texts(first.child(0, u"Presupuestos_Productos"_s), u"SUBTOTAL"_s),
+        QCOMPARE(totals.child(0, u"Presupuestos"_s).value(0, u"Saludo"_s).toString(),
+                 u"Hola Acme"_s);
+        QCOMPARE(texts(totals.child(1, u"Presupuestos"_s), u"TotalOtrosCostos"_s),
+                 QStringList{u"7"_s});
+        const RecordTree last = totals.child(2, u"Presupuestos"_s);
+        QCOMPARE(last.value(0, u"Saludo"_s).toString(), u"Estimados Acme"_s);
+        QCOMPARE(texts(last, u"TotalOtrosCostos"_s), QStringList{u"4"_s});
+        QCOMPARE(texts(last.child(0, u"Presupuestos_Productos"_s), u"SUBTOTAL"_s),
                  (QStringList{u"20"_s, u"5"_s}));
     }
 

@@ -548,6 +548,64 @@ private slots:
         QCOMPARE(below.at(1)->rect.top() - descriptions.at(1)->rect.top(), model.pixels(6));
     }
 
+    // Growing fields stacked one below the other push what lies below them
+    // by the sum of their growths; side by side, by the taller one.
+    void stackedGrowingFields_data()
+    {
+        QTest::addColumn<double>("secondLeft");
+        QTest::addColumn<double>("secondTop");
+        QTest::addColumn<int>("growthsBelow"); // how many growths the label below moves by
+        QTest::newRow("stacked") << 30.0 << 6.0 << 2;
+        QTest::newRow("side by side") << 75.0 << 0.0 << 1;
+    }
+
+    void stackedGrowingFields()
+    {
+        QFETCH(double, secondLeft);
+        QFETCH(double, secondTop);
+        QFETCH(int, growthsBelow);
+        const QString longText
+            = QStringLiteral("Detergente concentrado para ropa blanca y de color, "
+                             "botella de cinco litros con tapa dosificadora");
+        ReportControl first
+            = ReportControl::field("txtPrimera", "SecDescripcion", QRectF(30, 0, 40, 5));
+        ReportControl second = ReportControl::field("txtSegunda", "SecDescripcion",
+                                                    QRectF(secondLeft, secondTop, 40, 5));
+        ReportLayout layout = listLayout();
+        *layout.band("Sectores_Detail")
+            = band(BandKind::Detail, "Sectores_Detail", 18,
+                   {first.growing(), second.growing(),
+                    ReportControl::label("lblDebajo", "debajo", QRectF(30, 12, 40, 5))});
+        const PageModel model = layOutForPdf(layout, ReportData(sectors(QStringList{longText})));
+        const ReportPage &page = model.pages.at(0);
+        const PageItem *firstItem = page.itemsNamed("txtPrimera").at(0);
+        const PageItem *secondItem = page.itemsNamed("txtSegunda").at(0);
+        const PageItem *below = page.itemsNamed("lblDebajo").at(0);
+        const double growth = firstItem->rect.height() - model.pixels(5);
+        QVERIFY(growth > 0);
+        // Stacked, the second starts below the first's last line.
+        if (secondTop > 0)
+            QVERIFY(secondItem->rect.top() >= firstItem->rect.bottom());
+        QCOMPARE(below->rect.top() - firstItem->rect.top(),
+                 model.pixels(12) + growthsBelow * growth);
+    }
+
+    // A heading over values that may all be empty prints only when one of
+    // them holds a text other than blanks.
+    void labelShownWhenFilled()
+    {
+        ReportLayout layout = listLayout();
+        *layout.band("Sectores_Detail") = band(
+            BandKind::Detail, "Sectores_Detail", 6,
+            {ReportControl::field("txtSecId", "SecId", QRectF(0, 0, 25, 5)),
+             ReportControl::label("lblOtros", "Otros", QRectF(30, 0, 40, 5))
+                 .onlyWhenFilled({"SecDescripcion"})});
+        const Recordset rows = recordset({"SecId", "SecDescripcion"},
+                                         {{1, "Ventas"}, {2, "   "}, {3, QVariant()}, {4, ""}});
+        const PageModel model = layOutForPdf(layout, ReportData(rows));
+        QCOMPARE(bodyTexts(model), (QStringList{"1", "Otros", "2", "3", "4"}));
+    }
+
     // Page numbers and the page count in every page footer, the date in the
     // chosen language, the page header on every page, the report header on the
     // first only, and the rows in order across the pages.

@@ -267,4 +267,51 @@ CommandStatement ConsultasDocumentos::devolucionesVenta()
     return Condiciones(documento).armar();
 }
 
+CommandStatement ConsultasDocumentos::presupuestos(std::optional<int> preId)
+{
+    // Every level narrowed to the one quote, so that no other quote's total
+    // row prints an empty space.
+    const auto restricted = [&preId](CommandStatement &level, const QString &column) {
+        level.sql = level.sql.arg(preId ? QStringLiteral(" WHERE %1 = ?").arg(column) : QString());
+        if (preId)
+            level.values = {*preId};
+    };
+    // Each quote's own total: its lines once and its other costs once.
+    CommandStatement total;
+    total.sql = QStringLiteral(
+        "SELECT R.PreId AS PREID, "
+        "COALESCE((SELECT SUM(RP.PreProPrecio * RP.PreProCantidad) "
+        "FROM presupuestos_productos RP WHERE RP.PreId = R.PreId), 0) "
+        "+ COALESCE(R.PreOtroPrecio1, 0) + COALESCE(R.PreOtroPrecio2, 0) "
+        "+ COALESCE(R.PreOtroPrecio3, 0) AS TOTAL "
+        "FROM presupuestos R INNER JOIN contactos C ON R.EmpId = C.EmpId%1 "
+        "ORDER BY R.PreFecha ASC, R.PreId");
+    restricted(total, QStringLiteral("R.PreId"));
+
+    CommandStatement quote;
+    quote.name = QStringLiteral("Presupuestos");
+    quote.parentColumn = QStringLiteral("PREID");
+    quote.childColumn = QStringLiteral("PreId");
+    quote.sql = QStringLiteral(
+        "SELECT p.*, p.PreSaludo || ' ' || c.EmpNombreFantasia AS Saludo, "
+        "p.PreOtroPrecio1 + p.PreOtroPrecio2 + p.PreOtroPrecio3 AS TotalOtrosCostos, "
+        "c.EmpNombreFantasia, c.EmpRuc, c.EmpDireccion "
+        "FROM presupuestos p INNER JOIN contactos c ON p.EmpId = c.EmpId%1 "
+        "ORDER BY p.PreFecha ASC");
+    restricted(quote, QStringLiteral("p.PreId"));
+
+    CommandStatement lines;
+    lines.name = QStringLiteral("Presupuestos_Productos");
+    lines.parentColumn = QStringLiteral("PreId");
+    lines.childColumn = QStringLiteral("PreId");
+    lines.sql = QStringLiteral(
+        "SELECT RP.*, RP.PreProPrecio * RP.PreProCantidad AS SUBTOTAL, P.* "
+        "FROM presupuestos_productos RP INNER JOIN productos P ON RP.ProId = P.ProId%1");
+    restricted(lines, QStringLiteral("RP.PreId"));
+
+    quote.children.push_back(lines);
+    total.children.push_back(quote);
+    return total;
+}
+
 } // namespace pexalo::reports

@@ -71,6 +71,11 @@ public:
     // (TotalVentasDevoluciones) with its contact.
     static CommandStatement devolucionesCompra();
     static CommandStatement devolucionesVenta();
+    // Quotes (TotalPresupuestos): one top row per quote with its total,
+    // the quote under it with its customer, salutation and other costs, and
+    // its lines; oldest first, a quote whose customer is missing not listed.
+    // With an id, that quote alone.
+    static CommandStatement presupuestos(std::optional<int> preId = std::nullopt);
 };
 
 } // namespace pexalo::reports

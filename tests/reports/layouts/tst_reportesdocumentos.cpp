@@ -16,6 +16,7 @@
 #include "data/SchemaInstaller.h"
 #include "reports/ReportEngine.h"
 #include "reports/layouts/DocumentLayouts.h"
+#include "reports/layouts/QuoteLayouts.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -50,6 +51,7 @@ const QStringList tables{u"facturas"_s, u"facturas_productos"_s, u"facturas_devo
                          u"facturas_devoluciones_productos"_s, u"remitos"_s,
                          u"remitos_productos"_s, u"ventas"_s, u"ventas_productos"_s,
                          u"ventas_devoluciones"_s, u"ventas_devoluciones_productos"_s,
+                         u"presupuestos"_s, u"presupuestos_productos"_s,
                          u"lotes"_s, u"productos"_s, u"contactos"_s, u"sectores"_s};
 
 // Purchases: 1 and 2 of Acme, 3 of Beta, 4 without a supplier (not listed,
@@ -96,6 +98,24 @@ const QStringList fixture{
     "(1, 'DC-1', '2026-03-04', 1)"_s,
     u"INSERT INTO facturas_devoluciones_productos (DevId, ProId, DevProPrecio, DevProCosto, "
     "DevProCantidad) VALUES (1, 2, 1.5, 1.5, 2)"_s,
+    // Quotes: 1 of Acme with one other cost, 2 of Beta with none (one concept
+    // only blanks), 3 of a customer gone, 4 of O'Brien without lines and with
+    // its second other cost only.
+    u"INSERT INTO presupuestos (PreId, PreNumero, PreLugar, PreFecha, PreSaludo, EmpId, "
+    "PreDescripcion1, PreDescripcion2, PreDescripcion3, PreOtroConcepto1, PreOtroPrecio1, "
+    "PreOtroMoneda1, PreOtroConcepto2, PreOtroPrecio2, PreOtroConcepto3, PreOtroPrecio3, "
+    "PreDespedida, PreFirma) VALUES "
+    "(1, 'P-1', 'Montevideo', '2026-03-05', 'Estimados', 1, 'Primer párrafo', 'Segundo', NULL, "
+    "'Flete', 150.25, 'U$S', NULL, 0, '', 0, 'Saludos cordiales', 'Ana Pérez'), "
+    "(2, 'P-2', 'Salto', '2026-03-02', 'Hola', 3, 'Oferta', NULL, NULL, "
+    "NULL, 0, NULL, '   ', 0, '', 0, 'Atentamente', 'Juan'), "
+    "(3, 'P-3', 'Rivera', '2026-03-01', 'Hola', 9, NULL, NULL, NULL, "
+    "NULL, 0, NULL, NULL, 0, NULL, 0, NULL, NULL), "
+    "(4, 'P-4', 'Paysandú', '2026-03-10', 'Señores', 2, NULL, NULL, NULL, "
+    "NULL, 0, NULL, 'Instalación', 40, NULL, 0, NULL, NULL)"_s,
+    u"INSERT INTO presupuestos_productos (PreId, ProId, PreProPrecio, PreProCantidad, "
+    "PreProMoneda) VALUES (1, 1, 10, 2, '$'), (1, 2, 1.5, 4, '$'), (2, 3, 1000, 1, 'U$S'), "
+    "(3, 1, 1, 1, '$')"_s,
 };
 
 // The data environment keeps its commands for the whole process: each case
@@ -225,7 +245,7 @@ private slots:
 
     void cleanup()
     {
-        for (const QString &layout : {u"dtrFacturas"_s, u"dtrRemito"_s}) {
+        for (const QString &layout : {u"dtrFacturas"_s, u"dtrRemito"_s, u"dtrPresupuesto"_s}) {
             if (ReportViewer *viewer = ReportViewer::find(layout))
                 delete viewer;
         }
@@ -455,6 +475,35 @@ private slots:
                  u"CANTIDAD REMITOS:\\s+1\\b"_s,
                  u"IMPORTE TOTAL DE EGRESOS \\(REPORTE\\):\\s+3.00"_s},
                 {u"DV-1"_s});
+            // Oldest first; "Otros costos" only over a quote with a concept
+            // filled; other amounts whole, their total as stored.
+            row("quotes, all",
+                [] { return dtrPresupuestos2(); },
+                {u"LISTADO DE PRESUPUESTOS"_s, u"(?s)Salto.*Montevideo.*Paysandú"_s,
+                 u"Estimados Acme"_s, u"Hola Beta"_s, u"Señores O'Brien"_s,
+                 u"Primer párrafo"_s, u"Segundo"_s, u"Oferta"_s,
+                 u"A-1\\s+Agua\\s+2.00\\s+Botella\\s+\\$\\s+10.00\\s+20.00"_s,
+                 u"Tornillo"_s, u"Xilofón"_s, u"Total:\\s+26.00"_s, u"Total:\\s+1000.00"_s,
+                 u"(?s)Hola Beta((?!Otros costos).)*Estimados Acme"_s,
+                 u"Otros costos\\s+Flete\\s+150\\s+U\\$S\\s+0\\s+0\\s+150.25\\b"_s,
+                 u"(?s)Señores O'Brien((?!Total:).)*Total:\\s+0.00"_s,
+                 u"Otros costos\\s+0\\s+Instalación\\s+40\\s+0\\s+40\\b"_s,
+                 u"Saludos cordiales"_s, u"Ana Pérez"_s, u"Atentamente"_s,
+                 u"abril de 2026"_s},
+                {u"Rivera"_s, u"Otros costos:"_s, u"Productos:"_s});
+            row("one quote with an other cost",
+                [] { return dtrPresupuesto(1); },
+                {u"PRESUPUESTO"_s, u"Montevideo\\s+5 de marzo de 2026"_s,
+                 u"Estimados Acme"_s, u"Productos:"_s, u"Agua"_s, u"Total:\\s+26.00"_s,
+                 u"Otros costos:\\s+Flete\\s+150.25\\s+U\\$S\\s+0.00\\s+0.00\\s+"
+                 u"Total:\\s+150.25"_s,
+                 u"Saludos cordiales"_s, u"Ana Pérez"_s},
+                {u"LISTADO"_s, u"Salto"_s, u"Paysandú"_s, u"abril"_s});
+            row("one quote without other costs",
+                [] { return dtrPresupuesto(2); },
+                {u"PRESUPUESTO"_s, u"Hola Beta"_s, u"Xilofón"_s, u"Total:\\s+1000.00"_s,
+                 u"Otros costos:\\s+0.00\\s+0.00\\s+0.00\\s+Total:\\s+0.00"_s},
+                {u"Montevideo"_s, u"Flete"_s});
             row("purchases and delivery notes",
                 [] { return dtrFacturasRemitos(); },
                 {u"LISTADO DE MOVIMIENTOS"_s, u"Remito"_s, u"Compra"_s, u"R-4"_s, u"F%4"_s,
@@ -510,6 +559,32 @@ private slots:
         QVERIFY(byName);
         QCOMPARE(listed(byName), (QStringList{u"F-1"_s, u"F'2"_s, u"F_3"_s, u"F-5"_s}));
         byName->close();
+    }
+
+    // A quote not saved yet prints nothing; a stored one, that quote alone;
+    // closing it closes the command and gives it back its own statement.
+    void singleQuote_data() { test::addEngineRows(); }
+    void singleQuote()
+    {
+        QVERIFY(!abrirPresupuesto(0));
+        QVERIFY(!ReportViewer::find(u"dtrPresupuesto"_s));
+        QVERIFY(abrirPresupuesto(4));
+        ReportViewer *viewer = ReportViewer::find(u"dtrPresupuesto"_s);
+        QVERIFY(viewer);
+        QStringList places;
+        for (const ReportPage &page : viewer->pageModel().pages) {
+            for (const PageItem &item : page.items) {
+                if (item.name == "txtPreLugar"_L1)
+                    places.append(item.text);
+            }
+        }
+        QCOMPARE(places, QStringList{u"Paysandú"_s});
+        viewer->close();
+        delete viewer;
+        const Command &command = dtrAdedi().command(u"TotalPresupuestos"_s);
+        QVERIFY(!command.isOpen());
+        QCOMPARE(command.statement().sql, command.storedStatement().sql);
+        QVERIFY(command.statement().children.at(0).values.isEmpty());
     }
 
     // A note not saved yet prints nothing; a saved one, that note alone,

@@ -1,0 +1,123 @@
+// The installed program: `cmake --install` into a fresh prefix, then the
+// installed executable started by its command in the prefix's bin folder,
+// from another folder, on a fresh home and settings, with the start-up check
+// (--comprobar-inicio). It must find every file of its own beside the
+// installed executable, and say so when one is missing.
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+
+Run runProgram(const QString &program, const QStringList &arguments, const QString &folder,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = QStringLiteral("did not end: ") + process.errorString();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestInstalacion : public QObject {
+    Q_OBJECT
+
+    QString m_installed;
+
+private slots:
+    // One installation; each case starts a copy of it made of hard links, so
+    // that taking a file out of one copy leaves the others whole.
+    void initTestCase()
+    {
+        m_installed = pexalo::test::testRoot() + QStringLiteral("/installed");
+        const Run install = runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
+                                       {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
+                                        QStringLiteral("--prefix"), m_installed},
+                                       pexalo::test::testRoot());
+        QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
+    }
+
+    void startsFromItsPrefix_data()
+    {
+        QTest::addColumn<QString>("removed"); // from the installed program's folder
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("complete") << QString() << 0;
+        QTest::newRow("without the translations") << QStringLiteral("lang.db") << 1;
+        QTest::newRow("without the empty database") << QStringLiteral("bd2000.db") << 1;
+        QTest::newRow("without a template") << QStringLiteral("presupuesto.dotx") << 1;
+        QTest::newRow("without the product picture") << QStringLiteral("producto.gif") << 1;
+    }
+
+    void startsFromItsPrefix()
+    {
+        QFETCH(QString, removed);
+        QFETCH(int, exitCode);
+        const QString root = pexalo::test::testRoot() + QLatin1Char('/')
+            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString prefix = root + QStringLiteral("/prefix");
+        const QString home = root + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(home));
+
+        const Run copy = runProgram(QStringLiteral("cp"), {QStringLiteral("-al"), m_installed, prefix},
+                                    root);
+        QVERIFY2(copy.exitCode == 0, qPrintable(copy.errors));
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(prefix + QStringLiteral("/lib/pexalo/") + removed));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("ODBCINI"), home + QStringLiteral("/.odbc.ini"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QString command = prefix + QStringLiteral("/bin/pexalo");
+        // Twice: the first start lays out the data folder, the second uses it.
+        for (int start = 1; start <= (exitCode == 0 ? 2 : 1); ++start) {
+            const Run run = runProgram(command, {QStringLiteral("--comprobar-inicio")}, root,
+                                       environment);
+            QVERIFY2(run.exitCode == exitCode,
+                     qPrintable(QStringLiteral("start %1 ended with %2: %3")
+                                    .arg(start)
+                                    .arg(run.exitCode)
+                                    .arg(run.errors)));
+            if (exitCode != 0)
+                QVERIFY2(!run.errors.trimmed().isEmpty(), "a failure that says nothing");
+        }
+        if (exitCode != 0)
+            return;
+
+        const QString data = home + QStringLiteral("/Documents/Pexalo");
+        for (const QString &name : {QStringLiteral("bd2000.db"), QStringLiteral("factura.dotx"),
+                                    QStringLiteral("devolucion.dotx"),
+                                    QStringLiteral("presupuesto.dotx")})
+            QVERIFY2(QFileInfo(data + QLatin1Char('/') + name).size() > 0, qPrintable(name));
+        const QSettings settings(home + QStringLiteral("/.config/VELQO Software/Pexalo.ini"),
+                                 QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("db_path")).toString(),
+                 data + QStringLiteral("/bd2000.db"));
+    }
+};
+
+PEXALO_TEST_MAIN(TestInstalacion)
+#include "tst_instalacion.moc"
