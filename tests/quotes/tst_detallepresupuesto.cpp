@@ -501,24 +501,55 @@ private slots:
         QCOMPARE(lines(&form, u"lvPrePro"_s).size(), 1);
     }
 
-    void sinPlantilla_data() { addEngineRows(); }
-
-    // Without the template the quote is stored all the same, the user is told,
-    // and no document is written.
-    void sinPlantilla()
+    void documentoNoEscrito_data()
     {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("conPlantilla");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<bool>("error"); // an error icon, not information
+        const QString nombreRechazado = u"El número del presupuesto no sirve como nombre de "
+                                        u"archivo: no se escribió su documento."_s;
+        for (const TestEngine &engine : testEngines()) {
+            const QByteArray n = engine.name.toUtf8();
+            QTest::addRow("%s: no template", n.constData())
+                << engine << false << u"SP-1"_s
+                << u"No se ha encontrado la plantilla de presupuesto."_s << true;
+            QTest::addRow("%s: number with a separator", n.constData())
+                << engine << true << u"12/3"_s << nombreRechazado << false;
+            QTest::addRow("%s: number climbing out", n.constData())
+                << engine << true << u".."_s << nombreRechazado << false;
+        }
+    }
+
+    // Without the template, or with a number that names no file of the
+    // quotes folder, the quote is stored all the same, the user is told, and
+    // no document is written.
+    void documentoNoEscrito()
+    {
+        QFETCH(bool, conPlantilla);
+        QFETCH(QString, numero);
+        QFETCH(QString, mensaje);
+        QFETCH(bool, error);
         QTemporaryDir sinNada;
-        estado().CarpetaBaseDatos = sinNada.path();
+        if (!conPlantilla)
+            estado().CarpetaBaseDatos = sinNada.path();
+        estado().CarpetaPresupuestos = sinNada.filePath(u"docs"_s);
+        QVERIFY(QDir().mkpath(estado().CarpetaPresupuestos));
         frmDetallePresupuesto form;
         nuevo(form);
         elegirCliente(form);
-        type(field(&form, 1), u"SP-1"_s);
+        type(field(&form, 1), numero);
         press(&form, 2); // Guardar
-        QCOMPARE(sink.texts(), QStringList{u"No se ha encontrado la plantilla de presupuesto."_s});
+        QCOMPARE(sink.texts(), QStringList{mensaje});
         QCOMPARE(sink.messages.first().title, u"Atención"_s);
-        QCOMPARE(sink.messages.first().icon, MessageIcon::Critical);
-        QCOMPARE(valor(u"SELECT COUNT(*) FROM presupuestos WHERE PreNumero = 'SP-1'"_s).toInt(), 1);
-        QVERIFY(!QFile::exists(carpetaDocumentos.filePath(u"SP-1.docx"_s)));
+        QCOMPARE(sink.messages.first().icon,
+                 error ? MessageIcon::Critical : MessageIcon::Information);
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM presupuestos WHERE PreNumero = ?"_s, {numero}).toInt(),
+                 1);
+        QCOMPARE(QDir(sinNada.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QDir(estado().CarpetaPresupuestos).entryList(QDir::Files), QStringList());
         QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoConsulta);
     }
 
