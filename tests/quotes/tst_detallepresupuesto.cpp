@@ -553,22 +553,34 @@ private slots:
         QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoConsulta);
     }
 
-    void documentoSinArchivo_data() { addEngineRows(); }
+    void imprimir_data() { addEngineRows(); }
 
-    // A number changed since the last save names no document: Imprimir says
-    // so and runs nothing.
-    void documentoSinArchivo()
+    // Imprimir prints the document the last save wrote for the number the
+    // form shows; a number changed since then names no document: Imprimir
+    // says so and prints nothing.
+    void imprimir()
     {
         const int preId = guardado();
         QVERIFY(preId);
+        QTemporaryDir impresora;
+        const QString impreso = impresora.filePath(u"impreso.pdf"_s);
         frmDetallePresupuesto form;
         abrir(form, preId);
-        form.salida = SalidaDocumentos(ComandosSalida{u"false"_s, u"false"_s});
-        type(field(&form, 1), u"no-guardado"_s);
+        form.salida = SalidaDocumentos(ComandosSalida{u"cp {archivo} {carpeta}/7.pdf"_s,
+                                                      u"cp {archivo} "_s + impreso});
+        press(&form, 2); // Guardar writes 7.docx
         press(&form, 5); // Imprimir
+        QCOMPARE(sink.texts(), QStringList());
+        QVERIFY(QFile::exists(impreso));
+        QVERIFY(QFile::remove(impreso));
+
+        press(&form, 1); // Editar
+        type(field(&form, 1), u"no-guardado"_s);
+        press(&form, 5);
         QCOMPARE(sink.texts(),
                  QStringList{u"No se ha encontrado el documento del presupuesto %1."_s.arg(
                      QDir(carpetaDocumentos.path()).filePath(u"no-guardado.docx"_s))});
+        QVERIFY(!QFile::exists(impreso));
     }
 
     void titulo_data()
