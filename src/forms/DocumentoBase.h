@@ -1,5 +1,5 @@
-// The document-entry pattern: the window in which one stock document is
-// typed, stored, edited by the user who entered it or only shown. A document
+// The document-entry pattern: the window in which one document (of stock,
+// or a quote) is typed, stored, edited by the user who entered it or only shown. A document
 // form gives it its configuration (ConfiguracionDocumento) and supplies its
 // lists, its header, its lines and its save; the frame runs the command bar,
 // the two states, the owner check, the required-data message, the number
