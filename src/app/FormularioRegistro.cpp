@@ -22,6 +22,7 @@
 #include "purchases/frmDetalleFactura.h"
 #include "receipts/ListaRecibos.h"
 #include "receipts/frmDetalleRecibo.h"
+#include "quotes/frmDetallePresupuesto.h"
 #include "quotes/frmPresupuestos.h"
 #include "reports/documentos/frmBusquedaDocumentos.h"
 #include "reports/exportar/frmExportar.h"
@@ -106,6 +107,8 @@ void registrarFormularios()
     forms.registerForm(QStringLiteral("frmVentasDevoluciones"),
                        [] { return new ListaDocumentos(listaVentasDevoluciones()); });
     forms.registerForm(QStringLiteral("frmPresupuestos"), [] { return new frmPresupuestos; });
+    forms.registerForm(QStringLiteral("frmDetallePresupuesto"),
+                       [] { return new frmDetallePresupuesto; });
     for (const auto reporte : {reports::frmBusquedaDocumentos::Reporte::Compras,
                                reports::frmBusquedaDocumentos::Reporte::Remitos,
                                reports::frmBusquedaDocumentos::Reporte::Ventas}) {

@@ -208,6 +208,49 @@ ConfiguracionDocumento devolucionVenta()
     return c;
 }
 
+// The quote: stored ones open for their owner to edit; Imprimir, Modificar
+// and Enviar work on its document. Nothing on it is translated but its caption.
+ConfiguracionDocumento presupuesto()
+{
+    ConfiguracionDocumento c{TipoDocumento::Presupuesto};
+    c.botones = {
+        {Comando::Nuevo, QStringLiteral("Nuevo"), QStringLiteral("Ingresar un nuevo presupuesto")},
+        {Comando::Editar, QStringLiteral("Editar"),
+         QStringLiteral("Modificar el presupuesto seleccionado")},
+        {Comando::Guardar, QStringLiteral("Guardar"), QStringLiteral("Guardar los cambios")},
+        {Comando::GuardarNuevo, QStringLiteral("G+N"),
+         QStringLiteral("Guarda y crea un nuevo presupuesto")},
+        {Comando::Cancelar, cancelar, cancelaLaOperacion},
+        {Comando::Imprimir, QStringLiteral("Imprimir"), QStringLiteral("Imprimir el presupuesto")},
+        {Comando::Modificar, QStringLiteral("Modificar"),
+         QStringLiteral("Editar el documento en Microsoft Word")},
+        {Comando::Enviar, QStringLiteral("Enviar"), QStringLiteral("Enviar por mail el Presupuesto")},
+        {Comando::Atras, atras, volver},
+    };
+    c.largos = {0, 12};
+    c.lista = QStringLiteral("lvPrePro");
+    const QStringList textos{
+        QStringLiteral("txtCliente"),      QStringLiteral("dtcLugar"),
+        QStringLiteral("dtcSaludo"),       QStringLiteral("rtbDescripcion1"),
+        QStringLiteral("rtbDescripcion2"), QStringLiteral("rtbDescripcion3"),
+        QStringLiteral("dtcConcepto1"),    QStringLiteral("dtcConcepto2"),
+        QStringLiteral("dtcConcepto3"),    QStringLiteral("txtImporte1"),
+        QStringLiteral("txtImporte2"),     QStringLiteral("txtImporte3"),
+        QStringLiteral("dtcMoneda1"),      QStringLiteral("dtcMoneda2"),
+        QStringLiteral("dtcMoneda3"),      QStringLiteral("rtbDespedida"),
+        QStringLiteral("rtbFirma")};
+    c.nuevoVacia = textos;
+    c.edicionHabilita = QStringList(textos) << QStringLiteral("txtFields_1");
+    c.consultaInhabilita = textos;
+    c.rechazoEditar = QStringLiteral("Usted no tiene permiso para modificar este Presupuesto.");
+    c.sentenciaNumero
+        = QStringLiteral("SELECT PreNumero FROM presupuestos ORDER BY PreId DESC LIMIT 1");
+    c.sentenciaLogin = QStringLiteral("SELECT UsuLogin FROM presupuestos WHERE PreId = ?");
+    c.requisitos = {{Prueba::SinContacto, QStringLiteral("txtCliente"), QStringLiteral("Cliente")}};
+    c.atajos = {atajoContacto()};
+    return c;
+}
+
 } // namespace
 
 bool ConfiguracionDocumento::tieneComando(Comando comando) const
@@ -229,6 +272,7 @@ ConfiguracionDocumento ConfiguracionDocumento::de(TipoDocumento tipo)
     case TipoDocumento::Remito: return remito();
     case TipoDocumento::Venta: return venta();
     case TipoDocumento::DevolucionVenta: return devolucionVenta();
+    case TipoDocumento::Presupuesto: return presupuesto();
     }
     return compra();
 }

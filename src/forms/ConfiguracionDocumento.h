@@ -1,4 +1,4 @@
-// What each of the five stock-document forms makes of the document-entry
+// What each document form makes of the document-entry
 // pattern, as data: its command bar, header boxes and their typing limits,
 // what a new document clears, what editing and storing switch on and off, the
 // number proposal, the owner look-up, the required data and the shortcut
@@ -11,11 +11,22 @@
 
 namespace pexalo {
 
-enum class TipoDocumento { Compra, DevolucionCompra, Remito, Venta, DevolucionVenta };
+enum class TipoDocumento { Compra, DevolucionCompra, Remito, Venta, DevolucionVenta, Presupuesto };
 
 struct ConfiguracionDocumento {
-    // What a button of the command bar does.
-    enum class Comando { Nuevo, Editar, Guardar, GuardarNuevo, Cancelar, Imprimir, Atras };
+    // What a button of the command bar does. Imprimir, Modificar and Enviar
+    // work on a stored document: they are offered only while one is shown.
+    enum class Comando {
+        Nuevo,
+        Editar,
+        Guardar,
+        GuardarNuevo,
+        Cancelar,
+        Imprimir,
+        Modificar,
+        Enviar,
+        Atras,
+    };
 
     struct Boton {
         Comando comando;
@@ -69,7 +80,8 @@ struct ConfiguracionDocumento {
     QStringList consultaInhabilita;
     // The kind's documents' numbers, newest first; empty: no number proposed.
     QString sentenciaNumero;
-    // The stored document's row, and its UsuLogin.
+    // The stored document's row, and its UsuLogin. The quote form gives its
+    // own row statement, the quote store's, which adds the customer's name.
     QString sentenciaDocumento;
     QString sentenciaLogin;
     // Editar's refusal for another user's document.

@@ -69,6 +69,8 @@ QIcon dibujoDe(ConfiguracionDocumento::Comando comando, const QStyle *style)
     case Documento::GuardarNuevo: return MantenimientoBase::dibujoDe(Mantenimiento::Guardar, style);
     case Documento::Cancelar: return MantenimientoBase::dibujoDe(Mantenimiento::Cancelar, style);
     case Documento::Imprimir: return MantenimientoBase::dibujoDe(Mantenimiento::Imprimir, style);
+    case Documento::Modificar: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case Documento::Enviar: return style->standardIcon(QStyle::SP_ArrowForward);
     case Documento::Atras: return MantenimientoBase::dibujoDe(Mantenimiento::Atras, style);
     }
     return {};
@@ -112,6 +114,11 @@ QString DocumentoBase::numeroPropuesto(const QVariant &ultimo)
     if (esNumero && std::isfinite(valor))
         return QString::number(valor + 1, 'g', 15);
     return numero;
+}
+
+QString DocumentoBase::proponerNumero(const std::optional<QVariant> &ultimo) const
+{
+    return numeroPropuesto(ultimo.value_or(QVariant()));
 }
 
 QString DocumentoBase::mensajeRequeridos(const QStringList &faltantes)
@@ -211,7 +218,7 @@ QAbstractButton *DocumentoBase::boton(Comando comando) const
     return nullptr;
 }
 
-void DocumentoBase::habilitarComandos(bool editando, bool imprimir)
+void DocumentoBase::habilitarComandos(bool editando, bool guardado)
 {
     for (int index = 0; index < m_botones.size(); ++index) {
         bool habilitado = true;
@@ -221,7 +228,9 @@ void DocumentoBase::habilitarComandos(bool editando, bool imprimir)
         case Comando::Guardar:
         case Comando::GuardarNuevo:
         case Comando::Cancelar: habilitado = editando; break;
-        case Comando::Imprimir: habilitado = imprimir; break;
+        case Comando::Imprimir:
+        case Comando::Modificar:
+        case Comando::Enviar: habilitado = guardado; break;
         case Comando::Atras: habilitado = true; break;
         }
         m_botones.at(index)->setEnabled(habilitado);
@@ -248,6 +257,8 @@ void DocumentoBase::cmdMenu_Click(int index)
     case Comando::GuardarNuevo: guardar(true); break;
     case Comando::Cancelar: cancelar(); break;
     case Comando::Imprimir: imprimir(); break;
+    case Comando::Modificar: modificar(); break;
+    case Comando::Enviar: enviar(); break;
     case Comando::Atras: close(); break;
     }
 }
@@ -291,7 +302,8 @@ void DocumentoBase::IniciarNuevoDocumento()
         Recordset ultimo;
         if (!AbrirRecordset(m_config.sentenciaNumero, ultimo))
             return;
-        numero = numeroPropuesto(ultimo.absolutePosition() > 0 ? ultimo.value(0) : QVariant());
+        numero = proponerNumero(ultimo.absolutePosition() > 0 ? std::optional(ultimo.value(0))
+                                                              : std::nullopt);
         CerrarRecordset(ultimo);
     }
     const QList<QWidget *> campos = camposCabecera();

@@ -1,5 +1,5 @@
-// The document-entry pattern: the window in which one stock document is
-// typed, stored, edited by the user who entered it or only shown. A document
+// The document-entry pattern: the window in which one document (of stock,
+// or a quote) is typed, stored, edited by the user who entered it or only shown. A document
 // form gives it its configuration (ConfiguracionDocumento) and supplies its
 // lists, its header, its lines and its save; the frame runs the command bar,
 // the two states, the owner check, the required-data message, the number
@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -86,8 +87,13 @@ protected:
     virtual bool GuardarDocumento() = 0;
     // What a form clears on a new document besides the configured controls.
     virtual void alIniciarNuevo() {}
-    // Imprimir, in the forms that have it.
+    // Imprimir, Modificar and Enviar, in the forms that have them.
     virtual void imprimir() {}
+    virtual void modificar() {}
+    virtual void enviar() {}
+    // The number a new document is proposed after the newest stored one's
+    // (nothing when there is none); numeroPropuesto() unless a form differs.
+    virtual QString proponerNumero(const std::optional<QVariant> &ultimo) const;
     // Why the stored document shown can only be looked at (an annulled one);
     // nothing when its owner may edit it.
     virtual std::optional<QString> soloConsulta() const { return std::nullopt; }
@@ -100,7 +106,7 @@ protected:
 
 private:
     QAbstractButton *boton(Comando comando) const;
-    void habilitarComandos(bool editando, bool imprimir);
+    void habilitarComandos(bool editando, bool guardado);
     void habilitar(const QStringList &controles, bool habilitado);
     QList<QWidget *> camposCabecera() const;
     void editar();

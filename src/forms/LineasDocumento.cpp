@@ -16,16 +16,17 @@ namespace pexalo {
 
 // What differs from one form's lines to another's.
 struct LineasDocumento::Reglas {
-    bool usaCosto = false;       // column 3 holds ProCosto; ProPrecio otherwise
+    bool usaCosto = false;       // the amount column holds ProCosto; ProPrecio otherwise
     bool pruebaDeposito = false; // no line without a warehouse chosen
     bool entrada = true;         // the dialog's quantity enters a lot
     bool soloSalida = true;
-    bool otroLote = false;       // column 8 "Otro Lote"
     QString rechazoAgregar;      // the owner refusal of AgregarLinea
     QString guardia;             // the stored lines of the document, by id and ProId
     QString bandera;             // the stored line's moved flag
     QString verbo;               // "dado de alta" / "dado de Baja"
     QString cabeceraMovido;      // "Alta" / "Baja"
+    // The columns the list shows, in order.
+    QList<Columna> columnas{Codigo, Producto, Iva, Importe, Cantidad, SubTotal, Movido, Lote};
 };
 
 namespace {
@@ -49,22 +50,29 @@ const LineasDocumento::Reglas &LineasDocumento::reglas() const
 {
     // Purchases come in; a purchase return goes out of the purchase's lot.
     static const Reglas compra{
-        true, true, true, false, false, rechazoDocumento,
+        true, true, true, false, rechazoDocumento,
         guardia(QStringLiteral("facturas_productos"), QStringLiteral("FacId")),
         QStringLiteral("FacProAltaStock"), alta, cabeceraAlta};
     static const Reglas devolucionCompra{
-        false, false, false, true, false, rechazoEgreso,
+        false, false, false, true, rechazoEgreso,
         guardia(QStringLiteral("facturas_devoluciones_productos"), QStringLiteral("DevId")),
         QStringLiteral("DevProBajaStock"), baja, cabeceraAlta};
     static const Reglas remito{
-        false, true, false, false, true, rechazoEgreso,
+        false, true, false, false, rechazoEgreso,
         guardia(QStringLiteral("remitos_productos"), QStringLiteral("RemId")),
-        QStringLiteral("RemProBajaStock"), baja, baja};
-    static const Reglas venta{false, true, false, true, false, rechazoEgreso,
+        QStringLiteral("RemProBajaStock"), baja, baja,
+        {Codigo, Producto, Iva, Importe, Cantidad, SubTotal, Movido, Lote, OtroLote}};
+    // Quotes move no stock: their lines have no VAT, flag or lot, and only the
+    // owner check guards a stored one.
+    static const Reglas presupuesto{
+        false, false, true, false,
+        QStringLiteral("Usted no tiene permiso para modificar este Presupuesto."), {}, {}, {}, {},
+        {Codigo, Producto, Importe, Cantidad, SubTotal}};
+    static const Reglas venta{false, true, false, true, rechazoEgreso,
                               guardia(QStringLiteral("ventas_productos"), QStringLiteral("VenId")),
                               QStringLiteral("VenProBajaStock"), baja, baja};
     static const Reglas devolucionVenta{
-        false, false, true, true, false, rechazoEgreso,
+        false, false, true, true, rechazoEgreso,
         guardia(QStringLiteral("ventas_devoluciones_productos"), QStringLiteral("DevId")),
         QStringLiteral("DevProAltaStock"), baja, cabeceraAlta};
     switch (m_tipo) {
@@ -73,6 +81,7 @@ const LineasDocumento::Reglas &LineasDocumento::reglas() const
     case TipoDocumento::Remito: return remito;
     case TipoDocumento::Venta: return venta;
     case TipoDocumento::DevolucionVenta: return devolucionVenta;
+    case TipoDocumento::Presupuesto: return presupuesto;
     }
     return compra;
 }
@@ -85,13 +94,11 @@ LineasDocumento::LineasDocumento(DocumentoBase &documento, TipoDocumento tipo, Q
 {
     Q_ASSERT(lista);
     const Reglas &r = reglas();
-    QStringList cabeceras{QStringLiteral("Código"),   QStringLiteral("Producto"),
-                          QStringLiteral("I.V.A."),   r.usaCosto ? QStringLiteral("Costo")
-                                                                 : QStringLiteral("Precio"),
-                          QStringLiteral("Cantidad"), QStringLiteral("Sub Total"),
-                          r.cabeceraMovido,           QStringLiteral("Lote")};
-    if (r.otroLote)
-        cabeceras.append(QStringLiteral("Otro Lote"));
+    const QStringList cabeceras = celdas(
+        {QStringLiteral("Código"), QStringLiteral("Producto"), QStringLiteral("I.V.A."),
+         r.usaCosto ? QStringLiteral("Costo") : QStringLiteral("Precio"),
+         QStringLiteral("Cantidad"), QStringLiteral("Sub Total"), r.cabeceraMovido,
+         QStringLiteral("Lote"), QStringLiteral("Otro Lote")});
     // A designed list keeps its own (perhaps translated) headers.
     if (lista->columnCount() < cabeceras.size())
         lista->setHeaderLabels(cabeceras);
@@ -129,12 +136,38 @@ void LineasDocumento::aviso(const QString &texto)
     showMessage(texto, atencion, MessageIcon::Information);
 }
 
+int LineasDocumento::columnaDe(Columna columna) const
+{
+    return static_cast<int>(reglas().columnas.indexOf(columna));
+}
+
+QString LineasDocumento::celda(const QTreeWidgetItem *item, Columna columna) const
+{
+    const int columnaLista = columnaDe(columna);
+    return columnaLista < 0 ? QString() : item->text(columnaLista);
+}
+
+void LineasDocumento::escribir(QTreeWidgetItem *item, Columna columna, const QString &texto) const
+{
+    const int columnaLista = columnaDe(columna);
+    if (columnaLista >= 0)
+        item->setText(columnaLista, texto);
+}
+
+QStringList LineasDocumento::celdas(const QStringList &todas) const
+{
+    QStringList propias;
+    for (const Columna columna : reglas().columnas)
+        propias.append(todas.value(columna));
+    return propias;
+}
+
 QTreeWidgetItem *LineasDocumento::linea(int proId) const
 {
     const QString clave = QStringLiteral("P") + QString::number(proId);
     for (int fila = 0; fila < m_lista->topLevelItemCount(); ++fila) {
         QTreeWidgetItem *item = m_lista->topLevelItem(fila);
-        if (item->data(Codigo, Qt::UserRole).toString() == clave)
+        if (item->data(0, Qt::UserRole).toString() == clave)
             return item;
     }
     return nullptr;
@@ -152,6 +185,9 @@ bool LineasDocumento::permitido(int proId, const QString &rechazoDueno, const QS
         aviso(rechazoDueno);
         return false;
     }
+    // Lines that never move stock have nothing stored to guard.
+    if (reglas().guardia.isEmpty())
+        return true;
     Recordset guardada;
     // A failed look-up has shown its error; the line stays as it was.
     if (!AbrirRecordset(reglas().guardia, guardada, {id, proId}))
@@ -196,30 +232,26 @@ void LineasDocumento::AgregarLinea(const std::optional<ProductoLinea> &producto,
     if (QTreeWidgetItem *item = linea(producto->proId)) {
         // The line keeps its first lot: a quantity meant for another lot
         // would otherwise land silently in this one.
-        const bool otroLote = item->text(Lote) != QString::number(respuesta.lote)
-            || (r.otroLote && item->text(OtroLote) != QString::number(respuesta.otroLote));
+        const bool otroLote
+            = (columnaDe(Lote) >= 0 && celda(item, Lote) != QString::number(respuesta.lote))
+            || (columnaDe(OtroLote) >= 0
+                && celda(item, OtroLote) != QString::number(respuesta.otroLote));
         if (otroLote) {
             aviso(QStringLiteral("El producto ya figura en el documento con otro Lote. Para "
                                  "usar otro Lote, quite primero su línea."));
             return;
         }
-        const double suma = leerNumero(item->text(Cantidad)).value_or(0) + *cantidad;
-        item->setText(Cantidad, textoNumero(suma));
-        item->setText(SubTotal,
-                      textoNumero(suma * leerNumero(item->text(Importe)).value_or(0)));
+        const double suma = leerNumero(celda(item, Cantidad)).value_or(0) + *cantidad;
+        escribir(item, Cantidad, textoNumero(suma));
+        escribir(item, SubTotal,
+                 textoNumero(suma * leerNumero(celda(item, Importe)).value_or(0)));
         return;
     }
-    QStringList celdas{producto->codigo,
-                       producto->descripcion,
-                       textoNumero(producto->iva),
-                       textoNumero(importe),
-                       respuesta.cantidad,
-                       textoNumero(*cantidad * importe),
-                       QStringLiteral("No"),
-                       QString::number(respuesta.lote)};
-    if (r.otroLote)
-        celdas.append(QString::number(respuesta.otroLote));
-    agregarLinea(producto->proId, celdas);
+    agregarLinea(producto->proId,
+                 celdas({producto->codigo, producto->descripcion, textoNumero(producto->iva),
+                         textoNumero(importe), respuesta.cantidad,
+                         textoNumero(*cantidad * importe), QStringLiteral("No"),
+                         QString::number(respuesta.lote), QString::number(respuesta.otroLote)}));
 }
 
 void LineasDocumento::QuitarCantidad()
@@ -227,7 +259,7 @@ void LineasDocumento::QuitarCantidad()
     QTreeWidgetItem *item = m_lista->currentItem();
     if (m_lista->topLevelItemCount() == 0 || !item)
         return;
-    const int proId = item->data(Codigo, Qt::UserRole).toString().mid(1).trimmed().toInt();
+    const int proId = item->data(0, Qt::UserRole).toString().mid(1).trimmed().toInt();
     if (!permitido(proId, rechazoDocumento,
                    QStringLiteral("No es posible quitar unidades a un Producto que ya fue %1 en "
                                   "el Stock.")
@@ -245,31 +277,35 @@ void LineasDocumento::QuitarCantidad()
         aviso(QStringLiteral("La cantidad a quitar debe ser un número mayor que cero"));
         return;
     }
-    const double cantidad = leerNumero(item->text(Cantidad)).value_or(0);
+    const double cantidad = leerNumero(celda(item, Cantidad)).value_or(0);
     if (*quitar >= cantidad) {
         delete item;
         return;
     }
     const double resto = cantidad - *quitar;
-    item->setText(Cantidad, textoNumero(resto));
-    item->setText(SubTotal, textoNumero(resto * leerNumero(item->text(Importe)).value_or(0)));
+    escribir(item, Cantidad, textoNumero(resto));
+    escribir(item, SubTotal, textoNumero(resto * leerNumero(celda(item, Importe)).value_or(0)));
 }
 
 void LineasDocumento::agregarLinea(int proId, const QStringList &celdas)
 {
     auto *item = new QTreeWidgetItem(m_lista, celdas);
-    item->setData(Codigo, Qt::UserRole, QStringLiteral("P") + QString::number(proId));
+    item->setData(0, Qt::UserRole, QStringLiteral("P") + QString::number(proId));
 }
 
 void LineasDocumento::cargarGuardadas(const LineasGuardadas &origen, int id)
 {
     m_lista->clear();
+    const bool conStock = !origen.movido.isEmpty();
     Recordset filas;
-    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.%1, L.%2, L.%3, L.LotId, P.ProCodigo, "
-                                       "P.ProDescripcion, P.ProIVA FROM %4 L LEFT JOIN productos P "
-                                       "ON P.ProId = L.ProId WHERE L.%5 = ?")
-                            .arg(origen.importe, origen.cantidad, origen.movido, origen.tabla,
-                                 origen.campoDocumento),
+    if (!AbrirRecordset(QStringLiteral("SELECT L.ProId, L.%1, L.%2, %3, %4, P.ProCodigo, "
+                                       "P.ProDescripcion, P.ProIVA FROM %5 L LEFT JOIN productos P "
+                                       "ON P.ProId = L.ProId WHERE L.%6 = ?")
+                            .arg(origen.importe, origen.cantidad,
+                                 conStock ? QStringLiteral("L.") + origen.movido
+                                          : QStringLiteral("0"),
+                                 conStock ? QStringLiteral("L.LotId") : QStringLiteral("0"),
+                                 origen.tabla, origen.campoDocumento),
                         filas, {id}))
         return;
     const auto texto = [](const QVariant &valor) {
@@ -281,11 +317,12 @@ void LineasDocumento::cargarGuardadas(const LineasGuardadas &origen, int id)
         const bool movida = filas.value(3).toInt() != 0;
         const QVariant iva = filas.value(7);
         agregarLinea(filas.value(0).toInt(),
-                     {texto(filas.value(5)), texto(filas.value(6)),
-                      iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(importe),
-                      numeroLinea(cantidad), numeroLinea(cantidad * importe),
-                      movida ? QStringLiteral("Si") : QStringLiteral("No"),
-                      movida ? texto(filas.value(4)) : QString()});
+                     celdas({texto(filas.value(5)), texto(filas.value(6)),
+                             iva.isNull() ? QString() : numeroLinea(iva.toDouble()),
+                             numeroLinea(importe), numeroLinea(cantidad),
+                             numeroLinea(cantidad * importe),
+                             movida ? QStringLiteral("Si") : QStringLiteral("No"),
+                             movida ? texto(filas.value(4)) : QString()}));
     }
     CerrarRecordset(filas);
 }
@@ -296,14 +333,13 @@ QList<LineaDocumento> LineasDocumento::lineas() const
     for (int fila = 0; fila < m_lista->topLevelItemCount(); ++fila) {
         const QTreeWidgetItem *item = m_lista->topLevelItem(fila);
         LineaDocumento l;
-        l.proId = item->data(Codigo, Qt::UserRole).toString().mid(1).toInt();
-        l.descripcion = item->text(Producto);
-        l.importe = leerNumero(item->text(Importe)).value_or(0);
-        l.cantidad = leerNumero(item->text(Cantidad)).value_or(0);
-        l.movido = item->text(Movido) == QLatin1String("Si");
-        l.lote = item->text(Lote).trimmed().toInt();
-        if (reglas().otroLote)
-            l.otroLote = item->text(OtroLote).trimmed().toInt();
+        l.proId = item->data(0, Qt::UserRole).toString().mid(1).toInt();
+        l.descripcion = celda(item, Producto);
+        l.importe = leerNumero(celda(item, Importe)).value_or(0);
+        l.cantidad = leerNumero(celda(item, Cantidad)).value_or(0);
+        l.movido = celda(item, Movido) == QLatin1String("Si");
+        l.lote = celda(item, Lote).trimmed().toInt();
+        l.otroLote = celda(item, OtroLote).trimmed().toInt();
         todas.append(l);
     }
     return todas;
@@ -312,7 +348,7 @@ QList<LineaDocumento> LineasDocumento::lineas() const
 void LineasDocumento::marcarMovida(int posicion)
 {
     if (QTreeWidgetItem *item = m_lista->topLevelItem(posicion))
-        item->setText(Movido, QStringLiteral("Si"));
+        escribir(item, Movido, QStringLiteral("Si"));
 }
 
 } // namespace pexalo

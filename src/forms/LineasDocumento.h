@@ -1,7 +1,8 @@
-// The lines of a stock document while its form shows them: one item per
-// product of the form's list, keyed "P" + ProId, every cell text, numbers
-// written with "." whatever the language. Lines are added through the
-// lot-quantity dialog, merged, reduced and removed here; the saves read them.
+// The lines of a document while its form shows them: one item per product
+// of the form's list, keyed "P" + ProId, every cell text, numbers written
+// with "." whatever the language. Lines are added through the form's
+// quantity dialog, merged, reduced and removed here; the saves read them.
+// Each kind of document shows its own columns of those below.
 #pragma once
 
 #include "ConfiguracionDocumento.h"
@@ -59,7 +60,8 @@ struct LineaDocumento {
 };
 
 // Where a stored document's lines are: their table, the column of the
-// document's key, and the columns of the amount, quantity and moved flag.
+// document's key, and the columns of the amount, quantity and moved flag
+// (empty for lines that never move stock and name no lot).
 struct LineasGuardadas {
     QString tabla;
     QString campoDocumento;
@@ -72,7 +74,9 @@ class LineasDocumento : public QObject {
     Q_OBJECT
 
 public:
-    // Columns of every form's list; "Otro Lote" only in the delivery note's.
+    // What a column of a form's list holds; each kind shows some of them, in
+    // this order ("Otro Lote" only the delivery note, the quote no VAT, flag
+    // or lot).
     enum Columna { Codigo, Producto, Iva, Importe, Cantidad, SubTotal, Movido, Lote, OtroLote };
 
     // A double click or Enter in the list removes a quantity of its line.
@@ -94,7 +98,8 @@ public:
     // line when that is all of it. The stored-document guards as above.
     void QuitarCantidad();
 
-    // A line as the forms load it from a stored or referenced document.
+    // A line as the forms load it from a stored or referenced document: one
+    // cell per column the form shows.
     void agregarLinea(int proId, const QStringList &celdas);
     // The list shows the stored document's lines: each product's own code,
     // description and current VAT (not the VAT stored with the line), the
@@ -117,6 +122,12 @@ private:
     struct Reglas;
     const Reglas &reglas() const;
     QTreeWidgetItem *linea(int proId) const;
+    // The position of the column in this kind's list; -1 when it has none.
+    int columnaDe(Columna columna) const;
+    QString celda(const QTreeWidgetItem *item, Columna columna) const;
+    void escribir(QTreeWidgetItem *item, Columna columna, const QString &texto) const;
+    // A line's cells in this kind's columns, from the cells of every column.
+    QStringList celdas(const QStringList &todas) const;
     // The stored document's guards, for the product; false after a refusal
     // (its message shown) or a failed look-up.
     bool permitido(int proId, const QString &rechazoDueno, const QString &rechazoStock);

@@ -395,6 +395,8 @@ private slots:
                                  "mnuPresupuestosIngresoPresupuestos"})
             QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
         QVERIFY(window.findChild<QAction *>(QStringLiteral("nuevo_egreso"))->isEnabled());
+        // The quote list opens its entry form through the registry.
+        QVERIFY(FormRegistry::instance().isRegistered(QStringLiteral("frmDetallePresupuesto")));
         // The import is built but its item stays hidden and disabled.
         const auto *importar = window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"));
         QVERIFY(!importar->isVisible() && !importar->isEnabled());

@@ -54,6 +54,7 @@ QString nombreDe(TipoDocumento tipo)
     case TipoDocumento::Remito: return u"remito"_s;
     case TipoDocumento::Venta: return u"venta"_s;
     case TipoDocumento::DevolucionVenta: return u"devolución de venta"_s;
+    case TipoDocumento::Presupuesto: return u"presupuesto"_s;
     }
     return {};
 }
@@ -67,6 +68,7 @@ std::pair<QString, QString> tablaDe(TipoDocumento tipo)
     case TipoDocumento::Remito: return {u"remitos"_s, u"RemId"_s};
     case TipoDocumento::Venta: return {u"ventas"_s, u"VenId"_s};
     case TipoDocumento::DevolucionVenta: return {u"ventas_devoluciones"_s, u"DevId"_s};
+    case TipoDocumento::Presupuesto: return {u"presupuestos"_s, u"PreId"_s};
     }
     return {};
 }
@@ -258,6 +260,7 @@ std::pair<QString, QString> lineasDe(TipoDocumento tipo)
     case TipoDocumento::Venta: return {u"ventas_productos"_s, u"VenProBajaStock"_s};
     case TipoDocumento::DevolucionVenta:
         return {u"ventas_devoluciones_productos"_s, u"DevProAltaStock"_s};
+    case TipoDocumento::Presupuesto: return {u"presupuestos_productos"_s, QString()};
     }
     return {};
 }
