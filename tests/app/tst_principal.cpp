@@ -377,29 +377,34 @@ private slots:
         AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
     }
 
-    // Last: it registers every form of the program. The current-account
-    // views, the document report filters, the purchase-return list, the
-    // delivery notes, the sale and sales-return lists, the receipt lists and
-    // the quote list are built, so their items and the new-note key are enabled.
-    void currentAccountItemsAreEnabled()
+    // Last: it registers every form of the program. Every form is built, so
+    // every item and key is enabled (the two administrator items for an
+    // administrator only), and each item's form is one the program offers;
+    // the import alone stays hidden and disabled, as it ships.
+    void everyItemIsEnabled()
     {
         registrarFormularios();
         frmPrincipal window;
-        for (const char *item : {"mnuVentasMovimientosDiarios", "mnuVentasCtaCte",
-                                 "mnuComprasMovimientosDiarios", "mnuComprasCtaCte",
-                                 "mnuComprasReportesCompras", "mnuVentasReportesRemitos",
-                                 "mnuVentasReporteVentas", "mnuHerramientasExportar",
-                                 "mnuComprasDevoluciones", "mnuVentasIngresoRemitos",
-                                 "mnuVentasIngresoRecibos", "mnuComprasIngresoRecibos",
-                                 "mnuVentasIngresoVentas", "mnuVentasDevoluciones",
-                                 "mnuPresupuestosIngresoPresupuestos"})
-            QVERIFY2(window.findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
-        QVERIFY(window.findChild<QAction *>(QStringLiteral("nuevo_egreso"))->isEnabled());
-        // The quote list opens its entry form through the registry.
-        QVERIFY(FormRegistry::instance().isRegistered(QStringLiteral("frmDetallePresupuesto")));
-        // The import is built but its item stays hidden and disabled.
-        const auto *importar = window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"));
-        QVERIFY(!importar->isVisible() && !importar->isEnabled());
+        const bool administrador = esAdministrador(estado().LoginActual);
+        int items = 0;
+        for (QAction *action : window.findChildren<QAction *>()) {
+            const QString name = action->objectName();
+            if (name.isEmpty() || action->menu())
+                continue;
+            ++items;
+            if (name == QLatin1String("mnuArchivoImportar")) {
+                QVERIFY(!action->isVisible() && !action->isEnabled());
+                continue;
+            }
+            const bool soloAdministrador = name == QLatin1String("mnuHerramientasMantUsuarios")
+                || name == QLatin1String("mnuHerramientasOpciones");
+            QVERIFY2(action->isEnabled() == (!soloAdministrador || administrador), qPrintable(name));
+        }
+        QVERIFY(items > 40); // the menus were found at all
+        // Forms reached from other forms rather than from the menus.
+        for (const char *form : {"frmDetallePresupuesto", "frmDetalleFactura", "frmDetalleRemito",
+                                 "frmDetalleVenta", "dtrPresupuestos2"})
+            QVERIFY2(FormRegistry::instance().isRegistered(QLatin1String(form)), form);
     }
 };
 
