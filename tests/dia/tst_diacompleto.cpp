@@ -720,6 +720,8 @@ public:
         form->findChild<QToolButton *>(u"cmdBuscarProducto"_s)->click();
         form->findChild<QComboBox *>(u"dtcLugarDeEntrega"_s)->setEditText(u"Central"_s);
         QVERIFY(choose(form->findChild<QComboBox *>(u"dtcSolicitantes"_s), u"Administrador"_s));
+        QVERIFY(choose(form->findChild<QComboBox *>(u"dtcSectores"_s), u"Compras"_s));
+        QVERIFY(choose(form->findChild<QComboBox *>(u"dtcCentrosDeCosto"_s), u"Administración"_s));
         form->findChild<QToolButton *>(u"cmdBuscarProveedor"_s)->click();
         type(form->findChild<QLineEdit *>(u"txtPrecio"_s), u"6.50"_s);
         form->findChild<QComboBox *>(u"dtcMoneda"_s)->setEditText(u"$"_s);
@@ -905,8 +907,10 @@ private slots:
             const bool terminado = puesto->waitForFinished(120000);
             const QString salida = QString::fromUtf8(puesto->readAll());
             delete puesto;
-            QVERIFY2(terminado, qPrintable(salida));
-            QVERIFY2(salida.contains(u"Totals: 3 passed, 0 failed"_s), qPrintable(salida));
+            const bool aprobado = terminado && salida.contains(u"Totals: 3 passed, 0 failed"_s);
+            if (!aprobado)
+                qInfo().noquote() << salida;
+            QVERIFY2(aprobado, "a workstation's day failed; its output is above");
         }
         QCOMPARE(foto(), Jornada::fotoFinal());
     }
