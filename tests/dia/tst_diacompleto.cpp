@@ -31,8 +31,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -40,6 +42,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -120,10 +123,31 @@ QLineEdit *caja(const QWidget *form, const QString &nombre)
     return found;
 }
 
-void ponerContacto(QWidget *form, const QString &nombre, int empId)
+// The contact picked as a user does: its first letters typed in txtCliente,
+// Enter, and its row chosen in the contact list that opens.
+void elegirContacto(QWidget *form, const QString &nombre)
 {
-    caja(form, u"txtCliente"_s)->setText(nombre);
-    caja(form, u"txtCliente"_s)->setProperty("Tag", QString::number(empId));
+    QTimer::singleShot(0, qApp, [nombre] {
+        auto *lista = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!lista) {
+            qWarning("the pick list was not shown");
+            return;
+        }
+        auto *filas = lista->findChild<QTableView *>(u"dtgContactos"_s);
+        const QModelIndexList hallados = filas->model()->match(
+            filas->model()->index(0, 0), Qt::DisplayRole, nombre, 1, Qt::MatchExactly);
+        if (hallados.isEmpty()) {
+            qWarning("the pick list does not show %s", qPrintable(nombre));
+            lista->reject();
+            return;
+        }
+        filas->setCurrentIndex(hallados.first());
+        lista->findChild<QPushButton *>(u"cmdSeleccionar"_s)->click();
+    });
+    QLineEdit *cliente = caja(form, u"txtCliente"_s);
+    type(cliente, nombre.left(3));
+    QTest::keyClick(cliente, Qt::Key_Return);
+    QCOMPARE(cliente->text(), nombre);
 }
 
 QString textoPdf(const QString &path)
@@ -201,6 +225,9 @@ public:
 
     RecordingMessageSink sink;
     bool comprobar = true;
+    // The sale is printed through LibreOffice as it is stored, and its
+    // invoices read back; one engine does it, LibreOffice being slow to start.
+    bool imprimir = false;
     // The quantities the lot dialog is answered with, in the order asked, and
     // the other lot a delivery note's line goes into.
     QStringList m_cantidades;
@@ -296,6 +323,8 @@ public:
         estado().IdiomaActual = 1;
         estado().ModuloCuentaCorriente = u"Si"_s;
         estado().ImprimeVentas = u"No"_s;
+        // The company's VAT rate for printed sales, as the options set it.
+        estado().PorcentajeIva = 10;
         sink.messages.clear();
         sink.answers.clear();
         m_cantidades.clear();
@@ -350,18 +379,11 @@ public:
     }
 
     // A delivery note typed in its form; the number the form proposes.
-    QString remito(bool aOtroDeposito, const QString &cliente, int empId,
+    QString remito(bool aOtroDeposito, const QString &cliente,
                    const QList<std::pair<int, QString>> &lineas)
     {
         auto *form = abrirNuevo<frmDetalleRemito>(u"frmDetalleRemito"_s);
         form->lineas().pedirLinea = responderLotes();
-        form->elegirCliente = [cliente, empId](QWidget *, const QString &) {
-            SeleccionContacto s;
-            s.cancelado = false;
-            s.empid = empId;
-            s.nombrefantasia = cliente;
-            return s;
-        };
         const QString propuesto = field(form, 1)->text();
         [&] {
             QVERIFY(choose(combo(form, u"dtcDepositoOrigen"_s), u"Central"_s));
@@ -372,9 +394,7 @@ public:
             } else {
                 // A new note keeps the destination of the last one.
                 form->findChild<QRadioButton *>(u"optTipos_0"_s)->click();
-                type(caja(form, u"txtCliente"_s), cliente.left(3));
-                QTest::keyClick(caja(form, u"txtCliente"_s), Qt::Key_Return);
-                QCOMPARE(caja(form, u"txtCliente"_s)->text(), cliente);
+                elegirContacto(form, cliente);
             }
             for (const auto &[n, cantidad] : lineas) {
                 m_cantidades.append(cantidad);
@@ -389,15 +409,16 @@ public:
 
     // The sales form: a sale of the lines typed, or of a delivery note's
     // lines and those typed besides.
-    void venta(const QString &tipo, const QString &cliente, int empId, const QString &numeroVenta,
-               const QString &numeroRemito, const QList<std::pair<int, QString>> &lineas)
+    void venta(const QString &tipo, const QString &cliente, const QString &numeroVenta,
+               const QString &numeroRemito, const QList<std::pair<int, QString>> &lineas,
+               const QStringList &preguntas = {})
     {
         auto *form = abrirNuevo<frmDetalleVenta>(u"frmDetalleVenta"_s);
         form->lineas().pedirLinea = responderLotes();
         QVERIFY(choose(combo(form, u"dtcTiposDocumento"_s), tipo));
         QVERIFY(choose(combo(form, u"dtcDepositoOrigen"_s), u"Central"_s));
         if (numeroRemito.isEmpty()) {
-            ponerContacto(form, cliente, empId);
+            elegirContacto(form, cliente);
         } else {
             type(field(form, 2), numeroRemito);
             form->CargarRem(numeroRemito);
@@ -409,13 +430,33 @@ public:
             agregar(form, descripcion(n));
         }
         press(form, 1); // Guardar
-        sinMensajes();
+        const QStringList vistos = sink.texts();
+        sink.messages.clear();
+        QCOMPARE(vistos, preguntas);
         QCOMPARE(form->estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoConsulta);
+    }
+
+    // Where the printed sales go: the invoice template in the database's
+    // folder, and a print command that keeps each PDF in a folder of its own.
+    static QString prepararImpresion()
+    {
+        const QString carpeta = testRoot() + u"/datos"_s;
+        const QString impresos = carpeta + u"/impresos"_s;
+        QDir(carpeta).removeRecursively();
+        if (!QDir().mkpath(impresos)
+            || !QFile::copy(archivoPrograma(u"factura.dotx"_s), carpeta + u"/factura.dotx"_s))
+            return {};
+        estado().CarpetaBaseDatos = carpeta;
+        QFile ajustes(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/VELQO Software/Pexalo.ini"_s);
+        if (!QDir().mkpath(QFileInfo(ajustes).absolutePath()) || !ajustes.open(QIODevice::WriteOnly))
+            return {};
+        ajustes.write("ComandoImprimir=cp {archivo} " + QFile::encodeName(impresos) + '\n');
+        return impresos;
     }
 
     // A receipt for the contact's first pending document; the amount the
     // form proposes unless one is typed. The number the form proposed.
-    QString recibo(const QString &formulario, const QString &contacto, int empId,
+    QString recibo(const QString &formulario, const QString &contacto,
                    const QString &importe = {}, const QString &numeroRecibo = {})
     {
         auto *form = FormRegistry::instance().form<frmDetalleRecibo>(formulario);
@@ -423,8 +464,7 @@ public:
         form->agregando = true;
         form->CargarRec(0);
         const QString propuesto = field(form, 1)->text();
-        ponerContacto(form, contacto, empId);
-        form->Actualizar();
+        elegirContacto(form, contacto);
         form->elegirFila(0);
         if (!importe.isEmpty())
             field(form, 5)->setText(importe);
@@ -509,7 +549,7 @@ public:
     void remitoTraslado()
     {
         m_otroLote = lote(u"L-01S"_s);
-        const QString propuesto = remito(true, {}, 0, {{1, u"6"_s}});
+        const QString propuesto = remito(true, {}, {{1, u"6"_s}});
         if (!comprobar)
             return;
         QCOMPARE(propuesto, u"1"_s);
@@ -532,7 +572,7 @@ public:
     void remitoCliente()
     {
         const QString propuesto
-            = remito(false, u"Farmacia Sur"_s, farmaciaSur, {{4, u"3"_s}, {5, u"2"_s}});
+            = remito(false, u"Farmacia Sur"_s, {{4, u"3"_s}, {5, u"2"_s}});
         if (!comprobar)
             return;
         QCOMPARE(propuesto, u"2"_s);
@@ -551,7 +591,16 @@ public:
         QList<std::pair<int, QString>> lineas;
         for (int n = 1; n <= productos; ++n)
             lineas.append({n, u"1"_s});
-        venta(u"Crédito"_s, u"Clínica Este"_s, clinicaEste, u"100"_s, {}, lineas);
+        // One workstation prints the sale as it is stored: both documents,
+        // each confirmed as printed well.
+        QStringList preguntas;
+        if (imprimir) {
+            QVERIFY(!prepararImpresion().isEmpty());
+            estado().ImprimeVentas = u"Si"_s;
+            preguntas = QStringList(2, u"¿El documento se imprimió correctamente?"_s);
+        }
+        venta(u"Crédito"_s, u"Clínica Este"_s, u"100"_s, {}, lineas, preguntas);
+        estado().ImprimeVentas = u"No"_s;
         if (!comprobar)
             return;
         // Fifteen lines on the first document, the sixteenth on the next number.
@@ -571,7 +620,7 @@ public:
 
     void ventaDeRemito()
     {
-        venta(u"Crédito"_s, u"Farmacia Sur"_s, farmaciaSur, u"102"_s, u"2"_s, {{6, u"1"_s}});
+        venta(u"Crédito"_s, u"Farmacia Sur"_s, u"102"_s, u"2"_s, {{6, u"1"_s}});
         if (!comprobar)
             return;
         // The note's lines moved nothing again; the line added by hand did.
@@ -592,12 +641,11 @@ public:
 
     void recibosDeCliente()
     {
-        const QString primero = recibo(u"frmDetalleRecibo"_s, u"Farmacia Sur"_s, farmaciaSur,
-                                       u"20"_s);
+        const QString primero = recibo(u"frmDetalleRecibo"_s, u"Farmacia Sur"_s, u"20"_s);
         sinMensajes();
         const QString pendiente = deudores();
         // The rest, as the form proposes it.
-        const QString segundo = recibo(u"frmDetalleRecibo"_s, u"Farmacia Sur"_s, farmaciaSur);
+        const QString segundo = recibo(u"frmDetalleRecibo"_s, u"Farmacia Sur"_s);
         sinMensajes();
         if (!comprobar)
             return;
@@ -616,7 +664,7 @@ public:
     void reciboDeProveedor()
     {
         const QString propuesto
-            = recibo(u"frmDetalleReciboProveedor"_s, u"Droguería Norte"_s, drogueriaNorte, {},
+            = recibo(u"frmDetalleReciboProveedor"_s, u"Droguería Norte"_s, {},
                      u"OP-1"_s);
         sinMensajes();
         if (!comprobar)
@@ -775,32 +823,34 @@ public:
         QCOMPARE(cifra(Vista::Pendientes, Cuenta::Proveedores), u"0"_s);
     }
 
-    // The first sale's invoice, filled from the template, converted by
-    // LibreOffice and read back from its PDF.
+    // The invoices the sale printed, filled from the template, converted by
+    // LibreOffice and read back from the PDFs the print command received.
     void facturaImpresa()
     {
-        const QString carpeta = testRoot() + u"/factura"_s;
-        QDir(carpeta).removeRecursively();
-        QVERIFY(QDir().mkpath(carpeta));
-        estado().CarpetaBaseDatos = carpeta;
-        QVERIFY(QFile::copy(archivoPrograma(u"factura.dotx"_s), carpeta + u"/factura.dotx"_s));
-        const QString impreso = carpeta + u"/impreso.pdf"_s;
-        ImpresionVenta impresion(*ConexionPrincipal(), ImpresionVenta::Clase::Venta,
-                                 {ComandosSalida::convertirPdfPredeterminado(),
-                                  u"cp {archivo} "_s + impreso});
-        const int venId = valor(u"SELECT VenId FROM ventas WHERE VenNumero = '100'"_s).toInt();
-        const DocumentoImpreso documento{venId, u"Crédito"_s, u"100"_s, u"Clínica Este"_s,
-                                         u"30-20"_s, u"Calle 1"_s, QDate::currentDate()};
-        const std::optional<QString> fallo = impresion.imprimir(documento);
-        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
-        const QString texto = textoPdf(impreso).simplified();
-        for (const QString &parte : {u"Clínica Este"_s, u"30-20"_s, u"Calle 1"_s,
-                                     u"Producto 01"_s, u"Producto 15"_s})
-            QVERIFY2(texto.contains(parte), qPrintable(parte + u" not in: "_s + texto));
-        QVERIFY2(!texto.contains(u"Producto 16"_s), qPrintable(texto));
-        QCOMPARE(filas(u"SELECT SUM(VenProFacturado) FROM ventas_productos vp "
-                       u"INNER JOIN ventas v ON v.VenId = vp.VenId WHERE v.VenNumero = '100'"_s),
-                 u"15"_s);
+        if (!imprimir)
+            return;
+        const QString impresos = testRoot() + u"/datos/impresos"_s;
+        const QStringList pdfs = QDir(impresos).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+        QCOMPARE(pdfs.size(), 2);
+        QStringList textos;
+        for (const QString &pdf : pdfs)
+            textos.append(textoPdf(impresos + u'/' + pdf).simplified());
+        // The first document holds lines 1 to 15, the next the sixteenth.
+        if (!textos.first().contains(descripcion(1)))
+            textos.swapItemsAt(0, 1);
+        // The VAT printed is the company's rate on the subtotal, whatever each
+        // line's own rate: 10 % of 240 although Producto 12 has none.
+        for (const QString &parte : {u"Clínica Este"_s, u"RUC: 30-20"_s, u"Dirección: Calle 1"_s,
+                                     u"1 Producto 01 10 2 2"_s, u"1 Producto 12 0 24 24"_s,
+                                     descripcion(15), u"Subtotal 240 IVA 24 Total 264"_s})
+            QVERIFY2(textos.first().contains(parte), qPrintable(parte + u" not in: "_s + textos.first()));
+        QVERIFY2(!textos.first().contains(descripcion(16)), qPrintable(textos.first()));
+        QVERIFY2(textos.last().contains(descripcion(16)), qPrintable(textos.last()));
+        QVERIFY2(!textos.last().contains(descripcion(15)), qPrintable(textos.last()));
+        QCOMPARE(filas(u"SELECT v.VenNumero, SUM(vp.VenProFacturado) FROM ventas_productos vp "
+                       u"INNER JOIN ventas v ON v.VenId = vp.VenId GROUP BY v.VenNumero "
+                       u"ORDER BY v.VenNumero"_s),
+                 u"100|15; 101|1; 102|0"_s);
     }
 
     // The debtors report as a PDF.
@@ -854,8 +904,9 @@ private slots:
         usarMotor(engine);
         dia.vaciar();
         dia.empezar();
+        dia.imprimir = engine.name == QLatin1String("sqlite");
         dia.datosMaestros();
-        QTest::failOnWarning(QRegularExpression(u"^(Unexpected message box|the lot dialog)"_s));
+        QTest::failOnWarning(QRegularExpression(u"^(Unexpected message box|the lot dialog|the pick list)"_s));
     }
 
     void cleanup()
@@ -955,7 +1006,7 @@ private slots:
         dia.empezar();
     }
 
-    void init() { QTest::failOnWarning(QRegularExpression(u"^(Unexpected message box|the lot dialog)"_s)); }
+    void init() { QTest::failOnWarning(QRegularExpression(u"^(Unexpected message box|the lot dialog|the pick list)"_s)); }
 
     void jornada()
     {
