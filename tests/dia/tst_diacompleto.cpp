@@ -46,6 +46,9 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -947,20 +950,27 @@ private slots:
     {
         const QString base = valor(u"SELECT current_database()"_s).toString();
         QVERIFY(!base.isEmpty());
-        QList<QProcess *> puestos;
+        std::vector<std::unique_ptr<QProcess>> puestos;
+        QStringList salidas;
         for (const QString &parte : {u"compras"_s, u"ventas"_s}) {
-            auto *puesto = new QProcess(this);
+            auto &puesto = puestos.emplace_back(std::make_unique<QProcess>());
             puesto->setProcessChannelMode(QProcess::MergedChannels);
             puesto->start(QCoreApplication::applicationFilePath(), {u"--puesto"_s, parte, base});
-            puestos.append(puesto);
+            salidas.append(QString());
         }
-        for (QProcess *puesto : std::as_const(puestos)) {
-            const bool terminado = puesto->waitForFinished(120000);
-            const QString salida = QString::fromUtf8(puesto->readAll());
-            delete puesto;
-            const bool aprobado = terminado && salida.contains(u"Totals: 3 passed, 0 failed"_s);
+        // Both logged in and connected, then both start their day at once.
+        for (size_t i = 0; i < puestos.size(); ++i) {
+            while (!salidas[i].contains(u"listo\n"_s) && puestos[i]->waitForReadyRead(60000))
+                salidas[i] += QString::fromUtf8(puestos[i]->readAll());
+        }
+        for (const auto &puesto : puestos)
+            puesto->write("ya\n");
+        for (size_t i = 0; i < puestos.size(); ++i) {
+            const bool terminado = puestos[i]->waitForFinished(120000);
+            salidas[i] += QString::fromUtf8(puestos[i]->readAll());
+            const bool aprobado = terminado && salidas[i].contains(u"Totals: 3 passed, 0 failed"_s);
             if (!aprobado)
-                qInfo().noquote() << salida;
+                qInfo().noquote() << salidas[i];
             QVERIFY2(aprobado, "a workstation's day failed; its output is above");
         }
         QCOMPARE(foto(), Jornada::fotoFinal());
@@ -1010,6 +1020,11 @@ private slots:
 
     void jornada()
     {
+        // Ready; the day starts when the other workstation is ready too.
+        std::fputs("listo\n", stdout);
+        std::fflush(stdout);
+        char ya[8] = {};
+        QVERIFY(std::fgets(ya, sizeof ya, stdin));
         if (m_parte == QLatin1String("compras")) {
             dia.jornada({&Jornada::compraCredito, &Jornada::compraContado,
                          &Jornada::reciboDeProveedor, &Jornada::devolucionDeCompra,
