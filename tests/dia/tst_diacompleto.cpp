@@ -46,6 +46,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -58,10 +59,6 @@ namespace {
 
 constexpr int central = 1;
 constexpr int sucursal = 2;
-constexpr int drogueriaNorte = 10;    // supplier, pays on credit
-constexpr int laboratorioOeste = 11;  // supplier, paid cash
-constexpr int clinicaEste = 20;       // customer
-constexpr int farmaciaSur = 21;       // customer
 constexpr int productos = 16;
 constexpr double existenciaInicial = 100;
 
@@ -279,14 +276,60 @@ public:
         return valor(u"SELECT LotId FROM lotes WHERE LotNumero = ?"_s, {numeroLote}).toInt();
     }
 
-    // Master data, inserted as the maintenance forms would store them: two
-    // warehouses, sixteen products (one without VAT) with a lot of 100 each in
-    // Central, the other lot the transfer fills, suppliers, customers, and
-    // what a purchase order asks for.
+    // A new record typed in a maintenance form opened from the menu: its
+    // boxes by index, then whatever else the form asks for, then Guardar.
+    void alta(const QString &formulario, const QList<std::pair<int, QString>> &campos,
+              const std::function<void(QWidget *)> &ademas = {})
+    {
+        QWidget *form = FormRegistry::instance().show(formulario);
+        QVERIFY(form);
+        // The test's engine switch leaves the shared commands closed: the
+        // list is read again, as Actualizar does.
+        press(form, u"Actualizar"_s);
+        press(form, u"Nuevo"_s);
+        for (const auto &[indice, texto] : campos)
+            type(field(form, indice), texto);
+        if (ademas)
+            ademas(form);
+        press(form, u"Guardar"_s);
+        sinMensajes();
+    }
+
+    void contacto(const QStringList &datos, int vinculo)
+    {
+        alta(u"frmMantContactos"_s,
+             {{1, datos.at(0)}, {2, datos.at(1)}, {3, datos.at(2)}, {4, datos.at(3)}},
+             [vinculo](QWidget *form) {
+                 auto *vinculos = form->findChild<QComboBox *>(u"dtcVinculos"_s);
+                 vinculos->setCurrentIndex(vinculos->findData(vinculo));
+             });
+    }
+
+    // Master data: the warehouses, the sector and cost centre of the
+    // purchase order, the suppliers and customers typed in their maintenance
+    // forms; sixteen products (one without VAT) with a lot of 100 each in
+    // Central, and the other lot the transfer fills, inserted as the
+    // products and lots forms store them.
     void datosMaestros()
     {
-        QVERIFY(nuevoDeposito(central, u"Central"_s));
-        QVERIFY(nuevoDeposito(sucursal, u"Sucursal"_s));
+        alta(u"frmMantDepositos"_s, {{0, QString::number(central)}, {1, u"Central"_s}});
+        alta(u"frmMantDepositos"_s, {{0, QString::number(sucursal)}, {1, u"Sucursal"_s}});
+        alta(u"frmMantSectores"_s, {{1, u"Compras"_s}});
+        alta(u"frmMantCentrosDeCosto"_s, {{1, u"Administración"_s}});
+        const int proveedor = 2;
+        const int cliente = 1;
+        contacto({u"Droguería Norte"_s, u"Norte S.A."_s, u"30-10"_s, u"Ruta 3"_s}, proveedor);
+        contacto({u"Laboratorio Oeste"_s, u"Oeste S.R.L."_s, u"30-11"_s, u"Av. Oeste 5"_s},
+                 proveedor);
+        contacto({u"Clínica Este"_s, u"Clínica Este S.A."_s, u"30-20"_s, u"Calle 1"_s}, cliente);
+        contacto({u"Farmacia Sur"_s, u"Farmacia Sur S.A."_s, u"30-21"_s, u"Calle 9"_s}, cliente);
+        cerrarFormularios();
+        QCOMPARE(filas(u"SELECT c.EmpNombreFantasia, c.EmpRuc, c.EmpDireccion, c.VinId "
+                       u"FROM contactos c ORDER BY c.EmpNombreFantasia"_s),
+                 u"Clínica Este|30-20|Calle 1|1; Droguería Norte|30-10|Ruta 3|2; "
+                 u"Farmacia Sur|30-21|Calle 9|1; Laboratorio Oeste|30-11|Av. Oeste 5|2"_s);
+        QCOMPARE(filas(u"SELECT DepId, DepNombre FROM depositos ORDER BY DepId"_s),
+                 u"1|Central; 2|Sucursal"_s);
         for (int n = 1; n <= productos; ++n) {
             QVERIFY(ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProUnidadMedida, "
                              u"ProCosto, ProPrecio, ProMoneda, ProIVA, ProDesactivado) "
@@ -300,21 +343,6 @@ public:
         }
         QVERIFY(nuevoLote(valor(u"SELECT ProId FROM productos WHERE ProCodigo = 'P01'"_s).toInt(),
                           sucursal, 0, u"L-01S"_s));
-        const QString contacto = u"INSERT INTO contactos (EmpId, EmpNombreFantasia, "
-                                 u"EmpRazonSocial, EmpRuc, EmpDireccion, VinId, EmpDesactivado) "
-                                 u"VALUES (?, ?, ?, ?, ?, ?, 0)"_s;
-        QVERIFY(ejecutar(contacto, {drogueriaNorte, u"Droguería Norte"_s, u"Norte S.A."_s,
-                                    u"30-10"_s, u"Ruta 3"_s, 2}));
-        QVERIFY(ejecutar(contacto, {laboratorioOeste, u"Laboratorio Oeste"_s, u"Oeste S.R.L."_s,
-                                    u"30-11"_s, u"Av. Oeste 5"_s, 2}));
-        QVERIFY(ejecutar(contacto, {clinicaEste, u"Clínica Este"_s, u"Clínica Este S.A."_s,
-                                    u"30-20"_s, u"Calle 1"_s, 1}));
-        QVERIFY(ejecutar(contacto, {farmaciaSur, u"Farmacia Sur"_s, u"Farmacia Sur S.A."_s,
-                                    u"30-21"_s, u"Calle 9"_s, 1}));
-        QVERIFY(ejecutar(u"INSERT INTO sectores (SecDescripcion, SecDesactivado) "
-                         u"VALUES ('Compras', 0)"_s));
-        QVERIFY(ejecutar(u"INSERT INTO centrosdecosto (CenCosDescripcion, CenCosDesactivado) "
-                         u"VALUES ('Administración', 0)"_s));
         // The administrator asks for purchase orders.
         QVERIFY(ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (1, 2, 4)"_s));
     }
@@ -581,12 +609,13 @@ public:
         QCOMPARE(propuesto, u"2"_s);
         QCOMPARE(lotesCambiados(), u"L-01|1|104; L-01S|2|6; L-02|1|120; L-03|1|104; L-04|1|97; "
                                    u"L-05|1|98; L-12|1|105"_s);
-        QCOMPARE(filas(u"SELECT r.RemNumero, r.DepIdDestino, r.EmpId, p.ProCodigo, "
+        QCOMPARE(filas(u"SELECT r.RemNumero, r.DepIdDestino, c.EmpNombreFantasia, p.ProCodigo, "
                        u"rp.RemProPrecio, rp.RemProCantidad, rp.RemProBajaStock "
                        u"FROM remitos_productos rp INNER JOIN remitos r ON r.RemId = rp.RemId "
+                       u"INNER JOIN contactos c ON c.EmpId = r.EmpId "
                        u"INNER JOIN productos p ON p.ProId = rp.ProId WHERE r.RemNumero = '2' "
                        u"ORDER BY p.ProCodigo"_s),
-                 u"2|0|21|P04|8|3|1; 2|0|21|P05|10|2|1"_s);
+                 u"2|0|Farmacia Sur|P04|8|3|1; 2|0|Farmacia Sur|P05|10|2|1"_s);
     }
 
     void ventaDeDieciseisLineas()
@@ -657,8 +686,9 @@ public:
                             u"Farmacia Sur|102|41.60"_s);
         QCOMPARE(deudores(), u"Clínica Este|100|261.60; Clínica Este|101|35.20; "
                              u"Farmacia Sur|102|0"_s);
-        QCOMPARE(filas(u"SELECT RecNumero, EmpId, RecImporte FROM recibos ORDER BY RecNumero"_s),
-                 u"1|21|20; 2|21|41.60"_s);
+        QCOMPARE(filas(u"SELECT r.RecNumero, c.EmpNombreFantasia, r.RecImporte FROM recibos r "
+                       u"INNER JOIN contactos c ON c.EmpId = r.EmpId ORDER BY r.RecNumero"_s),
+                 u"1|Farmacia Sur|20; 2|Farmacia Sur|41.60"_s);
         // Each receipt owes its amount on the sale it pays.
         QCOMPARE(cuentaClientes(), u"100|16|261.60|261.60; 101|2|35.20|35.20; "
                                    u"102|6|123.20|61.60"_s);
@@ -675,8 +705,9 @@ public:
         // A supplier's receipt number is the one the user types.
         QCOMPARE(propuesto, QString());
         QCOMPARE(acreedores(), u"Droguería Norte|F-100|0"_s);
-        QCOMPARE(filas(u"SELECT RecNumero, EmpId, RecImporte FROM recibos_proveedores"_s),
-                 u"OP-1|10|71"_s);
+        QCOMPARE(filas(u"SELECT r.RecNumero, c.EmpNombreFantasia, r.RecImporte "
+                       u"FROM recibos_proveedores r INNER JOIN contactos c ON c.EmpId = r.EmpId"_s),
+                 u"OP-1|Droguería Norte|71"_s);
         // The pending document owed and the receipt paid, both on the purchase.
         QCOMPARE(cuentaProveedores(), u"F-100|5|142|142; F-200|3|57.20|57.20"_s);
     }
@@ -763,7 +794,10 @@ public:
                                      descripcion(7)};
         };
         form->elegirProveedor = [](const QString &) {
-            return SeleccionContacto{false, laboratorioOeste, u"Laboratorio Oeste"_s, {}, {}};
+            const int empId = valor(u"SELECT EmpId FROM contactos "
+                                    u"WHERE EmpNombreFantasia = 'Laboratorio Oeste'"_s)
+                                  .toInt();
+            return SeleccionContacto{false, empId, u"Laboratorio Oeste"_s, {}, {}};
         };
         FormRegistry::instance().show(u"frmOrden"_s);
         type(form->findChild<QLineEdit *>(u"txtCantidad"_s), u"12"_s);
