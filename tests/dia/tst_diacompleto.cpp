@@ -3,6 +3,7 @@
 // receipts, returns, annulments and a purchase order, the database compared
 // after each step with figures worked out by hand; at the end the figures the
 // account forms show, the printed invoice and a report as a user reads them.
+// Then the same day split across two workstations on one PostgreSQL database.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -35,7 +36,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -46,8 +46,8 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,6 +92,14 @@ QString filas(const QString &sql, const QVariantList &values = {})
         texts.append(cells.join(u'|'));
     }
     return texts.join(u"; "_s);
+}
+
+// A message nobody expected, or a dialog the day did not open as it meant
+// to, fails the running test (QtTest forgets this after each test function).
+void fallarConAvisos()
+{
+    QTest::failOnWarning(
+        QRegularExpression(u"^(Unexpected message box|the lot dialog|the pick list)"_s));
 }
 
 QString codigo(int n)
@@ -344,7 +352,8 @@ public:
         QVERIFY(nuevoLote(valor(u"SELECT ProId FROM productos WHERE ProCodigo = 'P01'"_s).toInt(),
                           sucursal, 0, u"L-01S"_s));
         // The administrator asks for purchase orders.
-        QVERIFY(ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (1, 2, 4)"_s));
+        QVERIFY(ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) "
+                         u"VALUES (1, 2, 4)"_s));
     }
 
     // The session's state as a user who has just logged in finds it.
@@ -381,9 +390,10 @@ public:
     static void vaciar()
     {
         for (const char *table :
-             {"ventas_devoluciones_productos", "ventas_devoluciones", "facturas_devoluciones_productos",
-              "facturas_devoluciones", "ventas_productos", "ventas", "remitos_productos", "remitos",
-              "facturas_productos", "facturas", "recibos", "recibos_proveedores", "deudores",
+             {"ventas_devoluciones_productos", "ventas_devoluciones",
+              "facturas_devoluciones_productos", "facturas_devoluciones", "ventas_productos",
+              "ventas", "remitos_productos", "remitos", "facturas_productos", "facturas",
+              "recibos", "recibos_proveedores", "deudores",
               "acreedores", "cuenta_corriente", "cuenta_corriente_proveedores", "precios",
               "ordenes", "presupuestos_productos", "presupuestos", "contactos", "sectores",
               "centrosdecosto", "usuarios_permisos"})
@@ -479,7 +489,8 @@ public:
             return {};
         estado().CarpetaBaseDatos = carpeta;
         QFile ajustes(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/VELQO Software/Pexalo.ini"_s);
-        if (!QDir().mkpath(QFileInfo(ajustes).absolutePath()) || !ajustes.open(QIODevice::WriteOnly))
+        if (!QDir().mkpath(QFileInfo(ajustes).absolutePath())
+            || !ajustes.open(QIODevice::WriteOnly))
             return {};
         ajustes.write("ComandoImprimir=cp {archivo} " + QFile::encodeName(impresos) + '\n');
         return impresos;
@@ -880,7 +891,8 @@ public:
         for (const QString &parte : {u"Clínica Este"_s, u"RUC: 30-20"_s, u"Dirección: Calle 1"_s,
                                      u"1 Producto 01 10 2 2"_s, u"1 Producto 12 0 24 24"_s,
                                      descripcion(15), u"Subtotal 240 IVA 24 Total 264"_s})
-            QVERIFY2(textos.first().contains(parte), qPrintable(parte + u" not in: "_s + textos.first()));
+            QVERIFY2(textos.first().contains(parte),
+                     qPrintable(parte + u" not in: "_s + textos.first()));
         QVERIFY2(!textos.first().contains(descripcion(16)), qPrintable(textos.first()));
         QVERIFY2(textos.last().contains(descripcion(16)), qPrintable(textos.last()));
         QVERIFY2(!textos.last().contains(descripcion(15)), qPrintable(textos.last()));
@@ -943,7 +955,7 @@ private slots:
         dia.empezar();
         dia.imprimir = engine.name == QLatin1String("sqlite");
         dia.datosMaestros();
-        QTest::failOnWarning(QRegularExpression(u"^(Unexpected message box|the lot dialog|the pick list)"_s));
+        fallarConAvisos();
     }
 
     void cleanup()
@@ -959,8 +971,8 @@ private slots:
                      &Jornada::remitoCliente, &Jornada::ventaDeDieciseisLineas,
                      &Jornada::ventaDeRemito, &Jornada::recibosDeCliente,
                      &Jornada::reciboDeProveedor, &Jornada::devolucionDeVenta,
-                     &Jornada::devolucionDeCompra, &Jornada::anularTraslado, &Jornada::anularDevolucionDeVenta,
-                     &Jornada::presupuesto,
+                     &Jornada::devolucionDeCompra, &Jornada::anularTraslado,
+                     &Jornada::anularDevolucionDeVenta, &Jornada::presupuesto,
                      &Jornada::ordenDeCompra, &Jornada::cifrasDeCuentas,
                      &Jornada::facturaImpresa, &Jornada::reporteDeudores});
         if (QTest::currentTestFailed())
@@ -1050,7 +1062,7 @@ private slots:
         dia.empezar();
     }
 
-    void init() { QTest::failOnWarning(QRegularExpression(u"^(Unexpected message box|the lot dialog|the pick list)"_s)); }
+    void init() { fallarConAvisos(); }
 
     void jornada()
     {
