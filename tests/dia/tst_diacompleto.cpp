@@ -1,6 +1,6 @@
 // One business day of a small company, typed through the real forms as the
 // main window opens them, on every engine: purchases, delivery notes, sales,
-// receipts, returns, annulments and a purchase order, the database compared
+// receipts, returns, annulments, a quote and a purchase order, the database compared
 // after each step with figures worked out by hand; at the end the figures the
 // account forms show, the printed invoice and a report as a user reads them.
 // Then the same day split across two workstations on one PostgreSQL database.
@@ -22,6 +22,7 @@
 #include "purchases/DescriptorDevolucion.h"
 #include "purchases/frmDetalleDevolucion.h"
 #include "purchases/frmDetalleFactura.h"
+#include "quotes/frmDetallePresupuesto.h"
 #include "receipts/frmDetalleRecibo.h"
 #include "reports/ReportEngine.h"
 #include "reports/layouts/AccountLayouts.h"
@@ -73,7 +74,7 @@ QString numero(double value)
 }
 
 // Each row of the statement as "cell|cell", rows joined by "; ".
-QString filas(const QString &sql, const QVariantList &values = {})
+QString cifras(const QString &sql, const QVariantList &values = {})
 {
     Recordset rows;
     if (!ConexionPrincipal()->execute(sql, values, &rows).ok)
@@ -170,14 +171,14 @@ QString textoPdf(const QString &path)
 // The lots and warehouse totals that are no longer what the day began with.
 QString lotesCambiados()
 {
-    return filas(u"SELECT l.LotNumero, l.DepId, l.LotCantidad FROM lotes l "
+    return cifras(u"SELECT l.LotNumero, l.DepId, l.LotCantidad FROM lotes l "
                  u"WHERE l.LotCantidad <> ? ORDER BY l.LotNumero"_s,
                  {existenciaInicial});
 }
 
 QString depositosCambiados()
 {
-    return filas(u"SELECT d.DepId, p.ProCodigo, d.DepCantidad FROM depositos_productos d "
+    return cifras(u"SELECT d.DepId, p.ProCodigo, d.DepCantidad FROM depositos_productos d "
                  u"INNER JOIN productos p ON p.ProId = d.ProId WHERE d.DepCantidad <> ? "
                  u"ORDER BY d.DepId, p.ProCodigo"_s,
                  {existenciaInicial});
@@ -185,14 +186,14 @@ QString depositosCambiados()
 
 QString deudores()
 {
-    return filas(u"SELECT c.EmpNombreFantasia, v.VenNumero, d.Importe FROM deudores d "
+    return cifras(u"SELECT c.EmpNombreFantasia, v.VenNumero, d.Importe FROM deudores d "
                  u"INNER JOIN contactos c ON c.EmpId = d.EmpId "
                  u"INNER JOIN ventas v ON v.VenId = d.VenId ORDER BY v.VenNumero"_s);
 }
 
 QString acreedores()
 {
-    return filas(u"SELECT c.EmpNombreFantasia, f.FacNumero, a.Importe FROM acreedores a "
+    return cifras(u"SELECT c.EmpNombreFantasia, f.FacNumero, a.Importe FROM acreedores a "
                  u"INNER JOIN contactos c ON c.EmpId = a.EmpId "
                  u"INNER JOIN facturas f ON f.FacId = a.FacId ORDER BY f.FacNumero"_s);
 }
@@ -201,7 +202,7 @@ QString acreedores()
 // Haber; "-" gathers those of no document (the returns').
 QString cuenta(const QString &movimientos, const QString &documentos, const QString &prefijo)
 {
-    return filas(u"SELECT COALESCE(d.%3Numero, '-'), COUNT(*), SUM(c.CtaDebe), SUM(c.CtaHaber) "
+    return cifras(u"SELECT COALESCE(d.%3Numero, '-'), COUNT(*), SUM(c.CtaDebe), SUM(c.CtaHaber) "
                  u"FROM %1 c LEFT JOIN %2 d ON d.%3Id = c.%3Id GROUP BY d.%3Numero "
                  u"ORDER BY CASE WHEN d.%3Numero IS NULL THEN 0 ELSE 1 END, d.%3Numero"_s.arg(
                      movimientos, documentos, prefijo));
@@ -332,11 +333,11 @@ public:
         contacto({u"Clínica Este"_s, u"Clínica Este S.A."_s, u"30-20"_s, u"Calle 1"_s}, cliente);
         contacto({u"Farmacia Sur"_s, u"Farmacia Sur S.A."_s, u"30-21"_s, u"Calle 9"_s}, cliente);
         cerrarFormularios();
-        QCOMPARE(filas(u"SELECT c.EmpNombreFantasia, c.EmpRuc, c.EmpDireccion, c.VinId "
+        QCOMPARE(cifras(u"SELECT c.EmpNombreFantasia, c.EmpRuc, c.EmpDireccion, c.VinId "
                        u"FROM contactos c ORDER BY c.EmpNombreFantasia"_s),
                  u"Clínica Este|30-20|Calle 1|1; Droguería Norte|30-10|Ruta 3|2; "
                  u"Farmacia Sur|30-21|Calle 9|1; Laboratorio Oeste|30-11|Av. Oeste 5|2"_s);
-        QCOMPARE(filas(u"SELECT DepId, DepNombre FROM depositos ORDER BY DepId"_s),
+        QCOMPARE(cifras(u"SELECT DepId, DepNombre FROM depositos ORDER BY DepId"_s),
                  u"1|Central; 2|Sucursal"_s);
         for (int n = 1; n <= productos; ++n) {
             QVERIFY(ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProUnidadMedida, "
@@ -565,7 +566,7 @@ public:
             return;
         QCOMPARE(lotesCambiados(), u"L-01|1|110; L-01S|2|0; L-12|1|105"_s);
         QCOMPARE(depositosCambiados(), u"1|P01|110; 1|P12|105"_s);
-        QCOMPARE(filas(u"SELECT f.FacNumero, p.ProCodigo, fp.FacProCosto, fp.FacProCantidad, "
+        QCOMPARE(cifras(u"SELECT f.FacNumero, p.ProCodigo, fp.FacProCosto, fp.FacProCantidad, "
                        u"fp.FacProAltaStock FROM facturas_productos fp "
                        u"INNER JOIN facturas f ON f.FacId = fp.FacId "
                        u"INNER JOIN productos p ON p.ProId = fp.ProId ORDER BY p.ProCodigo"_s),
@@ -599,13 +600,13 @@ public:
                  u"L-01|1|104; L-01S|2|6; L-02|1|120; L-03|1|104; L-12|1|105"_s);
         QCOMPARE(depositosCambiados(),
                  u"1|P01|104; 1|P02|120; 1|P03|104; 1|P12|105; 2|P01|6"_s);
-        QCOMPARE(filas(u"SELECT r.RemNumero, r.DepIdDestino, r.EmpId, p.ProCodigo, "
+        QCOMPARE(cifras(u"SELECT r.RemNumero, r.DepIdDestino, r.EmpId, p.ProCodigo, "
                        u"rp.RemProCantidad, rp.RemProBajaStock FROM remitos_productos rp "
                        u"INNER JOIN remitos r ON r.RemId = rp.RemId "
                        u"INNER JOIN productos p ON p.ProId = rp.ProId"_s),
                  u"1|2|0|P01|6|1"_s);
         // The other lot's automatic incoming entry, linked to the note.
-        QCOMPARE(filas(u"SELECT f.DepId, fp.FacProCantidad, fp.FacProAltaStock FROM facturas f "
+        QCOMPARE(cifras(u"SELECT f.DepId, fp.FacProCantidad, fp.FacProAltaStock FROM facturas f "
                        u"INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
                        u"WHERE f.RemId <> 0"_s),
                  u"2|6|1"_s);
@@ -620,7 +621,7 @@ public:
         QCOMPARE(propuesto, u"2"_s);
         QCOMPARE(lotesCambiados(), u"L-01|1|104; L-01S|2|6; L-02|1|120; L-03|1|104; L-04|1|97; "
                                    u"L-05|1|98; L-12|1|105"_s);
-        QCOMPARE(filas(u"SELECT r.RemNumero, r.DepIdDestino, c.EmpNombreFantasia, p.ProCodigo, "
+        QCOMPARE(cifras(u"SELECT r.RemNumero, r.DepIdDestino, c.EmpNombreFantasia, p.ProCodigo, "
                        u"rp.RemProPrecio, rp.RemProCantidad, rp.RemProBajaStock "
                        u"FROM remitos_productos rp INNER JOIN remitos r ON r.RemId = rp.RemId "
                        u"INNER JOIN contactos c ON c.EmpId = r.EmpId "
@@ -647,7 +648,7 @@ public:
         if (!comprobar)
             return;
         // Fifteen lines on the first document, the sixteenth on the next number.
-        QCOMPARE(filas(u"SELECT v.VenNumero, COUNT(*), SUM(vp.VenProBajaStock) FROM ventas v "
+        QCOMPARE(cifras(u"SELECT v.VenNumero, COUNT(*), SUM(vp.VenProBajaStock) FROM ventas v "
                        u"INNER JOIN ventas_productos vp ON vp.VenId = v.VenId "
                        u"GROUP BY v.VenNumero ORDER BY v.VenNumero"_s),
                  u"100|15|15; 101|1|1"_s);
@@ -667,14 +668,14 @@ public:
         if (!comprobar)
             return;
         // The note's lines moved nothing again; the line added by hand did.
-        QCOMPARE(filas(u"SELECT p.ProCodigo, vp.VenProPrecio, vp.VenProCantidad, "
+        QCOMPARE(cifras(u"SELECT p.ProCodigo, vp.VenProPrecio, vp.VenProCantidad, "
                        u"vp.VenProBajaStock, l.LotNumero FROM ventas_productos vp "
                        u"INNER JOIN ventas v ON v.VenId = vp.VenId "
                        u"INNER JOIN productos p ON p.ProId = vp.ProId "
                        u"LEFT JOIN lotes l ON l.LotId = vp.LotId "
                        u"WHERE v.VenNumero = '102' ORDER BY p.ProCodigo"_s),
                  u"P04|8|3|0|L-04; P05|10|2|0|L-05; P06|12|1|1|L-06"_s);
-        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotNumero IN ('L-04', 'L-05', "
+        QCOMPARE(cifras(u"SELECT LotCantidad FROM lotes WHERE LotNumero IN ('L-04', 'L-05', "
                        u"'L-06') ORDER BY LotNumero"_s),
                  u"96; 97; 98"_s);
         // 3 x 8 x 1.1 + 2 x 10 x 1.1 + 12 x 1.1.
@@ -697,7 +698,7 @@ public:
                             u"Farmacia Sur|102|41.60"_s);
         QCOMPARE(deudores(), u"Clínica Este|100|261.60; Clínica Este|101|35.20; "
                              u"Farmacia Sur|102|0"_s);
-        QCOMPARE(filas(u"SELECT r.RecNumero, c.EmpNombreFantasia, r.RecImporte FROM recibos r "
+        QCOMPARE(cifras(u"SELECT r.RecNumero, c.EmpNombreFantasia, r.RecImporte FROM recibos r "
                        u"INNER JOIN contactos c ON c.EmpId = r.EmpId ORDER BY r.RecNumero"_s),
                  u"1|Farmacia Sur|20; 2|Farmacia Sur|41.60"_s);
         // Each receipt owes its amount on the sale it pays.
@@ -716,7 +717,7 @@ public:
         // A supplier's receipt number is the one the user types.
         QCOMPARE(propuesto, QString());
         QCOMPARE(acreedores(), u"Droguería Norte|F-100|0"_s);
-        QCOMPARE(filas(u"SELECT r.RecNumero, c.EmpNombreFantasia, r.RecImporte "
+        QCOMPARE(cifras(u"SELECT r.RecNumero, c.EmpNombreFantasia, r.RecImporte "
                        u"FROM recibos_proveedores r INNER JOIN contactos c ON c.EmpId = r.EmpId"_s),
                  u"OP-1|Droguería Norte|71"_s);
         // The pending document owed and the receipt paid, both on the purchase.
@@ -728,11 +729,11 @@ public:
         devolucion(devolucionVenta().formulario, u"Nota de Crédito"_s, u"101"_s, u"1"_s);
         if (!comprobar)
             return;
-        QCOMPARE(filas(u"SELECT d.DevNumero, d.VenNumero, p.ProCodigo, dp.DevProCantidad "
+        QCOMPARE(cifras(u"SELECT d.DevNumero, d.VenNumero, p.ProCodigo, dp.DevProCantidad "
                        u"FROM ventas_devoluciones d INNER JOIN ventas_devoluciones_productos dp "
                        u"ON dp.DevId = d.DevId INNER JOIN productos p ON p.ProId = dp.ProId"_s),
                  u"1|101|P16|1"_s);
-        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotNumero = 'L-16'"_s), u"100"_s);
+        QCOMPARE(cifras(u"SELECT LotCantidad FROM lotes WHERE LotNumero = 'L-16'"_s), u"100"_s);
         QCOMPARE(deudores(), u"Clínica Este|100|261.60; Clínica Este|101|0; "
                              u"Farmacia Sur|102|0"_s);
         // The returned line owed, the return's total paid, on no sale.
@@ -745,10 +746,10 @@ public:
         devolucion(devolucionCompra().formulario, u"Devolución"_s, u"F-200"_s, u"1"_s);
         if (!comprobar)
             return;
-        QCOMPARE(filas(u"SELECT LotNumero, LotCantidad FROM lotes WHERE LotNumero IN "
+        QCOMPARE(cifras(u"SELECT LotNumero, LotCantidad FROM lotes WHERE LotNumero IN "
                        u"('L-02', 'L-03') ORDER BY LotNumero"_s),
                  u"L-02|99; L-03|99"_s);
-        QCOMPARE(filas(u"SELECT DepCantidad FROM depositos_productos d INNER JOIN productos p "
+        QCOMPARE(cifras(u"SELECT DepCantidad FROM depositos_productos d INNER JOIN productos p "
                        u"ON p.ProId = d.ProId WHERE p.ProCodigo IN ('P02', 'P03') "
                        u"ORDER BY p.ProCodigo"_s),
                  u"99; 99"_s);
@@ -764,14 +765,14 @@ public:
             return;
         // The transfer's quantity leaves the other lot and is back in its own;
         // warehouse totals stay as they were.
-        QCOMPARE(filas(u"SELECT LotNumero, LotCantidad FROM lotes WHERE LotNumero IN "
+        QCOMPARE(cifras(u"SELECT LotNumero, LotCantidad FROM lotes WHERE LotNumero IN "
                        u"('L-01', 'L-01S') ORDER BY LotNumero"_s),
                  u"L-01|109; L-01S|0"_s);
-        QCOMPARE(filas(u"SELECT DepId, DepCantidad FROM depositos_productos d "
+        QCOMPARE(cifras(u"SELECT DepId, DepCantidad FROM depositos_productos d "
                        u"INNER JOIN productos p ON p.ProId = d.ProId WHERE p.ProCodigo = 'P01' "
                        u"ORDER BY DepId"_s),
                  u"1|103; 2|6"_s);
-        QCOMPARE(filas(u"SELECT RemNumero, RemAnulado FROM remitos ORDER BY RemNumero"_s),
+        QCOMPARE(cifras(u"SELECT RemNumero, RemAnulado FROM remitos ORDER BY RemNumero"_s),
                  u"1|1; 2|0"_s);
     }
 
@@ -780,16 +781,77 @@ public:
         anular(u"frmVentasDevoluciones"_s, 1, u"1"_s);
         if (!comprobar)
             return;
-        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotNumero = 'L-16'"_s), u"99"_s);
+        QCOMPARE(cifras(u"SELECT LotCantidad FROM lotes WHERE LotNumero = 'L-16'"_s), u"99"_s);
         QCOMPARE(deudores(), u"Clínica Este|100|261.60; Clínica Este|101|35.20; "
                              u"Farmacia Sur|102|0"_s);
-        QCOMPARE(filas(u"SELECT DevAnulada FROM ventas_devoluciones"_s), u"1"_s);
+        QCOMPARE(cifras(u"SELECT DevAnulada FROM ventas_devoluciones"_s), u"1"_s);
     }
 
+    // A quote typed in the quote form, stored with its document, then
+    // reopened from the quote list as it was stored. Quotes move no stock.
     void presupuesto()
     {
-        // A quote stored and reopened through the quote form: to be written
-        // once that form is in the program.
+        const QString carpeta = testRoot() + u"/presupuestos"_s;
+        QDir(carpeta).removeRecursively();
+        QVERIFY(QDir().mkpath(carpeta + u"/documentos"_s));
+        QVERIFY(QFile::copy(archivoPrograma(u"presupuesto.dotx"_s), carpeta + u"/presupuesto.dotx"_s));
+        const QString carpetaBase = estado().CarpetaBaseDatos;
+        estado().CarpetaBaseDatos = carpeta;
+        estado().CarpetaPresupuestos = carpeta + u"/documentos"_s;
+        // Quotes move no stock and post nothing; with another workstation
+        // working at once only this one's own figures are compared.
+        const QStringList antes = comprobar ? foto() : QStringList();
+
+        auto *form = abrirNuevo<frmDetallePresupuesto>(u"frmDetallePresupuesto"_s);
+        form->lineas().pedirLinea = [this](QWidget *, const PedidoLinea &) {
+            RespuestaLinea respuesta;
+            respuesta.cancelado = m_cantidades.isEmpty();
+            respuesta.cantidad = m_cantidades.isEmpty() ? QString() : m_cantidades.takeFirst();
+            return respuesta;
+        };
+        QCOMPARE(field(form, 1)->text(), u"1"_s);
+        elegirContacto(form, u"Clínica Este"_s);
+        combo(form, u"dtcConcepto1"_s)->setEditText(u"Flete"_s);
+        type(caja(form, u"txtImporte1"_s), u"15"_s);
+        form->findChild<QCheckBox *>(u"chkVigencia"_s)->click();
+        type(caja(form, u"txtTextoVigencia"_s), u"Válido por"_s);
+        type(caja(form, u"txtDiasVigencia"_s), u"10"_s);
+        m_cantidades = {u"2"_s, u"1"_s, u"1"_s};
+        agregar(form, descripcion(3));
+        agregar(form, descripcion(5));
+        agregar(form, descripcion(3));
+        press(form, 2); // Guardar
+        sinMensajes();
+        const int preId = field(form, 0)->text().toInt();
+        QVERIFY(preId > 0);
+        QVERIFY(QFile::exists(carpeta + u"/documentos/1.docx"_s));
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        auto *lista = qobject_cast<ListaDocumentos *>(
+            FormRegistry::instance().show(u"frmPresupuestos"_s));
+        QVERIFY(lista);
+        lista->Actualizar();
+        auto *grilla = lista->findChild<QTableView *>(u"dtgLista"_s);
+        grilla->setCurrentIndex(grilla->model()->index(0, 0));
+        press(lista, 1); // Editar
+        auto *abierto = FormRegistry::instance().form<frmDetallePresupuesto>(
+            u"frmDetallePresupuesto"_s);
+        QVERIFY(abierto && abierto->isVisible());
+        QCOMPARE(field(abierto, 0)->text(), QString::number(preId));
+        QCOMPARE(caja(abierto, u"txtCliente"_s)->text(), u"Clínica Este"_s);
+        QCOMPARE(caja(abierto, u"txtDiasVigencia"_s)->text(), u"10"_s);
+        // Producto 03 twice, at its price of 6; Producto 05 at 10.
+        QCOMPARE(lines(abierto, u"lvPrePro"_s),
+                 (QStringList{u"P03|Producto 03|6|3|18"_s, u"P05|Producto 05|10|1|10"_s}));
+        QCOMPARE(cifras(u"SELECT p.PreNumero, c.EmpNombreFantasia, p.PreOtroConcepto1, "
+                        u"p.PreOtroPrecio1, p.PreVigencia, p.UsuLogin FROM presupuestos p "
+                        u"INNER JOIN contactos c ON c.EmpId = p.EmpId"_s),
+                 u"1|Clínica Este|Flete|15|10|pepe"_s);
+        if (comprobar)
+            QCOMPARE(foto(), antes);
+        sinMensajes();
+        estado().CarpetaBaseDatos = carpetaBase;
     }
 
     void ordenDeCompra()
@@ -843,7 +905,7 @@ public:
         QCOMPARE(abierta->precios().size(), 1);
         QCOMPARE(abierta->precios().first().precio, 6.5);
         QVERIFY(abierta->precios().first().aceptado);
-        QCOMPARE(filas(u"SELECT o.OrdCantidad, p.ProCodigo, o.UsuLogin FROM ordenes o "
+        QCOMPARE(cifras(u"SELECT o.OrdCantidad, p.ProCodigo, o.UsuLogin FROM ordenes o "
                        u"INNER JOIN productos p ON p.ProId = o.ProId"_s),
                  u"12|P07|pepe"_s);
         sinMensajes();
@@ -896,7 +958,7 @@ public:
         QVERIFY2(!textos.first().contains(descripcion(16)), qPrintable(textos.first()));
         QVERIFY2(textos.last().contains(descripcion(16)), qPrintable(textos.last()));
         QVERIFY2(!textos.last().contains(descripcion(15)), qPrintable(textos.last()));
-        QCOMPARE(filas(u"SELECT v.VenNumero, SUM(vp.VenProFacturado) FROM ventas_productos vp "
+        QCOMPARE(cifras(u"SELECT v.VenNumero, SUM(vp.VenProFacturado) FROM ventas_productos vp "
                        u"INNER JOIN ventas v ON v.VenId = vp.VenId GROUP BY v.VenNumero "
                        u"ORDER BY v.VenNumero"_s),
                  u"100|15; 101|1; 102|0"_s);
@@ -1079,7 +1141,8 @@ private slots:
             dia.jornada({&Jornada::remitoTraslado, &Jornada::remitoCliente,
                          &Jornada::ventaDeDieciseisLineas, &Jornada::ventaDeRemito,
                          &Jornada::recibosDeCliente, &Jornada::devolucionDeVenta,
-                         &Jornada::anularTraslado, &Jornada::anularDevolucionDeVenta});
+                         &Jornada::anularTraslado, &Jornada::anularDevolucionDeVenta,
+                         &Jornada::presupuesto});
         }
     }
 
