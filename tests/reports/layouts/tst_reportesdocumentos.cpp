@@ -5,6 +5,7 @@
 // amount over every document of the kind and its sums and counts over the
 // documents listed; an opening with a filter leaves nothing behind for the
 // next opening by name.
+#include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -118,22 +119,6 @@ const QStringList fixture{
     "(3, 1, 1, 1, '$')"_s,
 };
 
-// The data environment keeps its commands for the whole process: each case
-// starts them closed, on their stored statements, over the row's engine.
-void resetDataEnvironment()
-{
-    DataEnvironment &environment = dtrAdedi();
-    for (const QString &name : environment.commandNames()) {
-        Command &command = environment.command(name);
-        command.close();
-        command.setStatement(command.storedStatement());
-    }
-    if (environment.isConnectionOpen()) {
-        QString error;
-        environment.connection(&error)->close();
-    }
-}
-
 // The documents a statement lists (the keys of its document level), and
 // those whose lines it reads.
 QStringList documents(const CommandStatement &statement)
@@ -238,7 +223,7 @@ private slots:
             QVERIFY(run(u"DELETE FROM "_s + table));
         for (const QString &sql : fixture)
             QVERIFY(run(sql));
-        resetDataEnvironment();
+        test::soltarEntornoDeDatos();
         dtrAdedi().setDataSource(engine.dataSource, QString());
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
@@ -249,7 +234,7 @@ private slots:
             if (ReportViewer *viewer = ReportViewer::find(layout))
                 delete viewer;
         }
-        resetDataEnvironment();
+        test::soltarEntornoDeDatos();
         CerrarConexion();
     }
 
