@@ -199,6 +199,10 @@ std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sq
         return failed("cannot open the database");
     // As long as the program's own connection would wait for a busy file.
     sqlite3_busy_timeout(rest->database, 5000);
+    // A list in an index's order reads its rows' pages out of order: a cache
+    // that holds a table of a hundred thousand products reads each page once.
+    // It is freed with the connection, once the list is read.
+    sqlite3_exec(rest->database, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(rest->database, text.constData(), int(text.size()), &rest->statement,
                            nullptr)
