@@ -899,9 +899,11 @@ private slots:
         const QStringList starts{u"ñandú"_s, u"Nube"_s, u"ácido"_s, u"Acido"_s, u"AZÚCAR"_s,
                                  u"azucar"_s, u"Éter"_s, u"10 mm"_s, u"2 mm"_s, u"-guion"_s};
         for (int i = 0; i < 600; ++i) {
-            QVERIFY(run(u"INSERT INTO productos (ProDescripcion, ProPrecio, ProDesactivado) "
-                        "VALUES (?, ?, 0)"_s,
-                        {starts.at(i % starts.size()) + u' ' + QString::number(i), i}));
+            // Keys of their own, far above the fixture's: one engine's next
+            // key would meet Ibuprofeno's.
+            QVERIFY(run(u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProDesactivado) "
+                        "VALUES (?, ?, ?, 0)"_s,
+                        {1000000 + i, starts.at(i % starts.size()) + u' ' + QString::number(i), i}));
         }
         Recordset byKey;
         QVERIFY(AbrirRecordset(u"SELECT ProDescripcion FROM productos ORDER BY ProId"_s, byKey));
