@@ -471,7 +471,7 @@ private slots:
                  qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
     }
 
-    // An engine that orders as the grids do (its gridOrder) lists a text
+    // An engine that orders as the grids do (OrdenDeGrilla) lists a text
     // column's rows exactly as the grids order them once read: same order,
     // equal texts by their key, Nulls first. Read through the index too.
     void gridOrderInSqlOrdersAsTheGrids_data()
