@@ -3,7 +3,10 @@
 // product pick list with an empty text and the contacts form, each from the
 // click to its first screen and with the memory it adds, and a keystroke of
 // the products grid's incremental search. The floor printed beside them is
-// the products grid's own query read through SQLite's C interface.
+// the products grid's own query read through SQLite's C interface. A grid
+// shows its first rows before the rest is read: the time until the whole list
+// is in the grid is printed beside each first screen, and the memory counts
+// it whole.
 // "--documents=N" and "--products=N" set the size (contacts follow the
 // products); the smoke test uses 2,000 of each.
 #include "BenchEnvironment.h"
@@ -16,6 +19,7 @@
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
+#include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +61,8 @@ struct Memory {
 };
 std::map<std::string, Memory> memoryOf;
 std::map<std::string, int> rowsOf;
+// From the click until the grid holds the whole list, at its longest.
+std::map<std::string, double> wholeListOf;
 
 // The window on the screen with its grid painted: the first screen.
 void paintFirstScreen(QWidget *window)
@@ -73,12 +79,22 @@ int gridRows(QWidget *window, const QString &grid)
     return view && view->model() ? view->model()->rowCount() : -1;
 }
 
+// Lets the events run until the grid holds the whole list.
+void waitForWholeList(QWidget *window, const QString &grid)
+{
+    auto *view = window->findChild<QTableView *>(grid);
+    const auto *rows = view ? dynamic_cast<const pexalo::RecordsetModel *>(view->model()) : nullptr;
+    while (rows && !rows->isComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // One opening per iteration: `open` shows the window and gives it back,
 // `close` takes it down again (not timed).
 void timeOpening(benchmark::State &state, const std::string &name, const QString &grid,
                  const std::function<QWidget *()> &open, const std::function<void(QWidget *)> &close)
 {
     Memory most;
+    double whole = 0;
     for (auto _ : state) {
         pexalo::bench::resetPeakMemory();
         const double before = double(pexalo::bench::residentBytes());
@@ -87,6 +103,8 @@ void timeOpening(benchmark::State &state, const std::string &name, const QString
         QWidget *window = open();
         paintFirstScreen(window);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        waitForWholeList(window, grid);
+        whole = std::max(whole, double(timer.nsecsElapsed()) / 1e9);
         most.peak = std::max(most.peak, double(pexalo::bench::peakResidentBytes()) - before);
         most.shown = std::max(most.shown, double(pexalo::bench::residentBytes()) - before);
         rowsOf[name] = gridRows(window, grid);
@@ -98,6 +116,7 @@ void timeOpening(benchmark::State &state, const std::string &name, const QString
         }
     }
     memoryOf[name] = most;
+    wholeListOf[name] = whole;
 }
 
 void ProductsForm(benchmark::State &state)
@@ -140,12 +159,15 @@ void ContactsForm(benchmark::State &state)
 }
 
 // Keys typed into the products grid, one per iteration: a description's
-// first letters, then Backspace to start again.
+// first letters, then Backspace to start again. Typed once the whole list is
+// in the grid (the first key typed before waits for it, as the whole list's
+// time above says).
 void IncrementalSearchKey(benchmark::State &state)
 {
     pexalo::DataEnvironment environment;
     auto form = std::make_unique<pexalo::frmMantProductos>(environment);
     paintFirstScreen(form.get());
+    waitForWholeList(form.get(), QStringLiteral("dtgLista"));
     auto *grid = form->findChild<QTableView *>(QStringLiteral("dtgLista"));
     grid->setFocus();
     const QString typed = QStringLiteral("yerba mate 5\b");
@@ -220,9 +242,11 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
             continue;
         const std::string rows = "(" + std::to_string(rowsOf[opening.benchmark]) + " rows)";
         pexalo::bench::printTimeGoal(opening.label, seconds, firstScreenGoal, rows);
+        std::printf("  %-58s %10s   (no goal)\n", "  the whole list in the grid, at its longest",
+                    duration(wholeListOf[opening.benchmark]).c_str());
         const Memory &memory = memoryOf[opening.benchmark];
         char shown[64];
-        std::snprintf(shown, sizeof shown, "(%.1f MB still held once shown)",
+        std::snprintf(shown, sizeof shown, "(%.1f MB still held, the whole list shown)",
                       memory.shown / (1024 * 1024));
         pexalo::bench::printMemoryGoal(std::string("  memory added at its most"), memory.peak,
                                        memoryGoal, shown);

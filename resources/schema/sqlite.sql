@@ -452,6 +452,9 @@ CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (pexalo_casefold(UsuLogin))
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
+-- The products in the grids' Spanish order (the program's collation
+-- pexalo_grilla), ties by ProId: a grid reads its first screen without a sort.
+CREATE INDEX ix_productos_prodescripcion_grilla ON productos (ProDescripcion COLLATE pexalo_grilla);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
 CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);

@@ -17,16 +17,9 @@ bool isNumber(const QVariant &value)
     return !value.isNull() && value.metaType().id() != QMetaType::QString && value.canConvert<double>();
 }
 
-QCollator makeSpanishCollator()
-{
-    QCollator collator(QLocale(QLocale::Spanish));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 const QCollator &spanishCollator()
 {
-    static const QCollator collator = makeSpanishCollator();
+    static const QCollator collator = makeGridCollator();
     return collator;
 }
 
@@ -88,6 +81,13 @@ void sortByKeys(QList<int> &order, const std::vector<std::optional<Key>> &keys,
 
 } // namespace
 
+QCollator makeGridCollator()
+{
+    QCollator collator(QLocale(QLocale::Spanish));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 int compareValues(const QVariant &left, const QVariant &right)
 {
     if (left.isNull() || right.isNull())
@@ -137,7 +137,7 @@ QList<int> rowOrder(const Recordset &rows, const QString &field, bool descending
         // between threads.
         std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(rowCount));
         inParts(rowCount, partsFor(rowCount), [&](int first, int last) {
-            const QCollator collator = makeSpanishCollator();
+            const QCollator collator = makeGridCollator();
             for (int row = first; row < last; ++row) {
                 const QVariant value = rows.valueAt(row, sortField);
                 if (!value.isNull())

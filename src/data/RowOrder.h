@@ -7,7 +7,13 @@
 #include <QList>
 #include <QVariant>
 
+#include <QCollator>
+
 namespace pexalo {
+
+// The collator the grids order texts with: Spanish, letter case aside. One is
+// not to be shared between threads: each thread makes its own.
+QCollator makeGridCollator();
 
 int compareValues(const QVariant &left, const QVariant &right);
 

@@ -1,8 +1,10 @@
 #include "SqliteFunctions.h"
 
 #include "Dialect.h"
+#include "RowOrder.h"
 
 #include <QByteArray>
+#include <QCollator>
 #include <QString>
 
 #include <sqlite3.h>
@@ -59,6 +61,18 @@ void foldText(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// Texts compared by the grids' own collator, so that a statement ordered by
+// this collation lists rows exactly as a grid orders them, ties included.
+int compareAsGrids(void *, int leftBytes, const void *left, int rightBytes, const void *right)
+{
+    // The collator is not to be shared between threads; SQLite may compare
+    // on any thread that runs a statement.
+    thread_local const QCollator collator = makeGridCollator();
+    return collator.compare(
+        QString::fromUtf8(static_cast<const char *>(left), leftBytes),
+        QString::fromUtf8(static_cast<const char *>(right), rightBytes));
+}
+
 int registerOn(sqlite3 *database, const char **, const sqlite3_api_routines *)
 {
     // Deterministic and harmless, so that an index may be built on them.
@@ -68,6 +82,9 @@ int registerOn(sqlite3 *database, const char **, const sqlite3_api_routines *)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(database, "pexalo_searchfold", 1, flags, nullptr,
                                         foldText<Fold::Search>, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(database, "pexalo_grilla", SQLITE_UTF8, nullptr,
+                                         compareAsGrids, nullptr);
     return rc;
 }
 

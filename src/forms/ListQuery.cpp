@@ -13,6 +13,8 @@ CommandStatement ListQuery::statement(const Dialect &dialect) const
         made.sql += QStringLiteral(" WHERE ") + containsCondition(dialect, searchColumn);
         made.values.append(containsPattern(searchText));
     }
+    if (!orderBy.isEmpty())
+        made.sql += QStringLiteral(" ORDER BY ") + orderBy;
     return made;
 }
 

@@ -22,6 +22,8 @@ struct ListQuery {
     // Empty: the database's order. Applied to the fetched rows (sortedRows).
     QString orderField;
     bool descending = false;
+    // ORDER BY terms the statement gives its rows in; empty: none.
+    QString orderBy;
 
     // "SELECT * FROM table" (or the columns) and, when searching, the engine's
     // contains condition.

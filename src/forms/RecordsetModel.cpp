@@ -11,18 +11,72 @@ RecordsetModel::RecordsetModel(QList<GridColumn> columns, QObject *parent)
 {
 }
 
-void RecordsetModel::setRecordset(const Recordset &rows, const QString &orderField,
-                                  bool descending)
+void RecordsetModel::setRows(const Recordset &rows)
 {
-    beginResetModel();
+    m_list.reset();
     m_rows = rows.isOpen() ? rows : Recordset();
     m_fieldIndexes.clear();
     for (const GridColumn &column : m_columns)
         m_fieldIndexes.append(m_rows.isOpen() ? m_rows.fieldIndex(column.field) : -1);
+}
+
+void RecordsetModel::setRecordset(const Recordset &rows, const QString &orderField,
+                                  bool descending)
+{
+    beginResetModel();
+    setRows(rows);
     m_orderField = m_rows.isOpen() && !orderField.isEmpty() ? m_rows.fieldIndex(orderField) : -1;
     m_descending = descending;
     m_order = m_orderField < 0 ? QList<int>() : rowOrder(m_rows, orderField, descending);
     endResetModel();
+}
+
+void RecordsetModel::setOrderedList(std::unique_ptr<ListRead> list, const QString &orderField,
+                                    bool descending)
+{
+    beginResetModel();
+    setRows(list ? list->firstRows() : Recordset());
+    m_orderField = m_rows.isOpen() && !orderField.isEmpty() ? m_rows.fieldIndex(orderField) : -1;
+    m_descending = descending;
+    m_order.clear();
+    if (list && !list->isComplete()) {
+        const ListRead *reading = list.get();
+        list->whenComplete(this, [this, reading] {
+            // A list replaced meanwhile is not this one's rest.
+            if (m_list.get() == reading)
+                takeRest();
+        });
+        m_list = std::move(list);
+    } else if (list) {
+        m_rows = list->wait();
+    }
+    endResetModel();
+}
+
+void RecordsetModel::takeRest()
+{
+    if (!m_list)
+        return;
+    const Recordset rows = m_list->wait();
+    const QString error = m_list->error();
+    m_list.reset();
+    const int shown = rowCount();
+    if (rows.recordCount() > shown) {
+        beginInsertRows({}, shown, rows.recordCount() - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else {
+        m_rows = rows;
+    }
+    // The rows read before the failure stay listed.
+    if (!error.isEmpty())
+        MostrarErrorBaseDatos(error);
+}
+
+const Recordset &RecordsetModel::recordset() const
+{
+    takeRestNow();
+    return m_rows;
 }
 
 QVariant RecordsetModel::value(int row, const QString &field) const
@@ -37,6 +91,7 @@ QVariant RecordsetModel::value(int row, const QString &field) const
 
 int RecordsetModel::rowOf(int recordsetRow) const
 {
+    takeRestNow();
     if (m_order.isEmpty())
         return recordsetRow >= 0 && recordsetRow < rowCount() ? recordsetRow : -1;
     return int(m_order.indexOf(recordsetRow));
@@ -45,6 +100,7 @@ int RecordsetModel::rowOf(int recordsetRow) const
 int RecordsetModel::findForward(int fromRow, const QString &field,
                                 Recordset::Comparison comparison, const QVariant &wanted) const
 {
+    takeRestNow();
     if (!m_rows.isOpen())
         return -1;
     const int index = m_rows.fieldIndex(field);
@@ -78,6 +134,7 @@ int RecordsetModel::findForward(int fromRow, const QString &field,
 
 Recordset RecordsetModel::shownRows() const
 {
+    takeRestNow();
     if (m_order.isEmpty())
         return m_rows;
     return reorderedRows(m_rows, m_order);

@@ -4,12 +4,18 @@
 // field, worked out once per list, and reads only the cells the view paints.
 // Lists of every product, contact or document go through here: read only the
 // columns the grid needs, and read the rest of a row when it becomes current.
+// A list read in its order (ListRead.h) shows its first rows at once and takes
+// the rest when they are read; whatever needs the whole list (a search, the
+// rows for a report) waits for them.
 #pragma once
 
+#include "data/ListRead.h"
 #include "data/Recordset.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+
+#include <memory>
 
 namespace pexalo {
 
@@ -30,7 +36,14 @@ public:
     // or, given a field, ordered by it as every grid orders (RowOrder.h).
     void setRecordset(const Recordset &rows, const QString &orderField = {},
                       bool descending = false);
-    const Recordset &recordset() const { return m_rows; }
+    // Shows the list's first rows now and the rest when they are read; the
+    // statement gave them ordered by the field as every grid orders.
+    void setOrderedList(std::unique_ptr<ListRead> list, const QString &orderField,
+                        bool descending = false);
+    // Every row, once the list is whole.
+    const Recordset &recordset() const;
+    // False while a list's rest is still being read.
+    bool isComplete() const { return !m_list; }
 
     // A value of the row shown at a grid row; invalid outside the rows.
     QVariant value(int row, const QString &field) const;
@@ -51,11 +64,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void setRows(const Recordset &rows);
+    // Takes the list's rest, waiting for it when it is not read yet.
+    void takeRest();
+    void takeRestNow() const { const_cast<RecordsetModel *>(this)->takeRest(); }
     int recordsetRow(int row) const { return m_order.isEmpty() ? row : m_order.at(row); }
 
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndexes;
     Recordset m_rows;
+    // The list whose rest is still to come; null once it is whole.
+    std::unique_ptr<ListRead> m_list;
     // Grid row -> recordset row; empty: the recordset's own order.
     QList<int> m_order;
     int m_orderField = -1;

@@ -9,6 +9,8 @@
 #include "data/Conexiones.h"
 #include "data/DataChanges.h"
 #include "data/Dialect.h"
+#include "data/ListRead.h"
+#include "data/RowOrder.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
@@ -467,6 +469,128 @@ private slots:
         QCOMPARE(waiter.lastErrorKind(), ErrorKind::Busy);
         QVERIFY2(waited >= 4000 && waited <= 7000,
                  qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+    }
+
+    // An engine that orders as the grids do (OrdenDeGrilla) lists a text
+    // column's rows exactly as the grids order them once read: same order,
+    // equal texts by their key, Nulls first. Read through the index too.
+    void gridOrderInSqlOrdersAsTheGrids_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QVariantList>("texts");
+        const TestEngine sqlite = test::testEngines().constFirst();
+        const QVariant null(QMetaType::fromType<QString>());
+        const auto row = [&](const char *what, const QStringList &texts) {
+            QVariantList values;
+            for (const QString &text : texts)
+                values.append(text == QLatin1String("<null>") ? null : QVariant(text));
+            QTest::newRow(what) << sqlite << values;
+        };
+        row("accents and ñ", {QStringLiteral("Oso"), QStringLiteral("Ñandú"), QStringLiteral("ácido"),
+                              QStringLiteral("Nube"), QStringLiteral("Azúcar"), QStringLiteral("nandu"),
+                              QStringLiteral("Nandú"), QStringLiteral("acido"), QStringLiteral("ñu")});
+        row("letter case ties keep the key's order",
+            {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a"),
+             QStringLiteral("á"), QStringLiteral("Á"), QStringLiteral("ÑANDÚ"), QStringLiteral("ñandú")});
+        row("digits and punctuation",
+            {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("2 mm"), QStringLiteral("-a"),
+             QStringLiteral("a-b"), QStringLiteral("ab"), QStringLiteral("a b"), QStringLiteral("(x)"),
+             QStringLiteral("#1"), QStringLiteral("_z"), QStringLiteral("'q"), QStringLiteral("O'Higgins"),
+             QStringLiteral("100%"), QStringLiteral("1,5"), QStringLiteral("1.5")});
+        row("empty, blank and Null", {QStringLiteral("a"), QStringLiteral(""), QStringLiteral("<null>"),
+                                      QStringLiteral(" "), QStringLiteral("<null>"), QStringLiteral("")});
+        row("letters beyond Spanish",
+            {QStringLiteral("Ærø"), QStringLiteral("ß"), QStringLiteral("ss"), QStringLiteral("ç"),
+             QStringLiteral("c"), QStringLiteral("œ"), QStringLiteral("Ø"), QStringLiteral("ü"),
+             QStringLiteral("u"), QStringLiteral("€"), QStringLiteral("日本")});
+    }
+    void gridOrderInSqlOrdersAsTheGrids()
+    {
+        QFETCH(QVariantList, texts);
+        DatabaseConnection &db = *ConexionPrincipal();
+        const QString order = OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id"));
+        QVERIFY(!order.isEmpty());
+        db.execute(QStringLiteral("DROP TABLE orden_grilla"));
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE orden_grilla (Id INTEGER PRIMARY KEY, "
+                                          "Texto VARCHAR(40))"))
+                    .ok);
+        for (int i = 0; i < texts.size(); ++i) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO orden_grilla VALUES (?, ?)"),
+                               {i + 1, texts.at(i)})
+                        .ok);
+        }
+        Recordset byKey;
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT Id, Texto FROM orden_grilla ORDER BY Id"), byKey));
+        QList<int> expected;
+        for (const int row : rowOrder(byKey, QStringLiteral("Texto"), false))
+            expected.append(byKey.valueAt(row, 0).toInt());
+        for (const bool indexed : {false, true}) {
+            if (indexed) {
+                QVERIFY(db.execute(QStringLiteral("CREATE INDEX ix_orden_grilla ON orden_grilla "
+                                                  "(Texto COLLATE pexalo_grilla)"))
+                            .ok);
+            }
+            Recordset ordered;
+            QVERIFY(AbrirRecordset(QStringLiteral("SELECT Id FROM orden_grilla ORDER BY ") + order,
+                                   ordered));
+            QList<int> listed;
+            for (ordered.moveFirst(); !ordered.eof(); ordered.moveNext())
+                listed.append(ordered.value(0).toInt());
+            QCOMPARE(listed, expected);
+        }
+    }
+
+    // A grid's list gives the rows, names, values and value types that the
+    // connection gives for the same statement, bound values included, also
+    // past its first rows (read later, on an SQLite file on their own).
+    void listReadsAsTheConnection_data() { test::addEngineRows(); }
+    void listReadsAsTheConnection()
+    {
+        RecordingMessageSink sink;
+        DatabaseConnection &db = *ConexionPrincipal();
+        for (int i = 0; i < 450; ++i) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) "
+                                              "VALUES (?, ?, ?)"),
+                               {QStringLiteral("Ñandú %1 'é'").arg(i), i % 7,
+                                i % 5 == 0 ? QVariant(QMetaType::fromType<QDate>())
+                                           : QVariant(QDate(2026, 1, 1).addDays(i))})
+                        .ok);
+        }
+        const QString sql = QStringLiteral(
+            "SELECT PruId, PruNombre, PruCantidad, PruFecha, PruCantidad + 1 AS Siguiente "
+            "FROM prueba WHERE PruCantidad <> ? AND (PruFecha IS NULL OR PruFecha > ?) ORDER BY PruId");
+        const QVariantList values{3, QDate(2026, 1, 10)};
+        Recordset expected;
+        QVERIFY(AbrirRecordset(sql, expected, values));
+        QVERIFY(expected.recordCount() > 300);
+        const std::unique_ptr<ListRead> list = AbrirLista(sql, values);
+        QVERIFY(list);
+        const Recordset first = list->firstRows();
+        const Recordset all = list->wait();
+        QVERIFY(list->isComplete());
+        QVERIFY(list->error().isEmpty());
+        QCOMPARE(all.recordCount(), expected.recordCount());
+        QCOMPARE(all.fieldCount(), expected.fieldCount());
+        QVERIFY(first.recordCount() <= all.recordCount());
+        for (int field = 0; field < expected.fieldCount(); ++field)
+            QCOMPARE(all.fieldName(field).toLower(), expected.fieldName(field).toLower());
+        for (int row = 0; row < expected.recordCount(); ++row) {
+            for (int field = 0; field < expected.fieldCount(); ++field) {
+                const QVariant want = expected.valueAt(row, field);
+                const QVariant got = all.valueAt(row, field);
+                QVERIFY2(got.metaType() == want.metaType(),
+                         qPrintable(expected.fieldName(field) + QLatin1Char(' ')
+                                    + QLatin1String(got.metaType().name()) + QStringLiteral(" for ")
+                                    + QLatin1String(want.metaType().name())));
+                QCOMPARE(got.isNull(), want.isNull());
+                QCOMPARE(got, want);
+                if (row < first.recordCount())
+                    QCOMPARE(first.valueAt(row, field), want);
+            }
+        }
+        // A list dropped while its rest is still read stops quietly.
+        AbrirLista(sql, values).reset();
+        QVERIFY(sink.messages.isEmpty());
     }
 
     // Statements are written for the engines the program knows; any other is

@@ -1,6 +1,7 @@
 #include "ContactVariant.h"
 
 #include "data/Conexiones.h"
+#include "data/ListRead.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
 #include "reports/ReportViewer.h"
@@ -98,12 +99,22 @@ void ContactVariant::load(const ListQuery &query)
     loadVinculos();
     // Without a connection AbrirRecordset says so.
     const DatabaseConnection *connection = ConexionPrincipal();
+    // By the key every engine orders as the grid does: the first rows show
+    // before the list is all read.
+    ListQuery read = query;
+    const bool byKey = query.orderField == keyColumn && !query.descending;
+    if (byKey)
+        read.orderBy = keyColumn;
     const CommandStatement statement
-        = connection ? query.statement(connection->dialect()) : CommandStatement();
-    Recordset rows;
+        = connection ? read.statement(connection->dialect()) : CommandStatement();
     // A statement that cannot be opened has shown its error: the grid stays empty.
-    AbrirRecordset(statement.sql, rows, statement.values);
-    m_model->setRecordset(rows, query.orderField, query.descending);
+    if (byKey) {
+        m_model->setOrderedList(AbrirLista(statement.sql, statement.values), keyColumn);
+    } else {
+        Recordset rows;
+        AbrirRecordset(statement.sql, rows, statement.values);
+        m_model->setRecordset(rows, query.orderField, query.descending);
+    }
     if (m_model->rowCount() > 0)
         m_view.grid->setCurrentIndex(m_model->index(0, 0));
 }

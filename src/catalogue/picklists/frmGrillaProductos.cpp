@@ -5,6 +5,7 @@
 #include "data/TextSearch.h"
 #include "PickListSupport.h"
 #include "data/Conexiones.h"
+#include "data/ListRead.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
 
@@ -130,10 +131,19 @@ void frmGrillaProductos::cargar()
             + containsCondition(QStringLiteral("P.ProDescripcion"));
         values << containsPattern(descripcion);
     }
+    // Where the engine orders as the grid does, the first rows show before
+    // the list is all read.
+    const QString enOrden
+        = OrdenDeGrilla(QStringLiteral("P.ProDescripcion"), QStringLiteral("P.ProId"));
     // A failed look-up has shown its error box; the list stays empty.
-    Recordset rsProductos;
-    AbrirRecordset(sql, rsProductos, values);
-    m_filas->setRecordset(rsProductos, QStringLiteral("ProDescripcion"));
+    if (!enOrden.isEmpty()) {
+        m_filas->setOrderedList(AbrirLista(sql + QStringLiteral(" ORDER BY ") + enOrden, values),
+                                QStringLiteral("ProDescripcion"));
+    } else {
+        Recordset rsProductos;
+        AbrirRecordset(sql, rsProductos, values);
+        m_filas->setRecordset(rsProductos, QStringLiteral("ProDescripcion"));
+    }
     ui->dtgProductos->resizeColumnsToContents();
     if (m_filas->rowCount() > 0)
         ui->dtgProductos->setCurrentIndex(m_filas->index(0, 0));

@@ -2,17 +2,19 @@
 
 namespace pexalo {
 
-CommandStatement ListaProductos::sentencia(const QStringList &columnas) const
+CommandStatement ListaProductos::sentencia(const QStringList &columnas,
+                                           const QString &ordenSql) const
 {
     QStringList leidas = columnas;
     if (!leidas.isEmpty() && !leidas.contains(orden, Qt::CaseInsensitive))
         leidas.append(orden);
     const QString lista = leidas.isEmpty() ? QStringLiteral("*") : leidas.join(QStringLiteral(", "));
-    // The rows are ordered after reading, with the grids' collation, which no
-    // engine's ORDER BY gives; by ProId the database needs no sort of its own.
+    // Without terms of the grids' order the rows are ordered after reading;
+    // by ProId the database needs no sort of its own.
+    const QString terminos = ordenSql.isEmpty() ? QStringLiteral("ProId ASC") : ordenSql;
     const SentenciaSql hecha
         = sentenciaProductos(QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM productos"),
-                             filtro, {}, QStringLiteral("ORDER BY ProId ASC"));
+                             filtro, {}, QStringLiteral("ORDER BY ") + terminos);
     CommandStatement sentencia;
     sentencia.sql = hecha.sql;
     sentencia.values = hecha.valores;

@@ -24,8 +24,11 @@ struct ListaProductos {
 
     // The columns of productos (every one when empty) of the products the
     // filter lets through, its criteria as bound values, by ProId: the order
-    // rows that sort equal keep. The order column is read along when missing.
-    CommandStatement sentencia(const QStringList &columnas = {}) const;
+    // rows that sort equal keep; or by the ORDER BY terms given, where the
+    // engine orders as the grids do (OrdenDeGrilla, ListRead.h). The order column is
+    // read along when missing.
+    CommandStatement sentencia(const QStringList &columnas = {},
+                               const QString &ordenSql = {}) const;
 
     bool operator==(const ListaProductos &) const = default;
 };

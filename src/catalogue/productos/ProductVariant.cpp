@@ -5,6 +5,7 @@
 #include "core/ArchivosPrograma.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
+#include "data/ListRead.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
 #include "core/Traduccion.h"
@@ -155,11 +156,20 @@ void ProductVariant::load(const ListaProductos &lista, bool copiar)
     QStringList columnas{u"ProId"_s};
     for (const GridColumn &column : std::as_const(m_view.columns))
         columnas.append(column.field);
-    const CommandStatement statement = lista.sentencia(columnas);
-    Recordset rows;
+    // Where the engine orders as the grid does, the first rows show before the
+    // list is all read; the other orders are worked out on the whole list.
+    const QString enOrden = !lista.descendente && lista.orden == u"ProDescripcion"_s
+        ? OrdenDeGrilla(u"ProDescripcion"_s, u"ProId"_s)
+        : QString();
+    const CommandStatement statement = lista.sentencia(columnas, enOrden);
     // A statement that cannot be opened has shown its error: the grid stays empty.
-    AbrirRecordset(statement.sql, rows, statement.values);
-    m_model->setRecordset(rows, lista.orden, lista.descendente);
+    if (!enOrden.isEmpty()) {
+        m_model->setOrderedList(AbrirLista(statement.sql, statement.values), lista.orden);
+    } else {
+        Recordset rows;
+        AbrirRecordset(statement.sql, rows, statement.values);
+        m_model->setRecordset(rows, lista.orden, lista.descendente);
+    }
     if (m_model->rowCount() > 0) {
         m_copiar = copiar;
         m_view.grid->setCurrentIndex(m_model->index(0, 0));

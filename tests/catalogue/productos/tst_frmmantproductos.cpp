@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -887,6 +888,44 @@ private slots:
         // Editar needs a current row.
         QCOMPARE(control<QAbstractButton>(form.get(), u"cmdMenu"_s, Boton::Editar)->isEnabled(),
                  !current.isEmpty());
+    }
+
+    // A list longer than the grid's first rows: keys typed and a header
+    // clicked at once, before the rest may have been read, reach the whole
+    // list, and the grid lists every product in the grids' order.
+    void longListIsWholeForSearchAndSort_data() { test::addEngineRows(); }
+    void longListIsWholeForSearchAndSort()
+    {
+        const QStringList starts{u"ñandú"_s, u"Nube"_s, u"ácido"_s, u"Acido"_s, u"AZÚCAR"_s,
+                                 u"azucar"_s, u"Éter"_s, u"10 mm"_s, u"2 mm"_s, u"-guion"_s};
+        for (int i = 0; i < 600; ++i) {
+            // Keys of their own, far above the fixture's: one engine's next
+            // key would meet Ibuprofeno's.
+            QVERIFY(run(u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProDesactivado) "
+                        "VALUES (?, ?, ?, 0)"_s,
+                        {1000000 + i, starts.at(i % starts.size()) + u' ' + QString::number(i), i}));
+        }
+        Recordset byKey;
+        QVERIFY(AbrirRecordset(u"SELECT ProDescripcion FROM productos ORDER BY ProId"_s, byKey));
+        const Recordset ordered = sortedRows(byKey, u"ProDescripcion"_s, false);
+        QStringList expected;
+        for (int row = 0; row < ordered.recordCount(); ++row)
+            expected.append(ordered.valueAt(row, 0).toString());
+
+        Form form = open();
+        QTableView *list = grid(form.get());
+        list->setFocus();
+        const QString last = expected.constLast();
+        for (const QChar key : last)
+            QTest::sendKeyEvent(QTest::Click, list, Qt::Key_unknown, QString(key), {});
+        QCOMPARE(currentDescription(form.get()), last);
+        QTRY_COMPARE(listed(form.get()), expected);
+
+        form = open();
+        clickHeader(form.get(), 0);
+        QStringList descending = expected;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(listed(form.get()), descending);
     }
 
     void marginsOfTheShownProduct_data()

@@ -1,0 +1,338 @@
+#include "ListRead.h"
+
+#include "Conexiones.h"
+#include "Dialect.h"
+#include "platform/MessageSink.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QMetaObject>
+#include <QObject>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace pexalo {
+namespace {
+
+// Which Qt type a column's values take: the one the SQLite ODBC driver gives
+// for its declared type, so that a list reads the same whichever way it came.
+// A column without a declared type (an expression) is typed there by its
+// first row's value (typeOfFirst).
+QMetaType typeOf(const char *declared)
+{
+    if (!declared)
+        return {};
+    const QByteArray type = QByteArray(declared).toLower();
+    if (type.contains("bigint"))
+        return QMetaType::fromType<qlonglong>();
+    if (type.contains("int") || type.contains("bit") || type.contains("bool"))
+        return QMetaType::fromType<int>();
+    if (type.contains("real") || type.contains("floa") || type.contains("doub")
+        || type.contains("numeric") || type.contains("decimal"))
+        return QMetaType::fromType<double>();
+    if (type.contains("datetime") || type.contains("timestamp"))
+        return QMetaType::fromType<QDateTime>();
+    if (type.contains("date"))
+        return QMetaType::fromType<QDate>();
+    if (type.contains("time"))
+        return QMetaType::fromType<QTime>();
+    return QMetaType::fromType<QString>();
+}
+
+QMetaType typeOfFirst(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return QMetaType::fromType<int>();
+    case SQLITE_FLOAT: return QMetaType::fromType<double>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+QString textOf(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+QVariant valueOf(sqlite3_stmt *statement, int column, QMetaType type)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return QVariant(type);
+    switch (type.id()) {
+    case QMetaType::Int: return sqlite3_column_int(statement, column);
+    case QMetaType::LongLong: return qlonglong(sqlite3_column_int64(statement, column));
+    case QMetaType::Double: return sqlite3_column_double(statement, column);
+    case QMetaType::QDate: {
+        const QDate date = QDate::fromString(textOf(statement, column).left(10), Qt::ISODate);
+        return date.isValid() ? QVariant(date) : QVariant(type);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = QDateTime::fromString(textOf(statement, column), Qt::ISODate);
+        return moment.isValid() ? QVariant(moment) : QVariant(type);
+    }
+    case QMetaType::QTime: {
+        const QTime time = QTime::fromString(textOf(statement, column), Qt::ISODate);
+        return time.isValid() ? QVariant(time) : QVariant(type);
+    }
+    default: return textOf(statement, column);
+    }
+}
+
+int bind(sqlite3_stmt *statement, int position, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, position);
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool: return sqlite3_bind_int64(statement, position, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(statement, position, value.toDouble());
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, position, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+// The statement, the rows read so far and the thread that reads the rest.
+struct ListRead::Rest {
+    sqlite3 *database = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    QList<QMetaType> types;
+    std::unique_ptr<Recordset::Builder> builder;
+    std::thread reader;
+    std::atomic<bool> stop = false;
+
+    mutable std::mutex mutex;
+    bool done = false;
+    Recordset all;
+    QString error;
+    QObject *context = nullptr;
+    std::function<void()> whenDone;
+
+    ~Rest()
+    {
+        stop = true;
+        if (reader.joinable())
+            reader.join();
+        sqlite3_finalize(statement);
+        sqlite3_close(database);
+    }
+
+    // Appends the current row; false once every row is read or the read failed.
+    bool readRow(int *rc)
+    {
+        *rc = sqlite3_step(statement);
+        if (*rc != SQLITE_ROW)
+            return false;
+        for (int column = 0; column < types.size(); ++column) {
+            if (!types.at(column).isValid())
+                types[column] = typeOfFirst(statement, column);
+        }
+        for (int column = 0; column < types.size(); ++column)
+            builder->append(valueOf(statement, column, types.at(column)));
+        return true;
+    }
+
+    void finish(int rc)
+    {
+        const QString failure = rc == SQLITE_DONE || stop
+            ? QString()
+            : QString::fromUtf8(sqlite3_errmsg(database));
+        Recordset rows = builder->finish();
+        // The read is over: the file is not held a moment longer.
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        sqlite3_close(database);
+        database = nullptr;
+        std::lock_guard lock(mutex);
+        all = std::move(rows);
+        error = failure;
+        done = true;
+        // A read stopped by its owner tells nobody: the owner is going.
+        if (whenDone && context && !stop)
+            QMetaObject::invokeMethod(context, whenDone, Qt::QueuedConnection);
+    }
+
+    void readRest()
+    {
+        int rc = SQLITE_DONE;
+        while (!stop && readRow(&rc)) {
+        }
+        finish(rc);
+    }
+};
+
+ListRead::~ListRead() = default;
+
+std::unique_ptr<ListRead> ListRead::complete(const Recordset &rows)
+{
+    std::unique_ptr<ListRead> read(new ListRead);
+    read->m_first = rows;
+    return read;
+}
+
+std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sql,
+                                          const QVariantList &values, int firstRows,
+                                          QString *error)
+{
+    auto rest = std::make_unique<Rest>();
+    const auto failed = [&](const char *what) {
+        *error = QString::fromUtf8(rest->database ? sqlite3_errmsg(rest->database) : what);
+        return nullptr;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &rest->database,
+                        SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        return failed("cannot open the database");
+    // As long as the program's own connection would wait for a busy file.
+    sqlite3_busy_timeout(rest->database, 5000);
+    // A list in an index's order reads its rows' pages out of order: a cache
+    // that holds a table of a hundred thousand products reads each page once.
+    // It is freed with the connection, once the list is read.
+    sqlite3_exec(rest->database, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(rest->database, text.constData(), int(text.size()), &rest->statement,
+                           nullptr)
+        != SQLITE_OK)
+        return failed("cannot prepare the statement");
+    const std::unique_ptr<Dialect> dialect = Dialect::embedded();
+    for (int i = 0; i < values.size(); ++i) {
+        if (bind(rest->statement, i + 1, dialect->bindable(values.at(i))) != SQLITE_OK)
+            return failed("cannot bind a value");
+    }
+    QStringList names;
+    const int columns = sqlite3_column_count(rest->statement);
+    for (int column = 0; column < columns; ++column) {
+        names.append(QString::fromUtf8(sqlite3_column_name(rest->statement, column)));
+        rest->types.append(typeOf(sqlite3_column_decltype(rest->statement, column)));
+    }
+    // The first rows go both to the grid now and to the whole list.
+    Recordset::Builder first(names);
+    rest->builder = std::make_unique<Recordset::Builder>(names);
+    int rc = SQLITE_DONE;
+    int read = 0;
+    while (read < firstRows && rest->readRow(&rc)) {
+        for (int column = 0; column < columns; ++column)
+            first.append(valueOf(rest->statement, column, rest->types.at(column)));
+        ++read;
+    }
+    if (read < firstRows && rc != SQLITE_DONE)
+        return failed("cannot read the rows");
+    std::unique_ptr<ListRead> list(new ListRead);
+    list->m_first = first.finish();
+    Rest *reading = rest.get();
+    if (read < firstRows)
+        reading->finish(SQLITE_DONE);
+    else
+        reading->reader = std::thread([reading] { reading->readRest(); });
+    list->m_rest = std::move(rest);
+    return list;
+}
+
+bool ListRead::isComplete() const
+{
+    if (!m_rest)
+        return true;
+    std::lock_guard lock(m_rest->mutex);
+    return m_rest->done;
+}
+
+Recordset ListRead::wait()
+{
+    if (!m_rest)
+        return m_first;
+    if (m_rest->reader.joinable())
+        m_rest->reader.join();
+    return m_rest->all;
+}
+
+QString ListRead::error() const
+{
+    if (!m_rest)
+        return {};
+    std::lock_guard lock(m_rest->mutex);
+    return m_rest->error;
+}
+
+void ListRead::whenComplete(QObject *context, std::function<void()> done)
+{
+    if (!m_rest) {
+        QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+        return;
+    }
+    std::lock_guard lock(m_rest->mutex);
+    if (m_rest->done) {
+        QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+        return;
+    }
+    m_rest->context = context;
+    m_rest->whenDone = std::move(done);
+}
+
+namespace {
+
+// The embedded engine's file, read on a connection of its own; empty for a
+// server, an in-memory database, or while a transaction is open.
+QString embeddedFile(DatabaseConnection *connection)
+{
+    if (!connection || connection->inTransaction()
+        || connection->dialect().name() != Dialect::embedded()->name())
+        return {};
+    Recordset file;
+    if (!connection->execute(QStringLiteral("SELECT file FROM pragma_database_list "
+                                            "WHERE name = 'main'"),
+                             {}, &file).ok
+        || file.absolutePosition() < 1)
+        return {};
+    return file.value(0).toString();
+}
+
+} // namespace
+
+QString OrdenDeGrilla(const QString &columna, const QString &clave)
+{
+    const DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection || connection->dialect().name() != Dialect::embedded()->name())
+        return {};
+    return QStringLiteral("%1 COLLATE pexalo_grilla, %2").arg(columna, clave);
+}
+
+std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores)
+{
+    // More than a screen of the tallest grid.
+    constexpr int primeras = 200;
+    const QString file = embeddedFile(ConexionPrincipal());
+    if (!file.isEmpty()) {
+        QString error;
+        if (std::unique_ptr<ListRead> read = ListRead::start(file, sql, valores, primeras, &error))
+            return read;
+        MostrarErrorBaseDatos(error);
+        return nullptr;
+    }
+    Recordset rows;
+    if (!AbrirRecordset(sql, rows, valores))
+        return nullptr;
+    return ListRead::complete(rows);
+}
+
+void MostrarErrorBaseDatos(const QString &descripcion)
+{
+    // The number the program's connection gives a failure of no other kind.
+    constexpr qint64 errorGeneral = -2147467259;
+    showMessage(errorBoxText(errorGeneral, descripcion), applicationTitle());
+}
+
+} // namespace pexalo

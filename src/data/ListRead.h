@@ -1,0 +1,73 @@
+// A long list read for a grid in its statement's order: the first rows at
+// once, the rest on a thread of its own, so that the grid shows its first
+// screen before the whole list is read, and has the whole list soon after.
+#pragma once
+
+#include "Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace pexalo {
+
+class ListRead {
+public:
+    ~ListRead();
+    ListRead(const ListRead &) = delete;
+    ListRead &operator=(const ListRead &) = delete;
+
+    // Rows already read in full (a server's list, read as every statement is).
+    static std::unique_ptr<ListRead> complete(const Recordset &rows);
+    // Runs the statement on a read-only connection of its own to the SQLite
+    // file and reads its first `firstRows` rows now. Values reach it as they
+    // reach the program's connection, and come back as that connection gives
+    // them (typed by their columns' declared types). nullptr, with *error
+    // set, when the file or the statement cannot be opened.
+    static std::unique_ptr<ListRead> start(const QString &file, const QString &sql,
+                                           const QVariantList &values, int firstRows,
+                                           QString *error);
+
+    const Recordset &firstRows() const { return m_first; }
+    bool isComplete() const;
+    // Waits for the rest and gives every row, the first ones included. A
+    // read that failed midway gives the rows read before, and its error.
+    Recordset wait();
+    QString error() const;
+    // `done` runs in `context`'s thread once every row is read; it does not
+    // run when the context is gone by then. The context must outlive the
+    // read (the read stops and waits for its thread when dropped).
+    void whenComplete(QObject *context, std::function<void()> done);
+
+private:
+    ListRead() = default;
+    struct Rest;
+
+    Recordset m_first;
+    std::unique_ptr<Rest> m_rest;
+};
+
+// Through the program's connection (Conexiones.h):
+
+// The ORDER BY terms that list rows as the grids order a text column
+// (RowOrder.h), ties by the key, where the engine orders so: the embedded
+// SQLite file, through the program's collation (SqliteFunctions.h), which an
+// index may hold. Empty elsewhere: those lists are ordered once read.
+QString OrdenDeGrilla(const QString &columna, const QString &clave);
+
+// Opens a grid's long list: its first rows now and the rest as they are
+// read, where the engine allows it (the embedded SQLite file, read on a
+// connection of its own); elsewhere, or inside a transaction, which only the
+// program's connection sees, every row now. nullptr (after the error boxes)
+// when the statement failed.
+std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores = {});
+
+// Shows, in the box of a failed statement, a failure met after the statement
+// ran (the rest of a list that could not be read).
+void MostrarErrorBaseDatos(const QString &descripcion);
+
+} // namespace pexalo
