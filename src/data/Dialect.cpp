@@ -99,6 +99,16 @@ public:
         return QStringLiteral("date(%1, '+' || CAST(%2 AS INTEGER) || ' days')")
             .arg(dateColumn, days);
     }
+    // The program's collation (SqliteFunctions.h), which an index may hold.
+    QString gridOrder(const QString &column, const QString &key) const override
+    {
+        return QStringLiteral("%1 COLLATE pexalo_grilla, %2").arg(column, key);
+    }
+    // Empty for an in-memory database, which no other connection sees.
+    QString ownReadFileQuery() const override
+    {
+        return QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'");
+    }
     QVariant bindable(const QVariant &value) const override
     {
         switch (value.metaType().id()) {

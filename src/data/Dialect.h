@@ -63,6 +63,19 @@ public:
     // A date column plus a whole number of days (a column or an expression),
     // as a date that compares with a bound date.
     virtual QString datePlusDays(const QString &dateColumn, const QString &days) const = 0;
+    // The ORDER BY terms that list a text column as the grids order it
+    // (RowOrder.h), ties by the key; empty where the engine cannot, and the
+    // rows are then ordered once read.
+    virtual QString gridOrder(const QString &column, const QString &key) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(key);
+        return {};
+    }
+    // A query giving the database file that a long list can be read from on
+    // a connection of its own (ListRead.h); empty where lists are read
+    // through the program's connection.
+    virtual QString ownReadFileQuery() const { return {}; }
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

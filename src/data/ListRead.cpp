@@ -284,18 +284,18 @@ void ListRead::whenComplete(QObject *context, std::function<void()> done)
 
 namespace {
 
-// The embedded engine's file, read on a connection of its own; empty for a
-// server, an in-memory database, or while a transaction is open.
-QString embeddedFile(DatabaseConnection *connection)
+// The file a list is read from on a connection of its own; empty where the
+// engine reads lists through the program's connection, for an in-memory
+// database, or while a transaction is open, which only that connection sees.
+QString ownReadFile(DatabaseConnection *connection)
 {
-    if (!connection || connection->inTransaction()
-        || connection->dialect().name() != Dialect::embedded()->name())
+    if (!connection || connection->inTransaction())
+        return {};
+    const QString query = connection->dialect().ownReadFileQuery();
+    if (query.isEmpty())
         return {};
     Recordset file;
-    if (!connection->execute(QStringLiteral("SELECT file FROM pragma_database_list "
-                                            "WHERE name = 'main'"),
-                             {}, &file).ok
-        || file.absolutePosition() < 1)
+    if (!connection->execute(query, {}, &file).ok || file.absolutePosition() < 1)
         return {};
     return file.value(0).toString();
 }
@@ -305,16 +305,14 @@ QString embeddedFile(DatabaseConnection *connection)
 QString OrdenDeGrilla(const QString &columna, const QString &clave)
 {
     const DatabaseConnection *connection = ConexionPrincipal();
-    if (!connection || connection->dialect().name() != Dialect::embedded()->name())
-        return {};
-    return QStringLiteral("%1 COLLATE pexalo_grilla, %2").arg(columna, clave);
+    return connection ? connection->dialect().gridOrder(columna, clave) : QString();
 }
 
 std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores)
 {
     // More than a screen of the tallest grid.
     constexpr int primeras = 200;
-    const QString file = embeddedFile(ConexionPrincipal());
+    const QString file = ownReadFile(ConexionPrincipal());
     if (!file.isEmpty()) {
         QString error;
         if (std::unique_ptr<ListRead> read = ListRead::start(file, sql, valores, primeras, &error))
