@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,13 +45,17 @@ const QString benchDataSource = QStringLiteral("PEXALO_BENCH");
 struct AlertQuery {
     const char *benchmark;
     QString sql;
+    QVariantList values;
 };
 
+// The main window reads the lots within its warning days; 30 days here.
 const AlertQuery alertQueries[] = {
     {"cantidad_stock_under_minimum",
-     QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD")},
-    {"cantidad_stock_all", QStringLiteral("SELECT * FROM cantidad_stock")},
-    {"venc_proximo", QStringLiteral("SELECT * FROM venc_proximo")},
+     QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD"), {}},
+    {"cantidad_stock_all", QStringLiteral("SELECT * FROM cantidad_stock"), {}},
+    {"venc_proximo_warning_days", QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
+     {QDate::currentDate().addDays(30)}},
+    {"venc_proximo", QStringLiteral("SELECT * FROM venc_proximo"), {}},
 };
 
 // Rows each query returned, shown beside its time.
@@ -108,7 +113,7 @@ void AlertView(benchmark::State &state, const AlertQuery &query)
     for (auto _ : state) {
         // Declared inside the loop so that freeing the rows is measured too.
         pexalo::Recordset rs;
-        if (!pexalo::AbrirRecordset(query.sql, rs) || !rs.isOpen()) {
+        if (!pexalo::AbrirRecordset(query.sql, rs, query.values) || !rs.isOpen()) {
             state.SkipWithError("the query failed");
             break;
         }

@@ -50,11 +50,17 @@ public:
         // source's Timeout (5000 ms wherever the program registers one); a wait
         // of SQLite's own would come on top of it, doubling it.
         const QString oneWait = QStringLiteral("PRAGMA busy_timeout=0");
+        // Lists and alerts walk lots and products by an index, not in file
+        // order: through SQLite's own page cache of 2 MB each of those reads
+        // would go to the file again. Mapped, the file is read from the
+        // system's cache, shared by every connection.
+        const QString mapped = QStringLiteral("PRAGMA mmap_size=268435456");
         if (readOnly)
-            return {QStringLiteral("PRAGMA query_only=1"), oneWait, functions};
+            return {QStringLiteral("PRAGMA query_only=1"), oneWait, mapped, functions};
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
                 QStringLiteral("PRAGMA synchronous=FULL"),
                 oneWait,
+                mapped,
                 QStringLiteral("PRAGMA foreign_keys=OFF"),
                 functions};
     }
