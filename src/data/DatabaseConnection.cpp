@@ -2,6 +2,7 @@
 
 #include "DataChanges.h"
 #include "Recordset.h"
+#include "SqliteDirect.h"
 #include "SqliteFunctions.h"
 #include "platform/OdbcHandles.h"
 #include "platform/OdbcStatement.h"
@@ -67,8 +68,10 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         QSqlDatabase::removeDatabase(m_name);
         return false;
     };
+    forgetLastOpenedSqlite();
     if (!database.open())
         return refuse(database.lastError().text());
+    sqlite3 *const sqliteHandle = lastOpenedSqlite();
     // A connection string may hold secrets: only a data-source name is named.
     const QString named = connectionString ? QString() : QStringLiteral(" \"%1\"").arg(dataSource);
     // Statements written for another engine would fail in unforeseen ways, or
@@ -97,12 +100,16 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         }
     }
     m_dialect = std::move(dialect);
+    if (m_dialect->name() == QLatin1String("sqlite") && sqliteHandle)
+        m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
     return true;
 }
 
 void DatabaseConnection::close()
 {
     m_prepared.clear();
+    // Its statements go before the driver closes the connection they belong to.
+    m_direct.reset();
     m_transactionDepth = 0;
     m_transactionFailed = false;
     m_transactionChanged = false;
@@ -184,14 +191,31 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     if (failsHere())
         return result;
-    OdbcStatement *statement = preparedStatement(sql);
-    if (!statement)
-        return result;
-    ++m_statementsSent;
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
         bound.append(m_dialect->bindable(value));
+    // Inside a transaction, which holds the write lock from its start, no wait
+    // for another workstation arises that the driver would have retried.
+    if (m_direct && m_transactionDepth > 0) {
+        if (std::optional<SqliteDirect::Result> done = m_direct->run(sql, bound)) {
+            ++m_statementsSent;
+            if (!done->ok) {
+                m_lastErrors = done->errors;
+                m_transactionFailed = true;
+                return result;
+            }
+            result.ok = true;
+            result.rowsAffected = done->rowsAffected;
+            if (result.rowsAffected > 0)
+                m_transactionChanged = true;
+            return result;
+        }
+    }
+    OdbcStatement *statement = preparedStatement(sql);
+    if (!statement)
+        return result;
+    ++m_statementsSent;
     if (!statement->execute(bound)) {
         recordFailure(statement->diagnostics());
         statement->finish();

@@ -19,6 +19,7 @@ class QSqlQuery;
 
 namespace pexalo {
 class OdbcStatement;
+class SqliteDirect;
 }
 
 namespace pexalo {
@@ -96,6 +97,8 @@ private:
     QString m_openError;
     std::unique_ptr<Dialect> m_dialect;
     std::unordered_map<QString, std::unique_ptr<OdbcStatement>> m_prepared;
+    // On an embedded SQLite file: the writes of a transaction (SqliteDirect.h).
+    std::unique_ptr<SqliteDirect> m_direct;
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;

@@ -2,6 +2,7 @@
 
 #include "Dialect.h"
 #include "RowOrder.h"
+#include "SqliteDirect.h"
 
 #include <QByteArray>
 #include <QCollator>
@@ -75,6 +76,7 @@ int compareAsGrids(void *, int leftBytes, const void *left, int rightBytes, cons
 
 int registerOn(sqlite3 *database, const char **, const sqlite3_api_routines *)
 {
+    noteOpenedSqlite(database);
     // Deterministic and harmless, so that an index may be built on them.
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     int rc = sqlite3_create_function_v2(database, "pexalo_casefold", 1, flags, nullptr,

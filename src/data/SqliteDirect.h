@@ -1,0 +1,56 @@
+// The rows a save changes on an embedded SQLite file, written through the
+// SQLite connection the ODBC driver opened, each statement prepared once: the
+// driver prepares a statement again at every execution, which costs a save's
+// line as much as the writing itself.
+#pragma once
+
+#include "DatabaseError.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pexalo {
+
+class SqliteDirect {
+public:
+    explicit SqliteDirect(sqlite3 *database);
+    ~SqliteDirect();
+    SqliteDirect(const SqliteDirect &) = delete;
+    SqliteDirect &operator=(const SqliteDirect &) = delete;
+
+    struct Result {
+        bool ok = false;
+        int rowsAffected = 0;
+        QList<DatabaseError> errors;
+    };
+
+    // Runs an INSERT, UPDATE or DELETE with its values bound in order;
+    // nothing for any other statement, which stays with the driver.
+    std::optional<Result> run(const QString &sql, const QVariantList &values);
+
+private:
+    // Null for a statement left to the driver, so that it is looked at once.
+    sqlite3_stmt *prepared(const QString &sql, bool *refused, QList<DatabaseError> *errors);
+    QList<DatabaseError> lastErrors(int rc) const;
+    void clear();
+
+    sqlite3 *m_database;
+    std::unordered_map<QString, sqlite3_stmt *> m_statements;
+};
+
+// The SQLite connection this thread opened last, whichever driver opened it;
+// read right after a connection opens, it is that connection's. Forgotten with
+// forgetLastOpenedSqlite(), so that a connection that opened none sees none.
+sqlite3 *lastOpenedSqlite();
+void forgetLastOpenedSqlite();
+// Called for every SQLite connection of the process as it opens.
+void noteOpenedSqlite(sqlite3 *database);
+
+} // namespace pexalo
