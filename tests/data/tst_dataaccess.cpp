@@ -200,11 +200,26 @@ private slots:
 
     // Prepared statements run again and again in turn, as a save's lines run
     // them: each run binds its own values, counts its own rows, and a query
-    // between them reads every row written so far.
-    void statementsRunAgainInTurn_data() { test::addEngineRows(); }
+    // between them reads every row written so far; inside a transaction too,
+    // where a duplicate key still tells itself apart and fails the transaction.
+    void statementsRunAgainInTurn_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("insideTransaction");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: on its own", qPrintable(engine.name)) << engine << false;
+            QTest::addRow("%s: inside a transaction", qPrintable(engine.name)) << engine << true;
+        }
+    }
     void statementsRunAgainInTurn()
     {
+        QFETCH(bool, insideTransaction);
         DatabaseConnection &db = *ConexionPrincipal();
+        std::optional<Transaction> save;
+        if (insideTransaction) {
+            save.emplace(db);
+            QVERIFY(save->begun());
+        }
         const QString insertar = QStringLiteral(
             "INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) VALUES (?, ?, NULL)");
         const QString sumar
@@ -223,6 +238,12 @@ private slots:
             QCOMPARE(rs.value(0).toString(), nombre);
             QCOMPARE(rs.value(1).toInt(), vuelta + 10);
         }
+        if (!save)
+            return;
+        QVERIFY(!db.execute(insertar, {QStringLiteral("n1"), 5}).ok);
+        QCOMPARE(db.lastErrorKind(), ErrorKind::DuplicateKey);
+        QVERIFY(!save->commit());
+        QCOMPARE(countRows(), 0);
     }
 
     void constraintViolationShowsEachErrorThenTheFailure_data() { test::addEngineRows(); }
