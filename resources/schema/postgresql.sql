@@ -509,18 +509,14 @@ CREATE INDEX ix_permisos_modid ON permisos (ModId);
 -- Stock per product: the sum of its lots, 0 for a product without lots. Each
 -- sum is read from the lots index on (ProId, LotCantidad) for its product alone:
 -- the main window filters this view at every refresh, and a GROUP BY over
--- every lot would be built whole each time. The inner query is kept apart
--- (OFFSET 0 stops the planner from merging it into the caller's query) so that
--- a filter on CANTIDAD, as the main window's, reads each sum once, not twice
+-- every lot would be built whole each time
 CREATE VIEW cantidad_stock AS
-SELECT PROCODIGO, PRODESCRIPCION, PROMINIMO, CANTIDAD
-FROM (SELECT p.ProCodigo AS PROCODIGO,
-             p.ProDescripcion AS PRODESCRIPCION,
-             p.ProMinimo AS PROMINIMO,
-             COALESCE((SELECT SUM(l.LotCantidad) FROM lotes l WHERE l.ProId = p.ProId), 0)
-                 AS CANTIDAD
-      FROM productos p
-      OFFSET 0) s;
+SELECT p.ProCodigo AS PROCODIGO,
+       p.ProDescripcion AS PRODESCRIPCION,
+       p.ProMinimo AS PROMINIMO,
+       COALESCE((SELECT SUM(l.LotCantidad) FROM lotes l WHERE l.ProId = p.ProId), 0)
+           AS CANTIDAD
+FROM productos p;
 
 -- Lots with stock that expire from today on, leaving out products that never
 -- expire and lots already expired; the main window lists those within the

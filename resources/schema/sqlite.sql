@@ -515,20 +515,16 @@ CREATE INDEX ix_permisos_modid ON permisos (ModId);
 -- Stock per product: the sum of its lots, 0 for a product without lots. Each
 -- sum is read from the lots index on (ProId, LotCantidad) for its product alone:
 -- the main window filters this view at every refresh, and a GROUP BY over
--- every lot would be built whole each time. The inner query is kept apart
--- (LIMIT -1 stops SQLite from merging it into the caller's query) so that a
--- filter on CANTIDAD, as the main window's, reads each sum once, not twice. The
+-- every lot would be built whole each time. The
 -- ODBC driver types an expression column by its first row, so the sum is cast
 -- to REAL: an integer 0 first would truncate every quantity after it
 CREATE VIEW cantidad_stock AS
-SELECT PROCODIGO, PRODESCRIPCION, PROMINIMO, CANTIDAD
-FROM (SELECT p.ProCodigo AS PROCODIGO,
-             p.ProDescripcion AS PRODESCRIPCION,
-             p.ProMinimo AS PROMINIMO,
-             CAST(COALESCE((SELECT SUM(l.LotCantidad) FROM lotes l WHERE l.ProId = p.ProId), 0)
-                  AS REAL) AS CANTIDAD
-      FROM productos p
-      LIMIT -1) s;
+SELECT p.ProCodigo AS PROCODIGO,
+       p.ProDescripcion AS PRODESCRIPCION,
+       p.ProMinimo AS PROMINIMO,
+       CAST(COALESCE((SELECT SUM(l.LotCantidad) FROM lotes l WHERE l.ProId = p.ProId), 0)
+            AS REAL) AS CANTIDAD
+FROM productos p;
 
 -- Lots with stock that expire from today on, leaving out products that never
 -- expire and lots already expired; the main window lists those within the
