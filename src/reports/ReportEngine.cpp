@@ -97,9 +97,23 @@ struct DeviceFont {
     bool italic = false;
     QFont font;
     QRawFont raw;
-    QList<quint32> glyphOf; // per character from tableStart
-    QList<double> advanceOf;
+    // Per character from tableStart, filled as each is first printed: the
+    // whole range up front would load hundreds of glyphs from the font file
+    // that a report never prints, and keep them.
+    mutable QList<quint32> glyphOf; // unknownGlyph until then
+    mutable QList<double> advanceOf;
 };
+
+constexpr quint32 unknownGlyph = 0xffffffffu;
+
+void learnCharacter(const DeviceFont &font, qsizetype entry)
+{
+    const QList<quint32> glyph
+        = font.raw.glyphIndexesForString(QString(QChar(char16_t(tableStart + entry))));
+    font.glyphOf[entry] = glyph.value(0);
+    font.advanceOf[entry]
+        = glyph.isEmpty() ? 0.0 : font.raw.advancesForGlyphIndexes(glyph).value(0).x();
+}
 
 // A control with its geometry in device pixels and its font, worked out once per band.
 struct PreparedControl {
@@ -258,12 +272,8 @@ int Paginator::fontIndex(const ReportControl &control)
                      {},
                      {}};
     if (added.raw.isValid()) {
-        QString characters;
-        for (char16_t c = tableStart; c < tableEnd; ++c)
-            characters.append(QChar(c));
-        added.glyphOf = added.raw.glyphIndexesForString(characters);
-        for (const QPointF &advance : added.raw.advancesForGlyphIndexes(added.glyphOf))
-            added.advanceOf.append(advance.x());
+        added.glyphOf = QList<quint32>(tableEnd - tableStart, unknownGlyph);
+        added.advanceOf = QList<double>(tableEnd - tableStart, 0.0);
     }
     m_fonts.push_back(std::move(added));
     return int(m_fonts.size() - 1);
@@ -506,6 +516,8 @@ void Paginator::placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignmen
         const QChar *characters = item.text.constData();
         for (qsizetype i = 0; i < length; ++i) {
             const char16_t entry = characters[i].unicode() - tableStart;
+            if (font.glyphOf[entry] == unknownGlyph)
+                learnCharacter(font, entry);
             glyphs[i] = font.glyphOf[entry];
             advances[i] = font.advanceOf[entry];
         }
