@@ -1,6 +1,7 @@
 // The report engine against the floor: the same product list painted by
-// hand with QPainter::drawText on a PDF writer, 45 rows to a page, which is
-// what painting a report costs without an engine (most of it in Qt's PDF
+// hand with QPainter::drawText on a PDF writer, 45 rows to a page under the
+// same title and headings and over the same page footer, which is what
+// painting the report costs without an engine (most of it in Qt's PDF
 // writer). Both start from rows already read from an SQLite file through our
 // data layer (an ODBC data source of the benchmark's own):
 //   - ReportToPdf: reading 10,000 rows and writing their PDF, what an opener pays;
@@ -26,8 +27,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -287,6 +291,70 @@ void LayOutOnly(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+// The same pages as the engine's product list, painted by hand: its title
+// and headings on every page, the rows, and the page footer's line, "x de y"
+// and date, in the same fonts (so that the PDF embeds the same two faces).
+bool paintByHand(const Recordset &rows, const QString &path)
+{
+    QLocale grouped;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const QStringList headings
+        = {"Código:", "Descripción:", "Precio:", "Costo:", "Stock Mínimo:", "Desactivado:"};
+    const double lefts[] = {0, 22, 105, 130, 155, 178};
+    const ReportContext context = ReportContext::current();
+    const QString date = context.dateLocale.toString(context.today, QLocale::LongFormat);
+    constexpr int rowsPerPage = 45;
+    const int pages = std::max(1, (rows.recordCount() + rowsPerPage - 1) / rowsPerPage);
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&file);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    QFont title = font;
+    title.setPointSizeF(16);
+    title.setBold(true);
+    QFont heading = font;
+    heading.setPointSizeF(8);
+    heading.setBold(true);
+    const double mm = writer.logicalDpiY() / 25.4;
+    const double width = 190 * mm;
+    const double footerTop = 267 * mm;
+    Recordset cursor = rows;
+    int row = 0;
+    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext(), ++row) {
+        if (row % rowsPerPage == 0) {
+            const int page = row / rowsPerPage;
+            if (page > 0)
+                writer.newPage();
+            painter.setPen(QColor(0, 0, 128));
+            painter.setFont(title);
+            painter.drawText(QRectF(0, 0, width, 10 * mm), Qt::AlignCenter,
+                             QStringLiteral("LISTADO DE PRODUCTOS"));
+            painter.setPen(Qt::black);
+            painter.setFont(heading);
+            for (int i = 0; i < headings.size(); ++i)
+                painter.drawText(QPointF(lefts[i] * mm, 17 * mm), headings.at(i));
+            painter.setFont(font);
+            painter.drawLine(QPointF(0, footerTop + mm), QPointF(width, footerTop + mm));
+            painter.drawText(QPointF(0, footerTop + 6 * mm),
+                             QStringLiteral("%1 de %2").arg(page + 1).arg(pages));
+            painter.drawText(QRectF(width - 90 * mm, footerTop + 3 * mm, 90 * mm, 5 * mm),
+                             Qt::AlignRight | Qt::AlignTop, date);
+        }
+        const double y = (24 + (row % rowsPerPage) * 5) * mm;
+        painter.drawText(QPointF(0, y), cursor.value(0).toString());
+        painter.drawText(QPointF(22 * mm, y), cursor.value(1).toString());
+        painter.drawText(QPointF(105 * mm, y), grouped.toString(cursor.value(2).toDouble(), 'f', 2));
+        painter.drawText(QPointF(130 * mm, y), grouped.toString(cursor.value(3).toDouble(), 'f', 2));
+        painter.drawText(QPointF(155 * mm, y), grouped.toString(cursor.value(4).toInt()));
+        painter.drawText(QPointF(178 * mm, y), cursor.value(5).toString());
+    }
+    return painter.end() && file.commit();
+}
+
 void HandPainted(benchmark::State &state)
 {
     const Recordset &rs = wholeTable();
@@ -294,41 +362,23 @@ void HandPainted(benchmark::State &state)
         state.SkipWithError("the rows could not be read");
         return;
     }
-    QLocale grouped;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
     for (auto _ : state) {
         PeakMemory memory("HandPainted");
-        QSaveFile file(pdfPath);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        QPainter painter(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(9);
-        painter.setFont(font);
-        const double mm = writer.logicalDpiY() / 25.4;
-        Recordset cursor = rs;
-        int row = 0;
-        for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext(), ++row) {
-            if (row > 0 && row % 45 == 0)
-                writer.newPage();
-            const double y = (30 + (row % 45) * 5) * mm;
-            painter.drawText(QPointF(0, y), cursor.value(0).toString());
-            painter.drawText(QPointF(22 * mm, y), cursor.value(1).toString());
-            painter.drawText(QPointF(105 * mm, y),
-                             grouped.toString(cursor.value(2).toDouble(), 'f', 2));
-            painter.drawText(QPointF(130 * mm, y),
-                             grouped.toString(cursor.value(3).toDouble(), 'f', 2));
-            painter.drawText(QPointF(155 * mm, y), grouped.toString(cursor.value(4).toInt()));
-            painter.drawText(QPointF(178 * mm, y), cursor.value(5).toString());
-        }
-        painter.end();
-        if (!file.commit()) {
+        if (!paintByHand(rs, pdfPath)) {
             state.SkipWithError("the PDF could not be written");
             break;
         }
     }
+}
+
+// What the process sets up once, whichever side paints first (the font
+// database, the fonts at the PDF's resolution, the PDF writer's own tables),
+// paid before either is measured: the peaks compare the runs, not the order.
+bool warmUp()
+{
+    const Recordset rows = readRows(std::min(tableRows, 100));
+    return rows.isOpen() && paintByHand(rows, pdfPath)
+        && renderToPdf(productList(), ReportData(rows), pdfPath);
 }
 
 // The sales list as a sale list's Imprimir opens it: every sale, its
@@ -497,6 +547,10 @@ int main(int argc, char **argv)
              {"SalesQuery", SalesQuery},
              {"SalesLayOut", SalesLayOut}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    if (!warmUp()) {
+        std::fprintf(stderr, "cannot paint the warm-up pages\n");
+        return 1;
     }
     pexalo::bench::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -18,7 +18,6 @@ RecordTree::RecordTree(QString name, Recordset rows)
     : m_name(std::move(name))
     , m_rows(std::move(rows))
 {
-    m_children.resize(rowCount());
 }
 
 int RecordTree::rowCount() const
@@ -43,12 +42,13 @@ QVariant RecordTree::value(int row, const QString &field) const
 
 const QList<RecordTree> &RecordTree::children(int row) const
 {
-    return m_children.at(row);
+    static const QList<RecordTree> none;
+    return m_children.isEmpty() ? none : m_children.at(row);
 }
 
 RecordTree RecordTree::child(int row, const QString &name) const
 {
-    for (const RecordTree &level : m_children.at(row)) {
+    for (const RecordTree &level : children(row)) {
         if (level.name().compare(name, Qt::CaseInsensitive) == 0)
             return level;
     }
@@ -75,6 +75,7 @@ void RecordTree::relate(const Recordset &child, const QString &parentColumn, con
         for (int i = 0; i < fields.size(); ++i)
             group.append(cursor.value(i));
     }
+    m_children.resize(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const QString key = relateKey(value(row, parentField));
         m_children[row].append(RecordTree(name, Recordset(fields, groups.value(key))));
@@ -84,6 +85,7 @@ void RecordTree::relate(const Recordset &child, const QString &parentColumn, con
 void RecordTree::attach(QList<RecordTree> perRow)
 {
     Q_ASSERT(perRow.size() == rowCount());
+    m_children.resize(rowCount());
     for (int row = 0; row < rowCount(); ++row)
         m_children[row].append(perRow.at(row));
 }

@@ -44,7 +44,7 @@ public:
 private:
     QString m_name;
     Recordset m_rows;
-    QList<QList<RecordTree>> m_children; // per row
+    QList<QList<RecordTree>> m_children; // per row, once a level is attached: a plain list has none
 };
 
 } // namespace pexalo

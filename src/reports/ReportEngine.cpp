@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace pexalo::reports {
@@ -27,27 +26,47 @@ const QString pageNumberCode = QStringLiteral("%p");
 const QString pageCountCode = QStringLiteral("%P");
 const QString dateCode = QStringLiteral("%D");
 
-// One instance of a level: a row of it, or a group of rows of a grouping level.
-// Kept small: a long list has one per row.
+// One instance of a level: a row of it, or a group of rows of a grouping
+// level; the report itself is the one instance of level -1. Rows of the
+// innermost level are not kept as nodes (a long list would hold one per
+// row): a node names the range of them it holds, and one is made for a row
+// only while that row is printed.
 struct Node {
     int level = 0;
     int row = -1;                      // -1: a group without rows (an empty total level)
     const RecordTree *rows = nullptr;  // the rows `row` belongs to, kept by the paginator
-    QList<Node> children;
+    QList<Node> children;              // the next level's instances, unless that is the innermost
+    const RecordTree *leaves = nullptr; // the innermost level's rows below, when it is the next
+    int leafFirst = 0;
+    int leafCount = 0;
     const Node *parent = nullptr; // set once the whole tree stands
 };
 
-// A band of the body as the plan places it: what it prints and where. The
-// items are made again when its page is laid out, so that only one page of
-// items lives at a time.
+Node nodeOf(int level, int row, const RecordTree *rows)
+{
+    Node node;
+    node.level = level;
+    node.row = row;
+    node.rows = rows;
+    return node;
+}
+
+// A band of the body as the plan orders it: what it prints. The detail rows
+// of one node are one entry. Heights and items are made again when a page
+// is laid out, so that the plan keeps nothing per row.
 struct BodyEntry {
     const struct PreparedBand *band = nullptr; // nullptr: the "no rows" line
-    const Node *node = nullptr;                // the row or group it prints
-    bool scoped = false;                       // functions total over `node`
-    double height = 0.0;
+    const Node *node = nullptr;                // the group it prints, or the node holding the rows
+    bool scoped = false;                       // functions total over `node` (or the row)
     bool keepWithNext = false;
-    int page = 0;
-    double y = 0.0;
+    int rows = 0; // detail rows: the band once per row of the node's leaves; 0: once
+};
+
+// A band printed at one place of the body: an entry and, for detail rows, the row.
+struct BodyPlace {
+    size_t entry = 0;
+    int row = 0;
+    bool operator==(const BodyPlace &) const = default;
 };
 
 // A band printed once: its items positioned from the band's top.
@@ -78,9 +97,23 @@ struct DeviceFont {
     bool italic = false;
     QFont font;
     QRawFont raw;
-    QList<quint32> glyphOf; // per character from tableStart
-    QList<double> advanceOf;
+    // Per character from tableStart, filled as each is first printed: the
+    // whole range up front would load hundreds of glyphs from the font file
+    // that a report never prints, and keep them.
+    mutable QList<quint32> glyphOf; // unknownGlyph until then
+    mutable QList<double> advanceOf;
 };
+
+constexpr quint32 unknownGlyph = 0xffffffffu;
+
+void learnCharacter(const DeviceFont &font, qsizetype entry)
+{
+    const QList<quint32> glyph
+        = font.raw.glyphIndexesForString(QString(QChar(char16_t(tableStart + entry))));
+    font.glyphOf[entry] = glyph.value(0);
+    font.advanceOf[entry]
+        = glyph.isEmpty() ? 0.0 : font.raw.advancesForGlyphIndexes(glyph).value(0).x();
+}
 
 // A control with its geometry in device pixels and its font, worked out once per band.
 struct PreparedControl {
@@ -162,11 +195,10 @@ private:
     const PreparedBand *prepare(const ReportBand &band);
     int fontIndex(const ReportControl &control);
     int levelIndex(const QString &name) const;
-    QList<Node> buildLevel(int level, const RecordTree &tree, const QList<int> &rows);
+    void buildLevel(Node &parent, int level, const RecordTree &tree, int first, int count);
     int columnIndex(int level, const RecordTree &tree, const QString &column) const;
     QVariant fieldValue(const ReportControl &control, const std::vector<const Node *> &stack) const;
     QVariant functionValue(const ReportControl &control, const Node *scope) const;
-    void collect(const Node &node, int level, QList<const Node *> &found) const;
     QString textOf(const ReportControl &control, const std::vector<const Node *> &stack,
                    const Node *scope) const;
     void placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const;
@@ -178,7 +210,15 @@ private:
     BandInstance pageBand(const PreparedBand &band, int page, int pageCount) const;
     std::vector<const Node *> topStack() const;
     static std::vector<const Node *> stackOf(const Node *node);
-    static void link(QList<Node> &nodes, const Node *parent);
+    static void link(Node &node);
+    Node leaf(const Node &holder, int offset) const;
+    template<typename Visit>
+    void forEachRow(const Node &node, int level, Visit &&visit) const;
+    BodyPlace next(BodyPlace place) const;
+    bool atEnd(BodyPlace place) const { return place.entry >= m_body.size(); }
+    BandInstance instanceAt(BodyPlace place) const;
+    double heightAt(BodyPlace place) const;
+    double bodyTop(int page) const;
 
     const ReportLayout &m_layout;
     const QPaintDevice &m_device;
@@ -198,8 +238,10 @@ private:
 
     // The child levels the nodes point into; a deque keeps them where they are.
     std::deque<RecordTree> m_trees;
-    QList<Node> m_roots;
+    Node m_root = nodeOf(-1, -1, nullptr);
+    Node m_firstRow; // the first top-level row, when the top level is the innermost
     std::vector<BodyEntry> m_body;
+    std::vector<BodyPlace> m_pageStarts; // each page's first place
     BandInstance m_noRows;
     BandInstance m_reportHeaderInstance;
     double m_bodyBottom = 0.0;
@@ -230,12 +272,8 @@ int Paginator::fontIndex(const ReportControl &control)
                      {},
                      {}};
     if (added.raw.isValid()) {
-        QString characters;
-        for (char16_t c = tableStart; c < tableEnd; ++c)
-            characters.append(QChar(c));
-        added.glyphOf = added.raw.glyphIndexesForString(characters);
-        for (const QPointF &advance : added.raw.advancesForGlyphIndexes(added.glyphOf))
-            added.advanceOf.append(advance.x());
+        added.glyphOf = QList<quint32>(tableEnd - tableStart, unknownGlyph);
+        added.advanceOf = QList<double>(tableEnd - tableStart, 0.0);
     }
     m_fonts.push_back(std::move(added));
     return int(m_fonts.size() - 1);
@@ -316,35 +354,46 @@ int Paginator::columnIndex(int level, const RecordTree &tree, const QString &col
     return index;
 }
 
-// Rows levels take their rows from the data's top or from the child level
-// of that name of each row above; grouping levels split the rows they are
-// given into runs. The last level is always one instance per row.
-QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList<int> &rows)
+// Fills `parent` with the instances of `level` over rows first..first+count-1
+// of `tree`. Rows levels take their rows from the data's top or from the
+// child level of that name of each row above; grouping levels split the rows
+// they are given into runs. The last level is always one instance per row.
+void Paginator::buildLevel(Node &parent, int level, const RecordTree &tree, int first, int count)
 {
     const ReportLevel &description = m_levels.at(level);
-    const bool innermost = level == m_levels.size() - 1;
-    QList<Node> nodes;
-    if (!innermost && description.kind != ReportLevel::Kind::Rows) {
-        QList<QList<int>> runs;
+    if (level == m_levels.size() - 1) {
+        parent.leaves = &tree;
+        parent.leafFirst = first;
+        parent.leafCount = count;
+        return;
+    }
+    if (description.kind != ReportLevel::Kind::Rows) {
+        struct Run {
+            int first;
+            int count;
+        };
+        QList<Run> runs;
         if (description.kind == ReportLevel::Kind::AllRows) {
-            runs.append(rows);
+            runs.append({first, count});
         } else {
             const int column = columnIndex(level, tree, description.column);
             QVariant current;
-            for (int row : rows) {
+            for (int row = first; row < first + count; ++row) {
                 const QVariant value = tree.value(row, column);
                 if (runs.isEmpty() || value != current) {
-                    runs.append(QList<int>());
+                    runs.append({row, 0});
                     current = value;
                 }
-                runs.last().append(row);
+                ++runs.last().count;
             }
         }
-        nodes.reserve(runs.size());
-        for (const QList<int> &run : runs)
-            nodes.append({level, run.isEmpty() ? -1 : run.first(), &tree,
-                          buildLevel(level + 1, tree, run)});
-        return nodes;
+        parent.children.reserve(runs.size());
+        for (const Run &run : runs) {
+            Node node = nodeOf(level, run.count == 0 ? -1 : run.first, &tree);
+            buildLevel(node, level + 1, tree, run.first, run.count);
+            parent.children.append(std::move(node));
+        }
+        return;
     }
     // The child level of each row is named by the next Rows level below.
     QString childName;
@@ -352,18 +401,13 @@ QList<Node> Paginator::buildLevel(int level, const RecordTree &tree, const QList
         if (m_levels.at(next).kind == ReportLevel::Kind::Rows || next == m_levels.size() - 1)
             childName = m_levels.at(next).name;
     }
-    nodes.reserve(rows.size());
-    for (int row : rows) {
-        Node node{level, row, &tree, {}};
-        if (!innermost) {
-            const RecordTree &child = m_trees.emplace_back(tree.child(row, childName));
-            QList<int> childRows(child.rowCount());
-            std::iota(childRows.begin(), childRows.end(), 0);
-            node.children = buildLevel(level + 1, child, childRows);
-        }
-        nodes.append(std::move(node));
+    parent.children.reserve(count);
+    for (int row = first; row < first + count; ++row) {
+        Node node = nodeOf(level, row, &tree);
+        const RecordTree &child = m_trees.emplace_back(tree.child(row, childName));
+        buildLevel(node, level + 1, child, 0, child.rowCount());
+        parent.children.append(std::move(node));
     }
-    return nodes;
 }
 
 QVariant Paginator::fieldValue(const ReportControl &control,
@@ -383,16 +427,23 @@ QVariant Paginator::fieldValue(const ReportControl &control,
     return column < 0 ? QVariant() : node->rows->value(node->row, column);
 }
 
-void Paginator::collect(const Node &node, int level, QList<const Node *> &found) const
+// Calls visit(rows, row) for every row of `level` within `node`, in order;
+// groups without rows are left out.
+template<typename Visit>
+void Paginator::forEachRow(const Node &node, int level, Visit &&visit) const
 {
     if (node.level == level) {
         if (node.row >= 0)
-            found.append(&node);
+            visit(*node.rows, node.row);
         return;
     }
-    if (node.level < level) {
-        for (const Node &child : node.children)
-            collect(child, level, found);
+    if (node.level > level)
+        return;
+    for (const Node &child : node.children)
+        forEachRow(child, level, visit);
+    if (level == m_levels.size() - 1) {
+        for (int row = node.leafFirst; row < node.leafFirst + node.leafCount; ++row)
+            visit(*node.leaves, row);
     }
 }
 
@@ -405,25 +456,22 @@ QVariant Paginator::functionValue(const ReportControl &control, const Node *scop
     if (level < 0)
         throw ReportError(
             QStringLiteral("No se encontró el nivel %1.").arg(control.level).toStdString());
-    QList<const Node *> nodes;
-    if (scope) {
-        collect(*scope, level, nodes);
-    } else {
-        for (const Node &root : m_roots)
-            collect(root, level, nodes);
-    }
-    if (control.aggregate == Aggregate::Count)
-        return int(nodes.size());
+    int count = 0;
     double sum = 0.0;
     int values = 0;
-    for (const Node *node : nodes) {
-        const int column = columnIndex(level, *node->rows, control.column);
-        const QVariant value = column < 0 ? QVariant() : node->rows->value(node->row, column);
+    forEachRow(scope ? *scope : m_root, level, [&](const RecordTree &rows, int row) {
+        ++count;
+        if (control.aggregate == Aggregate::Count)
+            return;
+        const int column = columnIndex(level, rows, control.column);
+        const QVariant value = column < 0 ? QVariant() : rows.value(row, column);
         if (value.isNull())
-            continue;
+            return;
         sum += value.toDouble();
         ++values;
-    }
+    });
+    if (control.aggregate == Aggregate::Count)
+        return count;
     if (control.aggregate == Aggregate::Sum)
         return sum;
     return values == 0 ? QVariant() : QVariant(sum / values);
@@ -468,6 +516,8 @@ void Paginator::placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignmen
         const QChar *characters = item.text.constData();
         for (qsizetype i = 0; i < length; ++i) {
             const char16_t entry = characters[i].unicode() - tableStart;
+            if (font.glyphOf[entry] == unknownGlyph)
+                learnCharacter(font, entry);
             glyphs[i] = font.glyphOf[entry];
             advances[i] = font.advanceOf[entry];
         }
@@ -599,46 +649,45 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
 
 void Paginator::addEntry(const PreparedBand &band, const Node *node, bool scoped)
 {
-    BodyEntry entry;
-    entry.band = &band;
-    entry.node = node;
-    entry.scoped = scoped;
-    entry.keepWithNext = band.band->kind == BandKind::GroupHeader;
-    // Only a band that can grow is made now, for its height.
-    entry.height = band.grows
-        ? instantiate(band, node ? stackOf(node) : topStack(), scoped ? node : nullptr).height
-        : band.height;
-    m_body.push_back(entry);
+    m_body.push_back({&band, node, scoped, band.band->kind == BandKind::GroupHeader});
 }
 
 void Paginator::planNode(const Node &node)
 {
-    if (node.level == m_levels.size() - 1) {
-        ++m_detailCount;
-        if (m_detail)
-            addEntry(*m_detail, &node, true);
-        return;
-    }
-    if (const PreparedBand *header = m_groupHeaders.at(node.level))
+    const PreparedBand *header = node.level < 0 ? nullptr : m_groupHeaders.at(node.level);
+    const PreparedBand *footer = node.level < 0 ? nullptr : m_groupFooters.at(node.level);
+    if (header)
         addEntry(*header, &node, true);
     for (const Node &child : node.children)
         planNode(child);
-    if (const PreparedBand *footer = m_groupFooters.at(node.level))
+    m_detailCount += node.leafCount;
+    if (m_detail && node.leafCount > 0)
+        m_body.push_back({m_detail, &node, true, false, node.leafCount});
+    if (footer)
         addEntry(*footer, &node, true);
 }
 
-void Paginator::link(QList<Node> &nodes, const Node *parent)
+void Paginator::link(Node &node)
 {
-    for (Node &node : nodes) {
-        node.parent = parent;
-        link(node.children, &node);
+    for (Node &child : node.children) {
+        child.parent = &node;
+        link(child);
     }
 }
 
+// A row of the innermost level held by `holder`, as a node for printing it.
+Node Paginator::leaf(const Node &holder, int offset) const
+{
+    Node made = nodeOf(int(m_levels.size() - 1), holder.leafFirst + offset, holder.leaves);
+    made.parent = &holder;
+    return made;
+}
+
+// The instances a band's fields read, outermost first; the report itself is none.
 std::vector<const Node *> Paginator::stackOf(const Node *node)
 {
     std::vector<const Node *> stack;
-    for (; node; node = node->parent)
+    for (; node && node->level >= 0; node = node->parent)
         stack.push_back(node);
     std::reverse(stack.begin(), stack.end());
     return stack;
@@ -669,9 +718,11 @@ BandInstance Paginator::noRowsInstance()
 // Fields of the bands that belong to no level read the first top-level row.
 std::vector<const Node *> Paginator::topStack() const
 {
-    if (m_roots.isEmpty())
-        return {};
-    return {&m_roots.first()};
+    if (!m_root.children.isEmpty())
+        return {&m_root.children.first()};
+    if (m_root.leafCount > 0)
+        return {&m_firstRow};
+    return {};
 }
 
 BandInstance Paginator::pageBand(const PreparedBand &band, int page, int pageCount) const
@@ -700,6 +751,41 @@ BandInstance Paginator::pageBand(const PreparedBand &band, int page, int pageCou
     return instance;
 }
 
+BodyPlace Paginator::next(BodyPlace place) const
+{
+    if (++place.row < m_body[place.entry].rows)
+        return place;
+    return {place.entry + 1, 0};
+}
+
+BandInstance Paginator::instanceAt(BodyPlace place) const
+{
+    const BodyEntry &entry = m_body[place.entry];
+    if (!entry.band)
+        return m_noRows;
+    if (entry.rows > 0) {
+        const Node row = leaf(*entry.node, place.row);
+        return instantiate(*entry.band, stackOf(&row), &row);
+    }
+    return instantiate(*entry.band, entry.node ? stackOf(entry.node) : topStack(),
+                       entry.scoped ? entry.node : nullptr);
+}
+
+// Only a band that can grow is made for its height.
+double Paginator::heightAt(BodyPlace place) const
+{
+    const BodyEntry &entry = m_body[place.entry];
+    if (!entry.band)
+        return m_noRows.height;
+    return entry.band->grows ? instanceAt(place).height : entry.band->height;
+}
+
+double Paginator::bodyTop(int page) const
+{
+    return (m_pageHeader ? m_pageHeader->height : 0.0)
+        + (page == 0 ? m_reportHeaderInstance.height : 0.0);
+}
+
 int Paginator::plan(const RecordTree &rows)
 {
     m_levels = m_layout.levels;
@@ -708,55 +794,51 @@ int Paginator::plan(const RecordTree &rows)
     m_columns = QList<QHash<QString, int>>(m_levels.size());
     findBands();
 
-    QList<int> topRows(rows.rowCount());
-    std::iota(topRows.begin(), topRows.end(), 0);
-    m_roots = buildLevel(0, rows, topRows);
-    link(m_roots, nullptr);
-    m_body.reserve(size_t(rows.rowCount()) + 2);
-    for (const Node &root : std::as_const(m_roots))
-        planNode(root);
+    buildLevel(m_root, 0, rows, 0, rows.rowCount());
+    link(m_root);
+    if (m_root.leafCount > 0)
+        m_firstRow = leaf(m_root, 0);
+    planNode(m_root);
     if (m_detailCount == 0) {
         // Where the rows would have been: before the first footer.
         auto at = std::find_if(m_body.begin(), m_body.end(), [](const BodyEntry &entry) {
             return entry.band->band->kind == BandKind::GroupFooter;
         });
         m_noRows = noRowsInstance();
-        BodyEntry noRows;
-        noRows.height = m_noRows.height;
-        m_body.insert(at, noRows);
+        m_body.insert(at, BodyEntry());
     }
     if (m_reportFooter)
         addEntry(*m_reportFooter, nullptr, false);
 
-    const double areaHeight = m_device.height();
-    const double headerHeight = m_pageHeader ? m_pageHeader->height : 0.0;
     const double footerHeight = m_pageFooter ? m_pageFooter->height : 0.0;
     if (m_reportHeader)
         m_reportHeaderInstance = instantiate(*m_reportHeader, topStack(), nullptr);
-    const double reportHeaderHeight = m_reportHeaderInstance.height;
-    m_bodyBottom = areaHeight - footerHeight;
-    auto bodyTop = [&](int page) { return headerHeight + (page == 0 ? reportHeaderHeight : 0.0); };
+    m_bodyBottom = m_device.height() - footerHeight;
 
     int page = 0;
     double y = bodyTop(0);
-    for (size_t i = 0; i < m_body.size(); ++i) {
-        BodyEntry &entry = m_body[i];
+    m_pageStarts = {BodyPlace()};
+    for (BodyPlace place; !atEnd(place); place = next(place)) {
+        const BodyEntry &entry = m_body[place.entry];
+        const double height = heightAt(place);
         // A group header goes to the next page with what follows it.
-        double needed = entry.height;
-        for (size_t next = i; next + 1 < m_body.size() && m_body[next].keepWithNext; ++next)
-            needed += m_body[next + 1].height;
+        double needed = height;
+        BodyPlace kept = place;
+        for (BodyPlace after = next(kept); !atEnd(after) && m_body[kept.entry].keepWithNext;
+             kept = after, after = next(after))
+            needed += heightAt(after);
         if (needed > m_bodyBottom - bodyTop(1))
-            needed = entry.height;
+            needed = height;
         if (y + needed > m_bodyBottom + 0.01 && y > bodyTop(page) + 0.01) {
             ++page;
             y = bodyTop(page);
+            m_pageStarts.push_back(place);
         }
-        entry.page = page;
-        entry.y = y;
-        y += entry.height;
-        if (entry.band && entry.band->band->pageBreakAfter && i + 1 < m_body.size()) {
+        y += height;
+        if (entry.band && entry.band->band->pageBreakAfter && !atEnd(next(place))) {
             ++page;
             y = bodyTop(page);
+            m_pageStarts.push_back(next(place));
         }
     }
     m_pageCount = page + 1;
@@ -791,16 +873,15 @@ ReportPage Paginator::page(int page) const
         place(BandInstance(m_reportHeaderInstance), 0.0);
     if (m_pageHeader)
         place(pageBand(*m_pageHeader, page, m_pageCount), page == 0 ? reportHeaderHeight : 0.0);
-    // The entries stand in page order: the page's first one is found by halves.
-    auto entry = std::lower_bound(m_body.begin(), m_body.end(), page,
-                                  [](const BodyEntry &each, int p) { return each.page < p; });
-    for (; entry != m_body.end() && entry->page == page; ++entry) {
-        if (!entry->band) {
-            place(BandInstance(m_noRows), entry->y);
-            continue;
-        }
-        const std::vector<const Node *> stack = entry->node ? stackOf(entry->node) : topStack();
-        place(instantiate(*entry->band, stack, entry->scoped ? entry->node : nullptr), entry->y);
+    // The page's bands follow one another from the top of its body, as planned.
+    const BodyPlace end = size_t(page + 1) < m_pageStarts.size() ? m_pageStarts[size_t(page + 1)]
+                                                                 : BodyPlace{m_body.size(), 0};
+    double y = bodyTop(page);
+    for (BodyPlace at = m_pageStarts[size_t(page)]; !(at == end) && !atEnd(at); at = next(at)) {
+        BandInstance instance = instanceAt(at);
+        const double height = instance.height;
+        place(std::move(instance), y);
+        y += height;
     }
     if (m_pageFooter)
         place(pageBand(*m_pageFooter, page, m_pageCount), m_bodyBottom);

@@ -548,6 +548,66 @@ private slots:
         QCOMPARE(below.at(1)->rect.top() - descriptions.at(1)->rect.top(), model.pixels(6));
     }
 
+    // Rows of different heights over several pages: every row once and in
+    // order, each below the one before, a page's first row under the page
+    // header, and a page ends only when its next row does not fit.
+    void growingRowsAcrossPages()
+    {
+        const QString longText
+            = QStringLiteral("Detergente concentrado para ropa blanca y de color, "
+                             "botella de cinco litros con tapa dosificadora");
+        QStringList names;
+        for (int i = 1; i <= 60; ++i)
+            names.append(i % 3 == 0 ? longText : QStringLiteral("Sector %1").arg(i));
+        ReportLayout layout = listLayout();
+        *layout.band("Sectores_Detail")
+            = band(BandKind::Detail, "Sectores_Detail", 6,
+                   {ReportControl::field("txtSecId", "SecId", QRectF(0, 0, 25, 5)),
+                    ReportControl::field("txtSecDescripcion", "SecDescripcion",
+                                         QRectF(30, 0, 40, 5))
+                        .growing()});
+        const PageModel model = layOutForPdf(layout, ReportData(sectors(names)));
+        QVERIFY(model.pages.size() > 1);
+        const double bodyBottom = model.printableArea.height() - model.pixels(10);
+        struct Row {
+            int page;
+            double top;
+            double height;
+        };
+        QList<Row> rows;
+        QStringList ids;
+        for (int page = 0; page < model.pages.size(); ++page) {
+            const ReportPage &made = model.pages.at(page);
+            const QList<const PageItem *> codes = made.itemsNamed("txtSecId");
+            const QList<const PageItem *> descriptions = made.itemsNamed("txtSecDescripcion");
+            QCOMPARE(codes.size(), descriptions.size());
+            for (int i = 0; i < codes.size(); ++i) {
+                ids.append(codes.at(i)->text);
+                const double grown = descriptions.at(i)->rect.height() - model.pixels(5);
+                rows.append({page, codes.at(i)->rect.top(), model.pixels(6) + qMax(grown, 0.0)});
+            }
+        }
+        QStringList expected;
+        for (int i = 1; i <= names.size(); ++i)
+            expected.append(QString::number(i));
+        QCOMPARE(ids, expected);
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row &row = rows.at(i);
+            QVERIFY2(row.top + row.height <= bodyBottom + 0.01, qPrintable(ids.at(i)));
+            if (i == 0)
+                continue;
+            const Row &before = rows.at(i - 1);
+            if (row.page == before.page) {
+                QCOMPARE(row.top, before.top + before.height);
+            } else {
+                QCOMPARE(row.page, before.page + 1);
+                QCOMPARE(row.top, model.pixels(20));
+                QVERIFY2(before.top + before.height + row.height > bodyBottom,
+                         qPrintable(ids.at(i)));
+            }
+        }
+    }
+
     // Growing fields stacked one below the other push what lies below them
     // by the sum of their growths; side by side, by the taller one.
     void stackedGrowingFields_data()
