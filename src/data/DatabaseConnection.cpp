@@ -100,7 +100,8 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         }
     }
     m_dialect = std::move(dialect);
-    if (m_dialect->name() == QLatin1String("sqlite") && sqliteHandle)
+    // Only an SQLite file opens a handle here, whatever the data source's driver.
+    if (sqliteHandle)
         m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
     return true;
 }
