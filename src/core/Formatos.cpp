@@ -21,13 +21,19 @@ QLocale localeActual()
     }
 }
 
+QDate fechaDe(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const QDate date = value.toDate();
+    return date.isValid() ? date : QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
 QString fechaCorta(const QVariant &value)
 {
     if (value.isNull())
         return {};
-    QDate date = value.toDate();
-    if (!date.isValid())
-        date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    const QDate date = fechaDe(value);
     return date.isValid() ? localeActual().toString(date, QStringLiteral("d-MMM-yy")) : value.toString();
 }
 

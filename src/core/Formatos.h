@@ -3,6 +3,7 @@
 // numbers in the cells of a document's lines.
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QVariant>
 
@@ -10,6 +11,9 @@ namespace pexalo {
 
 // The locale of the interface language (IdiomaActual).
 QLocale localeActual();
+// The date a column holds, whether the driver gave a date or ISO text
+// ("yyyy-mm-dd", a time after it ignored); invalid for Null or no date.
+QDate fechaDe(const QVariant &value);
 // A date as the grids show it ("d-MMM-yy"); "" for Null or no date.
 QString fechaCorta(const QVariant &value);
 // A Yes/No column as every grid and report shows it: "Si" for any value but

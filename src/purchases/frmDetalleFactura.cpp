@@ -21,12 +21,6 @@ QString texto(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-QDate fecha(const QVariant &value)
-{
-    const QDate date = value.toDate();
-    return date.isValid() ? date : QDate::fromString(texto(value).left(10), Qt::ISODate);
-}
-
 } // namespace
 
 frmDetalleFactura::frmDetalleFactura(QWidget *parent)
@@ -98,7 +92,7 @@ void frmDetalleFactura::llenarCabecera(const Recordset &fila)
 {
     ListaDatos::elegir(ui->dtcTiposDocumento, texto(fila.value(QStringLiteral("TipDocDescripcion"))));
     ui->txtFields_1->setText(texto(fila.value(QStringLiteral("FacNumero"))));
-    ui->dtpFecha->setDate(fecha(fila.value(QStringLiteral("FacFecha"))));
+    ui->dtpFecha->setDate(fechaDe(fila.value(QStringLiteral("FacFecha"))));
     ui->txtFields_2->setText(texto(fila.value(QStringLiteral("FacDescripcion"))));
     ListaDatos::elegir(ui->dtcProveedores, texto(fila.value(QStringLiteral("EmpId"))));
     m_depIdGuardado = fila.value(QStringLiteral("DepId")).toInt();

@@ -8,7 +8,6 @@
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
-#include "data/RowOrder.h"
 #include "forms/EnterAsTab.h"
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
@@ -30,25 +29,6 @@ const QString anulado
 QString texto(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-QDate fecha(const QVariant &value)
-{
-    const QDate date = value.toDate();
-    return date.isValid() ? date : QDate::fromString(texto(value).left(10), Qt::ISODate);
-}
-
-// Fills a data combo from a statement, ordered by what it shows, keeping its
-// choice; a statement the database refuses (its box has been shown) leaves
-// the combo as it was.
-void llenarCombo(QComboBox *combo, const QString &sql, const QString &campoLista,
-                 const QString &campoLigado)
-{
-    Recordset filas;
-    if (!AbrirRecordset(sql, filas))
-        return;
-    ListaDatos::llenar(combo, sortedRows(filas, campoLista, false), campoLista, campoLigado);
-    CerrarRecordset(filas);
 }
 
 } // namespace
@@ -113,22 +93,22 @@ void frmDetalleRemito::Actualizar()
         return;
     // The requester may be typed: the typed text survives the reload.
     const QString solicitante = ui->dtcSolicitantes->currentText();
-    llenarCombo(ui->dtcSolicitantes,
-                QStringLiteral("SELECT DISTINCT RemNomSolicitante FROM remitos "
-                               "WHERE RemNomSolicitante IS NOT NULL"),
-                QStringLiteral("RemNomSolicitante"), QStringLiteral("RemNomSolicitante"));
+    ListaDatos::leer(ui->dtcSolicitantes,
+                     QStringLiteral("SELECT DISTINCT RemNomSolicitante FROM remitos "
+                                    "WHERE RemNomSolicitante IS NOT NULL"),
+                     {}, QStringLiteral("RemNomSolicitante"), QStringLiteral("RemNomSolicitante"));
     ui->dtcSolicitantes->setCurrentIndex(ui->dtcSolicitantes->findText(solicitante));
     ui->dtcSolicitantes->setEditText(solicitante);
     ui->fraProductos->cargar();
     // Deactivated sectors stay listed: a stored note may name one.
-    llenarCombo(ui->dtcSectores, QStringLiteral("SELECT SecId, SecDescripcion FROM sectores"),
-                QStringLiteral("SecDescripcion"), QStringLiteral("SecId"));
+    ListaDatos::leer(ui->dtcSectores, QStringLiteral("SELECT SecId, SecDescripcion FROM sectores"),
+                     {}, QStringLiteral("SecDescripcion"), QStringLiteral("SecId"));
     const QString depositos
         = QStringLiteral("SELECT DepId, DepNombre FROM depositos WHERE DepDesactivado = 0");
-    llenarCombo(ui->dtcDepositoOrigen, depositos, QStringLiteral("DepNombre"),
-                QStringLiteral("DepId"));
-    llenarCombo(ui->dtcDepositoDestino, depositos, QStringLiteral("DepNombre"),
-                QStringLiteral("DepId"));
+    ListaDatos::leer(ui->dtcDepositoOrigen, depositos, {}, QStringLiteral("DepNombre"),
+                     QStringLiteral("DepId"));
+    ListaDatos::leer(ui->dtcDepositoDestino, depositos, {}, QStringLiteral("DepNombre"),
+                     QStringLiteral("DepId"));
 }
 
 void frmDetalleRemito::CargarRem(int remid)
@@ -140,7 +120,7 @@ void frmDetalleRemito::CargarRem(int remid)
 void frmDetalleRemito::llenarCabecera(const Recordset &fila)
 {
     ui->txtFields_1->setText(texto(fila.value(QStringLiteral("RemNumero"))));
-    ui->dtpFecha->setDate(fecha(fila.value(QStringLiteral("RemFecha"))));
+    ui->dtpFecha->setDate(fechaDe(fila.value(QStringLiteral("RemFecha"))));
     ui->txtFields_2->setText(texto(fila.value(QStringLiteral("PreNumero"))));
     m_presupuestoTomado = ui->txtFields_2->text().trimmed();
     const int empId = fila.value(QStringLiteral("EmpId")).toInt();
@@ -306,7 +286,7 @@ void frmDetalleRemito::CargarPresupuesto(const QString &numero)
         ui->txtCliente->setText(texto(presupuesto.value(QStringLiteral("NomCliente"))));
         ui->txtCliente->setProperty(propiedadTag,
                                     texto(presupuesto.value(QStringLiteral("EmpId"))));
-        ui->dtpFecha->setDate(fecha(presupuesto.value(QStringLiteral("PreFecha"))));
+        ui->dtpFecha->setDate(fechaDe(presupuesto.value(QStringLiteral("PreFecha"))));
         m_presupuestoTomado = buscado;
         CargarLineasReferencia(presupuesto.value(QStringLiteral("PreId")).toInt());
     }

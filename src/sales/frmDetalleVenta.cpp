@@ -8,7 +8,6 @@
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
-#include "data/RowOrder.h"
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
 #include "forms/ListaDatos.h"
@@ -28,24 +27,6 @@ const char propiedadTag[] = "Tag";
 QString texto(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-QDate fecha(const QVariant &value)
-{
-    const QDate date = value.toDate();
-    return date.isValid() ? date : QDate::fromString(texto(value).left(10), Qt::ISODate);
-}
-
-// Fills a data combo from a statement, ordered by what it shows; a statement
-// the database refuses (its box has been shown) leaves the combo as it was.
-void llenarCombo(QComboBox *combo, const QString &sql, const QVariantList &valores,
-                 const QString &campoLista, const QString &campoLigado)
-{
-    Recordset filas;
-    if (!AbrirRecordset(sql, filas, valores))
-        return;
-    ListaDatos::llenar(combo, sortedRows(filas, campoLista, false), campoLista, campoLigado);
-    CerrarRecordset(filas);
 }
 
 QString bandera(bool valor)
@@ -122,13 +103,14 @@ void frmDetalleVenta::Actualizar()
         return;
     const QString tipos = ConexionPrincipal()->dialect().quoteIdentifier(
         QStringLiteral("tipos de documento"));
-    llenarCombo(ui->dtcTiposDocumento,
-                QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?").arg(tipos),
-                {QStringLiteral("Venta")}, QStringLiteral("TipDocDescripcion"),
-                QStringLiteral("TipDocDescripcion"));
-    llenarCombo(ui->dtcDepositoOrigen,
-                QStringLiteral("SELECT DepId, DepNombre FROM depositos WHERE DepDesactivado = 0"),
-                {}, QStringLiteral("DepNombre"), QStringLiteral("DepId"));
+    ListaDatos::leer(ui->dtcTiposDocumento,
+                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
+                         .arg(tipos),
+                     {QStringLiteral("Venta")}, QStringLiteral("TipDocDescripcion"),
+                     QStringLiteral("TipDocDescripcion"));
+    ListaDatos::leer(ui->dtcDepositoOrigen,
+                     QStringLiteral("SELECT DepId, DepNombre FROM depositos WHERE DepDesactivado = 0"),
+                     {}, QStringLiteral("DepNombre"), QStringLiteral("DepId"));
     ui->fraFrames_1->cargar();
 }
 
@@ -142,7 +124,7 @@ void frmDetalleVenta::llenarCabecera(const Recordset &fila)
 {
     ListaDatos::elegir(ui->dtcTiposDocumento, texto(fila.value(QStringLiteral("TipDocDescripcion"))));
     ui->txtFields_1->setText(texto(fila.value(QStringLiteral("VenNumero"))));
-    ui->dtpFecha->setDate(fecha(fila.value(QStringLiteral("VenFecha"))));
+    ui->dtpFecha->setDate(fechaDe(fila.value(QStringLiteral("VenFecha"))));
     ui->txtFields_2->setText(texto(fila.value(QStringLiteral("RemNumero"))));
     const QString empId = texto(fila.value(QStringLiteral("EmpId")));
     ui->txtCliente->setProperty(propiedadTag, empId);
