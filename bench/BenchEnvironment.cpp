@@ -3,9 +3,12 @@
 #include <QTextStream>
 
 #include "core/ArchivosPrograma.h"
+#include "data/DatabaseConnection.h"
+#include "data/SchemaInstaller.h"
 #include "data/SqlScript.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -383,6 +386,60 @@ bool forgetUserFiles(QString *error)
         return false;
     }
     return makeUserFolders(error);
+}
+
+std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDatabaseSize &size,
+                                                                 const QString &prefix,
+                                                                 double lotQuantity, QString *why)
+{
+    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        *why = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
+        return nullptr;
+    }
+    const QString server = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;"
+                                          "UID=pexalo;CommLog=0;BoolsAsChar=0;DATABASE=")
+                               .arg(port);
+    const QString database = prefix + QString::number(QDateTime::currentMSecsSinceEpoch());
+    {
+        DatabaseConnection admin;
+        if (!admin.open(server + QStringLiteral("pexalo"))
+            || !admin.execute(QStringLiteral("CREATE DATABASE ") + database).ok) {
+            *why = QStringLiteral("cannot create a database on the PostgreSQL server");
+            return nullptr;
+        }
+    }
+    auto connection = std::make_unique<DatabaseConnection>();
+    if (!connection->open(server + database) || !installSchema(*connection, why))
+        return nullptr;
+    const QString fill[] = {
+        QStringLiteral("INSERT INTO depositos (DepId, DepNombre) SELECT g, 'Depósito ' || g "
+                       "FROM generate_series(1, %1) g")
+            .arg(size.warehouses),
+        QStringLiteral("INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
+                       "ProPrecio, ProCosto, ProMinimo, ProDesactivado, ProSinVencimiento, "
+                       "ProIVA, ProMoneda, ProUnidadMedida) "
+                       "SELECT g, 'P' || g, 'Producto ' || g, 1, 10, 6, 0, 0, 0, 21, '$', 'u' "
+                       "FROM generate_series(1, %1) g")
+            .arg(size.products),
+        QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
+                       "SELECT g, (g - 1) % %1 + 1, (g / 7) % %2 + 1, 'L' || g, %4 "
+                       "FROM generate_series(1, %3) g")
+            .arg(size.products)
+            .arg(size.warehouses)
+            .arg(size.lots)
+            .arg(lotQuantity),
+        QStringLiteral("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                       "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
+        QStringLiteral("ANALYZE"),
+    };
+    for (const QString &statement : fill) {
+        if (!connection->execute(statement).ok) {
+            *why = connection->lastErrors().value(0).message;
+            return nullptr;
+        }
+    }
+    return connection;
 }
 
 bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, QString *error)

@@ -7,7 +7,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+namespace pexalo {
+class DatabaseConnection;
+}
 
 namespace pexalo::bench {
 
@@ -44,6 +49,15 @@ struct CompanyDatabaseSize {
     int warehouses = 4;
     int contacts = 40;
 };
+
+// A database of its own on the PostgreSQL test server (PEXALO_TEST_PG_PORT),
+// named prefix + the time, with the schema and, made by the server itself,
+// the warehouses, products and lots of the size asked for, each lot holding
+// lotQuantity and each warehouse total the sum of its lots. nullptr with *why
+// set when there is no server or a step fails.
+std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDatabaseSize &size,
+                                                                 const QString &prefix,
+                                                                 double lotQuantity, QString *why);
 
 // Copies the program's empty company database to path and fills it through
 // Qt's SQLite driver. False with *error set on any failure.

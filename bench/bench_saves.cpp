@@ -335,59 +335,13 @@ void BareSale(benchmark::State &state)
 
 // ---- PostgreSQL ---------------------------------------------------------------
 
-// A database of its own on the test server, with the schema and, made by the
-// server itself, the products and lots of the size asked for.
+// The PostgreSQL company database the saves are measured on, and its lots.
 bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *why)
 {
-    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
-    if (port.isEmpty()) {
-        *why = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
+    postgresConnection = pexalo::bench::buildPostgresCompanyDatabase(
+        size, QStringLiteral("bench_saves_"), 100000, why);
+    if (!postgresConnection)
         return false;
-    }
-    const QString server = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;"
-                                          "UID=pexalo;CommLog=0;BoolsAsChar=0;DATABASE=")
-                               .arg(port);
-    const QString database
-        = QStringLiteral("bench_saves_%1").arg(QDateTime::currentMSecsSinceEpoch());
-    {
-        DatabaseConnection admin;
-        if (!admin.open(server + QStringLiteral("pexalo"))
-            || !admin.execute(QStringLiteral("CREATE DATABASE ") + database).ok) {
-            *why = QStringLiteral("cannot create a database on the PostgreSQL server");
-            return false;
-        }
-    }
-    postgresConnection = std::make_unique<DatabaseConnection>();
-    if (!postgresConnection->open(server + database)
-        || !pexalo::installSchema(*postgresConnection, why))
-        return false;
-    const QString fill[] = {
-        QStringLiteral("INSERT INTO depositos (DepId, DepNombre) SELECT g, 'Depósito ' || g "
-                       "FROM generate_series(1, %1) g")
-            .arg(size.warehouses),
-        QStringLiteral("INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
-                       "ProPrecio, ProCosto, ProMinimo, ProDesactivado, ProSinVencimiento) "
-                       "SELECT g, 'P' || g, 'Producto ' || g, 1, 10, 6, 0, 0, 0 "
-                       "FROM generate_series(1, %1) g")
-            .arg(size.products),
-        QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
-                       "SELECT g, (g - 1) %% %1 + 1, (g / 7) %% %2 + 1, 'L' || g, 100000 "
-                       "FROM generate_series(1, %3) g")
-            .arg(size.products)
-            .arg(size.warehouses)
-            .arg(size.lots),
-        QStringLiteral("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                       "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
-        QStringLiteral("ANALYZE"),
-    };
-    for (const QString &statement : fill) {
-        if (!postgresConnection->execute(QString(statement).replace(QStringLiteral("%%"),
-                                                                    QStringLiteral("%")))
-                 .ok) {
-            *why = postgresConnection->lastErrors().value(0).message;
-            return false;
-        }
-    }
     postgresEngine.connection = postgresConnection.get();
     postgresEngine.lots = readLots(*postgresConnection);
     return true;
