@@ -1,7 +1,9 @@
 // The company schema at a real company's size (100,000 documents, 100,000
-// lots, 100,000 products): the main window's alert views read
-// through our data layer, and start-up's own steps up to the open
-// connections, on a first start and on a later one, each against its goal.
+// lots, 100,000 products): the main window's alerts read as the window reads
+// them (the first rows at once, the rest on a thread), the alert views read
+// whole through the program's connection as reports and exports read them,
+// and start-up's own steps up to the open connections, on a first start and
+// on a later one, each against its goal.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
@@ -12,6 +14,7 @@
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
 #include "core/Estado.h"
+#include "app/AlertasPrincipal.h"
 #include "app/Principal.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
@@ -19,6 +22,7 @@
 #include "platform/cQueryReg.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -49,12 +53,16 @@ struct AlertQuery {
 };
 
 // The main window reads the lots within its warning days; 30 days here.
+constexpr int warningDays = 30;
+
+// Read whole through the program's connection, as the commands of the report
+// data environment and the text export read them.
 const AlertQuery alertQueries[] = {
     {"cantidad_stock_under_minimum",
      QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD"), {}},
     {"cantidad_stock_all", QStringLiteral("SELECT * FROM cantidad_stock"), {}},
     {"venc_proximo_warning_days", QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
-     {QDate::currentDate().addDays(30)}},
+     {QDate::currentDate().addDays(warningDays)}},
     {"venc_proximo", QStringLiteral("SELECT * FROM venc_proximo"), {}},
 };
 
@@ -101,14 +109,21 @@ bool forgetEarlierStarts(QString *error)
     return true;
 }
 
-void AlertView(benchmark::State &state, const AlertQuery &query)
+bool openBenchConnection(benchmark::State &state)
 {
     try {
         pexalo::AbrirConexion(benchDataSource);
+        return true;
     } catch (const pexalo::ConnectionError &failure) {
         state.SkipWithError(failure.what());
-        return;
+        return false;
     }
+}
+
+void AlertView(benchmark::State &state, const AlertQuery &query)
+{
+    if (!openBenchConnection(state))
+        return;
     int rows = -1;
     for (auto _ : state) {
         // Declared inside the loop so that freeing the rows is measured too.
@@ -122,6 +137,86 @@ void AlertView(benchmark::State &state, const AlertQuery &query)
     }
     rowCounts[query.benchmark] = rows;
     pexalo::CerrarConexion();
+}
+
+// What an activation of the main window waits for: both alert grids given
+// their first rows. Letting a list go (as the next activation does) is
+// measured too.
+void MainWindowAlerts(benchmark::State &state)
+{
+    if (!openBenchConnection(state))
+        return;
+    for (auto _ : state) {
+        const std::unique_ptr<pexalo::ListRead> underMinimum = pexalo::LeerStockMinimo();
+        const std::unique_ptr<pexalo::ListRead> expiring = pexalo::LeerVencimientos(warningDays);
+        if (!underMinimum || !expiring) {
+            state.SkipWithError("an alert could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(underMinimum->firstRows().recordCount());
+        benchmark::DoNotOptimize(expiring->firstRows().recordCount());
+    }
+    pexalo::CerrarConexion();
+}
+
+// One alert until its grid holds the whole list.
+void WholeAlert(benchmark::State &state, std::unique_ptr<pexalo::ListRead> (*read)(),
+                const std::string &name)
+{
+    if (!openBenchConnection(state))
+        return;
+    int rows = -1;
+    for (auto _ : state) {
+        const std::unique_ptr<pexalo::ListRead> list = read();
+        if (!list) {
+            state.SkipWithError("the alert could not be read");
+            break;
+        }
+        rows = list->wait().recordCount();
+    }
+    rowCounts[name] = rows;
+    pexalo::CerrarConexion();
+}
+
+// The floor: the products under their minimum read through SQLite's C
+// interface from the same file, mapped as the program's connection maps it.
+void UnderMinimumFloor(benchmark::State &state)
+{
+    sqlite3 *database = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &database,
+                        SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK
+        || sqlite3_exec(database, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_prepare_v2(database, "SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD",
+                              -1, &statement, nullptr)
+            != SQLITE_OK) {
+        state.SkipWithError("cannot read the database with SQLite");
+        sqlite3_close(database);
+        return;
+    }
+    for (auto _ : state) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 1));
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, 3));
+        }
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+}
+
+std::unique_ptr<pexalo::ListRead> readUnderMinimum()
+{
+    return pexalo::LeerStockMinimo();
+}
+
+std::unique_ptr<pexalo::ListRead> readExpiring()
+{
+    return pexalo::LeerVencimientos(warningDays);
 }
 
 void FirstStart(benchmark::State &state)
@@ -191,13 +286,37 @@ void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
                 "%.1f MB):\n",
                 size.documents, size.lots, size.products,
                 double(QFileInfo(databaseFile).size()) / (1024 * 1024));
+    const auto rowsOf = [](const std::string &benchmark) {
+        return "(" + std::to_string(rowCounts[benchmark]) + " rows)";
+    };
+    std::printf("Main window alerts, read as the window reads them:\n");
+    const double activation = reporter.medianSeconds("MainWindowAlerts");
+    if (activation >= 0)
+        pexalo::bench::printTimeGoal("both alert grids, to their first screen", activation,
+                                     queryGoal);
+    const double underMinimum = reporter.medianSeconds("UnderMinimumWhole");
+    if (underMinimum >= 0)
+        pexalo::bench::printTimeGoal("products under their minimum, the whole list",
+                                     underMinimum, queryGoal, rowsOf("UnderMinimumWhole"));
+    const double floor = reporter.medianSeconds("UnderMinimumFloor");
+    if (floor >= 0)
+        std::printf("  %-58s %10s   (the floor, no goal)\n",
+                    "  the same statement in SQLite's C interface", duration(floor).c_str());
+    const double expiring = reporter.medianSeconds("ExpiringWhole");
+    if (expiring >= 0)
+        pexalo::bench::printTimeGoal("lots expiring within " + std::to_string(warningDays)
+                                         + " days, the whole list",
+                                     expiring, queryGoal, rowsOf("ExpiringWhole"));
+    std::printf("The alert views read whole through the program's connection "
+                "(reports, export):\n");
     for (const AlertQuery &query : alertQueries) {
         const double seconds = reporter.medianSeconds(query.benchmark);
         if (seconds < 0)
             continue;
-        const std::string rows = "(" + std::to_string(rowCounts[query.benchmark]) + " rows)";
-        pexalo::bench::printTimeGoal(query.sql.toStdString(), seconds, queryGoal, rows);
+        std::printf("  %-58s %10s   %s, no goal\n", query.sql.toStdString().c_str(),
+                    duration(seconds).c_str(), rowsOf(query.benchmark).c_str());
     }
+    std::printf("Start-up:\n");
     const double first = reporter.medianSeconds("FirstStart");
     if (first >= 0)
         pexalo::bench::printTimeGoal("start-up to open connections, first start", first,
@@ -264,6 +383,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    benchmark::RegisterBenchmark("MainWindowAlerts", MainWindowAlerts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("UnderMinimumWhole", WholeAlert, readUnderMinimum,
+                                 std::string("UnderMinimumWhole"))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("UnderMinimumFloor", UnderMinimumFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ExpiringWhole", WholeAlert, readExpiring,
+                                 std::string("ExpiringWhole"))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     for (const AlertQuery &query : alertQueries) {
         benchmark::RegisterBenchmark(query.benchmark, AlertView, query)
             ->Unit(benchmark::kMillisecond)

@@ -1,7 +1,8 @@
 // Start-up to the main window shown, on the company database at 100,000
 // documents, against the work it cannot avoid at the floor: opening both
 // databases and reading every value of the main window's two alert queries
-// through SQLite's C interface. The same work through our data layer is
+// through SQLite's C interface. The window itself waits only for each alert's
+// first rows (the rest follow on a thread), so the floor is the larger work. The same work through our data layer is
 // printed beside it. The ratio (start-up / the floor) is printed after the run.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
@@ -82,7 +83,7 @@ bool runStartup(const pexalo::VentanasInicio &windows)
 
 // What the program's own windows do, without waiting for a user: the login
 // accepts the administrator at once; the main window is built, shown and
-// fills its alert grids.
+// given its alert grids' first rows.
 pexalo::VentanasInicio startupWindows(std::unique_ptr<pexalo::frmPrincipal> *mainWindow)
 {
     pexalo::VentanasInicio windows;

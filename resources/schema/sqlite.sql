@@ -106,6 +106,14 @@ CREATE TABLE lotes (
     LotUbicacion   VARCHAR(255) CHECK (length(LotUbicacion) <= 255)
 );
 
+-- Each product's stock, the sum of its lots' quantities, kept by the
+-- triggers on lotes below (summed again, not added to, so that it never
+-- drifts from the lots). Only the view cantidad_stock reads it.
+CREATE TABLE stock_productos (
+    ProId    INTEGER PRIMARY KEY,
+    Cantidad REAL NOT NULL
+);
+
 -- Document types, one row per description and operation (Compra, Venta, Devolución)
 CREATE TABLE "tipos de documento" (
     TipDocDescripcion VARCHAR(255) NOT NULL CHECK (length(TipDocDescripcion) <= 255),
@@ -510,21 +518,54 @@ CREATE INDEX ix_ordenes_proid ON ordenes (ProId);
 CREATE INDEX ix_precios_ordid ON precios (OrdId);
 CREATE INDEX ix_permisos_modid ON permisos (ModId);
 
+-- ---------------------------------------------------------------- triggers
+
+-- A lot added, changed or removed sums its product's lots again; a lot moved
+-- to another product sums both. Lots without a product count for none.
+CREATE TRIGGER tr_lotes_stock_alta AFTER INSERT ON lotes
+WHEN NEW.ProId IS NOT NULL
+BEGIN
+    INSERT OR REPLACE INTO stock_productos (ProId, Cantidad)
+    SELECT NEW.ProId, COALESCE(SUM(LotCantidad), 0) FROM lotes WHERE ProId = NEW.ProId;
+END;
+
+CREATE TRIGGER tr_lotes_stock_cambio AFTER UPDATE OF ProId, LotCantidad ON lotes
+WHEN NEW.ProId IS NOT NULL
+BEGIN
+    INSERT OR REPLACE INTO stock_productos (ProId, Cantidad)
+    SELECT NEW.ProId, COALESCE(SUM(LotCantidad), 0) FROM lotes WHERE ProId = NEW.ProId;
+END;
+
+CREATE TRIGGER tr_lotes_stock_traslado AFTER UPDATE OF ProId ON lotes
+WHEN OLD.ProId IS NOT NULL AND OLD.ProId IS NOT NEW.ProId
+BEGIN
+    INSERT OR REPLACE INTO stock_productos (ProId, Cantidad)
+    SELECT OLD.ProId, COALESCE(SUM(LotCantidad), 0) FROM lotes WHERE ProId = OLD.ProId;
+END;
+
+CREATE TRIGGER tr_lotes_stock_baja AFTER DELETE ON lotes
+WHEN OLD.ProId IS NOT NULL
+BEGIN
+    INSERT OR REPLACE INTO stock_productos (ProId, Cantidad)
+    SELECT OLD.ProId, COALESCE(SUM(LotCantidad), 0) FROM lotes WHERE ProId = OLD.ProId;
+END;
+
 -- ---------------------------------------------------------------- views
 
--- Stock per product: the sum of its lots, 0 for a product without lots. Each
--- sum is read from the lots index on (ProId, LotCantidad) for its product alone:
--- the main window filters this view at every refresh, and a GROUP BY over
--- every lot would be built whole each time. The
--- ODBC driver types an expression column by its first row, so the sum is cast
--- to REAL: an integer 0 first would truncate every quantity after it
+-- Stock per product: the sum of its lots, 0 for a product without lots. The
+-- main window filters this view at every refresh; at a hundred thousand
+-- products summing each product's lots there took longer than the refresh may,
+-- so the sums are kept in stock_productos as the lots change and the view
+-- reads them by key. The ODBC driver types an expression column by its first
+-- row, so the sum is cast to REAL: an integer 0 first would truncate every
+-- quantity after it
 CREATE VIEW cantidad_stock AS
 SELECT p.ProCodigo AS PROCODIGO,
        p.ProDescripcion AS PRODESCRIPCION,
        p.ProMinimo AS PROMINIMO,
-       CAST(COALESCE((SELECT SUM(l.LotCantidad) FROM lotes l WHERE l.ProId = p.ProId), 0)
-            AS REAL) AS CANTIDAD
-FROM productos p;
+       CAST(COALESCE(s.Cantidad, 0) AS REAL) AS CANTIDAD
+FROM productos p
+LEFT JOIN stock_productos s ON s.ProId = p.ProId;
 
 -- Lots with stock that expire from today on, leaving out products that never
 -- expire and lots already expired; the main window lists those within the

@@ -9,6 +9,7 @@
 #include "core/FormRegistry.h"
 #include "forms/RecordsetModel.h"
 #include "forms/ReloadOnActivation.h"
+#include "AlertasPrincipal.h"
 #include "ReglasMenuPrincipal.h"
 #include "core/Traduccion.h"
 #include "core/Usuarios.h"
@@ -76,20 +77,6 @@ std::function<void()> &dataEnvironmentClose()
 {
     static std::function<void()> close;
     return close;
-}
-
-// The alert views name the product code first; an older database whose view
-// does not gets it through the product description.
-Recordset alertRows(const QString &plain, const QString &withCode, const QVariantList &values = {})
-{
-    Recordset rows;
-    if (!AbrirRecordset(plain, rows, values))
-        return rows;
-    if (rows.fieldCount() > 0 && rows.fieldName(0).toUpper() != QLatin1String("PROCODIGO")) {
-        CerrarRecordset(rows);
-        AbrirRecordset(withCode, rows, values);
-    }
-    return rows;
 }
 
 } // namespace
@@ -259,19 +246,10 @@ void frmPrincipal::refrescarAlertas()
     const quint64 cambios = dataChangeCount();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_stockMinimo->setRecordset(alertRows(
-        QStringLiteral("SELECT * FROM cantidad_stock WHERE PROMINIMO>CANTIDAD"),
-        QStringLiteral("SELECT P.PROCODIGO, C.* FROM cantidad_stock C INNER JOIN productos P "
-                       "ON C.PRODESCRIPCION=P.PRODESCRIPCION WHERE C.PROMINIMO>C.CANTIDAD")));
-    if (estado().DiasAviso > 0) {
-        // The lots that expire within the days the tab's caption shows.
-        const QVariantList ultimoDia{QDate::currentDate().addDays(estado().DiasAviso)};
-        m_vencidos->setRecordset(alertRows(
-            QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
-            QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
-                           "ON V.PRODESCRIPCION=P.PRODESCRIPCION WHERE V.LOTVENCIMIENTO <= ?"),
-            ultimoDia));
-    }
+    m_stockMinimo->setOrderedList(LeerStockMinimo(), {});
+    // The lots that expire within the days the tab's caption shows.
+    if (estado().DiasAviso > 0)
+        m_vencidos->setOrderedList(LeerVencimientos(estado().DiasAviso), {});
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
     m_alertasLeidas = true;

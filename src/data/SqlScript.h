@@ -1,5 +1,5 @@
 // Splits a schema script into its statements: each ends with ";" at the end
-// of a line; "--" lines are comments.
+// of a line, a CREATE TRIGGER with its "END;" line; "--" lines are comments.
 #pragma once
 
 #include <QStringList>

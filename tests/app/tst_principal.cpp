@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -249,6 +250,58 @@ private slots:
         window.refrescarAlertas();
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+    }
+
+    // A list longer than the grid's first rows shows them at once and the rest
+    // once read, each with its product code, also from an older database
+    // whose view does not name the code.
+    void longAlertListArrivesWhole_data()
+    {
+        QTest::addColumn<bool>("olderView");
+        QTest::newRow("the program's view") << false;
+        QTest::newRow("an older view without the code") << true;
+    }
+    void longAlertListArrivesWhole()
+    {
+        QFETCH(bool, olderView);
+        estado().DiasAviso = 0;
+        DatabaseConnection &db = *ConexionPrincipal();
+        Recordset view;
+        QVERIFY(db.execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'cantidad_stock'"),
+                           {}, &view)
+                    .ok);
+        const QString programView = view.value(0).toString();
+        if (olderView) {
+            QVERIFY(db.execute(QStringLiteral("DROP VIEW cantidad_stock")).ok);
+            QVERIFY(db.execute(QStringLiteral(
+                                   "CREATE VIEW cantidad_stock AS SELECT p.ProDescripcion AS PRODESCRIPCION, "
+                                   "p.ProMinimo AS PROMINIMO, CAST(COALESCE((SELECT SUM(l.LotCantidad) "
+                                   "FROM lotes l WHERE l.ProId = p.ProId), 0) AS REAL) AS CANTIDAD "
+                                   "FROM productos p"))
+                        .ok);
+        }
+        constexpr int added = 450;
+        QVERIFY(db.execute(QStringLiteral(
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO productos (ProCodigo, ProDescripcion, ProMinimo) "
+                               "SELECT 'M' || i, 'Mínimo ' || i, 5 FROM n")
+                               .arg(added))
+                    .ok);
+        frmPrincipal window;
+        window.refrescarAlertas();
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgStockMinimo"));
+        QVERIFY(grid->model()->rowCount() > 0);
+        QTRY_COMPARE(grid->model()->rowCount(), added + 1);
+        QSet<QString> codes;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            codes.insert(grid->model()->index(row, 0).data().toString());
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM productos WHERE ProCodigo LIKE 'M%'")).ok);
+        if (olderView) {
+            QVERIFY(db.execute(QStringLiteral("DROP VIEW cantidad_stock")).ok);
+            QVERIFY(db.execute(programView).ok);
+        }
+        QCOMPARE(codes.size(), added + 1);
+        QVERIFY(codes.contains(QStringLiteral("A1")) && codes.contains(QStringLiteral("M%1").arg(added)));
     }
 
     void menuItemsOfMissingFormsAreDisabled()

@@ -1089,7 +1089,6 @@ private slots:
         INSERT_KEY(enough, product, {u("Stock: sobrado"), 2, 0});
         INSERT_KEY(noMinimum, product, {u("Stock: sin mínimo"), 0, 0});
         INSERT_KEY(deactivated, product, {u("Stock: desactivado"), 0, 1});
-        Q_UNUSED(withoutLots);
         Q_UNUSED(noMinimum);
         RUN(lot, {twoWarehouses, 1, u("A1"), 4.5});
         RUN(lot, {twoWarehouses, 2, u("A2"), 3.25});
@@ -1097,14 +1096,21 @@ private slots:
         RUN(lot, {enough, 2, u("B2"), 0.0});
         RUN(lot, {deactivated, 1, u("C1"), 3.0});
 
-        FETCH(rows, u("SELECT PRODESCRIPCION, PROMINIMO, CANTIDAD FROM cantidad_stock"), {});
+        // The view's rows of this fixture's products, by description.
+        const auto fixtureStock = [](QList<QVariantList> *fixture) {
+            QList<QVariantList> rows;
+            const QString failure = fetch(u("SELECT PRODESCRIPCION, PROMINIMO, CANTIDAD FROM cantidad_stock"), {}, &rows);
+            for (const QVariantList &row : rows) {
+                if (row.value(0).toString().startsWith(u("Stock: ")))
+                    fixture->append(row);
+            }
+            std::sort(fixture->begin(), fixture->end(), [](const QVariantList &a, const QVariantList &b) {
+                return a.value(0).toString() < b.value(0).toString();
+            });
+            return failure;
+        };
         QList<QVariantList> fixture;
-        for (const QVariantList &row : rows) {
-            if (row.value(0).toString().startsWith(u("Stock: ")))
-                fixture.append(row);
-        }
-        std::sort(fixture.begin(), fixture.end(),
-                  [](const QVariantList &a, const QVariantList &b) { return a.value(0).toString() < b.value(0).toString(); });
+        QVERIFY2(fixtureStock(&fixture).isEmpty(), "the view cannot be read");
         COMPARE_ROWS(fixture, {{u("Stock: desactivado"), 0, 3.0},
                                {u("Stock: dos depósitos"), 10, 7.75},
                                {u("Stock: sin lotes"), 1, 0.0},
@@ -1119,6 +1125,22 @@ private slots:
                 belowFixture.insert(text);
         }
         QCOMPARE(belowFixture, (QSet<QString>{u("Stock: sin lotes"), u("Stock: dos depósitos")}));
+
+        // The sums follow the lots as the saves, annulments and the lots form
+        // change them: a quantity taken out, a lot given to another product,
+        // a lot removed, a lot without a product.
+        RUN(u("UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) - ? WHERE LotNumero = ?"), {4.5, u("A1")});
+        RUN(u("UPDATE lotes SET ProId = ? WHERE LotNumero = ?"), {withoutLots, u("B1")});
+        RUN(u("DELETE FROM lotes WHERE LotNumero = ?"), {u("C1")});
+        RUN(u("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) VALUES (NULL, 1, ?, ?)"), {u("Z1"), 9.0});
+        RUN(u("UPDATE lotes SET LotCantidad = ? WHERE LotNumero = ?"), {2.0, u("Z1")});
+        QList<QVariantList> changed;
+        QVERIFY2(fixtureStock(&changed).isEmpty(), "the view cannot be read");
+        COMPARE_ROWS(changed, {{u("Stock: desactivado"), 0, 0.0},
+                               {u("Stock: dos depósitos"), 10, 3.25},
+                               {u("Stock: sin lotes"), 1, 5.0},
+                               {u("Stock: sin mínimo"), 0, 0.0},
+                               {u("Stock: sobrado"), 2, 0.0}});
     }
 
     void lotsCloseToExpiry_data() { test::addEngineRows(); }

@@ -11,6 +11,7 @@
 #include "data/Dialect.h"
 #include "data/ListRead.h"
 #include "data/RowOrder.h"
+#include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
@@ -25,6 +26,7 @@
 #include <optional>
 
 using namespace pexalo;
+using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
 
@@ -117,7 +119,9 @@ private slots:
     // Every test starts on a fresh fixture table on the row's engine.
     void init()
     {
-        if (!QTest::currentDataTag() || qstrcmp(QTest::currentTestFunction(), "engineIsKnownByItsName") == 0)
+        const QByteArray test = QTest::currentTestFunction();
+        if (!QTest::currentDataTag() || test == "engineIsKnownByItsName"
+            || test == "schemaScriptSplitsIntoStatements")
             return;
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
@@ -129,6 +133,28 @@ private slots:
     }
 
     void cleanup() { CerrarConexion(); }
+
+    void schemaScriptSplitsIntoStatements_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("statements and comments")
+            << u"-- a table\nCREATE TABLE a (\n    x INTEGER\n);\n\nCREATE INDEX i ON a (x);\n"_s
+            << QStringList{u"CREATE TABLE a (\n    x INTEGER\n)"_s, u"CREATE INDEX i ON a (x)"_s};
+        QTest::newRow("a trigger ends at its END")
+            << u"CREATE TRIGGER t AFTER INSERT ON a\nBEGIN\n    DELETE FROM b;\n    DELETE FROM c;\nEND;\n"
+               u"CREATE VIEW v AS SELECT x FROM a;\n"_s
+            << QStringList{u"CREATE TRIGGER t AFTER INSERT ON a\nBEGIN\n    DELETE FROM b;\n    DELETE FROM c;\nEND"_s,
+                           u"CREATE VIEW v AS SELECT x FROM a"_s};
+        QTest::newRow("a last statement without its semicolon")
+            << u"DELETE FROM a;\nDELETE FROM b"_s << QStringList{u"DELETE FROM a"_s, u"DELETE FROM b"_s};
+    }
+    void schemaScriptSplitsIntoStatements()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(splitSqlScript(script), statements);
+    }
 
     void savedQueryWritesAndReadsBack_data() { test::addEngineRows(); }
     void savedQueryWritesAndReadsBack()
