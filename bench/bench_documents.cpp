@@ -30,6 +30,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -178,7 +179,18 @@ struct Engine {
     Lots lots;
     int document = 0;
     qint64 statementsPerSave = 0;
-    long long syncsPerSave = 0;
+    // Each save's own: the save that meets SQLite's automatic checkpoint
+    // syncs twice more, for the log's pages written into the database.
+    std::vector<long long> syncsOfEachSave;
+
+    long long medianSyncs() const
+    {
+        if (syncsOfEachSave.empty())
+            return -1;
+        std::vector<long long> sorted = syncsOfEachSave;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        return sorted[sorted.size() / 2];
+    }
 };
 
 Engine sqliteEngine;
@@ -250,7 +262,7 @@ void runSaves(benchmark::State &state, Engine &engine)
         const long long syncsBefore = syncs;
         const bool ok = pexalo::GuardadoCompra(*engine.connection).guardar(compra);
         engine.statementsPerSave = engine.connection->statementsSent() - statementsBefore;
-        engine.syncsPerSave = syncs - syncsBefore;
+        engine.syncsOfEachSave.push_back(syncs - syncsBefore);
         if (!ok) {
             state.SkipWithError("the save failed");
             break;
@@ -392,7 +404,7 @@ void BarePurchase(benchmark::State &state)
             break;
         }
         bareEngine.statementsPerSave = bare.statements - statementsBefore;
-        bareEngine.syncsPerSave = syncs - syncsBefore;
+        bareEngine.syncsOfEachSave.push_back(syncs - syncsBefore);
     }
 }
 
@@ -426,8 +438,9 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
         pexalo::bench::printRatioGoal("purchase through the save service / SQLite C",
                                       ours / floor, ratioGoal, note);
         pexalo::bench::printRatioGoal(
-            "file syncs per save through the save service", double(sqliteEngine.syncsPerSave),
-            syncGoal, "[SQLite C: " + std::to_string(bareEngine.syncsPerSave) + "]");
+            "file syncs per save through the save service (median)",
+            double(sqliteEngine.medianSyncs()), syncGoal,
+            "[SQLite C: " + std::to_string(bareEngine.medianSyncs()) + "]");
     }
     if (!postgresMissing.isEmpty()) {
         std::printf("  PostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
