@@ -59,22 +59,15 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     iniciar(ConfiguracionDocumento::de(m_d.tipo));
     ui->fraFrames_1->configurar(
         QStringLiteral("o doble clic para agregar productos a la devolución"), false);
-    connect(ui->fraFrames_1, &SeleccionProductos::dialogoPropio, this,
-            &DocumentoBase::omitirProximaRecarga);
     m_lineas = new LineasDocumento(*this, m_d.tipo, ui->lvDevPro);
     m_lineas->pedirLinea = [](QWidget *owner, const PedidoLinea &pedido) {
-        const frmAgregarProducto::Resultado r = frmAgregarProducto::pedir(
-            pedido.entrada, pedido.proId, pedido.depId,
-            pedido.soloSalida ? frmAgregarProducto::Egreso::SoloSalida
-                              : frmAgregarProducto::Egreso::Libre,
-            owner);
-        return RespuestaLinea{r.cancelado, r.cantidad, r.lote, 0};
+        // A returned quantity goes back to its own lot, never to another.
+        RespuestaLinea respuesta = frmAgregarProducto::pedirLinea(owner, pedido);
+        respuesta.otroLote = 0;
+        return respuesta;
     };
-    connect(ui->fraFrames_1, &SeleccionProductos::agregarProducto, this, [this] {
-        omitirProximaRecarga();
-        // The lot dialog offers the lots of the returned document's warehouse.
-        m_lineas->AgregarLinea(ui->fraFrames_1->productoLinea(), m_depIdReferido);
-    });
+    // The lot dialog offers the lots of the returned document's warehouse.
+    ui->fraFrames_1->agregarA(*this, *m_lineas, [this] { return m_depIdReferido; });
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
             &frmDetalleDevolucion::buscarContacto);
     for (QLineEdit *caja : {ui->txtFields_2, ui->txtCliente, ui->txtFields_3, ui->txtFields_4})

@@ -32,22 +32,9 @@ frmDetalleFactura::frmDetalleFactura(QWidget *parent)
     iniciar(ConfiguracionDocumento::de(TipoDocumento::Compra));
     ui->fraProductos->configurar(QStringLiteral("o doble clic para agregar productos a la compra"),
                                  true);
-    connect(ui->fraProductos, &SeleccionProductos::dialogoPropio, this,
-            &DocumentoBase::omitirProximaRecarga);
     m_lineas = new LineasDocumento(*this, TipoDocumento::Compra, ui->lvFacPro);
-    m_lineas->pedirLinea = [](QWidget *owner, const PedidoLinea &pedido) {
-        const frmAgregarProducto::Resultado r = frmAgregarProducto::pedir(
-            pedido.entrada, pedido.proId, pedido.depId,
-            pedido.soloSalida ? frmAgregarProducto::Egreso::SoloSalida
-                              : frmAgregarProducto::Egreso::Libre,
-            owner);
-        return RespuestaLinea{r.cancelado, r.cantidad, r.lote, r.conOtroLote ? r.otroLote : 0};
-    };
-    connect(ui->fraProductos, &SeleccionProductos::agregarProducto, this, [this] {
-        // Coming back from the lot dialog reads nothing again.
-        omitirProximaRecarga();
-        m_lineas->AgregarLinea(ui->fraProductos->productoLinea(), depositoDeLineas());
-    });
+    m_lineas->pedirLinea = &frmAgregarProducto::pedirLinea;
+    ui->fraProductos->agregarA(*this, *m_lineas, [this] { return depositoDeLineas(); });
 }
 
 frmDetalleFactura::~frmDetalleFactura() = default;

@@ -74,14 +74,12 @@ frmDetallePresupuesto::frmDetallePresupuesto(QWidget *parent)
 
     ui->fraFrames_1->configurar(QStringLiteral("o doble clic para agregar productos al presupuesto"),
                                 false);
-    connect(ui->fraFrames_1, &SeleccionProductos::dialogoPropio, this,
-            &DocumentoBase::omitirProximaRecarga);
     m_lineas = new LineasDocumento(*this, TipoDocumento::Presupuesto, ui->lvPrePro);
     m_lineas->pedirLinea = [](QWidget *owner, const PedidoLinea &pedido) {
         return frmAgregarProductoPresupuesto::pedir(owner, pedido.proId);
     };
-    connect(ui->fraFrames_1, &SeleccionProductos::agregarProducto, this,
-            [this] { m_lineas->AgregarLinea(ui->fraFrames_1->productoLinea(), 0); });
+    // A quote moves no stock: its lines name no warehouse.
+    ui->fraFrames_1->agregarA(*this, *m_lineas, [] { return 0; });
 
     elegirCliente = [](QWidget *owner, const QString &nombre) {
         return frmGrillaContactos::elegir(QStringLiteral("Clientes"), nombre, owner);

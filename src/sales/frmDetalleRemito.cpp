@@ -44,21 +44,10 @@ frmDetalleRemito::frmDetalleRemito(QWidget *parent)
     iniciar(ConfiguracionDocumento::de(TipoDocumento::Remito));
     ui->fraProductos->configurar(QStringLiteral("o doble clic para agregar productos al remito"),
                                  true);
-    connect(ui->fraProductos, &SeleccionProductos::dialogoPropio, this,
-            &DocumentoBase::omitirProximaRecarga);
     m_lineas = new LineasDocumento(*this, TipoDocumento::Remito, ui->lvRemPro);
-    m_lineas->pedirLinea = [](QWidget *owner, const PedidoLinea &pedido) {
-        const frmAgregarProducto::Resultado r = frmAgregarProducto::pedir(
-            pedido.entrada, pedido.proId, pedido.depId,
-            pedido.soloSalida ? frmAgregarProducto::Egreso::SoloSalida
-                              : frmAgregarProducto::Egreso::Libre,
-            owner);
-        return RespuestaLinea{r.cancelado, r.cantidad, r.lote, r.conOtroLote ? r.otroLote : 0};
-    };
-    connect(ui->fraProductos, &SeleccionProductos::agregarProducto, this, [this] {
-        omitirProximaRecarga();
-        m_lineas->AgregarLinea(ui->fraProductos->productoLinea(),
-                               ListaDatos::valor(ui->dtcDepositoOrigen).toInt());
+    m_lineas->pedirLinea = &frmAgregarProducto::pedirLinea;
+    ui->fraProductos->agregarA(*this, *m_lineas, [this] {
+        return ListaDatos::valor(ui->dtcDepositoOrigen).toInt();
     });
     elegirCliente = [](QWidget *owner, const QString &nombre) {
         return frmGrillaContactos::elegir(QStringLiteral("Clientes"), nombre, owner);

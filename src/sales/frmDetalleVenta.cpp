@@ -48,20 +48,10 @@ frmDetalleVenta::frmDetalleVenta(QWidget *parent)
     limitarTecleo(ui->txtCliente, 20);
     ui->fraFrames_1->configurar(QStringLiteral("o doble clic para agregar productos a la venta"),
                                 false);
-    connect(ui->fraFrames_1, &SeleccionProductos::dialogoPropio, this,
-            &DocumentoBase::omitirProximaRecarga);
     m_lineas = new LineasDocumento(*this, TipoDocumento::Venta, ui->lvVenPro);
-    m_lineas->pedirLinea = [](QWidget *owner, const PedidoLinea &pedido) {
-        const frmAgregarProducto::Resultado r = frmAgregarProducto::pedir(
-            pedido.entrada, pedido.proId, pedido.depId,
-            pedido.soloSalida ? frmAgregarProducto::Egreso::SoloSalida
-                              : frmAgregarProducto::Egreso::Libre,
-            owner);
-        return RespuestaLinea{r.cancelado, r.cantidad, r.lote, r.conOtroLote ? r.otroLote : 0};
-    };
-    connect(ui->fraFrames_1, &SeleccionProductos::agregarProducto, this, [this] {
-        m_lineas->AgregarLinea(ui->fraFrames_1->productoLinea(),
-                               ListaDatos::valor(ui->dtcDepositoOrigen).toInt());
+    m_lineas->pedirLinea = &frmAgregarProducto::pedirLinea;
+    ui->fraFrames_1->agregarA(*this, *m_lineas, [this] {
+        return ListaDatos::valor(ui->dtcDepositoOrigen).toInt();
     });
 
     // Enter in the customer box opens the pick list, then moves on.

@@ -102,6 +102,13 @@ frmAgregarProducto::Resultado frmAgregarProducto::pedir(bool agregando, int proi
     return dialog.resultado();
 }
 
+RespuestaLinea frmAgregarProducto::pedirLinea(QWidget *owner, const PedidoLinea &pedido)
+{
+    const Resultado r = pedir(pedido.entrada, pedido.proId, pedido.depId,
+                              pedido.soloSalida ? Egreso::SoloSalida : Egreso::Libre, owner);
+    return RespuestaLinea{r.cancelado, r.cantidad, r.lote, r.conOtroLote ? r.otroLote : 0};
+}
+
 QLineEdit *frmAgregarProducto::txtCantidad()
 {
     cargar();

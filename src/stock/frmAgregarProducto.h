@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/Recordset.h"
+#include "forms/LineasDocumento.h"
 
 #include <QDialog>
 
@@ -51,6 +52,9 @@ public:
     // refers to.
     static Resultado pedir(bool agregando, int proid, int depid, Egreso egreso = Egreso::Libre,
                            QWidget *parent = nullptr);
+    // The document forms' line dialog (LineasDocumento::pedirLinea): the
+    // request asked through pedir, its answer as the line list takes it.
+    static RespuestaLinea pedirLinea(QWidget *owner, const PedidoLinea &pedido);
 
     // The inputs are read when the dialog loads: on its first showing or the
     // first use of one of its controls below, whichever comes first.

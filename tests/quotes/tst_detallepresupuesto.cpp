@@ -17,6 +17,7 @@
 #include "quotes/frmDetallePresupuesto.h"
 #include "quotes/frmPresupuestos.h"
 
+#include "catalogue/picklists/SeleccionProductos.h"
 #include "core/FormRegistry.h"
 
 #include <QApplication>
@@ -320,6 +321,44 @@ private slots:
                  u"dtcConcepto1 dtcConcepto2 dtcConcepto3 dtcLugar dtcMoneda1 dtcMoneda2 "
                  u"dtcMoneda3 dtcSaludo dtpFecha txtCliente txtFields_1"_s);
         QCOMPARE(sink.texts(), QStringList());
+    }
+
+    void volverDelDialogoConservaLaBusqueda_data() { addEngineRows(); }
+
+    // Coming back from the quantity dialog reads none of the form's lists
+    // again: the search typed in the product grid and its current product
+    // stay for the next line.
+    void volverDelDialogoConservaLaBusqueda()
+    {
+        frmDetallePresupuesto form;
+        nuevo(form);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget dialogo;
+        form.lineas().pedirLinea = [&dialogo](QWidget *, const PedidoLinea &) {
+            // Stands in for the modal dialog: it takes the activation away.
+            dialogo.show();
+            dialogo.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dialogo))
+                qWarning("the stand-in dialog never became active");
+            dialogo.hide();
+            RespuestaLinea r;
+            r.cancelado = false;
+            r.cantidad = u"2"_s;
+            return r;
+        };
+        QAbstractItemView *grilla = productGrid(&form);
+        grilla->setFocus();
+        for (const QChar tecla : u"tu"_s)
+            QTest::sendKeyEvent(QTest::Click, grilla, Qt::Key_unknown, QString(tecla), {});
+        QTest::keyClick(grilla, Qt::Key_Return);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(lines(&form, u"lvPrePro"_s), QStringList{u"U1|Tuerca|1|2|2"_s});
+        auto *marco = form.findChild<SeleccionProductos *>();
+        QCOMPARE(marco->textoBusqueda(), u"tu"_s);
+        QCOMPARE(marco->valorActual(u"ProDescripcion"_s).toString(), u"Tuerca"_s);
     }
 
     void numeroPropuesto_data()

@@ -5,6 +5,7 @@
 #include "ProductosActivos.h"
 #include "frmBuscarProductos.h"
 #include "core/FormRegistry.h"
+#include "forms/DocumentoBase.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
 
@@ -68,6 +69,18 @@ void SeleccionProductos::configurar(const QString &leyendaAgregar, bool conNuevo
     ui->cmdNuevoProducto->setVisible(conNuevoProducto);
     ui->dtgProductos->installEventFilter(this);
     ui->txtCodigoBarraAgregar->installEventFilter(this);
+}
+
+void SeleccionProductos::agregarA(DocumentoBase &documento, LineasDocumento &lineas,
+                                  std::function<int()> deposito)
+{
+    connect(this, &SeleccionProductos::dialogoPropio, &documento,
+            &DocumentoBase::omitirProximaRecarga);
+    connect(this, &SeleccionProductos::agregarProducto, &documento,
+            [this, &documento, &lineas, deposito = std::move(deposito)] {
+                documento.omitirProximaRecarga();
+                lineas.AgregarLinea(productoLinea(), deposito());
+            });
 }
 
 void SeleccionProductos::cargar()

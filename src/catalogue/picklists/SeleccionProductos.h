@@ -23,6 +23,7 @@ class SeleccionProductos;
 
 namespace pexalo {
 
+class DocumentoBase;
 class RecordsetModel;
 
 class SeleccionProductos : public QGroupBox {
@@ -37,6 +38,14 @@ public:
     // Enter filter is installed: the grid and the bar-code box act on Enter
     // first, then the form moves on to the next control.
     void configurar(const QString &leyendaAgregar, bool conNuevoProducto);
+
+    // A document form's use of the frame: Enter or a double click adds the
+    // current product to the form's lines, through the line dialog for the
+    // warehouse `deposito` gives at that moment. Coming back from that dialog,
+    // or from one of the frame's own, reads none of the form's lists again, so
+    // the search typed and the current product stay for the next line.
+    void agregarA(DocumentoBase &documento, LineasDocumento &lineas,
+                  std::function<int()> deposito);
 
     // Fills the grid with every active product (the form's Actualizar), in
     // description order as the incremental search compares them. The search
