@@ -2,6 +2,7 @@
 
 #include "Conexiones.h"
 #include "Dialect.h"
+#include "SqliteDirect.h"
 #include "platform/MessageSink.h"
 
 #include <QDate>
@@ -81,26 +82,6 @@ QVariant valueOf(sqlite3_stmt *statement, int column, QMetaType type)
         return time.isValid() ? QVariant(time) : QVariant(type);
     }
     default: return textOf(statement, column);
-    }
-}
-
-int bind(sqlite3_stmt *statement, int position, const QVariant &value)
-{
-    if (value.isNull())
-        return sqlite3_bind_null(statement, position);
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Bool: return sqlite3_bind_int64(statement, position, value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return sqlite3_bind_double(statement, position, value.toDouble());
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, position, text.constData(), int(text.size()),
-                                 SQLITE_TRANSIENT);
-    }
     }
 }
 
@@ -210,7 +191,7 @@ std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sq
         return failed("cannot prepare the statement");
     const std::unique_ptr<Dialect> dialect = Dialect::embedded();
     for (int i = 0; i < values.size(); ++i) {
-        if (bind(rest->statement, i + 1, dialect->bindable(values.at(i))) != SQLITE_OK)
+        if (bindSqliteValue(rest->statement, i + 1, dialect->bindable(values.at(i))) != SQLITE_OK)
             return failed("cannot bind a value");
     }
     QStringList names;

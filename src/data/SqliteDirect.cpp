@@ -18,9 +18,11 @@ bool changesRows(const QString &sql)
         || start.compare(QLatin1String("DELETE"), Qt::CaseInsensitive) == 0;
 }
 
-// Bound as the ODBC path binds them: whole numbers as integers, reals,
-// bytes as a blob, Null, and anything else as its text.
-int bind(sqlite3_stmt *statement, int index, const QVariant &value)
+thread_local sqlite3 *lastOpened = nullptr;
+
+} // namespace
+
+int bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return sqlite3_bind_null(statement, index);
@@ -56,10 +58,6 @@ int bind(sqlite3_stmt *statement, int index, const QVariant &value)
     return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
                                SQLITE_TRANSIENT, SQLITE_UTF8);
 }
-
-thread_local sqlite3 *lastOpened = nullptr;
-
-} // namespace
 
 void noteOpenedSqlite(sqlite3 *database)
 {
@@ -148,7 +146,7 @@ std::optional<SqliteDirect::Result> SqliteDirect::run(const QString &sql, const 
     }
     int rc = SQLITE_OK;
     for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
-        rc = bind(statement, i + 1, values.at(i));
+        rc = bindSqliteValue(statement, i + 1, values.at(i));
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) {

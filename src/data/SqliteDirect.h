@@ -45,6 +45,10 @@ private:
     std::unordered_map<QString, sqlite3_stmt *> m_statements;
 };
 
+// Binds a value as the ODBC path binds it: whole numbers as integers, reals,
+// bytes as a blob, Null, and anything else as its text. An SQLite result code.
+int bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value);
+
 // The SQLite connection this thread opened last, whichever driver opened it;
 // read right after a connection opens, it is that connection's. Forgotten with
 // forgetLastOpenedSqlite(), so that a connection that opened none sees none.
