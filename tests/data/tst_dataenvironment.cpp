@@ -3,6 +3,7 @@
 // grid and field, lists that show one column and give another, adding and
 // changing rows through updatable commands, and hierarchical commands.
 #include "support/RecordingMessageSink.h"
+#include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace pexalo;
+using pexalo::test::ejecutar;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -39,20 +41,10 @@ QStringList filledTables()
            "presupuestos_productos recibos"_s.split(u' ');
 }
 
-// A statement on the main connection, as another form or workstation runs it.
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
-
 bool runAll(const QStringList &statements)
 {
     return std::all_of(statements.begin(), statements.end(),
-                       [](const QString &sql) { return run(sql); });
+                       [](const QString &sql) { return ejecutar(sql); });
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values = {})
@@ -146,8 +138,8 @@ private slots:
         QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
         AbrirConexion(engine.dataSource);
         for (const QString &table : filledTables())
-            QVERIFY(run(u"DELETE FROM "_s + table));
-        QVERIFY(run(u"DELETE FROM usuarios WHERE UsuId <> 1"_s));
+            QVERIFY(ejecutar(u"DELETE FROM "_s + table));
+        QVERIFY(ejecutar(u"DELETE FROM usuarios WHERE UsuId <> 1"_s));
         m_environment = std::make_unique<DataEnvironment>();
         m_environment->setDataSource(engine.dataSource);
         // A database error box that no test asked for is a failure.
@@ -221,7 +213,7 @@ private slots:
         QCOMPARE(products.recordCount(), 0);
         // Written and committed by the main connection, which is not the
         // data environment's.
-        QVERIFY(run(u"INSERT INTO productos (ProDescripcion) VALUES (?)"_s, {u"Yerba"_s}));
+        QVERIFY(ejecutar(u"INSERT INTO productos (ProDescripcion) VALUES (?)"_s, {u"Yerba"_s}));
         QCOMPARE(products.recordCount(), 0);
         QVERIFY(products.requery());
         QCOMPARE(texts(products, u"ProDescripcion"_s), QStringList{u"Yerba"_s});
@@ -230,7 +222,7 @@ private slots:
     void statementCannotBeSetWhileOpen_data() { test::addEngineRows(); }
     void statementCannotBeSetWhileOpen()
     {
-        QVERIFY(run(u"INSERT INTO categorias (CatDescripcion) VALUES ('Bebidas')"_s));
+        QVERIFY(ejecutar(u"INSERT INTO categorias (CatDescripcion) VALUES ('Bebidas')"_s));
         Command &categories = m_environment->command(u"Categorias"_s);
         QVERIFY(categories.open());
         const QString held = categories.statement().sql;
@@ -369,7 +361,7 @@ private slots:
         QVERIFY(categories->boundText().isEmpty());
 
         // A list that takes typing gives what was typed when no row holds it.
-        QVERIFY(run(u"INSERT INTO lotes (LotUbicacion) VALUES ('Estante A')"_s));
+        QVERIFY(ejecutar(u"INSERT INTO lotes (LotUbicacion) VALUES ('Estante A')"_s));
         QComboBox locations;
         locations.setEditable(true);
         ListBinding *location = bind(&locations, m_environment->command(u"CLotesUbicaciones"_s),
@@ -490,7 +482,7 @@ private slots:
         QFETCH(QString, existing);
         QFETCH(QVariantMap, entered);
         QFETCH(QString, table);
-        QVERIFY(run(existing));
+        QVERIFY(ejecutar(existing));
         const QString count = u"SELECT COUNT(*) FROM "_s + table;
         const int storedBefore = scalar(count).toInt();
         Command &editing = m_environment->command(command);
@@ -614,7 +606,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, insert);
         QFETCH(QString, field);
-        QVERIFY(run(insert));
+        QVERIFY(ejecutar(insert));
         Command &rows = m_environment->command(command);
         const QString before = text(rows.value(0, field));
         QVERIFY(!rows.addNew());
@@ -652,9 +644,9 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, flag);
         const QString insert = u"INSERT INTO %1 (%2, %3) VALUES (?, ?)"_s.arg(table, field, flag);
-        QVERIFY(run(insert, {u"Gamma"_s, 0}));
-        QVERIFY(run(insert, {u"Alfa"_s, 1}));
-        QVERIFY(run(insert, {u"beta"_s, 0}));
+        QVERIFY(ejecutar(insert, {u"Gamma"_s, 0}));
+        QVERIFY(ejecutar(insert, {u"Alfa"_s, 1}));
+        QVERIFY(ejecutar(insert, {u"beta"_s, 0}));
         QCOMPARE(texts(m_environment->command(command), field),
                  (QStringList{u"beta"_s, u"Gamma"_s}));
     }
@@ -754,13 +746,13 @@ private slots:
         QFETCH(QString, field);
         QFETCH(bool, ordered);
         QFETCH(QStringList, expected);
-        QVERIFY(run(u"DELETE FROM vinculos WHERE VinId > 3"_s));
+        QVERIFY(ejecutar(u"DELETE FROM vinculos WHERE VinId > 3"_s));
         QVERIFY(runAll(setup));
         QStringList values = texts(m_environment->command(command), field);
         if (!ordered)
             values.sort();
         QCOMPARE(values, expected);
-        QVERIFY(run(u"DELETE FROM vinculos WHERE VinId > 3"_s));
+        QVERIFY(ejecutar(u"DELETE FROM vinculos WHERE VinId > 3"_s));
     }
 
     // Each value once whatever its letter case, the missing value first.
@@ -784,7 +776,7 @@ private slots:
         const QVariantList values{u"litro"_s, u"Kg"_s, QVariant(), u"KG"_s, u"Litro"_s,
                                   u"Ñandú"_s};
         for (int i = 0; i < values.size(); ++i) {
-            QVERIFY(run(u"INSERT INTO productos (ProDescripcion, %1) VALUES (?, ?)"_s.arg(column),
+            QVERIFY(ejecutar(u"INSERT INTO productos (ProDescripcion, %1) VALUES (?, ?)"_s.arg(column),
                         {u"P%1"_s.arg(i), values.at(i)}));
         }
         QStringList listed = texts(m_environment->command(command), column);
@@ -798,7 +790,7 @@ private slots:
     {
         for (const QVariant &name :
              QVariantList{u"bruno"_s, u"Carla"_s, u"Ana"_s, QVariant(), u"ANA"_s, u"bruno"_s})
-            QVERIFY(run(u"INSERT INTO remitos (RemNomSolicitante) VALUES (?)"_s, {name}));
+            QVERIFY(ejecutar(u"INSERT INTO remitos (RemNomSolicitante) VALUES (?)"_s, {name}));
         QStringList names
             = texts(m_environment->command(u"Solicitantes"_s), u"RemNomSolicitante"_s);
         for (QString &name : names)
@@ -934,11 +926,11 @@ private slots:
                         u"INSERT INTO sectores (SecId, SecDescripcion) VALUES (1, 'Ventas')"_s,
                         u"INSERT INTO productos (ProId, ProDescripcion) VALUES (1, 'Tornillo')"_s,
                         u"INSERT INTO productos (ProId, ProDescripcion) VALUES (2, 'Tuerca')"_s}));
-        QVERIFY(run(insertDocument, {1, QDate(2026, 1, 10)}));
-        QVERIFY(run(insertDocument, {2, QDate(2026, 1, 5)}));
-        QVERIFY(run(insertLine, {1, 1, 10.0, 2.0}));
-        QVERIFY(run(insertLine, {1, 2, 1.5, 4.0}));
-        QVERIFY(run(insertLine, {2, 1, 7.0, 1.0}));
+        QVERIFY(ejecutar(insertDocument, {1, QDate(2026, 1, 10)}));
+        QVERIFY(ejecutar(insertDocument, {2, QDate(2026, 1, 5)}));
+        QVERIFY(ejecutar(insertLine, {1, 1, 10.0, 2.0}));
+        QVERIFY(ejecutar(insertLine, {1, 2, 1.5, 4.0}));
+        QVERIFY(ejecutar(insertLine, {2, 1, 7.0, 1.0}));
 
         const RecordTree &total = m_environment->command(command).tree();
         QCOMPARE(total.rowCount(), 1);

@@ -5,6 +5,7 @@
 // categories' bulk delete, the warehouse code, the Yes/No column, printing,
 // the warehouse form's translation, and how the grid model searches its rows.
 #include "support/FormDriver.h"
+#include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -86,15 +87,6 @@ const QStringList allForms{u"frmMantSectores"_s, u"frmMantCategorias"_s,
 const QStringList boundForms{u"frmMantSectores"_s, u"frmMantCategorias"_s,
                              u"frmMantDepositos"_s};
 
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
-
 // The rows as stored, in key order (a warehouse's key is its typed code).
 QStringList stored(const QString &form, const QString &column = {})
 {
@@ -117,10 +109,10 @@ void insert(const QString &form, const QStringList &descriptions)
     int code = 0;
     for (const QString &description : descriptions) {
         if (table.table == u"depositos")
-            QVERIFY(run(u"INSERT INTO depositos (DepId, DepNombre) VALUES (?, ?)"_s,
+            QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre) VALUES (?, ?)"_s,
                         {++code, description}));
         else
-            QVERIFY(run(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(table.table, table.description),
+            QVERIFY(ejecutar(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(table.table, table.description),
                         {description}));
     }
 }
@@ -305,7 +297,7 @@ private slots:
         AbrirConexion(engine.dataSource);
         for (const QString &table : {u"productos"_s, u"sectores"_s, u"categorias"_s,
                                     u"centrosdecosto"_s, u"depositos"_s})
-            QVERIFY(run(u"DELETE FROM "_s + table));
+            QVERIFY(ejecutar(u"DELETE FROM "_s + table));
         m_environment = std::make_unique<DataEnvironment>();
         m_environment->setDataSource(engine.dataSource, {});
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
@@ -724,7 +716,7 @@ private slots:
         RecordingMessageSink messages;
         press(opened.get(), u"Editar"_s);
         type(field(opened.get(), 1), u"Centro"_s);
-        QVERIFY(run(u"DELETE FROM "_s + tableOf(form).table));
+        QVERIFY(ejecutar(u"DELETE FROM "_s + tableOf(form).table));
         press(opened.get(), u"Guardar"_s);
 
         QCOMPARE(messages.messages.size(), 1);
@@ -800,7 +792,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(bool, startDeactivated);
         insert(form, {u"Central"_s});
-        QVERIFY(run(u"UPDATE %1 SET %2 = ?"_s.arg(tableOf(form).table, flagOf(form)),
+        QVERIFY(ejecutar(u"UPDATE %1 SET %2 = ?"_s.arg(tableOf(form).table, flagOf(form)),
                     {startDeactivated ? 1 : 0}));
         Form opened = open(form);
         QCOMPARE(flag(opened.get())->isChecked(), startDeactivated);
@@ -828,7 +820,7 @@ private slots:
     {
         QFETCH(QString, form);
         insert(form, {u"Central"_s});
-        QVERIFY(run(u"UPDATE %1 SET %2 = 1"_s.arg(tableOf(form).table, flagOf(form))));
+        QVERIFY(ejecutar(u"UPDATE %1 SET %2 = 1"_s.arg(tableOf(form).table, flagOf(form))));
         Form opened = open(form);
         typeNew(opened.get(), u"Norte"_s);
         press(opened.get(), u"Guardar"_s);
@@ -1093,12 +1085,12 @@ private slots:
         QFETCH(MessageAnswer, answer);
         QFETCH(QStringList, remaining);
         insert(u"frmMantCategorias"_s, {u"Activa"_s, u"Libre"_s, u"Usada"_s});
-        QVERIFY(run(u"UPDATE categorias SET CatDesactivada = 1 "
+        QVERIFY(ejecutar(u"UPDATE categorias SET CatDesactivada = 1 "
                     "WHERE CatDescripcion <> 'Activa'"_s));
-        QVERIFY(run(u"INSERT INTO productos (ProDescripcion, CatId) "
+        QVERIFY(ejecutar(u"INSERT INTO productos (ProDescripcion, CatId) "
                     "SELECT 'Yerba', CatId FROM categorias WHERE CatDescripcion = 'Usada'"_s));
         // A product without a category must not keep the others.
-        QVERIFY(run(u"INSERT INTO productos (ProDescripcion) VALUES ('Sin categoría')"_s));
+        QVERIFY(ejecutar(u"INSERT INTO productos (ProDescripcion) VALUES ('Sin categoría')"_s));
         Form opened = open(u"frmMantCategorias"_s);
         RecordingMessageSink messages;
         messages.answers = {answer};
@@ -1180,7 +1172,7 @@ private slots:
         QFETCH(int, idioma);
         QFETCH(QStringList, shown);
         insert(form, {u"Alfa"_s, u"Beta"_s});
-        QVERIFY(run(u"UPDATE %1 SET %2 = 1 WHERE %3 = 'Beta'"_s.arg(
+        QVERIFY(ejecutar(u"UPDATE %1 SET %2 = 1 WHERE %3 = 'Beta'"_s.arg(
             tableOf(form).table, flagOf(form), tableOf(form).description)));
         estado().IdiomaActual = idioma;
         Form opened = open(form);

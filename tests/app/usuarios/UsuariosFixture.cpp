@@ -1,4 +1,5 @@
 #include "UsuariosFixture.h"
+#include "support/ConsultasPrueba.h"
 
 #include "support/RecordingMessageSink.h"
 
@@ -47,31 +48,14 @@ void startUsuariosRow(const TestEngine &engine, const QHash<QString, QString> &i
     const QString installError = installErrors.value(engine.name);
     QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
     AbrirConexion(engine.dataSource);
-    QVERIFY(run(u"DELETE FROM usuarios_permisos"_s));
-    QVERIFY(run(u"DELETE FROM usuarios"_s));
-}
-
-bool run(const QString &sql, const QVariantList &values)
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
-
-QVariant scalar(const QString &sql, const QVariantList &values)
-{
-    Recordset rows;
-    if (!ConexionPrincipal()->execute(sql, values, &rows).ok || rows.eof())
-        return {};
-    return rows.value(0);
+    QVERIFY(ejecutar(u"DELETE FROM usuarios_permisos"_s));
+    QVERIFY(ejecutar(u"DELETE FROM usuarios"_s));
 }
 
 int insertUser(const QString &login, const QVariant &password, const QString &name,
                bool deactivated)
 {
-    run(u"INSERT INTO usuarios (UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) "
+    ejecutar(u"INSERT INTO usuarios (UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) "
         "VALUES (?, ?, ?, ?)"_s,
         {login, password, name, deactivated ? 1 : 0});
     return userId(login);
@@ -79,12 +63,12 @@ int insertUser(const QString &login, const QVariant &password, const QString &na
 
 int userId(const QString &login)
 {
-    return scalar(u"SELECT UsuId FROM usuarios WHERE UsuLogin = ?"_s, {login}).toInt();
+    return valor(u"SELECT UsuId FROM usuarios WHERE UsuLogin = ?"_s, {login}).toInt();
 }
 
 QVariant storedPassword(int usuId)
 {
-    return scalar(u"SELECT UsuPassword FROM usuarios WHERE UsuId = ?"_s, {usuId});
+    return valor(u"SELECT UsuPassword FROM usuarios WHERE UsuId = ?"_s, {usuId});
 }
 
 QStringList storedUsers()

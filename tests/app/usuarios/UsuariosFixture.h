@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/TestEngines.h"
+#include "support/ConsultasPrueba.h"
 
 #include <QApplication>
 #include <QHash>
@@ -26,12 +27,6 @@ QHash<QString, QString> prepareUsuariosEngines();
 // For the current data row: the engine's connection, with no users and no
 // granted permissions (the modules and permissions of the schema stay).
 void startUsuariosRow(const TestEngine &engine, const QHash<QString, QString> &installErrors);
-
-// A statement on the main connection; false (with a warning) when it fails.
-bool run(const QString &sql, const QVariantList &values = {});
-
-// The first value of a statement's first row; invalid without a row.
-QVariant scalar(const QString &sql, const QVariantList &values = {});
 
 // Stores a user and returns its UsuId.
 int insertUser(const QString &login, const QVariant &password, const QString &name,

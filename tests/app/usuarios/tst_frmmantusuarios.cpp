@@ -230,7 +230,7 @@ private slots:
     void withoutUsersThePermissionsStayClosed_data() { test::addEngineRows(); }
     void withoutUsersThePermissionsStayClosed()
     {
-        QVERIFY(test::run(u"DELETE FROM usuarios"_s));
+        QVERIFY(test::ejecutar(u"DELETE FROM usuarios"_s));
         auto form = open();
         // Nor Editar: there is no user to change.
         QCOMPARE(enabledControls(form.get()), u"Nuevo Actualizar Atras |  |"_s);
@@ -504,7 +504,7 @@ private slots:
     {
         auto form = open();
         chooseLogin(form.get(), u"juan"_s);
-        QVERIFY(test::run(u"DELETE FROM usuarios WHERE UsuLogin = 'juan'"_s));
+        QVERIFY(test::ejecutar(u"DELETE FROM usuarios WHERE UsuLogin = 'juan'"_s));
         const QStringList before = test::storedUsers();
         RecordingMessageSink messages;
         editAndSave(form.get(), u"Juan Pérez"_s);

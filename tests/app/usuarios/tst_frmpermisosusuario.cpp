@@ -104,7 +104,7 @@ private slots:
         test::startUsuariosRow(engine, m_installErrors);
         m_juan = test::insertUser(u"juan"_s, QString(), u"Juan Pérez"_s);
         m_ana = test::insertUser(u"ana"_s, QString(), u"Ana Gómez"_s);
-        QVERIFY(test::run(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 5, 11)"_s,
+        QVERIFY(test::ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 5, 11)"_s,
                           {m_ana}));
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
@@ -114,7 +114,7 @@ private slots:
     void loadShowsTheUserAndItsGrants_data() { test::addEngineRows(); }
     void loadShowsTheUserAndItsGrants()
     {
-        QVERIFY(test::run(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 3, 9), "
+        QVERIFY(test::ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 3, 9), "
                           "(?, 1, 2)"_s,
                           {m_juan, m_juan}));
         auto form = open(m_juan, u"juan"_s);
@@ -133,11 +133,11 @@ private slots:
     void moduleFillsItsPermissions_data() { test::addEngineRows(); }
     void moduleFillsItsPermissions()
     {
-        QVERIFY(test::run(u"UPDATE permisos SET Descripcion = ? WHERE PerId = 3"_s,
+        QVERIFY(test::ejecutar(u"UPDATE permisos SET Descripcion = ? WHERE PerId = 3"_s,
                           {u"Todas las órdenes de compra"_s}));
-        QVERIFY(test::run(u"UPDATE permisos SET Descripcion = ? WHERE PerId = 6"_s,
+        QVERIFY(test::ejecutar(u"UPDATE permisos SET Descripcion = ? WHERE PerId = 6"_s,
                           {u"Autoriza órdenes"_s}));
-        QVERIFY(test::run(u"INSERT INTO modulos (ModId, Nombre) VALUES (7, ?)"_s, {u"Vacío"_s}));
+        QVERIFY(test::ejecutar(u"INSERT INTO modulos (ModId, Nombre) VALUES (7, ?)"_s, {u"Vacío"_s}));
         auto form = open(m_juan, u"juan"_s);
 
         pick(modulos(form.get()), u"Compras"_s);
@@ -154,7 +154,7 @@ private slots:
         pick(modulos(form.get()), u"Vacío"_s);
         QCOMPARE(permisos(form.get())->count(), 0);
         QCOMPARE(label(form.get(), u"lblDescripcionModulo"_s), QString());
-        QVERIFY(test::run(u"DELETE FROM modulos WHERE ModId = 7"_s));
+        QVERIFY(test::ejecutar(u"DELETE FROM modulos WHERE ModId = 7"_s));
     }
 
     // However long the descriptions, each control keeps its own room: the
@@ -168,7 +168,7 @@ private slots:
     {
         // As long as the column holds.
         const QString longText = QStringList(7, u"Todas las operaciones de compras"_s).join(u' ');
-        QVERIFY(test::run(u"UPDATE permisos SET Descripcion = ? WHERE ModId = 2"_s, {longText}));
+        QVERIFY(test::ejecutar(u"UPDATE permisos SET Descripcion = ? WHERE ModId = 2"_s, {longText}));
         auto form = open(m_juan, u"juan"_s);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         choose(form.get(), u"Compras"_s, u"Autorizar"_s);
@@ -285,7 +285,7 @@ private slots:
     void gridRowChoosesItsModuleAndPermission_data() { test::addEngineRows(); }
     void gridRowChoosesItsModuleAndPermission()
     {
-        QVERIFY(test::run(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 2, 4)"_s,
+        QVERIFY(test::ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 2, 4)"_s,
                           {m_ana}));
         auto form = open(m_ana, u"ana"_s);
         QCOMPARE(test::gridRows(grid(form.get())),

@@ -6,6 +6,7 @@
 // kinds offered, a read-only user through the buttons and through the entry
 // other forms call, and the printed list.
 #include "support/FormDriver.h"
+#include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -49,15 +50,6 @@ const QStringList textColumns{
     u"EmpProvinciaEstado"_s, u"EmpPais"_s,
 };
 
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
-
 Recordset select(const QString &sql)
 {
     Recordset rows;
@@ -74,7 +66,7 @@ void insert(const QString &name, const QVariantMap &columns = {})
     if (!values.contains(u"VinId"_s))
         values.insert(u"VinId"_s, 1);
     const QStringList names = values.keys();
-    QVERIFY(run(u"INSERT INTO contactos (%1) VALUES (%2)"_s.arg(
+    QVERIFY(ejecutar(u"INSERT INTO contactos (%1) VALUES (%2)"_s.arg(
                     names.join(u", "_s), QStringList(names.size(), u"?"_s).join(u", "_s)),
                 values.values()));
 }
@@ -127,7 +119,7 @@ void grant(const QString &permission)
     estado().UsuIdActual = 1;
     if (permission.isEmpty())
         return;
-    QVERIFY(run(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) "
+    QVERIFY(ejecutar(u"INSERT INTO usuarios_permisos (UsuId, ModId, PerId) "
                 "SELECT 1, ModId, PerId FROM permisos WHERE Nombre = ? AND ModId = "
                 "(SELECT ModId FROM modulos WHERE Nombre = 'Contactos')"_s,
                 {permission}));
@@ -306,10 +298,10 @@ private slots:
         const QString installError = m_installErrors.value(engine.name);
         QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
         AbrirConexion(engine.dataSource);
-        QVERIFY(run(u"DELETE FROM contactos"_s));
-        QVERIFY(run(u"DELETE FROM usuarios_permisos"_s));
-        QVERIFY(run(u"DELETE FROM vinculos WHERE VinId > 3"_s));
-        QVERIFY(run(u"UPDATE vinculos SET VinDesactivado = 0"_s));
+        QVERIFY(ejecutar(u"DELETE FROM contactos"_s));
+        QVERIFY(ejecutar(u"DELETE FROM usuarios_permisos"_s));
+        QVERIFY(ejecutar(u"DELETE FROM vinculos WHERE VinId > 3"_s));
+        QVERIFY(ejecutar(u"UPDATE vinculos SET VinDesactivado = 0"_s));
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
 
@@ -626,7 +618,7 @@ private slots:
         auto form = open();
         RecordingMessageSink messages;
         perform(*form, {u"Editar"_s, u"1=Alfa bis"_s});
-        QVERIFY(run(u"DELETE FROM contactos"_s));
+        QVERIFY(ejecutar(u"DELETE FROM contactos"_s));
         button(form.get(), u"Guardar"_s)->click();
 
         QCOMPARE(messages.texts(),
@@ -718,7 +710,7 @@ private slots:
         QFETCH(QStringList, kinds);
         insert(u"Alfa"_s);
         for (const QString &statement : statements)
-            QVERIFY(run(statement));
+            QVERIFY(ejecutar(statement));
         auto form = open();
         QCOMPARE(comboItems(vinculos(form.get())), kinds);
     }

@@ -1,4 +1,5 @@
 #include "PickListFixture.h"
+#include "support/ConsultasPrueba.h"
 
 #include "data/Conexiones.h"
 #include "data/SchemaInstaller.h"
@@ -120,15 +121,6 @@ QHash<QString, QString> prepareEngines(Fixture fixture)
         errors.insert(engine.name, error);
     }
     return errors;
-}
-
-bool run(const QString &sql, const QVariantList &values)
-{
-    if (ConexionPrincipal()->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql),
-             qPrintable(ConexionPrincipal()->lastErrors().value(0).message));
-    return false;
 }
 
 QStringList gridRows(const QWidget *grid)

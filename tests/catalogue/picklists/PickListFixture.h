@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/TestEngines.h"
+#include "support/ConsultasPrueba.h"
 
 #include <QApplication>
 #include <QHash>
@@ -21,9 +22,6 @@ enum class Fixture { Contacts, Products };
 // Installs the schema and the fixture's rows on every engine that is there.
 // The error by engine name; empty when the engine is ready.
 QHash<QString, QString> prepareEngines(Fixture fixture);
-
-// A statement on the main connection; false (with a warning) when it fails.
-bool run(const QString &sql, const QVariantList &values = {});
 
 // Runs the action on the next modal dialog of that class once it is up. A
 // dialog the action leaves open is cancelled with a warning, so that a faulty

@@ -6,6 +6,7 @@
 // line that refers to a product; printing; the categories offered; and the
 // form's translation.
 #include "support/RecordingMessageSink.h"
+#include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -45,6 +46,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(pexalo::MessageAnswer)
 
 using namespace pexalo;
+using pexalo::test::ejecutar;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -57,15 +59,6 @@ using Boton = frmMantProductos::Boton;
 
 const QString translationDataSource = u"PEXALO_LANG_TEST"_s;
 const QVariant null = QVariant(QMetaType::fromType<QString>());
-
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
 
 QVariant storedValue(const QString &description, const QString &column)
 {
@@ -305,28 +298,28 @@ private slots:
              {u"productos"_s, u"categorias"_s, u"facturas_productos"_s, u"remitos_productos"_s,
               u"lotes"_s, u"ventas_productos"_s, u"facturas_devoluciones_productos"_s,
               u"ventas_devoluciones_productos"_s, u"presupuestos_productos"_s, u"ordenes"_s})
-            QVERIFY(run(u"DELETE FROM "_s + table));
+            QVERIFY(ejecutar(u"DELETE FROM "_s + table));
         const QString category
             = u"INSERT INTO categorias (CatId, CatDescripcion, CatDesactivada) VALUES (?, ?, ?)"_s;
-        QVERIFY(run(category, {1, u"Analgésicos"_s, 0}));
-        QVERIFY(run(category, {2, u"Antibióticos"_s, 0}));
-        QVERIFY(run(category, {3, u"Discontinuada"_s, 1}));
-        QVERIFY(run(category, {4, u"Vieja"_s, 1}));
+        QVERIFY(ejecutar(category, {1, u"Analgésicos"_s, 0}));
+        QVERIFY(ejecutar(category, {2, u"Antibióticos"_s, 0}));
+        QVERIFY(ejecutar(category, {3, u"Discontinuada"_s, 1}));
+        QVERIFY(ejecutar(category, {4, u"Vieja"_s, 1}));
         const QString product = u"INSERT INTO productos (ProCodigo, ProDescripcion, CatId, "
                                 "ProUnidadMedida, ProPrecio, ProCosto, ProMoneda, ProIVA, "
                                 "ProMinimo, ProSinVencimiento, ProDesactivado, ProFoto) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-        QVERIFY(run(product, {u"779001"_s, u"Aspirina 500 mg"_s, 1, u"caja"_s, 12.0, 10.0,
+        QVERIFY(ejecutar(product, {u"779001"_s, u"Aspirina 500 mg"_s, 1, u"caja"_s, 12.0, 10.0,
                               u"ARS"_s, 21.0, 5, 0, 0, pictureFile(u"aspirina.gif"_s)}));
-        QVERIFY(run(product, {u"880001"_s, u"Jarabe O'Neill"_s, 2, u"frasco"_s, 30.0, 0.0,
+        QVERIFY(ejecutar(product, {u"880001"_s, u"Jarabe O'Neill"_s, 2, u"frasco"_s, 30.0, 0.0,
                               u"USD"_s, 21.0, 1, 0, 0, null}));
-        QVERIFY(run(product, {u"880012"_s, u"Alcohol 70% etílico"_s, 1, u"litro"_s, 8.0, 4.0,
+        QVERIFY(ejecutar(product, {u"880012"_s, u"Alcohol 70% etílico"_s, 1, u"litro"_s, 8.0, 4.0,
                               u"ARS"_s, 21.0, 10, 1, 0, null}));
-        QVERIFY(run(product, {u"880120"_s, u"Gasa 10_10 estéril"_s, 3, u"unidad"_s, 3.0, 1.5,
+        QVERIFY(ejecutar(product, {u"880120"_s, u"Gasa 10_10 estéril"_s, 3, u"unidad"_s, 3.0, 1.5,
                               u"ARS"_s, 10.5, 0, 1, 1, null}));
-        QVERIFY(run(product, {u"880121"_s, u"Venda 10x10"_s, 1, u"unidad"_s, 2.5, 1.0, u"ARS"_s,
+        QVERIFY(ejecutar(product, {u"880121"_s, u"Venda 10x10"_s, 1, u"unidad"_s, 2.5, 1.0, u"ARS"_s,
                               10.5, 2, 1, 0, null}));
-        QVERIFY(run(u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
+        QVERIFY(ejecutar(u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
                     "ProUnidadMedida, ProPrecio, ProCosto, ProMoneda, ProIVA, ProMinimo, "
                     "ProSinVencimiento, ProDesactivado) VALUES (900, '779003', "
                     "'Ibuprofeno 400 mg', 2, 'Caja x 20', 14, 7.25, 'USD', 21, 6, 0, 0)"_s));
@@ -626,7 +619,7 @@ private slots:
         chooseRow(form.get(), u"Venda 10x10"_s);
         press(form.get(), Boton::Editar);
         type(field(form.get(), 1), u"Venda elástica"_s);
-        QVERIFY(run(u"DELETE FROM productos WHERE ProDescripcion = 'Venda 10x10'"_s));
+        QVERIFY(ejecutar(u"DELETE FROM productos WHERE ProDescripcion = 'Venda 10x10'"_s));
         const QStringList before = storedDescriptions();
         RecordingMessageSink messages;
         press(form.get(), Boton::Guardar);
@@ -901,7 +894,7 @@ private slots:
         for (int i = 0; i < 600; ++i) {
             // Keys of their own, far above the fixture's: one engine's next
             // key would meet Ibuprofeno's.
-            QVERIFY(run(u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProDesactivado) "
+            QVERIFY(ejecutar(u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProDesactivado) "
                         "VALUES (?, ?, ?, 0)"_s,
                         {1000000 + i, starts.at(i % starts.size()) + u' ' + QString::number(i), i}));
         }
@@ -953,7 +946,7 @@ private slots:
         QFETCH(double, cost);
         QFETCH(QString, percentage);
         QFETCH(QString, absolute);
-        QVERIFY(run(u"UPDATE productos SET ProPrecio = ?, ProCosto = ? WHERE ProDescripcion = ?"_s,
+        QVERIFY(ejecutar(u"UPDATE productos SET ProPrecio = ?, ProCosto = ? WHERE ProDescripcion = ?"_s,
                     {price, cost, u"Venda 10x10"_s}));
         Form form = open();
         chooseRow(form.get(), u"Venda 10x10"_s);
@@ -1033,9 +1026,9 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, message);
-        QVERIFY(run(line, {proIdOf(u"Venda 10x10"_s)}));
+        QVERIFY(ejecutar(line, {proIdOf(u"Venda 10x10"_s)}));
         // Lines of other products change nothing.
-        QVERIFY(run(u"INSERT INTO facturas_productos (FacId, ProId) VALUES (2, ?)"_s,
+        QVERIFY(ejecutar(u"INSERT INTO facturas_productos (FacId, ProId) VALUES (2, ?)"_s,
                     {proIdOf(u"Aspirina 500 mg"_s)}));
         Form form = open();
         chooseRow(form.get(), u"Venda 10x10"_s);
@@ -1122,9 +1115,9 @@ private slots:
             producto.catId = 1;
             ok = guardarProducto(producto) == ResultadoGuardado::Guardado;
         } else {
-            QVERIFY(run(u"ALTER TABLE ordenes RENAME TO ordenes_x"_s));
+            QVERIFY(ejecutar(u"ALTER TABLE ordenes RENAME TO ordenes_x"_s));
             ok = eliminarProducto(proIdOf(u"Venda 10x10"_s)).ok;
-            QVERIFY(run(u"ALTER TABLE ordenes_x RENAME TO ordenes"_s));
+            QVERIFY(ejecutar(u"ALTER TABLE ordenes_x RENAME TO ordenes"_s));
         }
         QVERIFY(!ok);
         QVERIFY(!messages.messages.isEmpty());
@@ -1207,7 +1200,7 @@ private slots:
         FormRegistry::instance().registerForm(u"frmMantCategorias"_s, [] {
             auto *categories = new QDialog;
             QTimer::singleShot(0, categories, [categories] {
-                run(u"INSERT INTO categorias (CatId, CatDescripcion, CatDesactivada) "
+                ejecutar(u"INSERT INTO categorias (CatId, CatDescripcion, CatDesactivada) "
                     "VALUES (5, 'Vendajes', 0)"_s);
                 categories->accept();
             });

@@ -5,6 +5,7 @@
 // hands the filter the controls show to the report and leaves the dialog
 // open with its values.
 #include "PickListFixture.h"
+#include "support/ConsultasPrueba.h"
 
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 using namespace pexalo;
+using pexalo::test::ejecutar;
 using namespace pexalo::reports;
 using namespace Qt::StringLiterals;
 using Reporte = frmBusquedaDocumentos::Reporte;
@@ -39,15 +41,6 @@ using Reporte = frmBusquedaDocumentos::Reporte;
 Q_DECLARE_METATYPE(pexalo::reports::frmBusquedaDocumentos::Reporte)
 
 namespace {
-
-bool run(const QString &sql)
-{
-    if (ConexionPrincipal()->execute(sql, {}).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql),
-             qPrintable(ConexionPrincipal()->lastErrors().value(0).message));
-    return false;
-}
 
 // Contacts 1 Acme (supplier), 2 Beto (customer); products 1 Agua with lots
 // 1 L-1 and 2 L-2, 2 Tornillo with lot 3 L-3; sectors 1 Ventas and 2 Taller.
@@ -153,7 +146,7 @@ private slots:
         AbrirConexion(engine.dataSource);
         dtrAdedi().setDataSource(engine.dataSource, QString());
         for (const QString &sql : fixture)
-            QVERIFY(run(sql));
+            QVERIFY(ejecutar(sql));
         estado().IdiomaActual = 1;
         const QString error = test::registerSqliteDataSource(
             u"PEXALO_LANG_FILTROS"_s, QCoreApplication::applicationDirPath() + u"/lang.db"_s);

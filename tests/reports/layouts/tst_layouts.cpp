@@ -10,6 +10,7 @@
 // The database is SQLite, or the test server named by PEXALO_LAYOUTS_ENGINE:
 // the data environment is one per process, so one engine per run.
 #include "support/FormDriver.h"
+#include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -42,6 +43,7 @@ Q_DECLARE_METATYPE(pexalo::FiltroReporteLotes)
 Q_DECLARE_METATYPE(pexalo::CommandStatement)
 
 using namespace pexalo;
+using pexalo::test::ejecutar;
 using namespace pexalo::reports;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
@@ -117,19 +119,10 @@ ReportContext fixedContext()
     return {localeActual(), QLocale(QLocale::English, QLocale::UnitedStates), fixedToday};
 }
 
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
-
 bool runAll(const QStringList &statements)
 {
     return std::all_of(statements.begin(), statements.end(),
-                       [](const QString &sql) { return run(sql); });
+                       [](const QString &sql) { return ejecutar(sql); });
 }
 
 Recordset rowsOf(const QString &sql)
@@ -476,7 +469,7 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(FiltroReporteLotes, filtro);
         QFETCH(QStringList, expected);
-        QVERIFY(run(u"INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad, "
+        QVERIFY(ejecutar(u"INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad, "
                     "LotIngreso, LotVencimiento, LotUbicacion) VALUES "
                     "(6, 3, 1, 'L-600', 2, '2025-04-25', NULL, 'Склад 7')"_s));
         publicarFiltroReporteLotes(filtro);
@@ -691,7 +684,7 @@ private slots:
         QFETCH(QString, order);
         QFETCH(bool, descending);
         QFETCH(QStringList, expected);
-        QVERIFY(run(u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, ProMinimo, "
+        QVERIFY(ejecutar(u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, ProMinimo, "
                     "ProDesactivado) VALUES (101, 'X-1', 'Oso', 1, 1, 0), "
                     "(102, 'X-2', 'Ñandú', 1, 1, 0), (103, 'X-3', 'Ácido', 1, 2, 0), "
                     "(104, 'X-4', 'Nube', 1, 2, 0), (105, 'X-5', 'azúcar', 1, 3, 0)"_s));
@@ -802,7 +795,7 @@ private slots:
         const QStringList firstRows = itemTexts(viewer->pageModel(), {u"txtSecDescripcion"_s});
         QCOMPARE(firstRows.size(), 3);
 
-        QVERIFY(run(u"INSERT INTO sectores (SecId, SecDescripcion) VALUES (4, 'Depósito')"_s));
+        QVERIFY(ejecutar(u"INSERT INTO sectores (SecId, SecDescripcion) VALUES (4, 'Depósito')"_s));
         QVERIFY(openReport(dtrSectores()));
         QCOMPARE(forms.show(u"dtrSectores"_s), byName);
         QCOMPARE(ReportViewer::find(u"dtrSectores"_s), viewer.data());
@@ -997,7 +990,7 @@ private slots:
         QStringList rows;
         for (int i = 10; i < 160; ++i)
             rows.append(u"(%1, 'Sector %2', 0)"_s.arg(i).arg(i, 3, 10, QLatin1Char('0')));
-        QVERIFY(run(u"INSERT INTO sectores (SecId, SecDescripcion, SecDesactivado) VALUES "_s
+        QVERIFY(ejecutar(u"INSERT INTO sectores (SecId, SecDescripcion, SecDesactivado) VALUES "_s
                     + rows.join(u", "_s)));
         const ReportDefinition definition = dtrSectores();
         const QString path = tempPath(u"paginas.pdf"_s);
@@ -1177,7 +1170,7 @@ private slots:
         QFETCH(QString, emptied);
         QFETCH(int, idioma);
         QFETCH(QStringList, expected);
-        QVERIFY(run(u"DELETE FROM "_s + emptied));
+        QVERIFY(ejecutar(u"DELETE FROM "_s + emptied));
         estado().IdiomaActual = idioma;
         const PageModel model = layOutReport(withHandedRows(layout));
         QCOMPARE(model.pages.size(), 1);

@@ -28,6 +28,7 @@
 #include <functional>
 
 using namespace pexalo;
+using pexalo::test::ejecutar;
 using namespace pexalo::reports;
 using namespace Qt::StringLiterals;
 using pexalo::test::TestEngine;
@@ -38,15 +39,6 @@ Q_DECLARE_METATYPE(Builder)
 Q_DECLARE_METATYPE(Definition)
 
 namespace {
-
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    DatabaseConnection *db = ConexionPrincipal();
-    if (db->execute(sql, values).ok)
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(db->lastErrors().value(0).message));
-    return false;
-}
 
 const QStringList tables{u"facturas"_s, u"facturas_productos"_s, u"facturas_devoluciones"_s,
                          u"facturas_devoluciones_productos"_s, u"remitos"_s,
@@ -220,9 +212,9 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         AbrirConexion(engine.dataSource);
         for (const QString &table : tables)
-            QVERIFY(run(u"DELETE FROM "_s + table));
+            QVERIFY(ejecutar(u"DELETE FROM "_s + table));
         for (const QString &sql : fixture)
-            QVERIFY(run(sql));
+            QVERIFY(ejecutar(sql));
         test::soltarEntornoDeDatos();
         dtrAdedi().setDataSource(engine.dataSource, QString());
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
