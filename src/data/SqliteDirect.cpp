@@ -1,8 +1,8 @@
 #include "SqliteDirect.h"
 
-#include <sqlite3.h>
+#include "platform/OdbcStatement.h"
 
-#include <limits>
+#include <sqlite3.h>
 
 namespace pexalo {
 namespace {
@@ -26,23 +26,9 @@ int bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return sqlite3_bind_null(statement, index);
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
+    if (isNumericInteger(value))
         return sqlite3_bind_int64(statement, index, value.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-            return sqlite3_bind_int64(statement, index, value.toLongLong());
-        break;
+    switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, value.toDouble());

@@ -30,6 +30,8 @@ QString fromWide(const SQLWCHAR *text, qsizetype length)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
 }
 
+} // namespace
+
 bool isNumericInteger(const QVariant &value)
 {
     switch (value.metaType().id()) {
@@ -51,8 +53,6 @@ bool isNumericInteger(const QVariant &value)
         return false;
     }
 }
-
-} // namespace
 
 struct OdbcStatement::Buffers {
     std::deque<Bound> values; // deque: addresses stay put while it grows
