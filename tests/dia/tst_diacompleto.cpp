@@ -113,17 +113,6 @@ QString descripcion(int n)
     return u"Producto %1"_s.arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// The product grid's row with that description, double-clicked.
-void agregar(QWidget *form, const QString &texto)
-{
-    QAbstractItemView *grilla = productGrid(form);
-    const QModelIndexList hallados = grilla->model()->match(
-        grilla->model()->index(0, 1), Qt::DisplayRole, texto, 1, Qt::MatchExactly);
-    QVERIFY2(!hallados.isEmpty(), qPrintable(texto));
-    grilla->setCurrentIndex(hallados.first());
-    emit grilla->doubleClicked(hallados.first());
-}
-
 QLineEdit *caja(const QWidget *form, const QString &nombre)
 {
     auto *found = form->findChild<QLineEdit *>(nombre);
@@ -413,7 +402,7 @@ public:
         type(field(form, 1), numeroCompra);
         for (const auto &[n, cantidad] : lineas) {
             m_cantidades.append(cantidad);
-            agregar(form, descripcion(n));
+            addProduct(form, descripcion(n));
         }
         press(form, 2); // Guardar
         sinMensajes();
@@ -440,7 +429,7 @@ public:
             }
             for (const auto &[n, cantidad] : lineas) {
                 m_cantidades.append(cantidad);
-                agregar(form, descripcion(n));
+                addProduct(form, descripcion(n));
             }
             press(form, 2); // Guardar
             sinMensajes();
@@ -469,7 +458,7 @@ public:
         type(field(form, 1), numeroVenta);
         for (const auto &[n, cantidad] : lineas) {
             m_cantidades.append(cantidad);
-            agregar(form, descripcion(n));
+            addProduct(form, descripcion(n));
         }
         press(form, 1); // Guardar
         const QStringList vistos = sink.texts();
@@ -817,9 +806,9 @@ public:
         type(caja(form, u"txtTextoVigencia"_s), u"Válido por"_s);
         type(caja(form, u"txtDiasVigencia"_s), u"10"_s);
         m_cantidades = {u"2"_s, u"1"_s, u"1"_s};
-        agregar(form, descripcion(3));
-        agregar(form, descripcion(5));
-        agregar(form, descripcion(3));
+        addProduct(form, descripcion(3));
+        addProduct(form, descripcion(5));
+        addProduct(form, descripcion(3));
         press(form, 2); // Guardar
         sinMensajes();
         const int preId = field(form, 0)->text().toInt();

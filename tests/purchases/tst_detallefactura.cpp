@@ -81,17 +81,6 @@ class TestDetalleFactura : public QObject {
         return facId;
     }
 
-    // Double-clicks the product the grid shows with that description.
-    static void agregar(frmDetalleFactura &form, const QString &descripcion)
-    {
-        QAbstractItemView *grilla = productGrid(&form);
-        const QModelIndexList hallados = grilla->model()->match(
-            grilla->model()->index(0, 1), Qt::DisplayRole, descripcion, 1, Qt::MatchExactly);
-        QVERIFY(!hallados.isEmpty());
-        grilla->setCurrentIndex(hallados.first());
-        emit grilla->doubleClicked(hallados.first());
-    }
-
     void abrirGuardada(frmDetalleFactura &form, int facId)
     {
         form.agregando = false;
@@ -273,8 +262,8 @@ private slots:
             QVERIFY(choose(combo(&form, u"dtcProveedores"_s), u"Droguería Norte"_s));
             QVERIFY(choose(combo(&form, u"dtcDepositos"_s), u"Central"_s));
             type(field(&form, 1), u"B-7"_s);
-            agregar(form, u"Yerba"_s);
-            agregar(form, u"Yerba"_s);
+            addProduct(&form, u"Yerba"_s);
+            addProduct(&form, u"Yerba"_s);
             QCOMPARE(lines(&form, u"lvFacPro"_s),
                      QStringList{u"C1|Yerba|21|1|3.5|3.5|No|%1"_s.arg(loteYerba)});
             press(&form, 2); // Guardar
@@ -295,7 +284,7 @@ private slots:
         form.lineas().pedirLinea = responder;
         abrirGuardada(form, facId);
         QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
-        agregar(form, u"Azúcar"_s);
+        addProduct(&form, u"Azúcar"_s);
         press(&form, 2);
         QCOMPARE(sink.texts(), QStringList());
         QCOMPARE(field(&form, 0)->text(), QString::number(facId));
@@ -367,7 +356,7 @@ private slots:
             dialog->txtLoteDestino()->setText(QString::number(m_lote));
             dialog->findChild<QPushButton *>(u"cmdAceptar"_s)->click();
         });
-        agregar(form, u"Yerba"_s);
+        addProduct(&form, u"Yerba"_s);
         QCOMPARE(lines(&form, u"lvFacPro"_s),
                  QStringList{u"C1|Yerba|21|1|1.50|1.5|No|%1"_s.arg(m_lote)});
         QCOMPARE(sink.texts(), QStringList());

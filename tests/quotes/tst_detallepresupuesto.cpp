@@ -101,16 +101,6 @@ class TestDetallePresupuesto : public QObject {
     QStringList cantidades;
     QStringList quitadas;
 
-    static void agregar(frmDetallePresupuesto &form, const QString &descripcion)
-    {
-        QAbstractItemView *grilla = productGrid(&form);
-        const QModelIndexList hallados = grilla->model()->match(
-            grilla->model()->index(0, 1), Qt::DisplayRole, descripcion, 1, Qt::MatchExactly);
-        QVERIFY(!hallados.isEmpty());
-        grilla->setCurrentIndex(hallados.first());
-        emit grilla->doubleClicked(hallados.first());
-    }
-
     // A form whose dialogs answer from the lists above, its customer pick
     // choosing Acme.
     void preparar(frmDetallePresupuesto &form)
@@ -280,11 +270,11 @@ private slots:
             vigencia(&form)->click();
             type(caja(&form, u"txtDiasVigencia"_s), u"15"_s);
             cantidades = {u"2"_s, u"3"_s, u"1.5"_s};
-            agregar(form, u"Tornillo"_s);
+            addProduct(&form, u"Tornillo"_s);
             QVERIFY(ejecutar(u"UPDATE productos SET ProPrecio = 99 WHERE ProId = ?"_s, {tornillo}));
             form.Actualizar();
-            agregar(form, u"Tornillo"_s);
-            agregar(form, u"Clavo"_s);
+            addProduct(&form, u"Tornillo"_s);
+            addProduct(&form, u"Clavo"_s);
             QCOMPARE(lines(&form, u"lvPrePro"_s),
                      (QStringList{u"T1|Tornillo|10.5|5|52.5"_s, u"C1|Clavo|3|1.5|4.5"_s}));
             press(&form, 2); // Guardar
@@ -414,7 +404,7 @@ private slots:
         quitar(form, u"T1"_s);
         quitar(form, u"C1"_s);
         cantidades = {u"4"_s};
-        agregar(form, u"Tuerca"_s);
+        addProduct(&form, u"Tuerca"_s);
         QCOMPARE(lines(&form, u"lvPrePro"_s),
                  (QStringList{u"T1|Tornillo|10.5|1.5|15.75"_s, u"U1|Tuerca|1|4|4"_s}));
         press(&form, 2); // Guardar
@@ -530,7 +520,7 @@ private slots:
         vigencia(&form)->click();
         type(caja(&form, u"txtDiasVigencia"_s), dias);
         cantidades = {u"1"_s};
-        agregar(form, u"Clavo"_s);
+        addProduct(&form, u"Clavo"_s);
         press(&form, 3); // G+N
         QCOMPARE(sink.texts(), QStringList{mensaje});
         QCOMPARE(valor(u"SELECT COUNT(*) FROM presupuestos"_s).toInt(), 0);

@@ -69,16 +69,6 @@ class TestDetalleRemito : public QObject {
         };
     }
 
-    static void agregar(frmDetalleRemito &form, const QString &descripcion)
-    {
-        QAbstractItemView *grilla = productGrid(&form);
-        const QModelIndexList hallados = grilla->model()->match(
-            grilla->model()->index(0, 1), Qt::DisplayRole, descripcion, 1, Qt::MatchExactly);
-        QVERIFY(!hallados.isEmpty());
-        grilla->setCurrentIndex(hallados.first());
-        emit grilla->doubleClicked(hallados.first());
-    }
-
     static void nuevo(frmDetalleRemito &form)
     {
         form.nuevoDocumento();
@@ -164,8 +154,8 @@ private slots:
         QVERIFY(choose(combo(&form, u"dtcDepositoDestino"_s), u"Norte"_s));
         QVERIFY(choose(combo(&form, u"dtcSectores"_s), u"Guardia"_s));
         combo(&form, u"dtcSolicitantes"_s)->setEditText(u"Dr. Pérez"_s);
-        agregar(form, u"Yerba"_s);
-        agregar(form, u"Azúcar"_s);
+        addProduct(&form, u"Yerba"_s);
+        addProduct(&form, u"Azúcar"_s);
         QCOMPARE(m_pedidos, (QStringList{u"%1 dep 1"_s.arg(m_yerba), u"%1 dep 1"_s.arg(m_azucar)}));
         // The sheet is cancelled by its button: what was typed stays.
         QTimer::singleShot(0, this, [&form] {
@@ -226,7 +216,7 @@ private slots:
         nuevo(form);
         QVERIFY(choose(combo(&form, u"dtcDepositoOrigen"_s), u"Central"_s));
         if (conLineas)
-            agregar(form, u"Yerba"_s);
+            addProduct(&form, u"Yerba"_s);
         sink.answers = {respuesta};
         QVERIFY(choose(combo(&form, u"dtcDepositoOrigen"_s), u"Norte"_s));
         QCOMPARE(sink.texts(), conLineas ? QStringList{u"Cambiar de Depósito limpiará todos los "

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -46,6 +47,18 @@ inline bool choose(QComboBox *list, const QString &text)
 inline QAbstractItemView *productGrid(const QWidget *form)
 {
     return form->findChild<QAbstractItemView *>(QStringLiteral("dtgProductos"));
+}
+
+// Double-clicks the product grid's row that shows this description, as a
+// user adding the product does; fails the calling test when no row shows it.
+inline void addProduct(QWidget *form, const QString &description)
+{
+    QAbstractItemView *grid = productGrid(form);
+    const QModelIndexList found = grid->model()->match(grid->model()->index(0, 1), Qt::DisplayRole,
+                                                       description, 1, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(description));
+    grid->setCurrentIndex(found.first());
+    emit grid->doubleClicked(found.first());
 }
 
 // The texts of the line list's items, one "column|column|..." per line.
