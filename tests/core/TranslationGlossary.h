@@ -27,6 +27,11 @@ struct Rule {
     std::initializer_list<Term> terms;
 };
 
+// Misspellings in the Spanish keys, which stay as the program writes them.
+inline constexpr const char *misspeltSpanish
+    = R"(\bdese\b|backsapce|\bdeben no pueden\b|\bordenes\b|descripcion\b|\bnum\.|)"
+      R"(\bconfirme que desea\b|^atras$|\bdepositos\b|^si$|\bsub total\b|\s\s)";
+
 inline const Rule terms[] = {
     {"remito", R"(\bremitos?\b)",
      {{English, R"(\bdelivery notes?\b)"},
@@ -192,13 +197,9 @@ inline const Rule terms[] = {
       {Italian, R"(\bn\.)"},
       {Spain, R"(\bn\.º)", R"(\bn[uú]m\.|\bnro\.|\bnº)"},
       {Mexico, R"(\bnúm\.)", R"(\bno\.|\bnum\.|\bnro\.|\bn\.?º)"}}},
-    // The regional rows do not carry the misspellings of the Spanish keys.
-    {"misspelt spanish", R"(\bdese\b|backsapce|\bdeben no pueden\b|\bordenes\b|descripcion\b|\bnum\.|)"
-                         R"(\bconfirme que desea\b|^atras$|\bdepositos\b|^si$|\bsub total\b|\s\s)",
-     {{Spain, nullptr, R"(\bdese\b|backsapce|\bdeben no|\bordenes\b|descripcion\b|\bnum\.|)"
-                       R"(\bconfirme que|^atras$|\bdepositos\b|^si$|\bsub total\b|\s\s)"},
-      {Mexico, nullptr, R"(\bdese\b|backsapce|\bdeben no|\bordenes\b|descripcion\b|\bnum\.|)"
-                        R"(\bconfirme que|^atras$|\bdepositos\b|^si$|\bsub total\b|\s\s)"}}},
+    // The regional rows do not copy the misspellings of the Spanish keys.
+    {"misspelt spanish", misspeltSpanish,
+     {{Spain, nullptr, misspeltSpanish}, {Mexico, nullptr, misspeltSpanish}}},
 };
 
 inline const Rule typography[] = {

@@ -20,9 +20,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -181,9 +181,9 @@ const char *languageName(int numero)
     return numero >= 1 && numero <= lastLanguage ? names[numero - 1] : "?";
 }
 
-QRegularExpression glossaryPattern(const char *pattern)
+QRegularExpression glossaryPattern(const QString &pattern)
 {
-    return QRegularExpression(QString::fromUtf8(pattern),
+    return QRegularExpression(pattern,
                               QRegularExpression::CaseInsensitiveOption
                                   | QRegularExpression::UseUnicodePropertiesOption);
 }
@@ -695,9 +695,9 @@ private slots:
         QFETCH(QString, avoids);
         const ShippedSources &sources = shippedSources();
         QVERIFY2(sources.error.isEmpty(), qPrintable(sources.error));
-        const QRegularExpression names = glossaryPattern(qPrintable(spanish));
-        const QRegularExpression required = glossaryPattern(qPrintable(uses));
-        const QRegularExpression refused = glossaryPattern(qPrintable(avoids));
+        const QRegularExpression names = glossaryPattern(spanish);
+        const QRegularExpression required = glossaryPattern(uses);
+        const QRegularExpression refused = glossaryPattern(avoids);
         QVERIFY2(names.isValid() && required.isValid() && refused.isValid(),
                  "a pattern of the rule is not a valid regular expression");
         const bool regional = numero > 5;
