@@ -278,6 +278,32 @@ private slots:
         QCOMPARE(iguales, QStringList());
     }
 
+    void botonesMuestranSuTexto_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("idioma");
+        const char *const idiomas[] = {"Español", "English", "Português", "Français", "Italiano",
+                                       "Español (España)", "Español (México)"};
+        for (int idioma = 1; idioma <= 7; ++idioma)
+            QTest::newRow(idiomas[idioma - 1]) << testEngines().constFirst() << idioma;
+    }
+
+    // A caption longer than the Spanish ("Rechercher", "Supprimer") widens its
+    // button instead of being cut short.
+    void botonesMuestranSuTexto()
+    {
+        QFETCH(int, idioma);
+        estado().IdiomaActual = idioma;
+        const auto form = lista();
+        estado().IdiomaActual = 1;
+        QStringList cortados;
+        for (int index = 0; QAbstractButton *boton = commandButton(form.get(), index); ++index) {
+            if (boton->width() < boton->sizeHint().width())
+                cortados.append(boton->text());
+        }
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u", "_s)));
+    }
+
     void orden_data()
     {
         QTest::addColumn<TestEngine>("engine");

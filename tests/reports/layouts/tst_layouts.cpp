@@ -1041,8 +1041,8 @@ private slots:
                            u"Quantité :"_s, u"Unité :"_s, u"Entrepôt :"_s, u"Emplacement :"_s}
             << u"de"_s;
         QTest::newRow("dtrStockResumen, Spanish of Spain")
-            << u"dtrStockResumen"_s << 6 << u"Resumen de existencias - Pexalo ERP"_s
-            << QStringList{u"LISTADO DE EXISTENCIAS"_s, u"Código:"_s, u"Descripción:"_s,
+            << u"dtrStockResumen"_s << 6 << u"Stock resumido - Pexalo ERP"_s
+            << QStringList{u"LISTADO DE STOCK"_s, u"Código:"_s, u"Descripción:"_s,
                            u"Cantidad:"_s, u"Medida:"_s, u"Almacén:"_s, u"Ubicación:"_s}
             << u"de"_s;
         QTest::newRow("dtrStockPorUbicacion, English: the caption only")
