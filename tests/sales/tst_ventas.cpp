@@ -6,6 +6,7 @@
 // document and the questions after it; the sales-return form taking over a
 // sale made from a delivery note, and the sales-return list.
 #include "support/DocumentDriver.h"
+#include "support/PlantillasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -168,7 +169,7 @@ private slots:
             QTest::addRow("%s: final consumer", qPrintable(engine.name))
                 << engine << QString() << 2
                 << QStringList{u"Contado 55"_s, u"Farmacia Sur"_s, u"X"_s, u"Calle 9"_s,
-                               u"Producto 0"_s, u"Producto 1"_s, u"2.5"_s, u"3.5"_s}
+                               u"Producto 0"_s, u"Producto 1"_s, u"2,50"_s, u"3,50"_s}
                 << u"0"_s << false;
             QTest::addRow("%s: with tax id", qPrintable(engine.name))
                 << engine << u"30-77"_s << 1 << QStringList{u"30-77"_s, u"Producto 0"_s}
@@ -237,6 +238,94 @@ private slots:
         QVERIFY(QFile::remove(carpeta.filePath(plantilla)));
         QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
             u"No se ha encontrado la plantilla"_s));
+    }
+
+    // A template the company changed may lack a bookmark: one the document
+    // needs (the header, a printed line's, a total) stops the print before
+    // anything is sent or marked, naming it; one it does not need is no
+    // matter.
+    void plantillaIncompleta_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("devolucion");
+        QTest::addColumn<QString>("ruc");
+        QTest::addColumn<QStringList>("quitados");
+        QTest::addColumn<QString>("falta");
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
+            };
+            *fila("header") << false << u"30-77"_s << QStringList{u"txtCliente"_s}
+                            << u"el marcador txtCliente"_s;
+            *fila("a printed line's price") << false << u"30-77"_s << QStringList{u"txtPrecio2"_s}
+                                            << u"el marcador txtPrecio2"_s;
+            *fila("the total and the VAT") << false << u"30-77"_s
+                                           << QStringList{u"txtTotal"_s, u"txtIVA"_s}
+                                           << u"los marcadores txtIVA, txtTotal"_s;
+            *fila("final consumer, customer without tax id")
+                << false << QString() << QStringList{u"txtConsumoFinal"_s}
+                << u"el marcador txtConsumoFinal"_s;
+            *fila("return's date") << true << u"30-77"_s << QStringList{u"txtFecha"_s}
+                                   << u"el marcador txtFecha"_s;
+            *fila("final consumer, customer with a tax id")
+                << false << u"30-77"_s << QStringList{u"txtConsumoFinal"_s} << QString();
+            *fila("lines not printed") << true << QString()
+                                       << QStringList{u"txtCantidad3"_s, u"txtPrecio15"_s}
+                                       << QString();
+        }
+    }
+    void plantillaIncompleta()
+    {
+        QFETCH(bool, devolucion);
+        QFETCH(QString, ruc);
+        QFETCH(QStringList, quitados);
+        QFETCH(QString, falta);
+        const QString plantilla = devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s;
+        const QString lineasTabla = devolucion ? u"ventas_devoluciones_productos"_s
+                                               : u"ventas_productos"_s;
+        const QString prefijo = devolucion ? u"Dev"_s : u"Ven"_s;
+        QTemporaryDir carpeta;
+        estado().CarpetaBaseDatos = carpeta.path();
+        QVERIFY(copiarSinMarcadores(archivoPrograma(plantilla), carpeta.filePath(plantilla),
+                                    quitados));
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
+        const QString registro = carpeta.filePath(u"impreso.docx"_s);
+        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        escribirGuion(imprimir, "#!/bin/sh\ncp \"$1\" \"$2\"\n");
+        int id = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        if (devolucion) {
+            QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, EmpId, "
+                             u"DevAnulada, CtaId, VenId) VALUES ('55', '55', ?, 0, 0, ?)"_s,
+                             {cliente, id}));
+            id = db().lastInsertId().toInt();
+        }
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(ejecutar(u"INSERT INTO %1 (%2Id, ProId, %2ProPrecio, %2ProCantidad, LotId) "
+                             u"VALUES (?, ?, 4, 1, 0)"_s.arg(lineasTabla, prefijo),
+                             {id, nuevoProducto(u"Producto %1"_s.arg(i))}));
+        }
+        ImpresionVenta impresion(db(),
+                                 devolucion ? ImpresionVenta::Clase::DevolucionVenta
+                                            : ImpresionVenta::Clase::Venta,
+                                 {convertir + u" {archivo} {carpeta}"_s,
+                                  imprimir + u" {archivo} "_s + registro});
+        const std::optional<QString> fallo = impresion.imprimir(
+            {id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc, u"Calle 9"_s, QDate(2024, 3, 5)});
+        const QString pendientes = texto(u"SELECT COUNT(*) FROM %1 WHERE %2Id = ? "
+                                         u"AND %2ProFacturado = 0"_s.arg(lineasTabla, prefijo),
+                                         {id});
+        if (falta.isEmpty()) {
+            QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+            QVERIFY(QFile::exists(registro));
+            QCOMPARE(pendientes, u"0"_s);
+            return;
+        }
+        QCOMPARE(fallo.value_or(QString()),
+                 u"La plantilla %1 no tiene %2. El documento no se imprimió."_s.arg(
+                     carpeta.filePath(plantilla), falta));
+        QVERIFY(!QFile::exists(registro));
+        QCOMPARE(pendientes, u"2"_s);
     }
 
     // The questions after a print: printed well, or not annulled, or annulled
