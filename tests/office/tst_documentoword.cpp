@@ -566,6 +566,48 @@ private slots:
         QVERIFY(textoDePdf(registro).contains(u"IVA: 21,5 Ñandú"_s));
     }
 
+    // The desktop's program for .docx files opens a stored document as a new
+    // untitled one only when it is LibreOffice; asked of the desktop's own
+    // configuration (here the test's).
+    void nuevoDocumentoDelEscritorio_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("LibreOffice by path")
+            << u"/opt/libreoffice7.6/program/soffice --writer %U"_s
+            << u"\"/opt/libreoffice7.6/program/soffice\" -n {archivo}"_s;
+        QTest::newRow("LibreOffice's launcher") << u"libreoffice --writer %U"_s
+                                                << u"\"libreoffice\" -n {archivo}"_s;
+        QTest::newRow("another word processor") << u"abiword %U"_s << QString();
+        QTest::newRow("no program for the type") << QString() << QString();
+    }
+    void nuevoDocumentoDelEscritorio()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QString, comando);
+        const QString aplicaciones
+            = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        const QString configuracion
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(aplicaciones) && QDir().mkpath(configuracion));
+        QFile entrada(aplicaciones + u"/procesador-prueba.desktop"_s);
+        QVERIFY(entrada.open(QIODevice::WriteOnly));
+        entrada.write("[Desktop Entry]\nType=Application\nName=Procesador\nExec=" + exec.toUtf8()
+                      + "\nMimeType=application/vnd.openxmlformats-officedocument."
+                        "wordprocessingml.document;\n\n[Desktop Action Nueva]\nExec=otro\n");
+        entrada.close();
+        QFile predeterminados(configuracion + u"/mimeapps.list"_s);
+        QVERIFY(predeterminados.open(QIODevice::WriteOnly));
+        if (!exec.isEmpty())
+            predeterminados.write("[Default Applications]\napplication/vnd.openxmlformats-"
+                                  "officedocument.wordprocessingml.document="
+                                  "procesador-prueba.desktop\n");
+        predeterminados.close();
+        if (exec.isEmpty())
+            QVERIFY(entrada.remove());
+        QCOMPARE(ComandosSalida::nuevoDocumentoDelEscritorio(), comando);
+    }
+
     void imprimirFallaConMotivo_data()
     {
         QTest::addColumn<QString>("convertir");
