@@ -38,55 +38,53 @@ struct Prueba {
     std::function<void()> pegar;
 };
 
+// A one-line box holding "x", the cursor at its end; `ventana` is what is
+// shown, `caja` where the text goes.
+Prueba deUnaLinea(QWidget *ventana, QLineEdit *caja)
+{
+    caja->setText(u"x"_s);
+    caja->end(false);
+    Prueba prueba;
+    prueba.ventana.reset(ventana);
+    prueba.receptor = caja;
+    prueba.texto = [caja] { return caja->text(); };
+    prueba.deshacer = [caja] { caja->undo(); };
+    prueba.pegar = [caja] { caja->paste(); };
+    return prueba;
+}
+
+// A multi-line box (QTextEdit or QPlainTextEdit, alike but unrelated).
+template <class Multilinea>
+Prueba deVariasLineas()
+{
+    auto *caja = new Multilinea;
+    caja->setPlainText(u"x"_s);
+    caja->moveCursor(QTextCursor::End);
+    Prueba prueba;
+    prueba.ventana.reset(caja);
+    prueba.receptor = caja;
+    prueba.texto = [caja] { return caja->toPlainText(); };
+    prueba.deshacer = [caja] { caja->undo(); };
+    prueba.pegar = [caja] { caja->paste(); };
+    return prueba;
+}
+
 Prueba crear(Caja caja)
 {
-    Prueba prueba;
     switch (caja) {
     case Caja::Linea: {
-        auto *linea = new QLineEdit(u"x"_s);
-        linea->end(false);
-        prueba.ventana.reset(linea);
-        prueba.texto = [linea] { return linea->text(); };
-        prueba.deshacer = [linea] { linea->undo(); };
-        prueba.pegar = [linea] { linea->paste(); };
-        break;
+        auto *linea = new QLineEdit;
+        return deUnaLinea(linea, linea);
     }
     case Caja::Combo: {
         auto *combo = new QComboBox;
         combo->setEditable(true);
-        combo->setEditText(u"x"_s);
-        QLineEdit *linea = combo->lineEdit();
-        linea->end(false);
-        prueba.ventana.reset(combo);
-        prueba.texto = [combo] { return combo->currentText(); };
-        prueba.deshacer = [linea] { linea->undo(); };
-        prueba.pegar = [linea] { linea->paste(); };
-        break;
+        return deUnaLinea(combo, combo->lineEdit());
     }
-    case Caja::Texto: {
-        auto *texto = new QTextEdit;
-        texto->setPlainText(u"x"_s);
-        texto->moveCursor(QTextCursor::End);
-        prueba.ventana.reset(texto);
-        prueba.texto = [texto] { return texto->toPlainText(); };
-        prueba.deshacer = [texto] { texto->undo(); };
-        prueba.pegar = [texto] { texto->paste(); };
-        break;
+    case Caja::Texto: return deVariasLineas<QTextEdit>();
+    case Caja::TextoPlano: return deVariasLineas<QPlainTextEdit>();
     }
-    case Caja::TextoPlano: {
-        auto *texto = new QPlainTextEdit;
-        texto->setPlainText(u"x"_s);
-        texto->moveCursor(QTextCursor::End);
-        prueba.ventana.reset(texto);
-        prueba.texto = [texto] { return texto->toPlainText(); };
-        prueba.deshacer = [texto] { texto->undo(); };
-        prueba.pegar = [texto] { texto->paste(); };
-        break;
-    }
-    }
-    prueba.receptor = caja == Caja::Combo ? static_cast<QComboBox *>(prueba.ventana.get())->lineEdit()
-                                          : prueba.ventana.get();
-    return prueba;
+    Q_UNREACHABLE();
 }
 
 } // namespace
