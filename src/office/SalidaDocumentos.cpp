@@ -170,8 +170,10 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
     const QFileInfo info(documento);
     if (!info.isFile())
         return QStringLiteral("No se encontró el documento %1.").arg(documento);
-    const QString comando
-        = m_comandos.nuevoDocumento.value_or(ComandosSalida::nuevoDocumentoDelEscritorio());
+    // The desktop is asked only when no command was given.
+    const QString comando = m_comandos.nuevoDocumento
+        ? *m_comandos.nuevoDocumento
+        : ComandosSalida::nuevoDocumentoDelEscritorio();
     const QStringList argumentos
         = argumentosDeComando(comando, {{QStringLiteral("{archivo}"), info.absoluteFilePath()}});
     if (!argumentos.isEmpty() && QProcess::startDetached(argumentos.first(), argumentos.mid(1)))

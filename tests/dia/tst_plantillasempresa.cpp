@@ -4,7 +4,8 @@
 // return and a quote printed from them through the real printing, converted
 // by LibreOffice and read back from the PDF, hold every line, total, date
 // and the customer; one with a needed bookmark gone prints nothing and marks
-// nothing. LibreOffice runs on one profile, the templates converted at once.
+// nothing. LibreOffice runs twice on one profile: once for the three
+// templates, once for the three documents.
 #include "support/ConsultasPrueba.h"
 #include "support/PlantillasPrueba.h"
 #include "support/TestEngines.h"
@@ -41,6 +42,24 @@ QString textoPdf(const QString &path)
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
 }
 
+// LibreOffice converts the files at once into `carpeta`, on the profile the
+// program's printing uses; what it said.
+QString convertir(const QString &formato, const QString &carpeta, const QStringList &archivos)
+{
+    const QString perfil
+        = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/conversor"_s;
+    QProcess libreOffice;
+    libreOffice.setProcessChannelMode(QProcess::MergedChannels);
+    libreOffice.start(u"soffice"_s,
+                      QStringList{u"--headless"_s, u"--norestore"_s,
+                                  u"-env:UserInstallation="_s
+                                      + QUrl::fromLocalFile(perfil).toString(),
+                                  u"--convert-to"_s, formato, u"--outdir"_s, carpeta}
+                          + archivos);
+    libreOffice.waitForFinished(300000);
+    return QString::fromLocal8Bit(libreOffice.readAll());
+}
+
 // Starts and ends of bookmarks in a template's body.
 std::pair<int, int> marcasDe(const QString &plantilla)
 {
@@ -58,6 +77,7 @@ class TestPlantillasEmpresa : public QObject {
 
     QString m_reguardadas;
     QString m_impresos;
+    QString m_guardar;
     QList<int> m_productos;
 
     DatabaseConnection &db() { return *ConexionPrincipal(); }
@@ -100,11 +120,11 @@ class TestPlantillasEmpresa : public QObject {
             .toString();
     }
 
-    // The real conversion; the print command keeps the PDF it is given.
-    ComandosSalida comandos(const QString &pdf) const
+    // The printing's commands: the conversion hands the filled document on
+    // and keeps it as `documento` for the one conversion of all three.
+    ComandosSalida comandos(const QString &documento) const
     {
-        return {ComandosSalida::convertirPdfPredeterminado(), u"cp {archivo} "_s + pdf,
-                QString()};
+        return {m_guardar + u" {archivo} {carpeta} "_s + documento, u"true"_s, QString()};
     }
 
 private slots:
@@ -132,26 +152,24 @@ private slots:
         m_impresos = testRoot() + u"/impresos"_s;
         QVERIFY(QDir().mkpath(originales) && QDir().mkpath(m_reguardadas)
                 && QDir().mkpath(m_impresos));
-        QStringList argumentos{u"--headless"_s, u"--norestore"_s,
-                               u"-env:UserInstallation="_s
-                                   + QUrl::fromLocalFile(QStandardPaths::writableLocation(
-                                                             QStandardPaths::CacheLocation)
-                                                         + u"/conversor"_s)
-                                         .toString(),
-                               u"--convert-to"_s, u"dotx"_s, u"--outdir"_s, m_reguardadas};
+        QStringList originalesPlantillas;
         for (const QString &nombre : nombresPlantillas) {
             QVERIFY(QFile::copy(archivoPrograma(nombre), originales + u'/' + nombre));
-            argumentos.append(originales + u'/' + nombre);
+            originalesPlantillas.append(originales + u'/' + nombre);
         }
-        QProcess libreOffice;
-        libreOffice.start(u"soffice"_s, argumentos);
-        QVERIFY(libreOffice.waitForFinished(180000));
+        const QString salida = convertir(u"dotx"_s, m_reguardadas, originalesPlantillas);
         for (const QString &nombre : nombresPlantillas)
-            QVERIFY2(QFile::exists(m_reguardadas + u'/' + nombre),
-                     libreOffice.readAll().constData());
+            QVERIFY2(QFile::exists(m_reguardadas + u'/' + nombre), qPrintable(salida));
         // The shape this is about: more bookmark starts than ends.
         const auto [inicios, finales] = marcasDe(m_reguardadas + u"/factura.dotx"_s);
         QVERIFY2(inicios > finales, qPrintable(u"%1 starts, %2 ends"_s.arg(inicios).arg(finales)));
+
+        m_guardar = testRoot() + u"/guardar.sh"_s;
+        QFile guion(m_guardar);
+        QVERIFY(guion.open(QIODevice::WriteOnly));
+        guion.write("#!/bin/sh\ncp \"$1\" \"$3\" && cp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        guion.close();
+        QFile::setPermissions(m_guardar, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
         estado().CarpetaBaseDatos = m_reguardadas;
         estado().IdiomaActual = 1;
@@ -160,43 +178,30 @@ private slots:
 
     void cleanupTestCase() { dejarMotor(); }
 
-    void ventaYDevolucion_data()
+    // A sale, a sales return and a quote printed from the re-saved templates
+    // (the quote through the document its save writes and the printing of
+    // Imprimir), then turned into PDF together.
+    void documentosImpresos()
     {
-        QTest::addColumn<bool>("devolucion");
-        QTest::addColumn<QString>("titulo");
-        QTest::newRow("sale") << false << u"Factura"_s;
-        QTest::newRow("sales return") << true << u"Devolución"_s;
-    }
-    void ventaYDevolucion()
-    {
-        QFETCH(bool, devolucion);
-        QFETCH(QString, titulo);
-        const int id = documento(devolucion);
-        QVERIFY(id);
-        const QString pdf = m_impresos + (devolucion ? u"/devolucion.pdf"_s : u"/venta.pdf"_s);
-        ImpresionVenta impresion(db(),
+        const DocumentoImpreso cabecera{0, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
+                                        u"30-77"_s, u"Calle 9"_s, QDate(2026, 12, 14)};
+        QList<std::pair<bool, int>> ventas;
+        for (const bool devolucion : {false, true}) {
+            DocumentoImpreso impreso = cabecera;
+            impreso.id = documento(devolucion);
+            QVERIFY(impreso.id);
+            const QString docx = m_impresos + (devolucion ? u"/devolucion.docx"_s
+                                                          : u"/venta.docx"_s);
+            const std::optional<QString> fallo
+                = ImpresionVenta(db(),
                                  devolucion ? ImpresionVenta::Clase::DevolucionVenta
                                             : ImpresionVenta::Clase::Venta,
-                                 comandos(pdf));
-        const std::optional<QString> fallo = impresion.imprimir(
-            {id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, u"30-77"_s, u"Calle 9"_s,
-             QDate(2026, 12, 14)});
-        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
-        const QString texto = textoPdf(pdf);
-        // 2 × 1234.50; 1.5 × 10.01 = 15.015; 3 × 0.333 = 0.999; 21 % VAT.
-        for (const QString &parte :
-             {titulo, u"Contado 55"_s, u"Farmacia Sur"_s, u"30-77"_s, u"Calle 9"_s,
-              u"Fecha: 14/12/26"_s, u"Tornillo"_s, u"Arandela"_s, u"Tuerca"_s, u"1,5"_s,
-              u"1234,50"_s, u"2469,00"_s, u"10,01"_s, u"15,02"_s, u"0,33"_s, u"1,00"_s,
-              u"2485,01"_s, u"521,85"_s, u"3006,87"_s})
-            QVERIFY2(texto.contains(parte), qPrintable(parte + u" not in: "_s + texto));
-        QCOMPARE(pendientes(devolucion, id), u"0"_s);
-    }
+                                 comandos(docx))
+                      .imprimir(impreso);
+            QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+            QCOMPARE(pendientes(devolucion, impreso.id), u"0"_s);
+        }
 
-    // The quote through the document its save writes and the printing of
-    // Imprimir.
-    void presupuesto()
-    {
         DatosDocumentoPresupuesto d;
         d.lugar = u"Córdoba"_s;
         d.fecha = QDate(2026, 12, 14);
@@ -212,23 +217,42 @@ private slots:
         d.diasVigencia = u"30"_s;
         d.despedida = u"Atentamente,"_s;
         d.firma = u"Pepe Pérez"_s;
-        const QString documento = m_impresos + u"/P-99.docx"_s;
+        const QString guardado = testRoot() + u"/P-99.docx"_s;
         const std::optional<QString> error = DocumentoPresupuesto::generar(
-            m_reguardadas + u"/presupuesto.dotx"_s, documento, d,
+            m_reguardadas + u"/presupuesto.dotx"_s, guardado, d,
             {{2, u"Tornillo"_s, 1234.5}, {1.5, u"Arandela"_s, 10.01}});
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
-        const QString pdf = m_impresos + u"/presupuesto.pdf"_s;
-        const std::optional<QString> fallo = SalidaDocumentos(comandos(pdf)).imprimir(documento, 1);
+        const std::optional<QString> fallo = SalidaDocumentos(
+            comandos(m_impresos + u"/presupuesto.docx"_s)).imprimir(guardado, 1);
         QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
-        const QString texto = textoPdf(pdf);
-        for (const QString &parte :
-             {u"Córdoba, lunes, 14 de diciembre de 2026"_s, u"P-99"_s,
-              u"Estimados Farmacia Sur"_s, u"Primer párrafo."_s, u"Segundo párrafo."_s,
-              u"Tercer párrafo."_s, u"Tornillo"_s, u"Arandela"_s, u"1234,50"_s, u"2469,00"_s,
-              u"15,02"_s, u"Total productos: 2484,02"_s, u"Flete"_s, u"100,50"_s,
-              u"Total otros costos: 100,50"_s, u"Vigencia: 30 días"_s, u"Atentamente,"_s,
-              u"Pepe Pérez"_s})
-            QVERIFY2(texto.contains(parte), qPrintable(parte + u" not in: "_s + texto));
+
+        const QStringList nombres{u"venta"_s, u"devolucion"_s, u"presupuesto"_s};
+        QStringList documentos;
+        for (const QString &nombre : nombres)
+            documentos.append(m_impresos + u'/' + nombre + u".docx"_s);
+        const QString salida = convertir(u"pdf"_s, m_impresos, documentos);
+
+        // 2 × 1234.50; 1.5 × 10.01 = 15.015; 3 × 0.333 = 0.999; 21 % VAT.
+        const QStringList venta{u"Contado 55"_s, u"Farmacia Sur"_s, u"30-77"_s, u"Calle 9"_s,
+                                u"Fecha: 14/12/26"_s, u"Tornillo"_s, u"Arandela"_s,
+                                u"Tuerca"_s, u"1,5"_s, u"1234,50"_s, u"2469,00"_s, u"10,01"_s,
+                                u"15,02"_s, u"0,33"_s, u"1,00"_s, u"2485,01"_s, u"521,85"_s,
+                                u"3006,87"_s};
+        const QList<QStringList> esperados{
+            QStringList{u"Factura"_s} + venta, QStringList{u"Devolución"_s} + venta,
+            {u"Córdoba, lunes, 14 de diciembre de 2026"_s, u"P-99"_s,
+             u"Estimados Farmacia Sur"_s, u"Primer párrafo."_s, u"Segundo párrafo."_s,
+             u"Tercer párrafo."_s, u"Tornillo"_s, u"Arandela"_s, u"1234,50"_s, u"2469,00"_s,
+             u"15,02"_s, u"Total productos: 2484,02"_s, u"Flete"_s, u"100,50"_s,
+             u"Total otros costos: 100,50"_s, u"Vigencia: 30 días"_s, u"Atentamente,"_s,
+             u"Pepe Pérez"_s}};
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            const QString texto = textoPdf(m_impresos + u'/' + nombres.at(i) + u".pdf"_s);
+            for (const QString &parte : esperados.at(i))
+                QVERIFY2(texto.contains(parte),
+                         qPrintable(nombres.at(i) + u": "_s + parte + u" not in: "_s + texto
+                                    + u"\n"_s + salida));
+        }
     }
 
     // A re-saved template with a needed bookmark gone (each of its starts):
@@ -241,16 +265,16 @@ private slots:
         QVERIFY(copiarSinMarcadores(m_reguardadas + u"/factura.dotx"_s,
                                     carpeta.filePath(u"factura.dotx"_s), {u"txtSubTotal2"_s}));
         estado().CarpetaBaseDatos = carpeta.path();
-        const QString pdf = carpeta.filePath(u"nada.pdf"_s);
+        const QString enviado = carpeta.filePath(u"nada.docx"_s);
         const std::optional<QString> fallo
-            = ImpresionVenta(db(), ImpresionVenta::Clase::Venta, comandos(pdf))
+            = ImpresionVenta(db(), ImpresionVenta::Clase::Venta, comandos(enviado))
                   .imprimir({id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, u"30-77"_s,
                              u"Calle 9"_s, QDate(2026, 12, 14)});
         estado().CarpetaBaseDatos = m_reguardadas;
         QCOMPARE(fallo.value_or(QString()),
                  u"La plantilla %1 no tiene el marcador txtSubTotal2. El documento no se "
                  u"imprimió."_s.arg(carpeta.filePath(u"factura.dotx"_s)));
-        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QFile::exists(enviado));
         QCOMPARE(pendientes(false, id), u"3"_s);
     }
 };
