@@ -938,10 +938,12 @@ public:
         if (!textos.first().contains(descripcion(1)))
             textos.swapItemsAt(0, 1);
         // The VAT printed is the company's rate on the subtotal, whatever each
-        // line's own rate: 10 % of 240 although Producto 12 has none.
+        // line's own rate: 10 % of 240 although Producto 12 has none. Money
+        // with two decimals in the chosen language.
         for (const QString &parte : {u"Clínica Este"_s, u"RUC: 30-20"_s, u"Dirección: Calle 1"_s,
-                                     u"1 Producto 01 10 2 2"_s, u"1 Producto 12 0 24 24"_s,
-                                     descripcion(15), u"Subtotal 240 IVA 24 Total 264"_s})
+                                     u"1 Producto 01 10 2,00 2,00"_s,
+                                     u"1 Producto 12 0 24,00 24,00"_s, descripcion(15),
+                                     u"Subtotal 240,00 IVA 24,00 Total 264,00"_s})
             QVERIFY2(textos.first().contains(parte),
                      qPrintable(parte + u" not in: "_s + textos.first()));
         QVERIFY2(!textos.first().contains(descripcion(16)), qPrintable(textos.first()));
