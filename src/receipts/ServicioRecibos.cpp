@@ -25,7 +25,7 @@ constexpr int largoNumero = 12;
 struct Lado {
     QString documentos;   // ventas, facturas
     QString id;           // VenId, FacId
-    QString numero;       // VenNumero, FacNumero (also the receipt's copy)
+    QString numero;       // VenNumero, FacNumero
     QString recibos;
     QString insertar;     // the saved query of a new receipt
     QString movimientos;
@@ -107,10 +107,10 @@ bool ServicioRecibos::guardar(Recibo &recibo)
         recId = pasos.ultimoId();
         if (recId == 0)
             return false;
+        // The receipt keeps no copy of the paid document's number: lists and
+        // reports read it through CtaIdSobre, which only the current accounts set.
         if (!cuentaCorriente)
-            return pasos.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecId = ?")
-                                      .arg(t.recibos, t.numero),
-                                  {numeroDocumento, recId});
+            return true;
 
         const QString concepto = QStringLiteral("Recibo sobre ") + tipo
             + QStringLiteral(" número ") + numeroDocumento;
@@ -124,10 +124,10 @@ bool ServicioRecibos::guardar(Recibo &recibo)
                                              &ctaId);
         if (!posteado)
             return false;
-        if (!pasos.ejecutar(QStringLiteral("UPDATE %1 SET CtaId = ?, CtaIdSobre = ?, %2 = ? "
+        if (!pasos.ejecutar(QStringLiteral("UPDATE %1 SET CtaId = ?, CtaIdSobre = ? "
                                            "WHERE RecId = ?")
-                                .arg(t.recibos, t.numero),
-                            {ctaId, ctaIdSobre, numeroDocumento, recId}))
+                                .arg(t.recibos),
+                            {ctaId, ctaIdSobre, recId}))
             return false;
         // Lowered in place, so that two workstations paying at once both count.
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe - ? "

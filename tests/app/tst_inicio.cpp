@@ -21,6 +21,10 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <pwd.h>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -102,6 +106,51 @@ StartupRun runStartup(const QString &login = QStringLiteral("admin"))
     setProgramExitHandler({});
     setReopenFailureHandler({});
     return run;
+}
+
+// File permissions do not bind root: as root, the row runs again in a
+// program of its own as the unprivileged user "nobody". The test program and
+// the files it reads beside itself are copied where that user may read them.
+void runRowAsUnprivilegedUser()
+{
+    const passwd *nobody = getpwnam("nobody");
+    QVERIFY2(nobody, "no user nobody");
+    QTemporaryDir folder(QStringLiteral("/tmp/pexalo-nobody-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QFileDevice::Permissions readable = QFile::ReadOwner | QFile::WriteOwner
+        | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(folder.path(), readable));
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString program = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QVERIFY(QFile::setPermissions(program, readable));
+    for (const QString &file : programFolder.entryList(
+             {QStringLiteral("*.db"), QStringLiteral("*.dotx"), QStringLiteral("*.gif")}, QDir::Files)) {
+        QVERIFY(QFile::copy(programFolder.filePath(file), folder.filePath(file)));
+        QVERIFY(QFile::setPermissions(folder.filePath(file), readable));
+    }
+    const QString row = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
+        + QString::fromLatin1(QTest::currentDataTag());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                   QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                   QStringLiteral("--"), program, row});
+    QVERIFY2(process.waitForFinished(120000), qPrintable(process.errorString()));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput())
+        + QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             qPrintable(output));
+    // Run, not skipped: as nobody the permissions bind.
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestInicio::%1(%2)")
+                                 .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                      QString::fromLatin1(QTest::currentDataTag()))),
+             qPrintable(output));
 }
 
 } // namespace
@@ -260,8 +309,10 @@ private slots:
         QFETCH(bool, readOnly);
         QFETCH(QString, message);
         QFETCH(QString, named);
-        if (readOnly && osUserName() == QLatin1String("root"))
-            QSKIP("File permissions do not bind root.");
+        if (readOnly && osUserName() == QLatin1String("root")) {
+            runRowAsUnprivilegedUser();
+            return;
+        }
         const QString folder = pexalo::test::testRoot() + QStringLiteral("/datos");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);

@@ -193,21 +193,29 @@ private slots:
     }
 
     // Anular asks, gives the lot back, keeps the note listed as annulled;
-    // a second annulment gives nothing back. An empty list has nothing to annul.
+    // a second annulment gives nothing back; the warehouse total stays as the
+    // three notes left it. An empty list has nothing to annul.
     void anular_data() { addEngineRows(); }
     void anular()
     {
         const auto form = lista();
+        const auto cantidades = [this] {
+            return u"lot %1, total %2"_s.arg(
+                valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble())
+                .arg(valor(u"SELECT DepCantidad FROM depositos_productos WHERE DepId = 1 "
+                           u"AND ProId = ?"_s,
+                           {m_tornillo})
+                         .toDouble());
+        };
+        QCOMPARE(cantidades(), u"lot 4, total -6"_s);
         elegirFila(*form, u"R-1"_s);
         press(form.get(), 5);
         QCOMPARE(sink.texts(), QStringList{u"Esta seguro que desea Anular el Remito Nro. R-1"_s});
-        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble(),
-                 6.0);
+        QCOMPARE(cantidades(), u"lot 6, total -6"_s);
         QVERIFY(filas(*form).contains(u"R-1|P-3|Clínica Sur|Si|pepe"_s));
         elegirFila(*form, u"R-1"_s);
         press(form.get(), 5);
-        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble(),
-                 6.0);
+        QCOMPARE(cantidades(), u"lot 6, total -6"_s);
         QVERIFY(ejecutar(u"DELETE FROM remitos"_s));
         sink.messages.clear();
         press(form.get(), 4);
