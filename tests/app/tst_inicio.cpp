@@ -1,6 +1,7 @@
 // Start-up: settings and their defaults, the data folder, templates, data
 // sources, the login's outcome and the automatic backup.
 #include "support/RecordingMessageSink.h"
+#include "support/OwnProcess.h"
 #include "support/TestEnvironment.h"
 
 #include "core/AperturaBaseDatos.h"
@@ -21,7 +22,6 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <pwd.h>
@@ -130,27 +130,10 @@ void runRowAsUnprivilegedUser()
         QVERIFY(QFile::copy(programFolder.filePath(file), folder.filePath(file)));
         QVERIFY(QFile::setPermissions(folder.filePath(file), readable));
     }
-    const QString row = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
-        + QString::fromLatin1(QTest::currentDataTag());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(QStringLiteral("setpriv"),
-                  {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                   QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
-                   QStringLiteral("--"), program, row});
-    QVERIFY2(process.waitForFinished(120000), qPrintable(process.errorString()));
-    const QString output = QString::fromUtf8(process.readAllStandardOutput())
-        + QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             qPrintable(output));
-    // Run, not skipped: as nobody the permissions bind.
-    QVERIFY2(output.contains(QStringLiteral("PASS   : TestInicio::%1(%2)")
-                                 .arg(QString::fromLatin1(QTest::currentTestFunction()),
-                                      QString::fromLatin1(QTest::currentDataTag()))),
-             qPrintable(output));
+    pexalo::test::runRowInOwnProcess(
+        program, {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                  QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                  QStringLiteral("--")});
 }
 
 } // namespace

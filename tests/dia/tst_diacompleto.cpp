@@ -775,7 +775,7 @@ public:
         QCOMPARE(cifras(u"SELECT DepId, DepCantidad FROM depositos_productos d INNER JOIN "
                         u"productos p ON p.ProId = d.ProId WHERE p.ProCodigo = 'P16' "
                         u"ORDER BY DepId"_s),
-                 u"?"_s);
+                 u"1|100"_s);
         QCOMPARE(deudores(), u"Clínica Este|100|261.60; Clínica Este|101|35.20; "
                              u"Farmacia Sur|102|0"_s);
         QCOMPARE(cifras(u"SELECT DevAnulada FROM ventas_devoluciones"_s), u"1"_s);

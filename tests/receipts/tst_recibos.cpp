@@ -340,9 +340,10 @@ private slots:
         QCOMPARE(intento.recId, 0);
     }
 
-    // What one receipt writes, by side and current-account module. The
-    // receipt keeps no copy of the paid document's number ("-"): it is read
-    // through the receipt's link.
+    // What one receipt writes, by side and current-account module. A customer
+    // receipt keeps no copy of the sale's number ("-"): it is read through the
+    // receipt's link; a supplier receipt keeps the purchase's, which its
+    // annulment reads.
     void savedReceiptRows_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -357,14 +358,14 @@ private slots:
                    u"número A-1 30 0 / entry 70.00"_s;
             QTest::addRow("%s: supplier", e)
                 << engine << !clientes << true
-                << u"receipt 7 pepe - linked / Documento A-1 100 0; Documento pendiente "
+                << u"receipt 7 pepe A-1 linked / Documento A-1 100 0; Documento pendiente "
                    u"número A-1 30 0; Recibo sobre Crédito número A-1 0 30 / entry 70.00"_s;
             QTest::addRow("%s: customer, module off", e)
                 << engine << clientes << false
                 << u"receipt 7 pepe - unlinked / Documento A-1 100 0 / entry 100.00"_s;
             QTest::addRow("%s: supplier, module off", e)
                 << engine << !clientes << false
-                << u"receipt 7 pepe - unlinked / Documento A-1 100 0 / entry 100.00"_s;
+                << u"receipt 7 pepe A-1 unlinked / Documento A-1 100 0 / entry 100.00"_s;
         }
     }
     void savedReceiptRows()

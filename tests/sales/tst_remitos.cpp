@@ -113,6 +113,9 @@ private slots:
                          u"VALUES (4, 'Guardia', 0)"_s));
         m_tornillo = nuevoProducto(u"Tornillo"_s);
         m_lote = nuevoLote(m_tornillo, 1, 10);
+        QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                         u"VALUES (1, ?, 10)"_s,
+                         {m_tornillo}));
         // R-2 has no customer, R-3 a sector that no longer exists.
         m_remitos = {remito(u"R-1"_s, QDate(2024, 3, 5), 20, 4, u"Ana"_s, u"pepe"_s),
                      remito(u"R-2"_s, QDate(2024, 1, 2), 0, 4, u"Beto"_s, u"otro"_s),
@@ -207,15 +210,15 @@ private slots:
                            {m_tornillo})
                          .toDouble());
         };
-        QCOMPARE(cantidades(), u"lot 4, total -6"_s);
+        QCOMPARE(cantidades(), u"lot 4, total 4"_s);
         elegirFila(*form, u"R-1"_s);
         press(form.get(), 5);
         QCOMPARE(sink.texts(), QStringList{u"Esta seguro que desea Anular el Remito Nro. R-1"_s});
-        QCOMPARE(cantidades(), u"lot 6, total -6"_s);
+        QCOMPARE(cantidades(), u"lot 6, total 4"_s);
         QVERIFY(filas(*form).contains(u"R-1|P-3|Clínica Sur|Si|pepe"_s));
         elegirFila(*form, u"R-1"_s);
         press(form.get(), 5);
-        QCOMPARE(cantidades(), u"lot 6, total -6"_s);
+        QCOMPARE(cantidades(), u"lot 6, total 4"_s);
         QVERIFY(ejecutar(u"DELETE FROM remitos"_s));
         sink.messages.clear();
         press(form.get(), 4);

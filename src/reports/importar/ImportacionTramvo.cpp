@@ -109,22 +109,26 @@ bool ImportacionTramvo::abrirOrigen(DatabaseConnection &origen, const QString &c
         return true;
     // The driver may give no words of its own: the file it was to read is named.
     const QString archivo = dataSourceAttribute(nombre, u"Database"_s);
+    const auto conPalabrasDelDriver = [&origen](const QString &texto) {
+        const QString palabras = origen.openError().trimmed();
+        return palabras.isEmpty() ? texto : texto + u'\n' + palabras;
+    };
+    QString motivo;
     if (archivo.isEmpty()) {
-        showMessage(QStringLiteral("El origen de datos %1 no nombra la base de datos de Tramvo: "
-                                   "agregue la línea Database= con la ruta de su archivo .mdb.\n%2")
-                        .arg(nombre, origen.openError()),
-                    titulo, MessageIcon::Critical);
+        motivo = conPalabrasDelDriver(
+            QStringLiteral("El origen de datos %1 no nombra la base de datos de Tramvo: agregue "
+                           "la línea Database= con la ruta de su archivo .mdb.")
+                .arg(nombre));
     } else if (!QFileInfo::exists(archivo)) {
-        showMessage(QStringLiteral("No se encuentra la base de datos de Tramvo que nombra el "
-                                   "origen de datos %1:\n%2")
-                        .arg(nombre, archivo),
-                    titulo, MessageIcon::Critical);
+        motivo = QStringLiteral("No se encuentra la base de datos de Tramvo que nombra el origen "
+                                "de datos %1:\n%2")
+                     .arg(nombre, archivo);
     } else {
-        showMessage(QStringLiteral("No se pudo abrir la base de datos de Tramvo %1 del origen "
-                                   "de datos %2.\n%3")
-                        .arg(archivo, nombre, origen.openError()),
-                    titulo, MessageIcon::Critical);
+        motivo = conPalabrasDelDriver(
+            QStringLiteral("No se pudo abrir la base de datos de Tramvo %1 del origen de datos %2.")
+                .arg(archivo, nombre));
     }
+    showMessage(motivo, titulo, MessageIcon::Critical);
     return false;
 }
 

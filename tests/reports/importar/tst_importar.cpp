@@ -8,6 +8,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
+#include "support/OwnProcess.h"
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
 
@@ -78,6 +79,22 @@ bool driverLoaded(const QString &library)
 {
     QFile maps(u"/proc/self/maps"_s);
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library.toUtf8());
+}
+
+// English through the program's own translations while the returned guard lives.
+auto usarTraducciones()
+{
+    const QString idioma = u"PEXALO_LANG_IMPORTAR"_s;
+    const QString error = registerSqliteDataSource(
+        idioma, QCoreApplication::applicationDirPath() + u"/lang.db"_s);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    AbrirConexionSecundaria(idioma, {});
+    estado().IdiomaActual = 2;
+    return qScopeGuard([] {
+        estado().IdiomaActual = 1;
+        CerrarConexionSecundaria();
+    });
 }
 
 // The dialog as a user uses it: Importar, then the dialog still open.
@@ -257,6 +274,12 @@ private slots:
     }
     void origenQueNoAbre()
     {
+        // The driver manager keeps the data source as it first read it: each
+        // row's own is read in a program of its own.
+        if (!rowInOwnProcess()) {
+            runRowInOwnProcess();
+            return;
+        }
         QFETCH(QString, driver);
         QFETCH(QString, clave);
         QFETCH(QString, archivo);
@@ -285,23 +308,6 @@ private slots:
     }
 
 private:
-    // English through the program's own translations while the returned
-    // guard lives.
-    auto usarTraducciones()
-    {
-        const QString idioma = u"PEXALO_LANG_IMPORTAR"_s;
-        const QString error = registerSqliteDataSource(
-            idioma, QCoreApplication::applicationDirPath() + u"/lang.db"_s);
-        if (!error.isEmpty())
-            qWarning("%s", qPrintable(error));
-        AbrirConexionSecundaria(idioma, {});
-        estado().IdiomaActual = 2;
-        return qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
-    }
-
     QTemporaryDir m_carpeta;
     DatabaseConnection m_origen;
 };
