@@ -83,6 +83,11 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
                                      "conoce (%2). Use SQLite, PostgreSQL o MariaDB.")
                           .arg(named, engine.isEmpty() ? QStringLiteral("sin nombre") : engine));
     }
+    if (dialect->onlyReads() && use != Use::ReadOnly) {
+        return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa sólo lee "
+                                     "para importar (%2). Use SQLite, PostgreSQL o MariaDB.")
+                          .arg(named, engine));
+    }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.
     for (const QString &statement : dialect->sessionSetup(use == Use::ReadOnly)) {

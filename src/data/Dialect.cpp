@@ -224,6 +224,34 @@ public:
     }
 };
 
+// The import's source: a database of the earlier product read through the
+// MDBTools driver. The import only reads whole tables with plain SELECTs; the
+// driver binds no parameters and runs no functions, so nothing else is asked
+// of this engine, and a connection to it is never the company database.
+class MdbToolsDialect final : public Dialect {
+public:
+    QString name() const override { return QStringLiteral("mdbtools"); }
+    bool onlyReads() const override { return true; }
+    QStringList sessionSetup(bool) const override { return {}; }
+    // The driver hands its texts over as UTF-8 through its narrow interface.
+    bool textsAsUtf8() const override { return true; }
+    QString lastInsertIdQuery() const override { return {}; }
+    ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
+    QString sameText(const QString &column) const override
+    {
+        return QStringLiteral("%1 = ?").arg(column);
+    }
+    QString containsSearch(const QString &column) const override
+    {
+        return QStringLiteral("%1 LIKE ?").arg(column);
+    }
+    QString dateAsText(const QString &column) const override { return column; }
+    QString datePlusDays(const QString &dateColumn, const QString &days) const override
+    {
+        return QStringLiteral("(%1 + %2)").arg(dateColumn, days);
+    }
+};
+
 } // namespace
 
 std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
@@ -235,6 +263,8 @@ std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
         return std::make_unique<MariaDbDialect>();
     if (dbmsName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
         return std::make_unique<SqliteDialect>();
+    if (dbmsName.contains(QLatin1String("mdbtools"), Qt::CaseInsensitive))
+        return std::make_unique<MdbToolsDialect>();
     return nullptr;
 }
 

@@ -22,6 +22,9 @@ public:
     static std::unique_ptr<Dialect> embedded();
 
     virtual QString name() const = 0;
+    // True for an engine the program only reads (the import's source): such
+    // a connection opens read-only, never as the company database.
+    virtual bool onlyReads() const { return false; }
     // Statements run once on every new connection; a connection that only
     // reads (the translations) changes nothing in its file.
     virtual QStringList sessionSetup(bool readOnly) const = 0;

@@ -25,7 +25,10 @@ constexpr int largoNumero = 12;
 struct Lado {
     QString documentos;   // ventas, facturas
     QString id;           // VenId, FacId
-    QString numero;       // VenNumero, FacNumero (also the receipt's copy)
+    QString numero;       // VenNumero, FacNumero
+    // The receipt's copy of the paid document's number: the supplier's only,
+    // which its annulment reads to find the pending movement it posted.
+    QString copiaNumero;
     QString recibos;
     QString insertar;     // the saved query of a new receipt
     QString movimientos;
@@ -36,11 +39,12 @@ Lado ladoDe(Cuenta lado)
 {
     if (lado == Cuenta::Clientes)
         return {QStringLiteral("ventas"),         QStringLiteral("VenId"),
-                QStringLiteral("VenNumero"),      QStringLiteral("recibos"),
-                QStringLiteral("Recibo_Insertar"), QStringLiteral("cuenta_corriente"),
-                QStringLiteral("deudores")};
+                QStringLiteral("VenNumero"),      QString(),
+                QStringLiteral("recibos"),        QStringLiteral("Recibo_Insertar"),
+                QStringLiteral("cuenta_corriente"), QStringLiteral("deudores")};
     return {QStringLiteral("facturas"),
             QStringLiteral("FacId"),
+            QStringLiteral("FacNumero"),
             QStringLiteral("FacNumero"),
             QStringLiteral("recibos_proveedores"),
             QStringLiteral("Recibo_Proveedor_Insertar"),
@@ -107,10 +111,22 @@ bool ServicioRecibos::guardar(Recibo &recibo)
         recId = pasos.ultimoId();
         if (recId == 0)
             return false;
-        if (!cuentaCorriente)
-            return pasos.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecId = ?")
-                                      .arg(t.recibos, t.numero),
+        // A customer receipt keeps no copy of the sale's number: lists and
+        // reports read it through CtaIdSobre, which only the current accounts set.
+        const QString copia = t.copiaNumero.isEmpty()
+            ? QString()
+            : QStringLiteral(", %1 = ?").arg(t.copiaNumero);
+        const auto conCopia = [&](QVariantList valores) {
+            if (!t.copiaNumero.isEmpty())
+                valores.insert(valores.size() - 1, numeroDocumento);
+            return valores;
+        };
+        if (!cuentaCorriente) {
+            return t.copiaNumero.isEmpty()
+                || pasos.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecId = ?")
+                                      .arg(t.recibos, t.copiaNumero),
                                   {numeroDocumento, recId});
+        }
 
         const QString concepto = QStringLiteral("Recibo sobre ") + tipo
             + QStringLiteral(" número ") + numeroDocumento;
@@ -124,10 +140,10 @@ bool ServicioRecibos::guardar(Recibo &recibo)
                                              &ctaId);
         if (!posteado)
             return false;
-        if (!pasos.ejecutar(QStringLiteral("UPDATE %1 SET CtaId = ?, CtaIdSobre = ?, %2 = ? "
+        if (!pasos.ejecutar(QStringLiteral("UPDATE %1 SET CtaId = ?, CtaIdSobre = ?%2 "
                                            "WHERE RecId = ?")
-                                .arg(t.recibos, t.numero),
-                            {ctaId, ctaIdSobre, numeroDocumento, recId}))
+                                .arg(t.recibos, copia),
+                            conCopia({ctaId, ctaIdSobre, recId})))
             return false;
         // Lowered in place, so that two workstations paying at once both count.
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe - ? "

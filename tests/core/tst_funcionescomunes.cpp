@@ -71,6 +71,12 @@ Document makeDocument(const QString &kind, double lotQuantity, double moved, dou
     const int second = insert("INSERT INTO productos (ProDescripcion) VALUES (?)", {QString("P%1b").arg(serial)}).toInt();
     doc.lotId = insert("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) VALUES (?, 1, 'L', ?)",
                        {first, lotQuantity}).toInt();
+    // The warehouse total beside the lot, which an annulment leaves as it is.
+    if (!ConexionPrincipal()
+             ->execute("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) VALUES (1, ?, ?)",
+                       {first, lotQuantity})
+             .ok)
+        qFatal("fixture insert failed: the warehouse total");
     doc.movementId = insert(QString("INSERT INTO %1 (CtaConcepto, CtaDebe, CtaHaber) VALUES ('Venta', 50, 0)").arg(t.account), {}).toInt();
     doc.id = insert(QString("INSERT INTO %1 (CtaId) VALUES (?)").arg(t.document), {doc.movementId}).toInt();
     if (!t.lines.isEmpty()) {
@@ -80,6 +86,15 @@ Document makeDocument(const QString &kind, double lotQuantity, double moved, dou
         insert(line, {doc.id, second, notMoved, 0, doc.lotId});
     }
     return doc;
+}
+
+// The warehouse total of a document's lot's product.
+double warehouseTotal(int lotId)
+{
+    return single("SELECT D.DepCantidad FROM depositos_productos D, lotes L WHERE L.LotId = ? "
+                  "AND D.ProId = L.ProId AND D.DepId = L.DepId",
+                  {lotId})
+        .toDouble();
 }
 
 } // namespace
@@ -139,6 +154,7 @@ private slots:
         QVERIFY(AnularDocumento(kind, doc.id));
         QVERIFY(AnularDocumento(kind, doc.id)); // the second one moves nothing
         QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), lotAfter);
+        QCOMPARE(warehouseTotal(doc.lotId), lotBefore);
         QCOMPARE(single(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.annulled, t.document, t.idColumn), {doc.id}).toInt(), 1);
         if (!t.lines.isEmpty()) {
             QCOMPARE(single(QString("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> 0").arg(t.lines, t.idColumn, t.moved),
@@ -182,6 +198,7 @@ private slots:
         QVERIFY(!sink.messages.isEmpty());
         QCOMPARE(shownInsideTheTransaction, 0);
         QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), 10.0);
+        QCOMPARE(warehouseTotal(doc.lotId), 10.0);
         QCOMPARE(single("SELECT VenAnulada FROM ventas WHERE VenId = ?", {doc.id}).toInt(), 0);
     }
 

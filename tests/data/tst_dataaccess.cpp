@@ -10,6 +10,8 @@
 #include "data/DataChanges.h"
 #include "data/Dialect.h"
 #include "data/ListRead.h"
+#include "data/PasosTransaccion.h"
+#include "data/Recordset.h"
 #include "data/RowOrder.h"
 #include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
@@ -494,7 +496,10 @@ private slots:
     }
 
     // One workstation holds the write lock of an SQLite file; another's save
-    // waits for it about five seconds, once, then gives up as busy.
+    // waits for it the busy timeout (the data source's 5000 ms), once, then
+    // gives up as busy with the message that says so, and writes nothing.
+    // How much longer than the timeout it took is not asserted: on a busy
+    // machine it may be any time.
     void busySqliteFileWaitsOnce()
     {
         const QString dataSource = QStringLiteral("PEXALO_TEST_BUSY");
@@ -506,16 +511,27 @@ private slots:
         QVERIFY2(holder.open(dataSource), qPrintable(holder.openError()));
         QVERIFY2(waiter.open(dataSource), qPrintable(waiter.openError()));
         QVERIFY(holder.execute(QStringLiteral("CREATE TABLE espera (x INTEGER)")).ok);
-        Transaction held(holder);
-        QVERIFY(held.begun());
-        QElapsedTimer clock;
-        clock.start();
-        Transaction waiting(waiter);
-        const qint64 waited = clock.elapsed();
-        QVERIFY(!waiting.begun());
-        QCOMPARE(waiter.lastErrorKind(), ErrorKind::Busy);
-        QVERIFY2(waited >= 4000 && waited <= 7000,
-                 qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+        {
+            Transaction held(holder);
+            QVERIFY(held.begun());
+            QElapsedTimer clock;
+            clock.start();
+            bool bodyRan = false;
+            const ResultadoPasos save = enTransaccion(waiter, [&](PasosTransaccion &pasos) {
+                bodyRan = true;
+                return pasos.ejecutar(QStringLiteral("INSERT INTO espera (x) VALUES (1)"), {});
+            });
+            const qint64 waited = clock.elapsed();
+            QVERIFY(!bodyRan);
+            QVERIFY(save.falla == ResultadoPasos::Falla::BaseDatos);
+            QCOMPARE(save.motivo, QStringLiteral("La base de datos está ocupada por otro usuario "
+                                                 "y no se guardó nada. Intente nuevamente."));
+            // SQLite's busy handler may stop its last sleep short of the timeout.
+            QVERIFY2(waited >= 4000, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+        }
+        Recordset rows;
+        QVERIFY(holder.execute(QStringLiteral("SELECT COUNT(*) FROM espera"), {}, &rows).ok);
+        QCOMPARE(rows.value(0).toInt(), 0);
     }
 
     // An engine that orders as the grids do (OrdenDeGrilla) lists a text

@@ -543,9 +543,8 @@ private slots:
             QVERIFY(anularDevolucionVenta(db(), devId, &rechazo));
             QCOMPARE(rechazo, QString());
             QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
-            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
-                           {p.loteTornillo, p.loteClavo}),
-                     u"20; 18"_s);
+            // Lots given back; warehouse totals as the return left them.
+            QCOMPARE(cantidades(p), ids(u"20; 18; 20 / {T}|22; {C}|19; {E}|20"_s));
             QCOMPARE(filas(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s,
                            {devId}),
                      u"1"_s);
@@ -601,9 +600,8 @@ private slots:
             QVERIFY(AnularDocumento(u"Venta"_s, venId));
             QCOMPARE(filas(u"SELECT EmpId, Importe FROM deudores WHERE VenId = ?"_s, {venId}),
                      u"20|0"_s);
-            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
-                           {p.loteTornillo, p.loteClavo}),
-                     u"20; 20"_s);
+            // Lots given back; warehouse totals as the sale left them.
+            QCOMPARE(cantidades(p), ids(u"20; 20; 20 / {T}|15; {C}|18; {E}|20"_s));
             QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}), u"1"_s);
         }
         QCOMPARE(sink.messages.size(), 0);
