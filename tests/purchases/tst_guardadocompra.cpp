@@ -7,6 +7,7 @@
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
@@ -16,10 +17,8 @@
 #include "purchases/GuardadoDocumento.h"
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -107,22 +106,6 @@ QString cantidades(const Productos &p)
                  {p.loteTornillo, p.loteClavo, p.loteExento})
         + u" / "_s
         + filas(u"SELECT ProId, DepCantidad FROM depositos_productos ORDER BY ProId"_s);
-}
-
-// Runs the work at once on two connections of their own, as two workstations do.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -609,12 +592,12 @@ private slots:
         QFETCH(TestEngine, engine);
         constexpr int porPuesto = 10;
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
         const int proId = p.tornillo;
         const int lotId = p.loteTornillo;
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Compra c = compra(u"Crédito"_s, norte,
                                   {linea(proId, u"Tornillo"_s, 10, 1.5, lotId)});
                 if (!GuardadoCompra(connection).guardar(c) || c.facId <= 0)

@@ -8,6 +8,7 @@
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
@@ -18,11 +19,8 @@
 #include "sales/GuardadoVenta.h"
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
-#include <mutex>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -111,40 +109,6 @@ QString cantidades(const Productos &p)
         + filas(u"SELECT ProId, DepCantidad FROM depositos_productos WHERE ProId IN (?, ?, ?) "
                 u"ORDER BY ProId"_s,
                 {p.tornillo, p.clavo, p.exento});
-}
-
-// The boxes of two workstations at once, counted by title.
-class MensajesDePuestos : public MessageSink {
-public:
-    MensajesDePuestos() { m_previous = setMessageSink(this); }
-    ~MensajesDePuestos() override { setMessageSink(m_previous); }
-    MessageAnswer show(const Message &message) override
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        titulos.append(message.title);
-        return MessageAnswer::Ok;
-    }
-    QStringList titulos;
-
-private:
-    std::mutex m_mutex;
-    MessageSink *m_previous = nullptr;
-};
-
-// Runs the work at once on two connections of their own, as two workstations do.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -459,14 +423,14 @@ private slots:
                          {p.loteTornillo}));
         std::atomic<int> guardadas = 0;
         std::atomic<int> rechazadas = 0;
-        std::barrier juntos(2);
         const int proId = p.tornillo;
         const int lotId = p.loteTornillo;
         // Refusals are expected here: each workstation's is counted.
-        MensajesDePuestos mensajes;
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Venta v = venta(u"Crédito"_s, {linea(proId, u"Tornillo"_s, 10, 1, lotId)});
                 if (GuardadoVenta(connection).guardar(v) && v.documentos.size() == 1)
                     ++guardadas;
@@ -476,7 +440,7 @@ private slots:
         }));
         QCOMPARE(guardadas.load(), 15);
         QCOMPARE(rechazadas.load(), 5);
-        QCOMPARE(mensajes.titulos, QStringList(5, u"Verifique"_s));
+        QCOMPARE(mensajes.titles, QStringList(5, u"Verifique"_s));
         QCOMPARE(filas(u"SELECT COUNT(*), COUNT(DISTINCT VenId) FROM ventas"_s), u"15|15"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM deudores"_s), u"15"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM ventas V JOIN cuenta_corriente C "
