@@ -2,7 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "Estado.h"
-#include "data/Transaction.h"
+#include "data/PasosTransaccion.h"
 #include "platform/MessageSink.h"
 
 #include <QDate>
@@ -116,9 +116,11 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     if (kind.linesTable) {
         const QString lines = QLatin1String(kind.linesTable);
         const QString moved = QLatin1String(kind.movedFlag);
+        // In ascending lot order, as every save takes its lots, so that an
+        // annulment and a save sharing lots never wait for each other in turn.
         Recordset moves;
         if (!db.execute(QStringLiteral("SELECT ProId, LotId, %1 FROM %2 WHERE %3 = ? AND %4 <> 0 "
-                                       "ORDER BY ProId")
+                                       "ORDER BY LotId, ProId")
                             .arg(QLatin1String(kind.quantityColumn), lines, idColumn, moved),
                         {id}, &moves)
                  .ok)
@@ -265,8 +267,8 @@ bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id
                                    [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
     if (kind == std::end(annulmentKinds))
         return true;
-    Transaction annulment(connection);
-    if (annulment.begun() && annul(connection, *kind, id) && annulment.commit())
+    if (enTransaccion(connection, [&](PasosTransaccion &) { return annul(connection, *kind, id); })
+            .ok())
         return true;
     if (errors)
         *errors = connection.lastErrors();

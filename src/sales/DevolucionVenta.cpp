@@ -7,7 +7,7 @@
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
-#include "data/Transaction.h"
+#include "data/PasosTransaccion.h"
 #include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
 #include "purchases/frmDetalleDevolucion.h"
@@ -73,34 +73,35 @@ QWidget *nuevoFormularioDevolucionVenta()
 
 bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *rechazo)
 {
-    Transaction anulacion(connection);
-    if (!anulacion.begun())
-        return false;
-    Recordset lotes;
-    // The lots the return brought goods into; none goes below zero for it.
-    if (!connection
-             .execute(QStringLiteral("SELECT DISTINCT LotId FROM ventas_devoluciones_productos "
-                                     "WHERE DevId = ? AND DevProAltaStock <> 0"),
-                      {devId}, &lotes)
-             .ok
-        || !AnularDocumento(connection, QStringLiteral("Devolución Venta"), devId))
-        return false;
-    for (lotes.moveFirst(); !lotes.eof(); lotes.moveNext()) {
-        Recordset lote;
+    const auto cuerpo = [&](PasosTransaccion &) {
+        if (rechazo)
+            rechazo->clear();
+        Recordset lotes;
+        // The lots the return brought goods into; none goes below zero for it.
         if (!connection
-                 .execute(QStringLiteral("SELECT LotCantidad FROM lotes WHERE LotId = ?"),
-                          {lotes.value(0)}, &lote)
-                 .ok)
+                 .execute(QStringLiteral("SELECT DISTINCT LotId FROM ventas_devoluciones_productos "
+                                         "WHERE DevId = ? AND DevProAltaStock <> 0"),
+                          {devId}, &lotes)
+                 .ok
+            || !AnularDocumento(connection, QStringLiteral("Devolución Venta"), devId))
             return false;
-        // A hair below zero is what adding and taking back decimals leaves.
-        if (lote.absolutePosition() > 0 && lote.value(0).toDouble() < -1e-9) {
-            anulacion.rollback();
-            if (rechazo)
-                *rechazo = loteCorto;
-            return false;
+        for (lotes.moveFirst(); !lotes.eof(); lotes.moveNext()) {
+            Recordset lote;
+            if (!connection
+                     .execute(QStringLiteral("SELECT LotCantidad FROM lotes WHERE LotId = ?"),
+                              {lotes.value(0)}, &lote)
+                     .ok)
+                return false;
+            // A hair below zero is what adding and taking back decimals leaves.
+            if (lote.absolutePosition() > 0 && lote.value(0).toDouble() < -1e-9) {
+                if (rechazo)
+                    *rechazo = loteCorto;
+                return false;
+            }
         }
-    }
-    return anulacion.commit();
+        return true;
+    };
+    return enTransaccion(connection, cuerpo).ok();
 }
 
 bool anularDevolucionVenta(int devId)

@@ -7,7 +7,10 @@
 #include "data/Transaction.h"
 
 #include <QDate>
+#include <QMap>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pexalo {
@@ -210,6 +213,37 @@ public:
         return false;
     }
 
+    // Holds the rows until the transaction ends, in ascending key order (the
+    // engines lock the rows of a locking read in its output order). The
+    // condition, when given, comes first and takes the first values.
+    bool lockInKeyOrder(const QString &table, const QString &key, QList<int> ids,
+                        const QString &condition = {}, const QVariantList &conditionValues = {})
+    {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        ids.removeAll(0);
+        if (ids.isEmpty())
+            return true;
+        QStringList marks;
+        QVariantList values = conditionValues;
+        for (int id : std::as_const(ids)) {
+            marks.append(QStringLiteral("?"));
+            values.append(id);
+        }
+        Recordset rows;
+        return read(QStringLiteral("SELECT %1 FROM %2 WHERE %3%1 IN (%4) ORDER BY %1")
+                            .arg(key, table,
+                                 condition.isEmpty() ? QString() : condition + QLatin1String(" AND "),
+                                 marks.join(QStringLiteral(", ")))
+                        + m_db.dialect().rowLockClause(),
+                    values, rows);
+    }
+
+    bool lockLots(const QList<int> &lotIds)
+    {
+        return lockInKeyOrder(QStringLiteral("lotes"), QStringLiteral("LotId"), lotIds);
+    }
+
     // Give-backs skip a lot that no longer exists.
     bool giveBackToLot(const QVariant &lotId, double quantity)
     {
@@ -363,6 +397,50 @@ ResultadoStock MovimientoStock::inTransaction(const std::function<bool(Steps &)>
     return steps.result;
 }
 
+ResultadoStock MovimientoStock::tomarEnOrden(const FilasStock &filas)
+{
+    if (m_connection.dialect().rowLockClause().isEmpty())
+        return {};
+    return inTransaction([&](Steps &s) {
+        // Each total once, created when any line creates it.
+        QMap<std::pair<int, int>, bool> totales;
+        for (const FilasStock::Total &total : filas.totales) {
+            if (total.depId != 0)
+                totales[{total.depId, total.proId}] |= total.crear;
+        }
+        for (auto it = totales.cbegin(); it != totales.cend();) {
+            const int depId = it.key().first;
+            QList<int> productos;
+            bool crea = false;
+            auto fin = it;
+            for (; fin != totales.cend() && fin.key().first == depId; ++fin) {
+                productos.append(fin.key().second);
+                crea = crea || fin.value();
+            }
+            if (!crea) {
+                if (!s.lockInKeyOrder(QStringLiteral("depositos_productos"),
+                                      QStringLiteral("ProId"), productos,
+                                      QStringLiteral("DepId = ?"), {depId}))
+                    return false;
+            } else {
+                // An insert-or-update of nothing takes a total, missing or not, without
+                // holding the gap around a missing one as a locking read would.
+                for (; it != fin; ++it) {
+                    const bool taken = it.value()
+                        ? s.addToWarehouse(depId, it.key().second, 0.0, MissingRow::Create)
+                        : s.lockInKeyOrder(QStringLiteral("depositos_productos"),
+                                           QStringLiteral("ProId"), {it.key().second},
+                                           QStringLiteral("DepId = ?"), {depId});
+                    if (!taken)
+                        return false;
+                }
+            }
+            it = fin;
+        }
+        return s.lockLots(filas.lotes);
+    });
+}
+
 ResultadoStock MovimientoStock::altaCompra(int facId, const LineaStock &linea)
 {
     return inTransaction([&](Steps &s) {
@@ -492,6 +570,24 @@ ResultadoStock MovimientoStock::anularRemito(int remId)
                                    "WHERE RemId = ? AND RemProBajaStock <> 0 ORDER BY ProId"),
                     {remId}, lines))
             return false;
+        // The lines give back to their lots and take out of the other lots
+        // of their automatic entries: all of those are taken first, in order.
+        if (!m_connection.dialect().rowLockClause().isEmpty()) {
+            Recordset entries;
+            if (!s.read(QStringLiteral("SELECT fp.LotId FROM facturas f "
+                                       "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
+                                       "WHERE f.RemId = ? AND fp.FacProAltaStock <> 0"),
+                        {remId}, entries))
+                return false;
+            QList<int> lots;
+            for (Recordset *rows : {&lines, &entries}) {
+                const int column = rows == &lines ? 1 : 0;
+                for (rows->moveFirst(); !rows->eof(); rows->moveNext())
+                    lots.append(rows->value(column).toInt());
+            }
+            if (!s.lockLots(lots))
+                return false;
+        }
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             const int proId = lines.value(0).toInt();
             if (!s.claim(QStringLiteral("UPDATE remitos_productos SET RemProBajaStock = 0 "
@@ -511,8 +607,10 @@ ResultadoStock MovimientoStock::quitarCompra(int facId)
 {
     return inTransaction([&](Steps &s) {
         Recordset lines;
+        // In ascending lot order, as every save takes its lots.
         if (!s.read(QStringLiteral("SELECT ProId, LotId, FacProCantidad FROM facturas_productos "
-                                   "WHERE FacId = ? AND FacProAltaStock <> 0 ORDER BY ProId"),
+                                   "WHERE FacId = ? AND FacProAltaStock <> 0 "
+                                   "ORDER BY LotId, ProId"),
                     {facId}, lines))
             return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
