@@ -3,6 +3,7 @@
 #include "data/Conexiones.h"
 #include "Estado.h"
 #include "data/PasosTransaccion.h"
+#include "data/RowLocks.h"
 #include "platform/MessageSink.h"
 
 #include <QDate>
@@ -116,14 +117,18 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     if (kind.linesTable) {
         const QString lines = QLatin1String(kind.linesTable);
         const QString moved = QLatin1String(kind.movedFlag);
-        // In ascending lot order, as every save takes its lots, so that an
-        // annulment and a save sharing lots never wait for each other in turn.
         Recordset moves;
         if (!db.execute(QStringLiteral("SELECT ProId, LotId, %1 FROM %2 WHERE %3 = ? AND %4 <> 0 "
-                                       "ORDER BY LotId, ProId")
+                                       "ORDER BY ProId")
                             .arg(QLatin1String(kind.quantityColumn), lines, idColumn, moved),
                         {id}, &moves)
                  .ok)
+            return false;
+        // The lots first, in the order every save takes them, then the lines.
+        QList<int> lots;
+        for (moves.moveFirst(); !moves.eof(); moves.moveNext())
+            lots.append(moves.value(1).toInt());
+        if (!lockRowsInKeyOrder(db, QStringLiteral("lotes"), QStringLiteral("LotId"), lots))
             return false;
         const QString claimLine = QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND ProId = ? "
                                                  "AND %2 <> 0")

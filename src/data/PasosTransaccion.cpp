@@ -5,7 +5,9 @@
 #include "StatementCatalogue.h"
 #include "Transaction.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 
 namespace pexalo {
 namespace {
@@ -28,8 +30,13 @@ ResultadoPasos PasosTransaccion::enTransaccion(const std::function<bool()> &cuer
     // ends with the caller's, which decides.
     const bool propia = !m_db.inTransaction();
     intentar(cuerpo);
-    if (propia && !m_resultado.ok() && m_db.transactionInConflict())
+    if (propia && !m_resultado.ok() && m_db.transactionInConflict()) {
+        // A moment for the transaction that went on to take the rows this one
+        // let go: run again at once, this one could take them back first (an
+        // engine may not queue it behind the waiter) and meet it again.
+        QThread::msleep(QRandomGenerator::global()->bounded(100, 200));
         intentar(cuerpo);
+    }
     return m_resultado;
 }
 

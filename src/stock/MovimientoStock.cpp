@@ -3,14 +3,13 @@
 #include "data/DatabaseConnection.h"
 #include "core/Estado.h"
 #include "data/Recordset.h"
+#include "data/RowLocks.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 
 #include <QDate>
 #include <QMap>
-#include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace pexalo {
@@ -213,30 +212,11 @@ public:
         return false;
     }
 
-    // Holds the rows until the transaction ends, in ascending key order (the
-    // engines lock the rows of a locking read in its output order). The
-    // condition, when given, comes first and takes the first values.
-    bool lockInKeyOrder(const QString &table, const QString &key, QList<int> ids,
+    // Rows taken ahead of their changes (RowLocks.h).
+    bool lockInKeyOrder(const QString &table, const QString &key, const QList<int> &ids,
                         const QString &condition = {}, const QVariantList &conditionValues = {})
     {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        ids.removeAll(0);
-        if (ids.isEmpty())
-            return true;
-        QStringList marks;
-        QVariantList values = conditionValues;
-        for (int id : std::as_const(ids)) {
-            marks.append(QStringLiteral("?"));
-            values.append(id);
-        }
-        Recordset rows;
-        return read(QStringLiteral("SELECT %1 FROM %2 WHERE %3%1 IN (%4) ORDER BY %1")
-                            .arg(key, table,
-                                 condition.isEmpty() ? QString() : condition + QLatin1String(" AND "),
-                                 marks.join(QStringLiteral(", ")))
-                        + m_db.dialect().rowLockClause(),
-                    values, rows);
+        return lockRowsInKeyOrder(m_db, table, key, ids, condition, conditionValues) || fail();
     }
 
     bool lockLots(const QList<int> &lotIds)
@@ -571,7 +551,8 @@ ResultadoStock MovimientoStock::anularRemito(int remId)
                     {remId}, lines))
             return false;
         // The lines give back to their lots and take out of the other lots
-        // of their automatic entries: all of those are taken first, in order.
+        // of their automatic entries: all of those are taken first, as every
+        // save takes them, before the lines.
         if (!m_connection.dialect().rowLockClause().isEmpty()) {
             Recordset entries;
             if (!s.read(QStringLiteral("SELECT fp.LotId FROM facturas f "
@@ -607,11 +588,15 @@ ResultadoStock MovimientoStock::quitarCompra(int facId)
 {
     return inTransaction([&](Steps &s) {
         Recordset lines;
-        // In ascending lot order, as every save takes its lots.
         if (!s.read(QStringLiteral("SELECT ProId, LotId, FacProCantidad FROM facturas_productos "
-                                   "WHERE FacId = ? AND FacProAltaStock <> 0 "
-                                   "ORDER BY LotId, ProId"),
+                                   "WHERE FacId = ? AND FacProAltaStock <> 0 ORDER BY ProId"),
                     {facId}, lines))
+            return false;
+        // The lots first, as every save takes them, before the lines.
+        QList<int> lots;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+            lots.append(lines.value(1).toInt());
+        if (!s.lockLots(lots))
             return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             const int proId = lines.value(0).toInt();
