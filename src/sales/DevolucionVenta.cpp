@@ -71,37 +71,47 @@ QWidget *nuevoFormularioDevolucionVenta()
     return form;
 }
 
+namespace {
+
+// The annulment's steps, inside the transaction.
+bool anular(DatabaseConnection &connection, int devId, QString *rechazo)
+{
+    Recordset lotes;
+    // The lots the return brought goods into; none goes below zero for it.
+    if (!connection
+             .execute(QStringLiteral("SELECT DISTINCT LotId FROM ventas_devoluciones_productos "
+                                     "WHERE DevId = ? AND DevProAltaStock <> 0"),
+                      {devId}, &lotes)
+             .ok
+        || !AnularDocumento(connection, QStringLiteral("Devolución Venta"), devId))
+        return false;
+    for (lotes.moveFirst(); !lotes.eof(); lotes.moveNext()) {
+        Recordset lote;
+        if (!connection
+                 .execute(QStringLiteral("SELECT LotCantidad FROM lotes WHERE LotId = ?"),
+                          {lotes.value(0)}, &lote)
+                 .ok)
+            return false;
+        // A hair below zero is what adding and taking back decimals leaves.
+        if (lote.absolutePosition() > 0 && lote.value(0).toDouble() < -1e-9) {
+            if (rechazo)
+                *rechazo = loteCorto;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *rechazo)
 {
-    const auto cuerpo = [&](PasosTransaccion &) {
-        if (rechazo)
-            rechazo->clear();
-        Recordset lotes;
-        // The lots the return brought goods into; none goes below zero for it.
-        if (!connection
-                 .execute(QStringLiteral("SELECT DISTINCT LotId FROM ventas_devoluciones_productos "
-                                         "WHERE DevId = ? AND DevProAltaStock <> 0"),
-                          {devId}, &lotes)
-                 .ok
-            || !AnularDocumento(connection, QStringLiteral("Devolución Venta"), devId))
-            return false;
-        for (lotes.moveFirst(); !lotes.eof(); lotes.moveNext()) {
-            Recordset lote;
-            if (!connection
-                     .execute(QStringLiteral("SELECT LotCantidad FROM lotes WHERE LotId = ?"),
-                              {lotes.value(0)}, &lote)
-                     .ok)
-                return false;
-            // A hair below zero is what adding and taking back decimals leaves.
-            if (lote.absolutePosition() > 0 && lote.value(0).toDouble() < -1e-9) {
-                if (rechazo)
-                    *rechazo = loteCorto;
-                return false;
-            }
-        }
-        return true;
-    };
-    return enTransaccion(connection, cuerpo).ok();
+    return enTransaccion(connection, [&](PasosTransaccion &) {
+               if (rechazo)
+                   rechazo->clear();
+               return anular(connection, devId, rechazo);
+           })
+        .ok();
 }
 
 bool anularDevolucionVenta(int devId)

@@ -553,22 +553,19 @@ ResultadoStock MovimientoStock::anularRemito(int remId)
         // The lines give back to their lots and take out of the other lots
         // of their automatic entries: all of those are taken first, as every
         // save takes them, before the lines.
-        if (!m_connection.dialect().rowLockClause().isEmpty()) {
-            Recordset entries;
-            if (!s.read(QStringLiteral("SELECT fp.LotId FROM facturas f "
-                                       "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
-                                       "WHERE f.RemId = ? AND fp.FacProAltaStock <> 0"),
-                        {remId}, entries))
-                return false;
-            QList<int> lots;
-            for (Recordset *rows : {&lines, &entries}) {
-                const int column = rows == &lines ? 1 : 0;
-                for (rows->moveFirst(); !rows->eof(); rows->moveNext())
-                    lots.append(rows->value(column).toInt());
-            }
-            if (!s.lockLots(lots))
-                return false;
-        }
+        Recordset entries;
+        if (!s.read(QStringLiteral("SELECT fp.LotId FROM facturas f "
+                                   "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
+                                   "WHERE f.RemId = ? AND fp.FacProAltaStock <> 0"),
+                    {remId}, entries))
+            return false;
+        QList<int> lots;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+            lots.append(lines.value(1).toInt());
+        for (entries.moveFirst(); !entries.eof(); entries.moveNext())
+            lots.append(entries.value(0).toInt());
+        if (!s.lockLots(lots))
+            return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             const int proId = lines.value(0).toInt();
             if (!s.claim(QStringLiteral("UPDATE remitos_productos SET RemProBajaStock = 0 "

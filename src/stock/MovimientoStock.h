@@ -77,9 +77,9 @@ public:
     // moves: the totals first, then the lots, each in ascending key order, so
     // that two saves sharing some of them wait for each other instead of
     // deadlocking. A total to be created is created here, empty. Where the
-    // transaction holds the whole database already (SQLite) nothing is sent.
-    // Annulments and deletions, which change lots only, give back in
-    // ascending lot order too.
+    // transaction holds the whole database already nothing is sent.
+    // Annulments and deletions, which change lots only, take them the same
+    // way before they claim their lines.
     ResultadoStock tomarEnOrden(const FilasStock &filas);
 
     // Purchase line, new or added to a stored purchase: into the warehouse the

@@ -547,10 +547,11 @@ private slots:
                 return;
             }
             Transaction caller(connection);
-            const bool ok = connection
-                                .execute(QStringLiteral("INSERT INTO prueba (PruNombre) VALUES (?)"),
-                                         {QStringLiteral("caller %1").arg(puesto.index)})
-                                .ok
+            const QString suyo = QStringLiteral("caller %1").arg(puesto.index);
+            const bool ok
+                = connection.execute(QStringLiteral("INSERT INTO prueba (PruNombre) VALUES (?)"),
+                                     {suyo})
+                      .ok
                 && enTransaccion(connection, cuerpo).ok() && caller.commit();
             failed += ok ? 0 : 1;
         }));

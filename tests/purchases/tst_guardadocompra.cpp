@@ -698,7 +698,8 @@ private slots:
             ? QStringList{u"No es posible eliminar esta compra pues ya tiene un recibo de pago."_s,
                           u"El documento elegido ya no existe o no es de este contacto. "
                           u"No se guardó nada."_s}
-            : QStringList{u"No es posible modificar esta compra pues ya tiene un recibo de pago."_s};
+            : QStringList{
+                u"No es posible modificar esta compra pues ya tiene un recibo de pago."_s};
         int otros = 0;
         for (const QString &texto : std::as_const(mensajes.texts))
             otros += esperados.contains(texto) ? 0 : 1;

@@ -722,9 +722,10 @@ private slots:
                 puesto.together();
                 bool hecho = false;
                 if (puesto.index < 2) {
-                    Venta v = venta(u"Crédito"_s, puesto.index == 0
-                                                      ? QList<LineaDocumento>{unoPrimero, unoSegundo}
-                                                      : QList<LineaDocumento>{unoSegundo, unoPrimero});
+                    const QList<LineaDocumento> lineas = puesto.index == 0
+                        ? QList<LineaDocumento>{unoPrimero, unoSegundo}
+                        : QList<LineaDocumento>{unoSegundo, unoPrimero};
+                    Venta v = venta(u"Crédito"_s, lineas);
                     hecho = GuardadoVenta(connection).guardar(v);
                 } else if (puesto.index == 2) {
                     Compra c;
