@@ -1,5 +1,6 @@
-// Connections, saved queries, recordsets and transactions on every engine,
-// and the statement failure that the tests of every save arm.
+// Connections, saved queries, recordsets and transactions on every engine
+// (a deadlocked one run again), and the statement failure that the tests of
+// every save arm.
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"

@@ -2,8 +2,10 @@
 // fifteen lines, lines, stock, customer movements, the summary and its link,
 // the debtor entry of a credit sale), a sale made from a delivery note,
 // refusals that store nothing, a failure at each statement leaving the
-// database as it was, two workstations selling from one lot at once, and the
-// annulment of a sale giving its open amount back once.
+// database as it was, two workstations selling from one lot at once, the
+// annulment of a sale giving its open amount back once, a receipt against a
+// sale annulled meanwhile, and four workstations selling, buying and
+// annulling on shared lots without a deadlock.
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
