@@ -269,8 +269,7 @@ void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics)
 {
     for (const OdbcDiagnostic &diagnostic : diagnostics)
         m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
+    failTransaction();
 }
 
 void DatabaseConnection::recordFailure(const QSqlQuery &query)
@@ -281,8 +280,7 @@ void DatabaseConnection::recordFailure(const QSqlQuery &query)
         const QSqlError error = query.lastError();
         m_lastErrors.append({QString(), error.nativeErrorCode().toInt(), error.text()});
     }
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
+    failTransaction();
 }
 
 void DatabaseConnection::recordFailure(const QString &message)
@@ -290,6 +288,17 @@ void DatabaseConnection::recordFailure(const QString &message)
     m_lastErrors.append({QString(), 0, message});
     if (m_transactionDepth > 0)
         m_transactionFailed = true;
+}
+
+void DatabaseConnection::failTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionFailed = true;
+    for (const DatabaseError &error : std::as_const(m_lastErrors)) {
+        if (m_dialect->endsTransactionInConflict(error))
+            m_transactionConflict = true;
+    }
 }
 
 bool DatabaseConnection::failsHere()
@@ -316,6 +325,7 @@ bool DatabaseConnection::beginTransaction()
     if (m_transactionDepth++ > 0)
         return !m_transactionFailed;
     m_transactionFailed = false;
+    m_transactionConflict = false;
     m_transactionChanged = false;
     ++m_transactionSerial;
     m_lastErrors.clear();

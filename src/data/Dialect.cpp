@@ -68,6 +68,8 @@ public:
     // other instead of failing when the first one upgrades its read lock.
     bool beginsWithStatement() const override { return true; }
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // BEGIN IMMEDIATE took the file's write lock: no other writer runs.
+    QString rowLockClause() const override { return {}; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
     // functions (SqliteFunctions.h), which the unique indexes use too.
@@ -172,6 +174,11 @@ public:
             return ErrorKind::Busy;
         return ErrorKind::Other;
     }
+    // serialization_failure, deadlock_detected.
+    bool endsTransactionInConflict(const DatabaseError &error) const override
+    {
+        return error.sqlState == QLatin1String("40001") || error.sqlState == QLatin1String("40P01");
+    }
 };
 
 class MariaDbDialect final : public Dialect {
@@ -216,11 +223,18 @@ public:
     {
         if (error.nativeCode == 1062 || error.nativeCode == 1586)
             return ErrorKind::DuplicateKey;
-        if (error.nativeCode == 1205 || error.nativeCode == 1213)
+        if (error.nativeCode == 1205 || error.nativeCode == 1213 || error.nativeCode == 1020)
             return ErrorKind::Busy;
         if (isIntegrityState(error.sqlState))
             return ErrorKind::Constraint;
         return ErrorKind::Other;
+    }
+    // A deadlock (1213), and a row changed since the transaction's snapshot
+    // (1020, with snapshot isolation): InnoDB rolled the transaction back.
+    bool endsTransactionInConflict(const DatabaseError &error) const override
+    {
+        return error.nativeCode == 1213 || error.nativeCode == 1020
+            || error.sqlState == QLatin1String("40001");
     }
 };
 

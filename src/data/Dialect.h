@@ -35,6 +35,18 @@ public:
     // A query that returns the key the engine gave the connection's last insert.
     virtual QString lastInsertIdQuery() const = 0;
     virtual ErrorKind classify(const DatabaseError &error) const = 0;
+    // True when the engine ended the whole transaction to break a deadlock or
+    // a serialization conflict (classified Busy): run again from its start,
+    // it may well succeed.
+    virtual bool endsTransactionInConflict(const DatabaseError &error) const
+    {
+        Q_UNUSED(error);
+        return false;
+    }
+    // Appended to a SELECT, it holds the rows read until the transaction
+    // ends, so that what was read cannot change under the reader. Empty
+    // where a write transaction holds the whole database from its start.
+    virtual QString rowLockClause() const { return QStringLiteral(" FOR UPDATE"); }
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
     // True when texts must travel to and from the driver as UTF-8 rather than UTF-16.

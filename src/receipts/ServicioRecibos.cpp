@@ -1,6 +1,7 @@
 #include "ServicioRecibos.h"
 
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "purchases/GuardadoDocumento.h"
@@ -17,6 +18,11 @@ const QString sinDocumento
     = QStringLiteral("Elija en la lista el documento que paga este recibo.");
 const QString documentoAjeno = QStringLiteral(
     "El documento elegido ya no existe o no es de este contacto. No se guardó nada.");
+const QString documentoAnulado = QStringLiteral(
+    "El documento elegido fue anulado y ya no admite recibos. No se guardó nada.");
+const QString sinMovimientoPagado = QStringLiteral(
+    "No se encuentra el movimiento que pagó este recibo, así que su importe no puede "
+    "devolverse. No se cambió nada.");
 const QString reciboInexistente = QStringLiteral("El recibo seleccionado ya no existe.");
 // The width of RecNumero.
 constexpr int largoNumero = 12;
@@ -29,6 +35,7 @@ struct Lado {
     // The receipt's copy of the paid document's number: the supplier's only,
     // which its annulment reads to find the pending movement it posted.
     QString copiaNumero;
+    QString anulado;      // VenAnulada; purchases are deleted, never annulled: 0
     QString recibos;
     QString insertar;     // the saved query of a new receipt
     QString movimientos;
@@ -38,14 +45,16 @@ struct Lado {
 Lado ladoDe(Cuenta lado)
 {
     if (lado == Cuenta::Clientes)
-        return {QStringLiteral("ventas"),         QStringLiteral("VenId"),
-                QStringLiteral("VenNumero"),      QString(),
-                QStringLiteral("recibos"),        QStringLiteral("Recibo_Insertar"),
+        return {QStringLiteral("ventas"),          QStringLiteral("VenId"),
+                QStringLiteral("VenNumero"),       QString(),
+                QStringLiteral("VenAnulada"),
+                QStringLiteral("recibos"),         QStringLiteral("Recibo_Insertar"),
                 QStringLiteral("cuenta_corriente"), QStringLiteral("deudores")};
     return {QStringLiteral("facturas"),
             QStringLiteral("FacId"),
             QStringLiteral("FacNumero"),
             QStringLiteral("FacNumero"),
+            QStringLiteral("0"),
             QStringLiteral("recibos_proveedores"),
             QStringLiteral("Recibo_Proveedor_Insertar"),
             QStringLiteral("cuenta_corriente_proveedores"),
@@ -93,14 +102,20 @@ bool ServicioRecibos::guardar(Recibo &recibo)
             return pasos.rechazar(sinDocumento);
         if (!pasos.cabe(recibo.numero, largoNumero))
             return false;
+        // The document paid is taken first and read as it stands now: one
+        // annulled, deleted or edited on another workstation since the
+        // form listed it is seen, and its annulment, deletion or edit waits
+        // for this save.
         Recordset documento;
-        if (!pasos.leer(QStringLiteral("SELECT EmpId, CtaId, %1, TipDocDescripcion FROM %2 "
-                                       "WHERE %3 = ?")
-                            .arg(t.numero, t.documentos, t.id),
-                        {recibo.docId}, documento))
+        if (!pasos.leerBloqueando(QStringLiteral("SELECT EmpId, CtaId, %1, TipDocDescripcion, "
+                                                 "%2 FROM %3 WHERE %4 = ?")
+                                      .arg(t.numero, t.anulado, t.documentos, t.id),
+                                  {recibo.docId}, documento))
             return false;
         if (documento.absolutePosition() < 1 || entero(documento.value(0)) != recibo.empId)
-            return pasos.rechazar(documentoAjeno);
+            return pasos.rechazar(Traducir(documentoAjeno));
+        if (entero(documento.value(4)) != 0)
+            return pasos.rechazar(Traducir(documentoAnulado));
         const QVariant ctaIdSobre = documento.value(1);
         const QString numeroDocumento = texto(documento.value(2));
         const QString tipo = texto(documento.value(3));
@@ -236,8 +251,10 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
                             .arg(t.id, t.documentos),
                         {ctaIdSobre}, documento))
             return false;
+        // The receipt paid a movement that is gone: nothing could be given
+        // back, and the receipt must not vanish as if it had been.
         if (documento.absolutePosition() < 1)
-            return true;
+            return pasos.rechazar(Traducir(sinMovimientoPagado));
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe + ? "
                                              "WHERE EmpId = ? AND %2 = ?")
                                   .arg(t.entradas, t.id),

@@ -8,6 +8,7 @@
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
@@ -26,10 +27,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -142,22 +141,6 @@ QString cifraProveedor(int facId)
 {
     return importe(
         valor(u"SELECT SUM(CtaDebe) FROM cuenta_corriente_proveedores WHERE FacId = ?"_s, {facId}));
-}
-
-// Runs the work at once on two connections of their own, as two workstations do.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -531,11 +514,11 @@ private slots:
         QFETCH(TestEngine, engine);
         const int venId = documentoCredito(clientes, u"A-1"_s, m_ana, 100);
         std::atomic<int> fallidos = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             ServicioRecibos servicio(connection, Cuenta::Clientes);
             for (int i = 0; i < 10; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Recibo hecho = recibo(m_ana, venId, u"1.10"_s);
                 if (!servicio.guardar(hecho))
                     ++fallidos;

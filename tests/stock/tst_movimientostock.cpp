@@ -5,6 +5,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "data/Conexiones.h"
 #include "core/Estado.h"
@@ -17,10 +18,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 #include <functional>
 #include <optional>
 
@@ -263,23 +262,6 @@ int guardar(MovimientoStock &stock, Documento documento, const Escenario &e,
         return 0;
     guardarLinea(documento, cabecera.id, linea, movimiento.banderaMovido());
     return save.commit() ? cabecera.id : 0;
-}
-
-// Runs the work at once on two connections of their own, as two workstations
-// do. A connection that did not open fails every statement, and counts so.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -917,11 +899,11 @@ private slots:
         std::atomic<int> vendidas = 0;
         std::atomic<int> rechazadas = 0;
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             MovimientoStock stock(connection);
             for (int i = 0; i < 12; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Transaction save(connection);
                 const ResultadoStock resultado = stock.bajaVenta(venId, {e.proId, e.lotId, 1});
                 if (resultado.falla == ResultadoStock::Falla::Rechazo)
@@ -982,11 +964,11 @@ private slots:
             guardadas.append({e.lotId, docId, e.origen, e.proId});
         }
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &estacion) {
+            DatabaseConnection &connection = estacion.connection;
             MovimientoStock puesto(connection);
             for (const Ronda &ronda : guardadas) {
-                juntos.arrive_and_wait();
+                estacion.together();
                 Transaction anulacion(connection);
                 bool ok = false;
                 if (documento == Documento::Remito) {
@@ -1041,11 +1023,11 @@ private slots:
             lineas.append({proId, nuevoLote(proId, depId, 0), 1});
         }
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             MovimientoStock stock(connection);
             for (const LineaStock &linea : lineas) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Transaction save(connection);
                 if (!stock.altaCompra(facId, linea).ok() || !save.commit())
                     ++fallidas;
@@ -1075,11 +1057,11 @@ private slots:
         std::atomic<int> distintos = 0;
         QHash<int, int> elegidos;
         QMutex guardia;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             MovimientoStock stock(connection);
             for (int proId : productos) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 const ResultadoStock lote = stock.loteUnico(proId, depId);
                 if (!lote.ok()) {
                     ++fallidas;

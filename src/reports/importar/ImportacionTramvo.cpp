@@ -144,6 +144,7 @@ bool ImportacionTramvo::importar(DatabaseConnection &origen)
     CuentaImportacion cuenta;
     GuardadoDocumento guardado(m_destino);
     const bool hecho = guardado.guardar([&] {
+        cuenta = {};
         Recordset existentes;
         if (!guardado.leer(QStringLiteral("SELECT (SELECT COUNT(*) FROM productos) + "
                                           "(SELECT COUNT(*) FROM contactos)"),
