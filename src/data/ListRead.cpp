@@ -202,6 +202,12 @@ QString OrdenDeGrilla(const QString &columna, const QString &clave)
     return connection ? connection->dialect().gridOrder(columna, clave) : QString();
 }
 
+QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave)
+{
+    const DatabaseConnection *connection = ConexionPrincipal();
+    return connection ? connection->dialect().gridValueOrder(columna, clave) : QString();
+}
+
 std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores)
 {
     // More than a screen of the tallest grid.

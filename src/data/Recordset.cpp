@@ -2,6 +2,10 @@
 
 #include "RowOrder.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace pexalo {
 namespace {
 
@@ -129,6 +133,42 @@ struct StoredColumn {
         }
     }
 
+    // A value of the column's own kind, without a QVariant on the way; false
+    // when the column holds another kind (the caller then appends a QVariant).
+    bool appendInteger(int value)
+    {
+        if (kind != Kind::Int)
+            return false;
+        nulls.push_back(false);
+        integers.push_back(value);
+        return true;
+    }
+    bool appendReal(double value)
+    {
+        if (kind != Kind::Double)
+            return false;
+        nulls.push_back(false);
+        reals.push_back(value);
+        return true;
+    }
+    bool appendUtf8(QByteArrayView utf8)
+    {
+        if (kind != Kind::Text)
+            return false;
+        // UTF-16 takes at most one unit per byte of UTF-8.
+        const qsizetype used = text.size();
+        if (text.capacity() < used + utf8.size())
+            text.reserve(std::max(used + utf8.size(), 2 * text.capacity()));
+        text.resize(used + utf8.size());
+        static thread_local QStringDecoder decoder(QStringDecoder::Utf8,
+                                                   QStringDecoder::Flag::Stateless);
+        const QChar *end = decoder.appendToBuffer(text.data() + used, utf8);
+        text.resize(end - text.constData());
+        nulls.push_back(false);
+        textEnds.push_back(quint32(text.size()));
+        return true;
+    }
+
     void squeeze()
     {
         integers.shrink_to_fit();
@@ -160,10 +200,39 @@ void Recordset::Builder::append(const QVariant &value)
 {
     Q_ASSERT(m_data && !m_data->columns.empty());
     m_data->columns[size_t(m_field)].append(value);
+    next();
+}
+
+void Recordset::Builder::next()
+{
     if (++m_field == int(m_data->columns.size())) {
         m_field = 0;
         ++m_data->rows;
     }
+}
+
+void Recordset::Builder::appendInteger(int value)
+{
+    if (m_data->columns[size_t(m_field)].appendInteger(value))
+        next();
+    else
+        append(value);
+}
+
+void Recordset::Builder::appendReal(double value)
+{
+    if (m_data->columns[size_t(m_field)].appendReal(value))
+        next();
+    else
+        append(value);
+}
+
+void Recordset::Builder::appendUtf8(QByteArrayView utf8)
+{
+    if (m_data->columns[size_t(m_field)].appendUtf8(utf8))
+        next();
+    else
+        append(QString::fromUtf8(utf8));
 }
 
 Recordset Recordset::Builder::finish()

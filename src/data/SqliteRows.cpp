@@ -116,8 +116,25 @@ bool SqliteRows::appendNextRow(Recordset::Builder &rows, int *rc)
 
 void SqliteRows::appendCurrentRow(Recordset::Builder &rows) const
 {
-    for (int column = 0; column < m_types.size(); ++column)
-        rows.append(valueOf(m_statement, column, m_types.at(column)));
+    for (int column = 0; column < m_types.size(); ++column) {
+        const QMetaType type = m_types.at(column);
+        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL) {
+            rows.append(QVariant(type));
+            continue;
+        }
+        // The plain kinds go straight in, without a QVariant of their own.
+        switch (type.id()) {
+        case QMetaType::Int: rows.appendInteger(sqlite3_column_int(m_statement, column)); break;
+        case QMetaType::Double: rows.appendReal(sqlite3_column_double(m_statement, column)); break;
+        case QMetaType::QString: {
+            const auto *text
+                = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+            rows.appendUtf8(QByteArrayView(text, sqlite3_column_bytes(m_statement, column)));
+            break;
+        }
+        default: rows.append(valueOf(m_statement, column, type)); break;
+        }
+    }
 }
 
 } // namespace pexalo
