@@ -66,7 +66,7 @@ void Backup(benchmark::State &state)
                 QCoreApplication::processEvents();
             });
         if (!copied.ok) {
-            state.SkipWithError(copied.error.toStdString());
+            state.SkipWithError(copied.error.toStdString().c_str());
             break;
         }
     }

@@ -178,7 +178,7 @@ void SqliteRows(benchmark::State &state, const QString &sql, const QVariantList 
 {
     pexalo::bench::SqliteFloorStatement statement(databaseFile, sql, values);
     if (!statement.error().isEmpty()) {
-        state.SkipWithError(statement.error().toStdString());
+        state.SkipWithError(statement.error().toStdString().c_str());
         return;
     }
     for (auto _ : state)
