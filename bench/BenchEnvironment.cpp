@@ -338,8 +338,8 @@ private:
         const QString statements[] = {
             QStringLiteral("INSERT INTO facturas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
                            "DevFecha, FacNumero, EmpId, UsuLogin, FacId) SELECT FacId, "
-                           "'Nota de Crédito', FacNumero, FacFecha, FacNumero, EmpId, UsuLogin, "
-                           "FacId FROM facturas"),
+                           "'Nota de Crédito', printf('D%08d', FacId), FacFecha, FacNumero, "
+                           "EmpId, UsuLogin, FacId FROM facturas"),
             QStringLiteral("INSERT INTO ventas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
                            "DevFecha, VenNumero, EmpId, UsuLogin, VenId) SELECT VenId, "
                            "'Devolución', VenNumero, VenFecha, VenNumero, EmpId, UsuLogin, VenId "
@@ -365,8 +365,9 @@ private:
                            "ELSE 0 END, CASE WHEN FacId % 4 = 0 THEN 0 ELSE 10 + FacId % 90 END, "
                            "FacId FROM facturas"),
             QStringLiteral("INSERT INTO recibos_proveedores (RecId, RecNumero, RecFecha, EmpId, "
-                           "RecImporte, FacNumero, UsuLogin, CtaId) SELECT FacId, FacNumero, "
-                           "FacFecha, EmpId, 10 + FacId % 90, FacNumero, UsuLogin, CASE WHEN "
+                           "RecImporte, FacNumero, UsuLogin, CtaId) SELECT FacId, "
+                           "printf('R%08d', FacId), FacFecha, EmpId, 10 + FacId % 90, FacNumero, "
+                           "UsuLogin, CASE WHEN "
                            "FacId % 4 = 0 THEN FacId END FROM facturas"),
             QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) SELECT EmpId, VenId, "
                            "10 + VenId % 90 FROM ventas"),

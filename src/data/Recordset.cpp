@@ -29,6 +29,7 @@ struct StoredColumn {
     std::vector<qint64> integers; // Int, LongLong
     std::vector<double> reals;
     QString text;                 // every text of the column, one after the other
+    qsizetype textLength = 0;     // the part of `text` in use; the rest is room
     std::vector<quint32> textEnds; // per row: where its text ends in `text`
     QList<QVariant> variants;
 
@@ -85,7 +86,7 @@ struct StoredColumn {
         case Kind::Int:
         case Kind::LongLong: integers.push_back(0); break;
         case Kind::Double: reals.push_back(0.0); break;
-        case Kind::Text: textEnds.push_back(quint32(text.size())); break;
+        case Kind::Text: textEnds.push_back(quint32(textLength)); break;
         default: break;
         }
     }
@@ -125,10 +126,13 @@ struct StoredColumn {
         case Kind::Int: integers.push_back(stored<int>(value)); break;
         case Kind::LongLong: integers.push_back(stored<qlonglong>(value)); break;
         case Kind::Double: reals.push_back(stored<double>(value)); break;
-        case Kind::Text:
-            text.append(stored<QString>(value));
-            textEnds.push_back(quint32(text.size()));
+        case Kind::Text: {
+            const QString &added = stored<QString>(value);
+            std::copy(added.begin(), added.end(), room(added.size()));
+            textLength += added.size();
+            textEnds.push_back(quint32(textLength));
             break;
+        }
         default: break;
         }
     }
@@ -156,17 +160,22 @@ struct StoredColumn {
         if (kind != Kind::Text)
             return false;
         // UTF-16 takes at most one unit per byte of UTF-8.
-        const qsizetype used = text.size();
-        if (text.capacity() < used + utf8.size())
-            text.reserve(std::max(used + utf8.size(), 2 * text.capacity()));
-        text.resize(used + utf8.size());
         static thread_local QStringDecoder decoder(QStringDecoder::Utf8,
                                                    QStringDecoder::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(text.data() + used, utf8);
-        text.resize(end - text.constData());
+        const QChar *end = decoder.appendToBuffer(room(utf8.size()), utf8);
+        textLength = end - text.constData();
         nulls.push_back(false);
-        textEnds.push_back(quint32(text.size()));
+        textEnds.push_back(quint32(textLength));
         return true;
+    }
+
+    // Room for this many more units after the texts in use, growing by
+    // halves again so that a long column is copied a few times, not per row.
+    QChar *room(qsizetype units)
+    {
+        if (text.size() < textLength + units)
+            text.resize(std::max(textLength + units, text.size() + text.size() / 2 + 64));
+        return text.data() + textLength;
     }
 
     void squeeze()
@@ -174,6 +183,7 @@ struct StoredColumn {
         integers.shrink_to_fit();
         reals.shrink_to_fit();
         textEnds.shrink_to_fit();
+        text.resize(textLength);
         text.squeeze();
         variants.squeeze();
     }
