@@ -7,6 +7,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pexalo {
 namespace {
 
@@ -73,8 +80,29 @@ SqliteFileCopyResult copyBytes(const QString &source, const QString &target,
         return result;
     }
     const qint64 total = in.size();
-    QByteArray buffer(bytesPerChunk, Qt::Uninitialized);
     qint64 done = 0;
+    // The system copies the bytes itself where it can, as a plain copy
+    // does; elsewhere they pass through a buffer.
+    loff_t from = 0;
+    loff_t to = 0;
+    while (done < total) {
+        const ssize_t copied = ::copy_file_range(in.handle(), &from, out.handle(), &to,
+                                                 size_t(std::min(bytesPerChunk, total - done)), 0);
+        if (copied <= 0)
+            break;
+        done += copied;
+        if (progress)
+            progress(double(done) / double(total));
+    }
+    if (done > 0 && done < total) {
+        result.error = target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    if (done == total) {
+        result.ok = true;
+        return result;
+    }
+    QByteArray buffer(bytesPerChunk, Qt::Uninitialized);
     while (done < total) {
         const qint64 read = in.read(buffer.data(), bytesPerChunk);
         if (read <= 0) {
