@@ -260,7 +260,7 @@ void makeWindows()
                      contactSearched),
         // Delivery notes are searched by number, not by customer.
         documentList("DeliveryNotes", "delivery-note list", pexalo::listaRemitos,
-                     QStringLiteral("1234")),
+                     QStringLiteral("12")),
         documentList("Sales", "sale list", pexalo::listaVentas, contactSearched),
         documentList("SaleReturns", "sales-return list", pexalo::listaVentasDevoluciones,
                      contactSearched),
