@@ -218,6 +218,21 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
             return result;
         }
     }
+    if (m_direct) {
+        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows)) {
+            ++m_statementsSent;
+            if (!read->ok) {
+                m_lastErrors = read->errors;
+                if (m_transactionDepth > 0)
+                    m_transactionFailed = true;
+                return result;
+            }
+            result.ok = true;
+            result.returnedRows = true;
+            result.rowsAffected = -1;
+            return result;
+        }
+    }
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;

@@ -112,6 +112,11 @@ public:
     {
         return QStringLiteral("%1 COLLATE pexalo_grilla, %2").arg(column, key);
     }
+    // Dates are ISO text, which orders as the days; Nulls come first.
+    QString gridValueOrder(const QString &column, const QString &key) const override
+    {
+        return QStringLiteral("%1, %2").arg(column, key);
+    }
     // Empty for an in-memory database, which no other connection sees.
     QString ownReadFileQuery() const override
     {

@@ -87,6 +87,14 @@ public:
         Q_UNUSED(key);
         return {};
     }
+    // The same for a column of dates (ISO text where the engine keeps them as
+    // text) or numbers, which the grids order by value, Nulls first.
+    virtual QString gridValueOrder(const QString &column, const QString &key) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(key);
+        return {};
+    }
     // A query giving the database file that a long list can be read from on
     // a connection of its own (ListRead.h); empty where lists are read
     // through the program's connection.

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 
 using namespace pexalo;
@@ -593,6 +594,65 @@ private slots:
         QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|"_s});
         QCOMPARE(offered(form), u"Nuevo Atras | dtcDepositoOrigen dtcTiposDocumento"_s);
         QCOMPARE(impresos.size(), 1);
+    }
+
+    // A list shown, its entry form storing a sale, the list active again:
+    // the new row is there. Coming back with nothing changed reads nothing;
+    // nor does the entry form, until data changes.
+    void listaYFormularioAlVolver_data() { addEngineRows(); }
+    void listaYFormularioAlVolver()
+    {
+        const int tornillo = nuevoProducto(u"Tornillo"_s);
+        const int lote = nuevoLote(tornillo, central, 20);
+        QVERIFY(tornillo && lote);
+        QVERIFY(ejecutar(u"INSERT INTO remitos (RemNumero, DepIdOrigen, EmpId, RemAnulado) "
+                         u"VALUES ('R-1', 1, ?, 0)"_s,
+                         {cliente}));
+        const int remId = db().lastInsertId().toInt();
+        QVERIFY(ejecutar(u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, "
+                         u"RemProCantidad, RemProBajaStock, LotId) VALUES (?, ?, 2.5, 4, 0, ?)"_s,
+                         {remId, tornillo, lote}));
+        QVERIFY(venta(u"1"_s, QDate(2024, 1, 1), cliente));
+        const auto activar = [](QWidget *window) {
+            window->show();
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        const auto form = lista();
+        QVERIFY(activar(form.get()));
+        QCOMPARE(filasDe(grilla(*form), {1}), QStringList{u"1"_s});
+        press(form.get(), 0);
+        auto *entrada = qobject_cast<frmDetalleVenta *>(
+            FormRegistry::instance().openForm(u"frmDetalleVenta"_s));
+        QVERIFY(entrada);
+        QVERIFY(activar(entrada));
+        const QAbstractItemModel *productos = productGrid(entrada)->model();
+        QCOMPARE(productos->rowCount(), 1);
+
+        QSignalSpy listaLeida(grilla(*form)->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy productosLeidos(productos, &QAbstractItemModel::modelReset);
+        QVERIFY(activar(form.get()));
+        QVERIFY(activar(entrada));
+        QCOMPARE(listaLeida.count(), 0);
+        QCOMPARE(productosLeidos.count(), 0);
+
+        entrada->CargarRem(u"R-1"_s);
+        QVERIFY(choose(combo(entrada, u"dtcTiposDocumento"_s), u"Contado"_s));
+        QVERIFY(choose(combo(entrada, u"dtcDepositoOrigen"_s), u"Central"_s));
+        entrada->findChild<QLineEdit *>(u"txtFields_1"_s)->setText(u"55"_s);
+        entrada->findChild<QLineEdit *>(u"txtFields_2"_s)->setText(u"R-1"_s);
+        press(entrada, 1);
+        QCOMPARE(sink.texts(), QStringList());
+        QVERIFY(activar(form.get()));
+        QStringList numeros = filasDe(grilla(*form), {1});
+        numeros.sort();
+        QCOMPARE(numeros, (QStringList{u"1"_s, u"55"_s}));
+
+        // A product added meanwhile is listed once the form is active again.
+        QVERIFY(nuevoProducto(u"Arandela"_s));
+        QVERIFY(activar(entrada));
+        QCOMPARE(productosLeidos.count(), 1);
+        QCOMPARE(productGrid(entrada)->model()->rowCount(), 2);
     }
 };
 
