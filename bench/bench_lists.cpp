@@ -258,9 +258,10 @@ void makeWindows()
         documentList("Purchases", "purchase list", pexalo::listaFacturas, contactSearched),
         documentList("PurchaseReturns", "purchase-return list", pexalo::listaFacturasDevoluciones,
                      contactSearched),
-        // Delivery notes are searched by number, not by customer.
+        // Delivery notes are searched by number, not by customer: one note's
+        // whole number, which no other holds, so that every row is read.
         documentList("DeliveryNotes", "delivery-note list", pexalo::listaRemitos,
-                     QStringLiteral("12")),
+                     QStringLiteral("00000777")),
         documentList("Sales", "sale list", pexalo::listaVentas, contactSearched),
         documentList("SaleReturns", "sales-return list", pexalo::listaVentasDevoluciones,
                      contactSearched),

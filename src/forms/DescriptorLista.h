@@ -25,7 +25,8 @@ enum class ComandoLista { Nuevo, Editar, Imprimir, Buscar, Actualizar, Anular, E
 struct DescriptorLista {
     struct CampoBusqueda {
         QString columna;
-        // A date: searched as its "dd/mm/yy" text.
+        // A date: searched as its "dd/mm/yy" text, for a text that may be
+        // part of one.
         bool fecha = false;
     };
 
