@@ -462,7 +462,12 @@ CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
 -- The products in the grids' Spanish order (the program's collation
 -- pexalo_grilla), ties by ProId: a grid reads its first screen without a sort.
-CREATE INDEX ix_productos_prodescripcion_grilla ON productos (ProDescripcion COLLATE pexalo_grilla);
+-- It holds every column the product grids read (the products form, the
+-- pick list and the document forms' product frame), so that a list read in
+-- this order never looks a row up in the table.
+CREATE INDEX ix_productos_prodescripcion_grilla ON productos (
+    ProDescripcion COLLATE pexalo_grilla, ProId, ProDesactivado, ProCodigo, ProPrecio, ProCosto,
+    ProIVA, ProMinimo, ProUnidadMedida, CatId);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
 CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);

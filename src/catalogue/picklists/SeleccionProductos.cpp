@@ -5,6 +5,7 @@
 #include "ProductosActivos.h"
 #include "frmBuscarProductos.h"
 #include "core/FormRegistry.h"
+#include "forms/DibujoEstandar.h"
 #include "forms/DocumentoBase.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -39,9 +40,9 @@ SeleccionProductos::SeleccionProductos(QWidget *parent)
     ui->dtgProductos->setModel(m_modelo);
     ui->dtgProductos->verticalHeader()->hide();
     ui->dtgProductos->horizontalHeader()->setStretchLastSection(true);
-    ui->cmdBusquedaAvanzada->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->cmdEditarProducto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ui->cmdNuevoProducto->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->cmdBusquedaAvanzada->setIcon(dibujoEstandar(QStyle::SP_FileDialogContentsView, style()));
+    ui->cmdEditarProducto->setIcon(dibujoEstandar(QStyle::SP_FileDialogDetailedView, style()));
+    ui->cmdNuevoProducto->setIcon(dibujoEstandar(QStyle::SP_FileIcon, style()));
     ui->cmdNuevoProducto->hide();
 
     // The document forms' search: Backspace always starts again, and a text
