@@ -517,6 +517,8 @@ CREATE INDEX ix_recibos_ctaid ON recibos (CtaId);
 CREATE INDEX ix_recibos_ctaidsobre ON recibos (CtaIdSobre);
 CREATE INDEX ix_presupuestos_prefecha ON presupuestos (PreFecha);
 CREATE INDEX ix_presupuestos_prenumero ON presupuestos (PreNumero);
+-- The longest validity, which bounds the dates of the quotes about to expire.
+CREATE INDEX ix_presupuestos_previgencia ON presupuestos (PreVigencia);
 CREATE INDEX ix_ordenes_ordestado ON ordenes (OrdEstado);
 CREATE INDEX ix_ordenes_proid ON ordenes (ProId);
 CREATE INDEX ix_precios_ordid ON precios (OrdId);

@@ -104,8 +104,9 @@ public:
     }
     QString datePlusDays(const QString &dateColumn, const QString &days) const override
     {
-        // ISO text again, as dates are bound.
-        return QStringLiteral("date(%1, '+' || CAST(%2 AS INTEGER) || ' days')")
+        // ISO text again, as dates are bound; the number keeps its sign,
+        // which "+-3 days" would not.
+        return QStringLiteral("date(%1, CAST(%2 AS INTEGER) || ' days')")
             .arg(dateColumn, days);
     }
     // The program's collation (SqliteFunctions.h), which an index may hold.
