@@ -269,6 +269,19 @@ void Recordset::close()
 {
     m_data.reset();
     m_row = 0;
+    m_first = 0;
+    m_count = -1;
+}
+
+Recordset Recordset::slice(int first, int count) const
+{
+    if (first < 0 || count < 0 || first + count > rowCount())
+        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+    Recordset part;
+    part.m_data = m_data;
+    part.m_first = m_first + first;
+    part.m_count = count;
+    return part;
 }
 
 const Recordset::Data &Recordset::data() const
@@ -280,7 +293,8 @@ const Recordset::Data &Recordset::data() const
 
 int Recordset::rowCount() const
 {
-    return data().rows;
+    const int rows = data().rows;
+    return m_count < 0 ? rows : m_count;
 }
 
 int Recordset::recordCount() const
@@ -368,9 +382,9 @@ QVariant Recordset::valueAt(int row, int field) const
     const Data &d = data();
     if (field < 0 || field >= int(d.columns.size()))
         throw RecordsetError("No se encontró el elemento en la colección.");
-    if (row < 0 || row >= d.rows)
+    if (row < 0 || row >= (m_count < 0 ? d.rows : m_count))
         throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
-    return d.columns[size_t(field)].at(row);
+    return d.columns[size_t(field)].at(m_first + row);
 }
 
 QVariant Recordset::value(const QString &field) const
