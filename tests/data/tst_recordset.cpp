@@ -131,6 +131,13 @@ private slots:
             << QVariantList{QDate(2024, 2, 29), QVariant(), QDate(1999, 12, 31)};
         QTest::newRow("a null QString that is a value")
             << QVariantList{QStringLiteral("x"), QVariant(QString())};
+        QTest::newRow("plain texts, then accents")
+            << QVariantList{QStringLiteral("abc"), QStringLiteral("Ñandú"), QStringLiteral("xyz")};
+        QTest::newRow("texts beyond the first plane")
+            << QVariantList{QStringLiteral("a"), QString::fromUtf8("\xF0\x9F\x98\x80 sí"),
+                            QString::fromUtf8("\xE6\xB1\x89\xE5\xAD\x97")};
+        QTest::newRow("a lone surrogate kept as given")
+            << QVariantList{QStringLiteral("a"), QString(QChar(0xD800)) + QStringLiteral("b")};
     }
     void valuesReadBackAsGiven()
     {
