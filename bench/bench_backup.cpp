@@ -1,6 +1,6 @@
 // The start-up backup against a plain copy of the same file: the company
 // database (100,000 products and documents by default; "--products=N" and
-// "--documents=N" for more, about 1 GB at 900,000 of each) copied as the
+// "--documents=N" for more, about 1 GB at 1,850,000 of each) copied as the
 // program copies it at start-up (the log folded into the file, the file
 // copied under a read transaction, with progress), against QFile::copy of the
 // same file. Once measured, the backup is opened and must pass
