@@ -43,15 +43,23 @@ public:
 
     // Opens a data source by name, or a "DRIVER=..." connection string, with an
     // optional password; false with openError() set when the driver refuses.
+    // The connection keeps both: once the server has been out of reach, the
+    // next statement or transaction begun outside a transaction opens it again
+    // (a failure inside one ends it; nothing is ever run again in it).
     bool open(const QString &dataSource, const QString &password = {}, Use use = Use::ReadWrite);
     void close();
     bool isOpen() const;
     QString openError() const { return m_openError; }
+    // True from the moment the server was found out of reach until the
+    // connection is open again.
+    bool connectionLost() const { return m_connectionLost; }
 
     const Dialect &dialect() const { return *m_dialect; }
 
     // Runs one statement with its values bound in order. A statement that
-    // returns rows puts them all into *rows when given.
+    // returns rows puts them all into *rows when given. A real number beyond
+    // the bound (LimiteNumerico.h) never reaches the engine: the statement
+    // fails as out of range.
     StatementResult execute(const QString &sql, const QVariantList &values = {},
                             Recordset *rows = nullptr);
 
@@ -59,6 +67,9 @@ public:
     QVariant lastInsertId();
 
     // The errors of the last failed operation, and what kind of failure it was.
+    // A lost server and a number out of range are told in plain words
+    // (MensajesDatos.h), never in the driver's. A failed commit keeps its own
+    // errors, whatever the rollback that follows it says.
     const QList<DatabaseError> &lastErrors() const { return m_lastErrors; }
     ErrorKind lastErrorKind() const;
 
@@ -83,18 +94,35 @@ private:
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool finishTransaction(bool keep);
+    bool commitTransaction();
+    bool rollbackTransaction();
     void runAfterTransaction();
     bool runControlStatement(const QString &sql);
     OdbcStatement *preparedStatement(const QString &sql);
+    // Opens the connection again after the server was out of reach; never
+    // inside a transaction. False, with the plain words recorded, while the
+    // server stays out of reach.
+    bool reconnectIfLost();
+    // False, with the failure recorded, when a value is a real number beyond the bound.
+    bool valuesAdmitted(const QVariantList &values);
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
     void recordFailure(const QSqlQuery &query);
-    void recordFailure(const QString &message);
+    void recordFailure(const QSqlDatabase &database);
+    void recordFailure(const QString &message, const QString &sqlState = {});
+    // After a failure is recorded: a lost server or a number out of range is
+    // told in plain words, and a lost server is reconnected to next time.
+    void explainFailure();
     // Counts a statement about to reach the engine; true when an armed
     // StatementFailure makes it the one that fails.
     bool failsHere();
 
     QString m_name;
     QString m_openError;
+    // What the connection was opened with, to open it again.
+    QString m_dataSource;
+    QString m_password;
+    Use m_use = Use::ReadWrite;
+    bool m_connectionLost = false;
     std::unique_ptr<Dialect> m_dialect;
     std::unordered_map<QString, std::unique_ptr<OdbcStatement>> m_prepared;
     // On an embedded SQLite file: the writes of a transaction (SqliteDirect.h).
@@ -108,9 +136,11 @@ private:
     quint64 m_transactionSerial = 0;
     qint64 m_statementsSent = 0;
     // Set only by a StatementFailure (tests): the position of the statement
-    // that fails, 0 when none does, and the statements counted so far.
+    // that fails, 0 when none does, and the statements counted so far; with
+    // an action, the statement does not fail: the action runs just before it.
     int m_failingStatement = 0;
     int m_statementsCounted = 0;
+    std::function<void()> m_beforeFailingStatement;
 };
 
 } // namespace pexalo

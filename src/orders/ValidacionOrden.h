@@ -11,7 +11,7 @@
 namespace pexalo {
 
 // A number as typed: "." or "," as the decimal separator, blanks around it
-// ignored. Nothing when it is not a finite number.
+// ignored. Nothing when it is not a number within the bound (NumeroTecleado.h).
 std::optional<double> leerNumero(const QString &texto);
 
 // What the order form holds when it is saved.

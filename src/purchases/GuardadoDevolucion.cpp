@@ -48,6 +48,8 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
     const bool guardada = pasos.guardar([&]() -> bool {
         if (!numeros)
             return pasos.rechazar(numeroNoConsecutivo());
+        if (!pasos.cifrasAdmitidas(lineas))
+            return false;
         for (const QString &numero : *numeros) {
             if (!pasos.cabe(numero, largoNumero))
                 return false;

@@ -56,6 +56,11 @@ public:
     // Refuses a line that names no lot (taken from a document that did not
     // store one), naming its product.
     bool conLote(const LineaDocumento &linea);
+    // Refuses, in the words of a number out of range, lines whose amount,
+    // quantity or total (amount times quantity), or a document whose total
+    // (with its other amounts), the database could not hold: reports and
+    // printed documents multiply and sum them where no total is stored.
+    bool cifrasAdmitidas(const QList<LineaDocumento> &lineas, double otrosImportes = 0.0);
 
     // A customer movement (cuenta_corriente, Debe before Haber) and a supplier
     // movement (cuenta_corriente_proveedores, Haber before Debe); *ctaId gets

@@ -10,9 +10,12 @@
 #include "data/DataChanges.h"
 #include "data/Dialect.h"
 #include "data/ListRead.h"
+#include "data/MensajesDatos.h"
+#include "data/PasosTransaccion.h"
 #include "data/RowOrder.h"
 #include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
+#include "data/StatementFailure.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
@@ -20,10 +23,18 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <optional>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -728,6 +739,136 @@ private slots:
             {QStringLiteral("prueba")});
         QCOMPARE(report.faults.size(), 1);
         QVERIFY2(report.faults.first().startsWith(falla), qPrintable(report.faults.first()));
+    }
+
+    // A real number beyond what the program stores never reaches the engine:
+    // inside a save it is a refusal in plain words and nothing is written.
+    // Whole numbers are keys and counts, not amounts: they pass.
+    void numbersBeyondTheBoundAreRefused_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("admitted");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, const QVariant &value, bool admitted) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine << value << admitted;
+            };
+            row("the bound", 999'999'999'999.0, true);
+            row("minus the bound", -999'999'999'999.0, true);
+            row("a cent beyond", 999'999'999'999.01, false);
+            row("minus a cent beyond", -999'999'999'999.01, false);
+            row("1e308", 1e308, false);
+            row("infinity", std::numeric_limits<double>::infinity(), false);
+            row("not a number", std::numeric_limits<double>::quiet_NaN(), false);
+            row("a whole number beyond", QVariant(qlonglong(10'000'000'000'000)), true);
+        }
+    }
+    void numbersBeyondTheBoundAreRefused()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, admitted);
+        const ResultadoPasos hecho = enTransaccion(*ConexionPrincipal(), [&](PasosTransaccion &pasos) {
+            return pasos.ejecutar(u"INSERT INTO prueba (PruNombre) VALUES ('a')"_s, {})
+                && pasos.ejecutar(u"UPDATE prueba SET PruCantidad = 1 WHERE ? <> 0.5"_s, {value});
+        });
+        QCOMPARE(hecho.falla,
+                 admitted ? ResultadoPasos::Falla::Ninguna : ResultadoPasos::Falla::Rechazo);
+        QCOMPARE(hecho.motivo, admitted ? QString() : textoFueraDeRango());
+        QCOMPARE(countRows(), admitted ? 1 : 0);
+    }
+
+    // A server's own arithmetic overflowing a double is told in the same
+    // plain words (SQLite gives an infinity instead).
+    void serverOverflowIsToldInPlainWords_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name != QLatin1String("sqlite"))
+                QTest::newRow(qPrintable(engine.name)) << engine;
+        }
+    }
+    void serverOverflowIsToldInPlainWords()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(!db.execute(u"SELECT ? * 1e300"_s, {1e12}).ok);
+        QCOMPARE(db.lastErrorKind(), ErrorKind::OutOfRange);
+        QCOMPARE(db.lastErrors().size(), 1);
+        QCOMPARE(db.lastErrors().constFirst().message, textoFueraDeRango());
+    }
+
+    // A commit the engine refuses ends the transaction there, and SQLite then
+    // refuses the rollback that follows ("no transaction is active"): the
+    // save tells why the commit failed, writes nothing, and the next commits.
+    void refusedCommitTellsItsOwnError_data() { test::addEngineRows(); }
+    void refusedCommitTellsItsOwnError()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        const auto guardar = [&db] {
+            return enTransaccion(db, [](PasosTransaccion &pasos) {
+                return pasos.consulta(u"Prueba_Insertar"_s, {u"a"_s, 1, QVariant()})
+                    && pasos.consulta(u"Prueba_Insertar"_s, {u"b"_s, 2, QVariant()});
+            });
+        };
+        {
+            StatementFailure commit(db, 4); // after the begin and the two inserts
+            const ResultadoPasos refused = guardar();
+            QVERIFY(commit.fired());
+            QCOMPARE(refused.falla, ResultadoPasos::Falla::BaseDatos);
+            QCOMPARE(refused.motivo, u"Sentencia 4 rechazada a propósito."_s);
+        }
+        QCOMPARE(countRows(), 0);
+        QVERIFY(guardar().ok());
+        QCOMPARE(countRows(), 2);
+    }
+
+    // The same on a disk that is really full: a file system of its own,
+    // filled up, under an SQLite file.
+    void fullDiskTellsWhyTheCommitFailed()
+    {
+        const auto cannot = [](const QString &why) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable(why));
+            QSKIP(qPrintable(why));
+        };
+        if (geteuid() != 0)
+            return cannot(u"mounting a small file system needs root"_s);
+        QTemporaryDir disk(test::testRoot() + u"/disk-XXXXXX"_s);
+        QVERIFY(disk.isValid());
+        const QByteArray where = QFile::encodeName(disk.path());
+        if (mount("tmpfs", where.constData(), "tmpfs", 0, "size=2m") != 0)
+            return cannot(u"cannot mount a small file system: "_s + QString::fromLocal8Bit(std::strerror(errno)));
+        const auto unmount = qScopeGuard([&where] { umount2(where.constData(), MNT_DETACH); });
+        const QString dataSource = u"PEXALO_TEST_FULL"_s;
+        const QString error = test::registerSqliteDataSource(dataSource, disk.filePath(u"full.db"_s));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DatabaseConnection db;
+        QVERIFY2(db.open(dataSource), qPrintable(db.openError()));
+        QVERIFY(db.execute(u"CREATE TABLE notas (texto TEXT)"_s).ok);
+        const auto guardar = [&db] {
+            return enTransaccion(db, [](PasosTransaccion &pasos) {
+                return pasos.ejecutar(u"INSERT INTO notas (texto) VALUES (?)"_s,
+                                      {QString(200'000, u'x')});
+            });
+        };
+        QFile filler(disk.filePath(u"filler"_s));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        const ResultadoPasos full = guardar();
+        QCOMPARE(full.falla, ResultadoPasos::Falla::BaseDatos);
+        QVERIFY2(full.motivo.contains(u"full"_s), qPrintable(full.motivo));
+        QVERIFY2(!full.motivo.contains(u"rollback"_s), qPrintable(full.motivo));
+
+        QVERIFY(filler.remove());
+        const ResultadoPasos roomAgain = guardar();
+        QVERIFY2(roomAgain.ok(), qPrintable(roomAgain.motivo));
+        Recordset rows;
+        QVERIFY(db.execute(u"SELECT COUNT(*) FROM notas"_s, {}, &rows).ok);
+        QCOMPARE(rows.value(0).toInt(), 1);
+        db.close();
     }
 
     void badDataSourceGoesToTheCaller()

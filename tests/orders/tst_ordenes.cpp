@@ -12,6 +12,7 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "orders/AlmacenOrdenes.h"
 #include "orders/CambioEstadoOrdenes.h"
 #include "orders/ListaOrdenes.h"
@@ -791,6 +792,10 @@ private slots:
                                       << QStringList{"La Cantidad debe ser un valor numérico."};
         QTest::newRow("quantity blank") << conCantidad("  ")
                                         << QStringList{"La Cantidad es requerida."};
+        QTest::newRow("quantity beyond what is stored") << conCantidad("1000000000000")
+                                                        << QStringList{textoFueraDeRango()};
+        QTest::newRow("quantity of infinity") << conCantidad("inf")
+                                              << QStringList{"La Cantidad debe ser un valor numérico."};
         QTest::newRow("a product typed, never picked") << [&] {
             DatosOrden d = completa;
             d.proId = 0;
@@ -843,6 +848,9 @@ private slots:
                                   << QStringLiteral("El Precio es requerido.\n");
         QTest::newRow("not a number") << DatosPrecio{QStringLiteral("1.2.3"), 1, "USD", "Contado"}
                                       << QStringLiteral("El Precio debe ser un valor numérico.\n");
+        QTest::newRow("beyond what is stored")
+            << DatosPrecio{QStringLiteral("1e400"), 1, "USD", "Contado"}
+            << textoFueraDeRango() + QLatin1Char('\n');
         QTest::newRow("complete") << DatosPrecio{QStringLiteral("12.50"), 1, "USD", "Contado"}
                                   << QString();
     }
