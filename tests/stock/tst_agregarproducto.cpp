@@ -154,7 +154,7 @@ private slots:
             entrada("in: comma as separator", "1,5", "L1", {separador});
             entrada("in: quantity not a number", "abc", "L1", {cantidadNoNumerica});
             entrada("in: the largest quantity stored", "999999999999", "L1", {});
-            entrada("in: beyond what is stored", "1000000000000", "L1", {fueraDeRango});
+            entrada("in: beyond what is stored", "1e12", "L1", {fueraDeRango});
             entrada("in: too large for any number", "1e400", "L1", {fueraDeRango});
             entrada("in: infinity is no number", "inf", "L1", {cantidadNoNumerica});
             entrada("in: no quantity", "", "L1", {cantidadNoNumerica});

@@ -427,7 +427,7 @@ private slots:
             row("negative price", u"price"_s, u"-1"_s, {negative});
             row("negative minimum", u"minimum"_s, u"-3"_s, {negative});
             row("fractional minimum", u"minimum"_s, u"2.5"_s, {whole, whole});
-            row("price beyond what is stored", u"price"_s, u"1000000000000"_s, {textoFueraDeRango()});
+            row("price beyond what is stored", u"price"_s, u"1e12"_s, {textoFueraDeRango()});
             row("VAT rate beyond what is stored", u"vat"_s, u"-1e13"_s, {textoFueraDeRango()});
             row("cost too large for any number", u"cost"_s, u"1e400"_s, {textoFueraDeRango()});
             row("minimum beyond a whole number column", u"minimum"_s, u"1e13"_s, {whole});
