@@ -7,8 +7,6 @@
 #include "forms/EnterAsTab.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
-#include "core/NumeroTecleado.h"
-#include "data/MensajesDatos.h"
 #include "frmIdioma.h"
 #include "platform/Carpetas.h"
 #include "platform/MessageSink.h"
@@ -220,9 +218,7 @@ void frmOpciones::cmdOK_Click()
 
     // Empty means "not set", which start-up reads as 0 for both.
     const QString vat = ui->txtIVA->text().trimmed();
-    if (isPercentage(vat) && !leerNumeroTecleado(vat, Coma::Rechazada).admitido()) {
-        verifique(mensajeFueraDeRango());
-    } else if (vat.isEmpty() || isPercentage(vat)) {
+    if (vat.isEmpty() || isPercentage(vat)) {
         escribir(QStringLiteral("iva"), vat);
     } else {
         verifique(QStringLiteral("El porcentaje de I.V.A. no es correcto. ") + lineBreak
