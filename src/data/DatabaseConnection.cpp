@@ -306,37 +306,14 @@ bool DatabaseConnection::valuesAdmitted(const QVariantList &values)
     return admitted;
 }
 
-void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics)
+void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics,
+                                       const QSqlError &unlessDiagnosed)
 {
     for (const OdbcDiagnostic &diagnostic : diagnostics)
         m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
-    explainFailure();
-}
-
-void DatabaseConnection::recordFailure(const QSqlQuery &query)
-{
-    for (const OdbcDiagnostic &diagnostic : statementDiagnostics(query))
-        m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    if (m_lastErrors.isEmpty()) {
-        const QSqlError error = query.lastError();
-        m_lastErrors.append({QString(), error.nativeErrorCode().toInt(), error.text()});
-    }
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
-    explainFailure();
-}
-
-// Beginning or ending a transaction leaves its diagnostics on the connection's handle.
-void DatabaseConnection::recordFailure(const QSqlDatabase &database)
-{
-    for (const OdbcDiagnostic &diagnostic : connectionDiagnostics(database))
-        m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    if (m_lastErrors.isEmpty()) {
-        const QSqlError error = database.lastError();
-        m_lastErrors.append({QString(), error.nativeErrorCode().toInt(), error.text()});
-    }
+    if (m_lastErrors.isEmpty() && unlessDiagnosed.isValid())
+        m_lastErrors.append({QString(), unlessDiagnosed.nativeErrorCode().toInt(),
+                             unlessDiagnosed.text()});
     if (m_transactionDepth > 0)
         m_transactionFailed = true;
     explainFailure();
@@ -401,7 +378,7 @@ bool DatabaseConnection::runControlStatement(const QString &sql)
         ok = control.exec(sql);
         if (!ok) {
             m_lastErrors.clear();
-            recordFailure(control);
+            recordFailure(statementDiagnostics(control), control.lastError());
         }
     }
     return ok;
@@ -433,8 +410,9 @@ bool DatabaseConnection::beginTransaction()
         // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
         begun = database.transaction();
+        // Beginning and ending a transaction leave their diagnostics on the connection's handle.
         if (!begun)
-            recordFailure(database);
+            recordFailure(connectionDiagnostics(database), database.lastError());
     }
     m_transactionFailed = !begun;
     return begun;
@@ -496,7 +474,7 @@ bool DatabaseConnection::commitTransaction()
     if (database.commit())
         return true;
     m_lastErrors.clear();
-    recordFailure(database);
+    recordFailure(connectionDiagnostics(database), database.lastError());
     return false;
 }
 
@@ -509,7 +487,7 @@ bool DatabaseConnection::rollbackTransaction()
     if (database.rollback())
         return true;
     m_lastErrors.clear();
-    recordFailure(database);
+    recordFailure(connectionDiagnostics(database), database.lastError());
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -105,9 +106,9 @@ private:
     bool reconnectIfLost();
     // False, with the failure recorded, when a value is a real number beyond the bound.
     bool valuesAdmitted(const QVariantList &values);
-    void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
-    void recordFailure(const QSqlQuery &query);
-    void recordFailure(const QSqlDatabase &database);
+    // The driver's diagnostics of a failed call; without any, the error Qt made of it.
+    void recordFailure(const QList<OdbcDiagnostic> &diagnostics,
+                       const QSqlError &unlessDiagnosed = QSqlError());
     void recordFailure(const QString &message, const QString &sqlState = {});
     // After a failure is recorded: a lost server or a number out of range is
     // told in plain words, and a lost server is reconnected to next time.
