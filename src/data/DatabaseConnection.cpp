@@ -100,6 +100,11 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
                                      "conoce (%2). Use SQLite, PostgreSQL o MariaDB.")
                           .arg(named, engine.isEmpty() ? QStringLiteral("sin nombre") : engine));
     }
+    if (dialect->onlyReads() && use != Use::ReadOnly) {
+        return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa sólo lee "
+                                     "para importar (%2). Use SQLite, PostgreSQL o MariaDB.")
+                          .arg(named, engine));
+    }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.
     for (const QString &statement : dialect->sessionSetup(use == Use::ReadOnly)) {
@@ -237,15 +242,26 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         if (std::optional<SqliteDirect::Result> done = m_direct->run(sql, bound)) {
             ++m_statementsSent;
             if (!done->ok) {
-                m_lastErrors = done->errors;
-                m_transactionFailed = true;
-                explainFailure();
+                recordFailure(done->errors);
                 return result;
             }
             result.ok = true;
             result.rowsAffected = done->rowsAffected;
             if (result.rowsAffected > 0)
                 m_transactionChanged = true;
+            return result;
+        }
+    }
+    if (m_direct) {
+        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows)) {
+            ++m_statementsSent;
+            if (!read->ok) {
+                recordFailure(read->errors);
+                return result;
+            }
+            result.ok = true;
+            result.returnedRows = true;
+            result.rowsAffected = -1;
             return result;
         }
     }
@@ -314,16 +330,25 @@ void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics,
     if (m_lastErrors.isEmpty() && unlessDiagnosed.isValid())
         m_lastErrors.append({QString(), unlessDiagnosed.nativeErrorCode().toInt(),
                              unlessDiagnosed.text()});
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
-    explainFailure();
+    failed();
 }
 
 void DatabaseConnection::recordFailure(const QString &message, const QString &sqlState)
 {
     m_lastErrors.append({sqlState, 0, message});
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
+    failed();
+}
+
+void DatabaseConnection::recordFailure(const QList<DatabaseError> &errors)
+{
+    m_lastErrors.append(errors);
+    failed();
+}
+
+void DatabaseConnection::failed()
+{
+    // The engine's own errors tell a conflict; the plain words that may replace them do not.
+    failTransaction();
     explainFailure();
 }
 
@@ -355,6 +380,17 @@ void DatabaseConnection::explainFailure()
         plain.message = mensajeFueraDeRango();
     }
     m_lastErrors = {plain};
+}
+
+void DatabaseConnection::failTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionFailed = true;
+    for (const DatabaseError &error : std::as_const(m_lastErrors)) {
+        if (m_dialect->endsTransactionInConflict(error))
+            m_transactionConflict = true;
+    }
 }
 
 bool DatabaseConnection::failsHere()
@@ -395,6 +431,7 @@ bool DatabaseConnection::beginTransaction()
     const bool reachable = reconnectIfLost();
     m_transactionDepth = 1;
     m_transactionFailed = false;
+    m_transactionConflict = false;
     m_transactionChanged = false;
     ++m_transactionSerial;
     bool begun = false;

@@ -75,6 +75,11 @@ public:
     ErrorKind lastErrorKind() const;
 
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // True when the engine ended the outermost transaction (the open one, or
+    // else the last one) to break a deadlock or a serialization conflict,
+    // which may well succeed when run again. Never once the server is out of
+    // reach: that transaction is not run again; the next action reconnects.
+    bool transactionInConflict() const { return m_transactionConflict && !m_connectionLost; }
     // Tells one outermost transaction from the next: it changes when one begins.
     quint64 transactionSerial() const { return m_transactionSerial; }
     // Statements sent to the database so far, transaction control included:
@@ -110,8 +115,13 @@ private:
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics,
                        const QSqlError &unlessDiagnosed = QSqlError());
     void recordFailure(const QString &message, const QString &sqlState = {});
-    // After a failure is recorded: a lost server or a number out of range is
-    // told in plain words, and a lost server is reconnected to next time.
+    // The engine's own errors of a failed statement.
+    void recordFailure(const QList<DatabaseError> &errors);
+    // After a failure is recorded: the open transaction is marked failed (and
+    // in conflict when an error says so); a lost server or a number out of
+    // range is told in plain words, and a lost server is reconnected to next time.
+    void failed();
+    void failTransaction();
     void explainFailure();
     // Counts a statement about to reach the engine; true when an armed
     // StatementFailure makes it the one that fails.
@@ -131,6 +141,7 @@ private:
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    bool m_transactionConflict = false;
     QList<std::function<void()>> m_afterTransaction;
     // Rows changed inside the open transaction: announced at its commit.
     bool m_transactionChanged = false;

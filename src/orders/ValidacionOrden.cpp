@@ -15,7 +15,7 @@ void validarImporte(const QString &texto, const QString &requerido, const QStrin
         mensajes << requerido;
         return;
     }
-    const NumeroTecleado numero = leerNumeroTecleado(texto, Coma::Decimal);
+    const NumeroTecleado numero = leerNumeroTecleado(texto, Coma::Agrupa);
     if (numero.fueraDeRango())
         mensajes << mensajeFueraDeRango();
     else if (!numero.admitido())
@@ -28,7 +28,9 @@ void validarImporte(const QString &texto, const QString &requerido, const QStrin
 
 std::optional<double> leerNumero(const QString &texto)
 {
-    return leerNumeroTecleado(texto, Coma::Decimal).numero();
+    // As every typed amount: "." is the decimal separator, and a comma only
+    // groups thousands ("1,250" is 1250; "3,5" is not a number).
+    return leerNumeroTecleado(texto, Coma::Agrupa).numero();
 }
 
 QStringList validarOrden(const DatosOrden &datos)
