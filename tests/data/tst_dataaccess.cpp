@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -69,6 +70,10 @@ int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList
 struct ExitCalled {
     int code;
 };
+
+// How two workstations' transactions meet: each in a transaction of its own,
+// each inside a caller's, or the first one's connection cut by the server.
+enum class Encuentro { Propia, DentroDeOtra, ConexionCortada };
 
 // Ways of writing a two-row save: the sound one (one transaction, stop at the
 // first refusal, one message after the rollback) and faulty ones.
@@ -513,34 +518,71 @@ private slots:
     // transaction of its own then runs once more from its start and both
     // saves stand; one joined inside a caller's does not run again (the
     // engine already undid the caller's part), and the caller's fails whole.
-    // SQLite's writers queue on the file and never meet this way.
+    // A transaction whose connection the server cut is no conflict: it is not
+    // run again (the user is told, nothing of it stays), and the next action
+    // connects again. SQLite's writers queue on the file and never meet this way.
     void deadlockedTransactionRunsAgainOnce_data()
     {
         QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<bool>("dentroDeOtra");
+        QTest::addColumn<Encuentro>("encuentro");
         QTest::addColumn<QString>("esperado");
         for (const TestEngine &engine : test::testEngines()) {
             if (engine.name == QLatin1String("sqlite"))
                 continue;
             QTest::addRow("%s: its own transaction", qPrintable(engine.name))
-                << engine << false << u"runs 3, failed 0, a 12, b 12, callers' rows 0"_s;
+                << engine << Encuentro::Propia
+                << u"runs 3, failed 0, lost 0, a 12, b 12, callers' rows 0, then 2 reach it"_s;
             QTest::addRow("%s: inside a caller's", qPrintable(engine.name))
-                << engine << true << u"runs 2, failed 1, a 11, b 11, callers' rows 1"_s;
+                << engine << Encuentro::DentroDeOtra
+                << u"runs 2, failed 1, lost 0, a 11, b 11, callers' rows 1, then 2 reach it"_s;
+            // The other workstation has the server end the first one's session
+            // while it holds a row.
+            QTest::addRow("%s: its connection cut by the server", qPrintable(engine.name))
+                << engine << Encuentro::ConexionCortada
+                << u"runs 1, failed 1, lost 1, a 10, b 10, callers' rows 0, then 2 reach it"_s;
         }
     }
     void deadlockedTransactionRunsAgainOnce()
     {
         QFETCH(TestEngine, engine);
-        QFETCH(bool, dentroDeOtra);
+        QFETCH(Encuentro, encuentro);
         QFETCH(QString, esperado);
         Recordset rs;
         for (const char *nombre : {"a", "b"})
             QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
                                      {QLatin1String(nombre), 10, QVariant()}));
+        const bool postgres = engine.name == QLatin1String("postgresql");
         std::atomic<int> runs = 0;
         std::atomic<int> failed = 0;
+        std::atomic<int> lost = 0;
+        std::atomic<int> reached = 0;
+        std::atomic<qlonglong> sesionCortada = 0;
+        QStringList plainWords;
+        std::mutex plainWordsMutex;
         QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
             DatabaseConnection &connection = puesto.connection;
+            const bool cortada = encuentro == Encuentro::ConexionCortada;
+            const auto despues = qScopeGuard([&] {
+                lost += connection.connectionLost() ? 1 : 0;
+                reached += connection.execute(u"SELECT 1"_s).ok ? 1 : 0;
+            });
+            if (cortada && puesto.index == 1) {
+                puesto.together(); // the other holds row a in its transaction
+                // Waits until the session has ended.
+                const QString cortar = postgres ? u"SELECT pg_terminate_backend(?, 10000)"_s
+                                                : u"KILL CONNECTION ?"_s;
+                if (!connection.execute(cortar, {sesionCortada.load()}).ok)
+                    failed += 10; // a count no row expects
+                puesto.together();
+                return;
+            }
+            if (cortada) {
+                Recordset sesion;
+                const QString suSesion = postgres ? u"SELECT pg_backend_pid()"_s
+                                                  : u"SELECT CONNECTION_ID()"_s;
+                connection.execute(suSesion, {}, &sesion);
+                sesionCortada = sesion.value(0).toLongLong();
+            }
             const QString sumar = QStringLiteral(
                 "UPDATE prueba SET PruCantidad = PruCantidad + 1 WHERE PruNombre = ?");
             const QStringList orden = puesto.index == 0 ? QStringList{u"a"_s, u"b"_s}
@@ -550,12 +592,20 @@ private slots:
                 ++runs;
                 if (!pasos.ejecutar(sumar, {orden.at(0)}))
                     return false;
-                if (std::exchange(primera, false))
+                if (std::exchange(primera, false)) {
                     puesto.together();
+                    if (cortada)
+                        puesto.together(); // the session is gone
+                }
                 return pasos.ejecutar(sumar, {orden.at(1)});
             };
-            if (!dentroDeOtra) {
-                failed += enTransaccion(connection, cuerpo).ok() ? 0 : 1;
+            if (encuentro != Encuentro::DentroDeOtra) {
+                const ResultadoPasos hecho = enTransaccion(connection, cuerpo);
+                failed += hecho.ok() ? 0 : 1;
+                if (cortada) {
+                    const std::lock_guard<std::mutex> lock(plainWordsMutex);
+                    plainWords.append(hecho.motivo);
+                }
                 return;
             }
             Transaction caller(connection);
@@ -573,12 +623,17 @@ private slots:
                            fila, {QLatin1String(nombre)});
             return fila.value(0).toInt();
         };
-        QCOMPARE(u"runs %1, failed %2, a %3, b %4, callers' rows %5"_s.arg(runs.load())
+        QCOMPARE(u"runs %1, failed %2, lost %3, a %4, b %5, callers' rows %6, then %7 reach it"_s
+                     .arg(runs.load())
                      .arg(failed.load())
+                     .arg(lost.load())
                      .arg(cantidad("a"))
                      .arg(cantidad("b"))
-                     .arg(countRows(QStringLiteral("PruNombre LIKE 'caller%'"))),
+                     .arg(countRows(QStringLiteral("PruNombre LIKE 'caller%'")))
+                     .arg(reached.load()),
                  esperado);
+        if (encuentro == Encuentro::ConexionCortada)
+            QCOMPARE(plainWords, QStringList{textoConexionPerdida()});
     }
 
     // One workstation holds the write lock of an SQLite file; another's save
