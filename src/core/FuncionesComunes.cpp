@@ -2,6 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "Estado.h"
+#include "ReservaDocumento.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
 
@@ -75,6 +76,9 @@ struct AnnulmentKind {
     // Settles what the document left open on the debtor or creditor entries,
     // its id bound; nullptr: nothing open.
     const char *settleOpenAmount = nullptr;
+    // The document returned, which must still be live for its entry to get
+    // anything back.
+    DocumentoReferido (*returned)() = nullptr;
 };
 
 constexpr AnnulmentKind annulmentKinds[] = {
@@ -83,10 +87,10 @@ constexpr AnnulmentKind annulmentKinds[] = {
     {"Recibo", nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true},
     {"Devolución Compra", "facturas_devoluciones_productos", "DevProCantidad", "DevProBajaStock",
      "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false,
-     "acreedores", "FacId"},
+     "acreedores", "FacId", nullptr, &DocumentoReferido::compra},
     {"Devolución Venta", "ventas_devoluciones_productos", "DevProCantidad", "DevProAltaStock",
      "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false, "deudores",
-     "VenId"},
+     "VenId", nullptr, &DocumentoReferido::venta},
 };
 
 double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantList &values,
@@ -113,6 +117,25 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     // Annulled already, or no such document: nothing to give back.
     if (claim.rowsAffected == 0)
         return true;
+    // A return's open amount goes back only to a document still live: an
+    // annulled sale is owed nothing, a deleted purchase has no entry. Taken
+    // before the lots, in the order every save and annulment takes them.
+    bool returnedLive = false;
+    if (kind.returned) {
+        Recordset returned;
+        if (!db.execute(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(QLatin1String(kind.returnedColumn), document, idColumn),
+                        {id}, &returned)
+                 .ok)
+            return false;
+        if (returned.absolutePosition() > 0) {
+            const StatementResult held = db.execute(kind.returned().sentenciaReservar(),
+                                                    {returned.value(0)});
+            if (!held.ok)
+                return false;
+            returnedLive = held.rowsAffected == 1;
+        }
+    }
     if (kind.linesTable) {
         const QString lines = QLatin1String(kind.linesTable);
         const QString moved = QLatin1String(kind.movedFlag);
@@ -151,7 +174,7 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     if (!ok)
         return false;
     const QString account = QLatin1String(kind.accountTable);
-    if (kind.openTable) {
+    if (kind.openTable && returnedLive) {
         // Read before the movement is voided; the document was claimed
         // above, so this gives back once.
         Recordset lowered;

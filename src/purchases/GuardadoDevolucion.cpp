@@ -3,6 +3,7 @@
 #include "DivisionDocumentos.h"
 
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Recordset.h"
 
 #include <QHash>
@@ -16,6 +17,20 @@ constexpr int largoTipo = 255;
 constexpr int largoLogin = 20;
 
 } // namespace
+
+bool GuardadoDevolucion::rechazarReferido(PasosTransaccion &pasos,
+                                          const Devolucion &devolucion) const
+{
+    Recordset referido;
+    if (!pasos.leer(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                        .arg(m_d.referido.columnaId, m_d.referido.tabla),
+                    {devolucion.idReferido}, referido))
+        return false;
+    if (referido.absolutePosition() < 1 || m_d.anulado.isEmpty())
+        return pasos.rechazar(m_d.noExiste);
+    return pasos.rechazar(Traducir(m_d.anulado).arg(devolucion.numeroReferido.trimmed()),
+                          Traducir(QStringLiteral("Atención")));
+}
 
 GuardadoDevolucion::GuardadoDevolucion(DatabaseConnection &connection,
                                        const DescriptorDevolucion &descriptor)
@@ -60,13 +75,14 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
             if (!pasos.conLote(linea))
                 return false;
         }
-        Recordset referido;
-        if (!pasos.leer(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                            .arg(m_d.campoIdReferido, m_d.tablaReferida),
-                        {devolucion.idReferido}, referido))
+        // The document returned is held until the commit: annulled or deleted
+        // on another workstation before, it refuses the return; after, its
+        // annulment finds the return stored.
+        int vivo = 0;
+        if (!pasos.ejecutar(m_d.referido.sentenciaReservar(), {devolucion.idReferido}, &vivo))
             return false;
-        if (referido.absolutePosition() < 1)
-            return pasos.rechazar(m_d.noExiste);
+        if (vivo != 1)
+            return rechazarReferido(pasos, devolucion);
         if (devolucion.contacto && !pasos.actualizarContacto(*devolucion.contacto))
             return false;
         QHash<int, DatosProducto> productos;
@@ -82,7 +98,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
                 return false;
             const int devId = pasos.ultimoId();
             if (devId == 0
-                || !pasos.ejecutar(enlace.arg(m_d.tabla, m_d.campoIdReferido),
+                || !pasos.ejecutar(enlace.arg(m_d.tabla, m_d.referido.columnaId),
                                    {devolucion.idReferido, devId}))
                 return false;
             devIds.append(devId);
@@ -126,7 +142,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
         // contact chosen) changes nothing.
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe - ? "
                                              "WHERE EmpId = ? AND %2 = ?")
-                                  .arg(m_d.tablaPendiente, m_d.campoIdReferido),
+                                  .arg(m_d.tablaPendiente, m_d.referido.columnaId),
                               {totalGuardado, devolucion.empId, devolucion.idReferido});
     });
     if (!guardada)

@@ -1,6 +1,7 @@
 #include "ServicioRecibos.h"
 
 #include "core/Estado.h"
+#include "core/ReservaDocumento.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "purchases/GuardadoDocumento.h"
@@ -221,6 +222,15 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
                         {ctaIdSobre}, documento))
             return false;
         if (documento.absolutePosition() < 1)
+            return true;
+        // An annulled sale's entry is settled for good: nothing comes back to it.
+        const DocumentoReferido pagado = m_lado == Cuenta::Clientes
+            ? DocumentoReferido::venta()
+            : DocumentoReferido::compra();
+        int vivo = 0;
+        if (!pasos.ejecutar(pagado.sentenciaReservar(), {documento.value(0)}, &vivo))
+            return false;
+        if (vivo != 1)
             return true;
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe + ? "
                                              "WHERE EmpId = ? AND %2 = ?")
