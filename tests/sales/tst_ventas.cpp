@@ -7,6 +7,7 @@
 // sale made from a delivery note, and the sales-return list.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
@@ -237,6 +238,42 @@ private slots:
         QVERIFY(QFile::remove(carpeta.filePath(plantilla)));
         QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
             u"No se ha encontrado la plantilla"_s));
+    }
+
+    // Marking the printed lines: whichever statement the database refuses, no
+    // line is marked and the failure is told once; the run that goes through
+    // marks every line it sent.
+    void marcadoCadaSentenciaFalla_data() { addEngineRows(); }
+    void marcadoCadaSentenciaFalla()
+    {
+        QTemporaryDir carpeta;
+        estado().CarpetaBaseDatos = carpeta.path();
+        QVERIFY(QFile::copy(archivoPrograma(u"factura.dotx"_s), carpeta.filePath(u"factura.dotx"_s)));
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
+        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        escribirGuion(imprimir, "#!/bin/sh\nexit 0\n");
+        const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        for (int i = 0; i < 3; ++i) {
+            const int proId = nuevoProducto(u"Producto %1"_s.arg(i));
+            QVERIFY(ejecutar(u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, "
+                             u"VenProCantidad, LotId) VALUES (?, ?, 2.5, 1, 0)"_s,
+                             {venId, proId}));
+        }
+        const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
+                                         u"30-77"_s, u"Calle 9"_s, QDate(2024, 3, 5)};
+        ImpresionVenta impresion(db(), ImpresionVenta::Clase::Venta,
+                                 {convertir + u" {archivo} {carpeta}"_s,
+                                  imprimir + u" {copias} {archivo}"_s});
+        // What the form does with the outcome of a print: the failure is told.
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            if (const std::optional<QString> fallo = impresion.imprimir(documento))
+                showMessage(*fallo, u"Atención"_s, MessageIcon::Warning);
+        });
+        QCOMPARE(texto(u"SELECT COUNT(*) FROM ventas_productos WHERE VenId = ? "
+                       u"AND VenProFacturado <> 0"_s,
+                       {venId}),
+                 u"3"_s);
     }
 
     // The questions after a print: printed well, or not annulled, or annulled
