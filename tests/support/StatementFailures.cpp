@@ -104,9 +104,11 @@ StatementFailureReport runWithEachStatementFailing(DatabaseConnection &connectio
         }
         const int shown = messageCount() - messagesBefore;
         if (boxes == RefusalBoxes::One ? shown != 1 : shown < 1) {
-            report.faults.append(QStringLiteral("statement %1 refused: %2 messages shown")
+            report.faults.append(QStringLiteral("statement %1 refused: %2 messages shown, %3")
                                      .arg(position)
-                                     .arg(shown));
+                                     .arg(shown)
+                                     .arg(boxes == RefusalBoxes::One ? QStringLiteral("not one")
+                                                                     : QStringLiteral("none")));
             return report;
         }
         const QString changed = differences(before, snapshot(connection, compared));
