@@ -18,7 +18,7 @@ QString errorsOf(const DatabaseConnection &connection)
 
 } // namespace
 
-SaveResult guardarRegistro(const std::function<std::variant<EscrituraRegistro, SaveResult>()> &preparar,
+SaveResult guardarRegistro(const PreparacionRegistro &preparar,
                            const std::function<void(const QString &text)> &reportFailure)
 {
     DatabaseConnection *connection = ConexionPrincipal();

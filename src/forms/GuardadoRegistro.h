@@ -24,12 +24,16 @@ struct EscrituraRegistro {
     bool duplicadoAparte = false;
 };
 
+// What a save reads before it writes: the write, or the result that ends the
+// save (a refusal it has told).
+using PreparacionRegistro = std::function<std::variant<EscrituraRegistro, SaveResult>()>;
+
 // Runs preparar inside the transaction, then the write it gives; a result
 // from preparar (a refusal it has told) ends the save with nothing written.
 // A record gone meanwhile, or a transaction that cannot begin or commit, is
 // told through reportFailure; EjecutarConsulta tells what it refuses, once the
 // transaction has ended.
-SaveResult guardarRegistro(const std::function<std::variant<EscrituraRegistro, SaveResult>()> &preparar,
+SaveResult guardarRegistro(const PreparacionRegistro &preparar,
                            const std::function<void(const QString &text)> &reportFailure);
 
 } // namespace pexalo

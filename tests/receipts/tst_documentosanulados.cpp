@@ -263,8 +263,8 @@ class TestDocumentosAnulados : public QObject {
     QString ofrecidos()
     {
         QStringList todos;
-        for (const auto &[cuenta, empId] :
-             {std::pair{Cuenta::Clientes, f.cliente}, std::pair{Cuenta::Proveedores, f.proveedor}}) {
+        for (const auto &[cuenta, empId] : {std::pair{Cuenta::Clientes, f.cliente},
+                                            std::pair{Cuenta::Proveedores, f.proveedor}}) {
             const CommandStatement pendientes = sentenciaPendientes(cuenta, empId);
             Recordset lista;
             if (!db().execute(pendientes.sql, pendientes.values, &lista).ok)

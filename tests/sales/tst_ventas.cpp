@@ -248,7 +248,8 @@ private slots:
     {
         QTemporaryDir carpeta;
         estado().CarpetaBaseDatos = carpeta.path();
-        QVERIFY(QFile::copy(archivoPrograma(u"factura.dotx"_s), carpeta.filePath(u"factura.dotx"_s)));
+        QVERIFY(QFile::copy(archivoPrograma(u"factura.dotx"_s),
+                            carpeta.filePath(u"factura.dotx"_s)));
         const QString convertir = carpeta.filePath(u"convertir.sh"_s);
         const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
         escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
