@@ -3,7 +3,8 @@
 #include "data/Conexiones.h"
 #include "Estado.h"
 #include "ReservaDocumento.h"
-#include "data/Transaction.h"
+#include "data/PasosTransaccion.h"
+#include "data/RowLocks.h"
 #include "platform/MessageSink.h"
 
 #include <QDate>
@@ -104,7 +105,7 @@ double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantLi
 // The document is claimed first, then each moved line: of two workstations
 // annulling the same document at once, the one that finds it annulled gives
 // nothing back, and a line gives back only when its flag was cleared here.
-bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
+bool annul(PasosTransaccion &steps, DatabaseConnection &db, const AnnulmentKind &kind, int id)
 {
     const QString document = QLatin1String(kind.documentTable);
     const QString idColumn = QLatin1String(kind.idColumn);
@@ -129,11 +130,11 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
                  .ok)
             return false;
         if (returned.absolutePosition() > 0) {
-            const StatementResult held = db.execute(kind.returned().sentenciaReservar(),
-                                                    {returned.value(0)});
-            if (!held.ok)
+            const std::optional<DocumentoReferido::Estado> held
+                = kind.returned().tomar(steps, returned.value(0));
+            if (!held)
                 return false;
-            returnedLive = held.rowsAffected == 1;
+            returnedLive = *held == DocumentoReferido::Estado::Vivo;
         }
     }
     if (kind.linesTable) {
@@ -145,6 +146,12 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
                             .arg(QLatin1String(kind.quantityColumn), lines, idColumn, moved),
                         {id}, &moves)
                  .ok)
+            return false;
+        // The lots first, in the order every save takes them, then the lines.
+        QList<int> lots;
+        for (moves.moveFirst(); !moves.eof(); moves.moveNext())
+            lots.append(moves.value(1).toInt());
+        if (!lockRowsInKeyOrder(db, QStringLiteral("lotes"), QStringLiteral("LotId"), lots))
             return false;
         const QString claimLine = QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND ProId = ? "
                                                  "AND %2 <> 0")
@@ -288,8 +295,9 @@ bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id
                                    [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
     if (kind == std::end(annulmentKinds))
         return true;
-    Transaction annulment(connection);
-    if (annulment.begun() && annul(connection, *kind, id) && annulment.commit())
+    if (enTransaccion(connection,
+                      [&](PasosTransaccion &steps) { return annul(steps, connection, *kind, id); })
+            .ok())
         return true;
     if (errors)
         *errors = connection.lastErrors();

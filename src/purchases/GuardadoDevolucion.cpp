@@ -18,15 +18,10 @@ constexpr int largoLogin = 20;
 
 } // namespace
 
-bool GuardadoDevolucion::rechazarReferido(PasosTransaccion &pasos,
-                                          const Devolucion &devolucion) const
+bool GuardadoDevolucion::rechazarReferido(PasosTransaccion &pasos, const Devolucion &devolucion,
+                                          DocumentoReferido::Estado situacion) const
 {
-    Recordset referido;
-    if (!pasos.leer(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                        .arg(m_d.referido.columnaId, m_d.referido.tabla),
-                    {devolucion.idReferido}, referido))
-        return false;
-    if (referido.absolutePosition() < 1 || m_d.anulado.isEmpty())
+    if (situacion == DocumentoReferido::Estado::Inexistente || m_d.anulado.isEmpty())
         return pasos.rechazar(m_d.noExiste);
     return pasos.rechazar(Traducir(m_d.anulado).arg(devolucion.numeroReferido.trimmed()),
                           Traducir(QStringLiteral("Atención")));
@@ -61,6 +56,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
                                                    ctaId);
     };
     const bool guardada = pasos.guardar([&]() -> bool {
+        devIds.clear();
         if (!numeros)
             return pasos.rechazar(numeroNoConsecutivo());
         for (const QString &numero : *numeros) {
@@ -78,15 +74,24 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
         // The document returned is held until the commit: annulled or deleted
         // on another workstation before, it refuses the return; after, its
         // annulment finds the return stored.
-        int vivo = 0;
-        if (!pasos.ejecutar(m_d.referido.sentenciaReservar(), {devolucion.idReferido}, &vivo))
+        Recordset referido;
+        const std::optional<DocumentoReferido::Estado> situacion
+            = m_d.referido.tomar(pasos, devolucion.idReferido, {m_d.campoDeposito}, &referido);
+        if (!situacion)
             return false;
-        if (vivo != 1)
-            return rechazarReferido(pasos, devolucion);
+        if (*situacion != DocumentoReferido::Estado::Vivo)
+            return rechazarReferido(pasos, devolucion, *situacion);
         if (devolucion.contacto && !pasos.actualizarContacto(*devolucion.contacto))
             return false;
         QHash<int, DatosProducto> productos;
         if (!pasos.leerProductos(lineas, productos))
+            return false;
+        FilasStock filas;
+        for (const LineaDocumento &linea : std::as_const(lineas)) {
+            filas.totales.append({referido.value(1).toInt(), linea.proId, false});
+            filas.lotes.append(linea.lote);
+        }
+        if (!pasos.mover(pasos.stock().tomarEnOrden(filas)))
             return false;
         const QString enlace = QStringLiteral("UPDATE %1 SET %2 = ? WHERE DevId = ?");
         double totalGuardado = 0.0;

@@ -58,9 +58,9 @@ public:
     static double totalLinea(double cantidad, double precio, double iva);
 
 private:
-    // Refuses the return of a document that could not be held: annulled, or
-    // gone.
-    bool rechazarReferido(PasosTransaccion &pasos, const Devolucion &devolucion) const;
+    // Refuses the return of a document annulled, or gone.
+    bool rechazarReferido(PasosTransaccion &pasos, const Devolucion &devolucion,
+                          DocumentoReferido::Estado situacion) const;
 
     DatabaseConnection &m_db;
     const DescriptorDevolucion &m_d;

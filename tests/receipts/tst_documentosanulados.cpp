@@ -10,6 +10,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "accounts/VinculoRecibos.h"
@@ -26,10 +27,6 @@
 #include "sales/GuardadoVenta.h"
 
 #include <QRegularExpression>
-#include <QThread>
-
-#include <barrier>
-#include <mutex>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -76,45 +73,6 @@ struct Hechos {
     int devCompraId = 0;
     int pagoId = 0;
 };
-
-// The boxes of two workstations at once, as "title: text".
-class MensajesDePuestos : public MessageSink {
-public:
-    MensajesDePuestos() { m_previous = setMessageSink(this); }
-    ~MensajesDePuestos() override { setMessageSink(m_previous); }
-    MessageAnswer show(const Message &message) override
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        textos.append(message.title + u": "_s + message.text);
-        return MessageAnswer::Ok;
-    }
-    QStringList textos;
-
-private:
-    std::mutex m_mutex;
-    MessageSink *m_previous = nullptr;
-};
-
-// Runs the two works at once, each on a connection of its own, as two
-// workstations do, released together.
-bool alMismoTiempo(const TestEngine &engine, const std::function<void(DatabaseConnection &)> &uno,
-                   const std::function<void(DatabaseConnection &)> &otro)
-{
-    std::barrier juntos(2);
-    const auto puesto = [&](const std::function<void(DatabaseConnection &)> &trabajo) {
-        return [&, trabajo] {
-            DatabaseConnection connection;
-            connection.open(engine.dataSource);
-            juntos.arrive_and_wait();
-            trabajo(connection);
-        };
-    };
-    std::unique_ptr<QThread> a(QThread::create(puesto(uno)));
-    std::unique_ptr<QThread> b(QThread::create(puesto(otro)));
-    a->start();
-    b->start();
-    return a->wait(300000) && b->wait(300000);
-}
 
 } // namespace
 
@@ -353,6 +311,11 @@ private slots:
             *fila("sale 5; return 1; receipt 20; annul the sale; annul the receipt; "
                   "annul the return")
                 << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
+            // Nor does a receipt pay one.
+            *fila("sale 5; annul the sale; receipt 20")
+                << u"debtor 0"_s << u"20; 20"_s << QString()
+                << u"Atención: El documento elegido fue anulado y ya no admite recibos. No se "
+                   u"guardó nada."_s;
             // A return against an annulled sale is refused: no stock comes
             // back for goods that never left.
             *fila("sale 5; annul the sale; return 5")
@@ -431,7 +394,7 @@ private slots:
         QFETCH(TestEngine, engine);
         QFETCH(QString, accion);
         constexpr int vueltas = 10;
-        MensajesDePuestos mensajes;
+        WorkstationMessages mensajes;
         int guardadas = 0;
         for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
             QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 20"_s));
@@ -446,25 +409,23 @@ private slots:
             const int devId = h.devId;
             const int recId = h.recId;
             int devuelta = 0;
-            QVERIFY(::alMismoTiempo(
-                engine,
-                [&](DatabaseConnection &connection) {
-                    AnularDocumento(connection, u"Venta"_s, venId);
-                },
-                [&](DatabaseConnection &connection) {
-                    if (accion == u"annul the return") {
-                        QString rechazo;
-                        anularDevolucionVenta(connection, devId, &rechazo);
-                    } else if (accion == u"annul the receipt") {
-                        ServicioRecibos(connection, Cuenta::Clientes).anular(recId);
-                    } else if (accion == u"delete the receipt") {
-                        ServicioRecibos(connection, Cuenta::Clientes).eliminar(recId);
-                    } else {
-                        Devolucion d = devolucion(venId, u"7"_s, f.cliente, 1);
-                        if (GuardadoDevolucion(connection, devolucionVenta()).guardar(d))
-                            devuelta = d.devIds.first();
-                    }
-                }));
+            QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+                puesto.together();
+                if (puesto.index == 0) {
+                    AnularDocumento(puesto.connection, u"Venta"_s, venId);
+                } else if (accion == u"annul the return") {
+                    QString rechazo;
+                    anularDevolucionVenta(puesto.connection, devId, &rechazo);
+                } else if (accion == u"annul the receipt") {
+                    ServicioRecibos(puesto.connection, Cuenta::Clientes).anular(recId);
+                } else if (accion == u"delete the receipt") {
+                    ServicioRecibos(puesto.connection, Cuenta::Clientes).eliminar(recId);
+                } else {
+                    Devolucion d = devolucion(venId, u"7"_s, f.cliente, 1);
+                    if (GuardadoDevolucion(puesto.connection, devolucionVenta()).guardar(d))
+                        devuelta = d.devIds.first();
+                }
+            }));
             QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"0"_s);
             QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}), u"1"_s);
             if (accion == u"return 1") {
@@ -482,12 +443,13 @@ private slots:
             QVERIFY(ejecutar(u"DELETE FROM deudores"_s));
         }
         // Only refusals of a return against the annulled sale were shown.
-        for (const QString &texto : std::as_const(mensajes.textos))
-            QCOMPARE(texto, u"Atención: La venta 7 está anulada: no admite devoluciones."_s);
+        for (qsizetype i = 0; i < mensajes.texts.size(); ++i)
+            QCOMPARE(mensajes.titles.at(i) + u": "_s + mensajes.texts.at(i),
+                     u"Atención: La venta 7 está anulada: no admite devoluciones."_s);
         if (accion == u"return 1")
-            QCOMPARE(guardadas + mensajes.textos.size(), vueltas);
+            QCOMPARE(guardadas + mensajes.texts.size(), vueltas);
         else
-            QCOMPARE(mensajes.textos, QStringList());
+            QCOMPARE(mensajes.texts, QStringList());
     }
 };
 

@@ -85,20 +85,21 @@ void SeleccionProductos::agregarA(DocumentoBase &documento, LineasDocumento &lin
 
 void SeleccionProductos::cargar()
 {
-    mostrar(ProductosActivos::leer());
+    mostrar({});
 }
 
-void SeleccionProductos::mostrar(const Recordset &filas)
+void SeleccionProductos::mostrar(const FiltroProductos &filtro)
 {
     m_busqueda->vaciar();
-    m_modelo->setRecordset(filas, QStringLiteral("ProDescripcion"));
+    ProductosActivos::leer(*m_modelo, filtro);
     if (m_modelo->rowCount() > 0)
         ui->dtgProductos->setCurrentIndex(m_modelo->index(0, 0));
 }
 
 int SeleccionProductos::filaActual() const
 {
-    return m_modelo->recordset().isOpen() ? ui->dtgProductos->currentIndex().row() : -1;
+    // The rows shown so far answer: the rest of a long list is not waited for.
+    return m_modelo->isOpen() ? ui->dtgProductos->currentIndex().row() : -1;
 }
 
 bool SeleccionProductos::hayActual() const
@@ -153,7 +154,7 @@ void SeleccionProductos::cmdBusquedaAvanzada_Click()
     if (!filtro)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    mostrar(ProductosActivos::leer(*filtro));
+    mostrar(*filtro);
     QGuiApplication::restoreOverrideCursor();
 }
 
