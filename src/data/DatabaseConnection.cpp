@@ -401,6 +401,7 @@ bool DatabaseConnection::failsHere()
         m_beforeFailingStatement();
         return false;
     }
+    m_failedAfterCommit = m_committedWhileArmed;
     recordFailure(QStringLiteral("Sentencia %1 rechazada a propósito.").arg(m_statementsCounted));
     return true;
 }
@@ -467,7 +468,11 @@ bool DatabaseConnection::endTransaction(bool commit)
     const bool failed = m_transactionFailed;
     const bool changed = std::exchange(m_transactionChanged, false);
     m_transactionFailed = false;
-    const bool ended = finishTransaction(commit && !failed);
+    // A commit refused at the engine leaves nothing of the transaction either.
+    const bool keep = commit && !failed && !failsHere();
+    const bool ended = finishTransaction(keep);
+    if (ended && m_failingStatement != 0)
+        m_committedWhileArmed = true;
     if (ended && changed)
         announceDataChange();
     runAfterTransaction();
@@ -481,7 +486,7 @@ bool DatabaseConnection::finishTransaction(bool keep)
     // Prepared statements may hold read cursors that block COMMIT on SQLite.
     for (auto &entry : m_prepared)
         entry.second->finish();
-    if (keep && commitTransaction())
+    if (keep && sendTransactionEnd(true))
         return true;
     // The rollback makes sure nothing of the transaction stays. Why it ended
     // (the failed statement, the refused commit) is what the user must hear:
@@ -490,38 +495,18 @@ bool DatabaseConnection::finishTransaction(bool keep)
     // finds the server gone: then that is why (a driver may have called the
     // statement's failure something else, "internal SAVEPOINT failed").
     const QList<DatabaseError> why = m_lastErrors;
-    if (!rollbackTransaction() && !why.isEmpty() && !m_connectionLost)
+    if (!sendTransactionEnd(false) && !why.isEmpty() && !m_connectionLost)
         m_lastErrors = why;
     return false;
 }
 
-bool DatabaseConnection::commitTransaction()
-{
-    if (failsHere()) {
-        // As an engine that refuses a commit does, the transaction ends with it.
-        const QList<DatabaseError> why = m_lastErrors;
-        rollbackTransaction();
-        m_lastErrors = why;
-        return false;
-    }
-    if (m_dialect->beginsWithStatement())
-        return runControlStatement(QStringLiteral("COMMIT"));
-    QSqlDatabase database = QSqlDatabase::database(m_name, false);
-    ++m_statementsSent;
-    if (database.commit())
-        return true;
-    m_lastErrors.clear();
-    recordFailure(connectionDiagnostics(database), database.lastError());
-    return false;
-}
-
-bool DatabaseConnection::rollbackTransaction()
+bool DatabaseConnection::sendTransactionEnd(bool commit)
 {
     if (m_dialect->beginsWithStatement())
-        return runControlStatement(QStringLiteral("ROLLBACK"));
+        return runControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     QSqlDatabase database = QSqlDatabase::database(m_name, false);
     ++m_statementsSent;
-    if (database.rollback())
+    if (commit ? database.commit() : database.rollback())
         return true;
     m_lastErrors.clear();
     recordFailure(connectionDiagnostics(database), database.lastError());

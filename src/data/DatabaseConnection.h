@@ -100,8 +100,8 @@ private:
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool finishTransaction(bool keep);
-    bool commitTransaction();
-    bool rollbackTransaction();
+    // Sends the commit or the rollback; false, with the engine's errors, when it is refused.
+    bool sendTransactionEnd(bool commit);
     void runAfterTransaction();
     bool runControlStatement(const QString &sql);
     OdbcStatement *preparedStatement(const QString &sql);
@@ -148,10 +148,14 @@ private:
     quint64 m_transactionSerial = 0;
     qint64 m_statementsSent = 0;
     // Set only by a StatementFailure (tests): the position of the statement
-    // that fails, 0 when none does, and the statements counted so far; with
-    // an action, the statement does not fail: the action runs just before it.
+    // that fails, 0 when none does, the statements counted so far, whether a
+    // transaction has committed since, and whether it had when the statement
+    // failed. With an action, the statement does not fail: the action runs
+    // just before it.
     int m_failingStatement = 0;
     int m_statementsCounted = 0;
+    bool m_committedWhileArmed = false;
+    bool m_failedAfterCommit = false;
     std::function<void()> m_beforeFailingStatement;
 };
 
