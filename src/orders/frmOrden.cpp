@@ -13,6 +13,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "forms/CierreConPregunta.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
@@ -180,6 +181,12 @@ frmOrden::frmOrden(QWidget *parent)
     connect(ui->grdPrecios, &QTreeWidget::itemClicked, this, &frmOrden::elegirLinea);
     connect(ui->chkAutorizo, &QAbstractButton::clicked, this, &frmOrden::chkAutorizo_Click);
     connect(ui->dtcAutorizantes, &QComboBox::activated, this, &frmOrden::dtcAutorizantes_Click);
+
+    // Atras, Escape and the close box ask to save while the order can be
+    // typed in (a new order, or the edit of one not yet authorised).
+    new CierreConPregunta(
+        this, [this] { return ui->txtCantidad->isEnabled(); },
+        [this] { return guardarSiValida(); });
 
     // Enter in the product and supplier boxes opens their pick lists, then moves on.
     EnterAsTab::install(this);
@@ -405,12 +412,6 @@ void frmOrden::cancelar()
 
 void frmOrden::atras()
 {
-    if (ui->txtCantidad->isEnabled()
-        && showMessage(QStringLiteral("¿Desea guardar los cambios?"), QStringLiteral("Guardar"),
-                       MessageIcon::Question, MessageButtons::YesNo)
-               == MessageAnswer::Yes
-        && !guardarSiValida())
-        return;
     close();
 }
 

@@ -252,6 +252,9 @@ private slots:
 
     void cleanup()
     {
+        // An order left open in entry asks whether to save it: not here.
+        RecordingMessageSink cierre;
+        cierre.answers = {MessageAnswer::No};
         for (const char *name : {"frmOrden", "frmOrdenes"}) {
             if (QWidget *open = FormRegistry::instance().openForm(QLatin1String(name)))
                 open->close();
