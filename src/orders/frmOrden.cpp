@@ -18,6 +18,7 @@
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
 #include "forms/MantenimientoBase.h"
+#include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
 #include "reports/layouts/OrderLayouts.h"
 
@@ -199,6 +200,8 @@ frmOrden::frmOrden(QWidget *parent)
     limitarTecleo(ui->txtDescripcion, 50);
     limitarTecleo(ui->txtProveedor, 20);
     limitarTecleo(ui->txtPrecio, 20);
+    // The "0.0" the editor proposes is replaced by the price typed.
+    seleccionarPropuesta(ui->txtPrecio);
     limitarTecleo(ui->txtContacto, 255);
     for (QComboBox *lista : {ui->dtcUnidades, ui->dtcLugarDeEntrega, ui->dtcMoneda,
                              ui->dtcFormaDePago})
