@@ -18,6 +18,7 @@
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
 #include "forms/MantenimientoBase.h"
+#include "forms/ReloadOnActivation.h"
 #include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
 #include "reports/layouts/OrderLayouts.h"
@@ -189,6 +190,10 @@ frmOrden::frmOrden(QWidget *parent)
         this, [this] { return ui->txtCantidad->isEnabled(); },
         [this] { return guardarSiValida(); });
 
+    // Coming back to the form reads its lists again: a requester, sector or
+    // cost centre added meanwhile is offered, and what was chosen stays.
+    m_recarga = new ReloadOnActivation(this, [this] { recargarCombos(); });
+
     // Enter in the product and supplier boxes opens their pick lists, then moves on.
     EnterAsTab::install(this);
     EnterAsTab::actsOnEnter(ui->txtDescripcion);
@@ -235,6 +240,8 @@ void frmOrden::showEvent(QShowEvent *event)
                                  QStringLiteral("grdPrecios")},
                           CaptionRule::WithApplicationTitle);
         CargarCombos();
+        // The activation that follows the first showing reads nothing again.
+        m_recarga->skipNextActivation();
         m_nueva = agregando;
         m_ordId = agregando ? 0 : ordid;
         if (m_nueva)
@@ -270,6 +277,28 @@ void frmOrden::CargarCombos()
     llenarLista(ui->dtcFormaDePago,
                 QStringLiteral("SELECT DISTINCT PreFormaPago FROM precios ORDER BY PreFormaPago"),
                 {}, false);
+}
+
+void frmOrden::recargarCombos()
+{
+    // Each list's choice, to be made again once the list is read: by value
+    // where the list has one (a stored value no longer offered comes back
+    // under its name), by text where the list takes what is typed.
+    const QList<QComboBox *> porValor{ui->dtcSolicitantes, ui->dtcAutorizantes, ui->dtcSectores,
+                                      ui->dtcCentrosDeCosto};
+    const QList<QComboBox *> porTexto{ui->dtcUnidades, ui->dtcLugarDeEntrega, ui->dtcMoneda,
+                                      ui->dtcFormaDePago};
+    QList<std::pair<int, QString>> valores;
+    for (QComboBox *lista : porValor)
+        valores.append({valorDe(lista), lista->currentText()});
+    QStringList textos;
+    for (QComboBox *lista : porTexto)
+        textos.append(lista->currentText());
+    CargarCombos();
+    for (int i = 0; i < porValor.size(); ++i)
+        elegirValor(porValor.at(i), valores.at(i).first, valores.at(i).second);
+    for (int i = 0; i < porTexto.size(); ++i)
+        ponerTexto(porTexto.at(i), textos.at(i));
 }
 
 // ---------------------------------------------------------------- states
