@@ -10,6 +10,7 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
+#include "forms/ColumnasGrilla.h"
 #include "forms/EnterAsTab.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -147,6 +148,10 @@ void frmCuentaCorriente::Actualizar(const std::optional<FiltroCuentaCorriente> &
     // figure is still computed.
     AbrirRecordset(lista.sql, m_lista, lista.values);
     m_modelo->setRecordset(m_lista);
+    // Every column in sight: the window widens (within its screen) rather
+    // than hide some behind a sideways scroll bar.
+    ajustarColumnas(ui->dtgLista);
+    ensancharParaColumnas(ui->dtgLista);
     mostrarCifra();
 }
 

@@ -93,6 +93,8 @@ frmPrincipal::frmPrincipal(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + applicationTitle());
+    // The program's other windows open over this one.
+    FormRegistry::instance().setMainWindow(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pexalo {
 namespace {
 
@@ -84,7 +86,8 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
         boton->setToolTip(texto(m_d.toolTips.value(index)));
         boton->setIcon(MantenimientoBase::dibujoDe(dibujo(m_d.comandos.at(index)), style()));
         boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        boton->setFixedSize(64, 56);
+        // As wide as its caption needs in the language shown.
+        boton->setFixedSize(std::max(64, boton->sizeHint().width()), 56);
         connect(boton, &QToolButton::clicked, this, [this, index] { cmdMenu_Click(index); });
         // Atras stands apart at the right.
         if (index == cantidadBotones - 1)

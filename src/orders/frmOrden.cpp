@@ -24,6 +24,7 @@
 #include "reports/layouts/OrderLayouts.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -157,6 +158,11 @@ frmOrden::frmOrden(QWidget *parent)
             ->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     ui->cboPrioridades->addItems({QStringLiteral("Normal"), QStringLiteral("Urgente")});
+    // A sector or cost centre is shown whole, as long as its description runs.
+    for (QComboBox *lista : {ui->dtcSectores, ui->dtcCentrosDeCosto}) {
+        lista->setMinimumContentsLength(24);
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
 
     connect(ui->cmdBuscarProducto, &QAbstractButton::clicked, this, &frmOrden::buscarProducto);
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this, &frmOrden::buscarProveedor);
@@ -239,6 +245,11 @@ void frmOrden::showEvent(QShowEvent *event)
         traducirControles(this, {QStringLiteral("lblLabels"), QStringLiteral("cmdMenu"),
                                  QStringLiteral("grdPrecios")},
                           CaptionRule::WithApplicationTitle);
+        // A heading longer in the language shown widens its column.
+        for (int i = columna::Proveedor; i <= columna::Aceptado; ++i)
+            ui->grdPrecios->setColumnWidth(
+                i, std::max(ui->grdPrecios->columnWidth(i),
+                            ui->grdPrecios->header()->sectionSizeHint(i)));
         CargarCombos();
         // The activation that follows the first showing reads nothing again.
         m_recarga->skipNextActivation();
