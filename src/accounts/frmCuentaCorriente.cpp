@@ -23,6 +23,8 @@ namespace pexalo {
 namespace {
 
 const GridColumn::Format fecha = GridColumn::Format::ShortDate;
+// Money with its two decimals, whatever its size (the grid would round it).
+const GridColumn::Format importe = GridColumn::Format::Importe;
 
 QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
 {
@@ -33,8 +35,8 @@ QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
                 {QStringLiteral("Concepto"), QStringLiteral("CtaConcepto")},
                 {QStringLiteral("Documento"), QStringLiteral("TipDocDescripcion")},
                 {QStringLiteral("Número"), QStringLiteral("NroDoc")},
-                {QStringLiteral("Debe"), QStringLiteral("CtaDebe")},
-                {QStringLiteral("Haber"), QStringLiteral("CtaHaber")}};
+                {QStringLiteral("Debe"), QStringLiteral("CtaDebe"), importe},
+                {QStringLiteral("Haber"), QStringLiteral("CtaHaber"), importe}};
     const bool clientes = cuenta == Cuenta::Clientes;
     return {{QStringLiteral("Contacto"), QStringLiteral("EmpNombreFantasia")},
             {QStringLiteral("Documento"), QStringLiteral("TipDocDescripcion")},
@@ -42,7 +44,7 @@ QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
                                                 : QStringLiteral("FacNumero")},
             {QStringLiteral("Fecha"), clientes ? QStringLiteral("VenFecha")
                                                : QStringLiteral("FacFecha"), fecha},
-            {QStringLiteral("Importe"), QStringLiteral("Importe")}};
+            {QStringLiteral("Importe"), QStringLiteral("Importe"), importe}};
 }
 
 // The rows handed to a report window that takes them (its setRecordset).

@@ -71,7 +71,8 @@ frmAgregarProducto::frmAgregarProducto(QWidget *parent)
     // The lot boxes show what the program puts there whole; only typing is limited.
     limitarTecleo(ui->txtLoteDestino, digitosLote);
     limitarTecleo(ui->txtOtroLote, digitosLote);
-    for (QLineEdit *box : {ui->txtCantidad, ui->txtLoteDestino, ui->txtOtroLote})
+    for (QLineEdit *box : {ui->txtCantidad, ui->txtLoteDestino, ui->txtOtroLote,
+                           ui->txtNuevoLoteFields_1})
         seleccionarPropuesta(box);
     // The lots, the new-lot entry and nothing take turns in one place, so the
     // dialog keeps one size however the focus moves.
