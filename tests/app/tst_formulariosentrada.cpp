@@ -19,6 +19,7 @@
 #include "orders/frmOrden.h"
 #include "purchases/frmDetalleDevolucion.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -265,6 +266,59 @@ private slots:
         QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
         QVERIFY(cerrado);
         QCOMPARE(cantidadDeLaLinea(form), cantidad);
+    }
+
+    // Enter goes on to the next input past the small buttons that open
+    // other windows (categories, a new supplier, a new warehouse, a picture).
+    void enterSaltaBotones_data()
+    {
+        QTest::addColumn<QString>("formulario");
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("hasta");
+        QTest::newRow("products: past Categorías") << u"frmMantProductos"_s
+                                                   << u"dtcCategorias"_s << u"txtFields_3"_s;
+        QTest::newRow("products: past the picture buttons")
+            << u"frmMantProductos"_s << u"chkSinVencimiento"_s << u"dtgLista"_s;
+        QTest::newRow("purchase: past a new supplier")
+            << u"frmDetalleFactura"_s << u"dtcProveedores"_s << u"dtcDepositos"_s;
+    }
+    void enterSaltaBotones()
+    {
+        QFETCH(QString, formulario);
+        QFETCH(QString, desde);
+        QFETCH(QString, hasta);
+        QWidget *form = abrir(formulario);
+        if (formulario == u"frmMantProductos")
+            press(form, u"Nuevo"_s);
+        const QList<QWidget *> antes = QApplication::topLevelWidgets();
+        QWidget *control = form->findChild<QWidget *>(desde);
+        QVERIFY(control && control->isEnabled());
+        control->setFocus();
+        // A window opened modally would wait for the user: it is noted and closed.
+        QStringList modales;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&modales] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                modales << modal->objectName();
+                modal->reject();
+            }
+        });
+        vigia.start(10);
+        teclear(u"\n"_s);
+        vigia.stop();
+        QCOMPARE(modales, QStringList());
+        QWidget *foco = QApplication::focusWidget();
+        // An editable list's own box stands for the list.
+        if (foco && qobject_cast<QComboBox *>(foco->parentWidget()))
+            foco = foco->parentWidget();
+        QCOMPARE(foco ? foco->objectName() : QString(), hasta);
+        QStringList abiertas;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && !antes.contains(window))
+                abiertas << window->objectName();
+        }
+        QCOMPARE(abiertas, QStringList());
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
     }
 
     // A form's box holding a proposal (the open balance a receipt proposes,
