@@ -4,6 +4,8 @@
 
 #include "core/ArchivosPrograma.h"
 #include "data/DatabaseConnection.h"
+#include "data/Dialect.h"
+#include "data/SqliteDirect.h"
 #include "data/SchemaInstaller.h"
 #include "data/SqlScript.h"
 
@@ -15,6 +17,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <malloc.h>
@@ -161,6 +166,7 @@ public:
             return false;
         const bool ok = fillReferenceRows(error) && fillProducts(error) && fillLots(error)
             && fillPurchases(error) && fillSales(error)
+            && (!m_size.everyList || fillOtherLists(error))
             && run(m_database,
                    QStringLiteral(
                        "INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
@@ -319,6 +325,57 @@ private:
                                 {v, product, 6.0 + product % 300, 10.0 + product % 500,
                                  QStringLiteral("$"), 21.0, double(v % 12 + 1), lot},
                                 error))
+                return false;
+        }
+        return true;
+    }
+
+    // Made by the engine from the purchases and sales: one of each kind per
+    // document, on its date, for its contact. Every fourth movement is a
+    // receipt's, so that the views join as they do on a working database.
+    bool fillOtherLists(QString *error)
+    {
+        const QString statements[] = {
+            QStringLiteral("INSERT INTO facturas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
+                           "DevFecha, FacNumero, EmpId, UsuLogin, FacId) SELECT FacId, "
+                           "'Nota de Crédito', printf('D%08d', FacId), FacFecha, FacNumero, "
+                           "EmpId, UsuLogin, FacId FROM facturas"),
+            QStringLiteral("INSERT INTO ventas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
+                           "DevFecha, VenNumero, EmpId, UsuLogin, VenId) SELECT VenId, "
+                           "'Devolución', VenNumero, VenFecha, VenNumero, EmpId, UsuLogin, VenId "
+                           "FROM ventas"),
+            QStringLiteral("INSERT INTO remitos (RemId, RemNumero, RemFecha, DepIdOrigen, EmpId, "
+                           "UsuLogin) SELECT VenId, VenNumero, VenFecha, DepIdOrigen, EmpId, "
+                           "UsuLogin FROM ventas"),
+            QStringLiteral("INSERT INTO presupuestos (PreId, PreNumero, PreFecha, EmpId, "
+                           "PreVigencia, UsuLogin) SELECT VenId, VenNumero, VenFecha, EmpId, 30, "
+                           "UsuLogin FROM ventas"),
+            QStringLiteral("INSERT INTO cuenta_corriente (CtaId, CtaConcepto, CtaFecha, CtaDebe, "
+                           "CtaHaber, VenId, CtaSaldo) SELECT VenId, 'Venta ' || VenNumero, "
+                           "VenFecha, CASE WHEN VenId % 4 = 0 THEN 0 ELSE 10 + VenId % 90 END, "
+                           "CASE WHEN VenId % 4 = 0 THEN 10 + VenId % 90 ELSE 0 END, VenId, 0 "
+                           "FROM ventas"),
+            QStringLiteral("INSERT INTO recibos (RecId, RecNumero, RecFecha, EmpId, RecImporte, "
+                           "VenNumero, UsuLogin, CtaId) SELECT VenId, VenNumero, VenFecha, EmpId, "
+                           "10 + VenId % 90, VenNumero, UsuLogin, CASE WHEN VenId % 4 = 0 THEN "
+                           "VenId END FROM ventas"),
+            QStringLiteral("INSERT INTO cuenta_corriente_proveedores (CtaId, CtaConcepto, "
+                           "CtaFecha, CtaDebe, CtaHaber, FacId) SELECT FacId, 'Compra ' || "
+                           "FacNumero, FacFecha, CASE WHEN FacId % 4 = 0 THEN 10 + FacId % 90 "
+                           "ELSE 0 END, CASE WHEN FacId % 4 = 0 THEN 0 ELSE 10 + FacId % 90 END, "
+                           "FacId FROM facturas"),
+            QStringLiteral("INSERT INTO recibos_proveedores (RecId, RecNumero, RecFecha, EmpId, "
+                           "RecImporte, FacNumero, UsuLogin, CtaId) SELECT FacId, "
+                           "printf('R%08d', FacId), FacFecha, EmpId, 10 + FacId % 90, FacNumero, "
+                           "UsuLogin, CASE WHEN "
+                           "FacId % 4 = 0 THEN FacId END FROM facturas"),
+            QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) SELECT EmpId, VenId, "
+                           "10 + VenId % 90 FROM ventas"),
+            QStringLiteral("INSERT INTO acreedores (EmpId, FacId, Importe) SELECT EmpId, FacId, "
+                           "10 + FacId % 90 FROM facturas"),
+        };
+        for (const QString &statement : statements) {
+            if (!run(m_database, statement, error))
                 return false;
         }
         return true;
@@ -486,6 +543,56 @@ bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *
     }
     QSqlDatabase::removeDatabase(connectionName);
     return ok;
+}
+
+SqliteFloorStatement::SqliteFloorStatement(const QString &databaseFile, const QString &sql,
+                                           const QVariantList &values)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &m_database,
+                        SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK
+        || sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &m_statement,
+                              nullptr)
+            != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_database));
+        return;
+    }
+    const std::unique_ptr<Dialect> dialect = Dialect::embedded();
+    for (int i = 0; i < values.size(); ++i)
+        bindSqliteValue(m_statement, i + 1, dialect->bindable(values.at(i)));
+}
+
+SqliteFloorStatement::~SqliteFloorStatement()
+{
+    sqlite3_finalize(m_statement);
+    sqlite3_close(m_database);
+}
+
+int SqliteFloorStatement::read(int limit)
+{
+    if (!m_statement)
+        return -1;
+    int rows = 0;
+    int rc = SQLITE_ROW;
+    const int columns = sqlite3_column_count(m_statement);
+    while ((limit == 0 || rows < limit) && (rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+        for (int column = 0; column < columns; ++column) {
+            switch (sqlite3_column_type(m_statement, column)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(m_statement, column));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(m_statement, column));
+                break;
+            case SQLITE_NULL: break;
+            default: benchmark::DoNotOptimize(sqlite3_column_text16(m_statement, column)); break;
+            }
+        }
+        ++rows;
+    }
+    sqlite3_reset(m_statement);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? rows : -1;
 }
 
 QString takeFlag(std::vector<char *> &arguments, const char *prefix)

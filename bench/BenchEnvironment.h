@@ -6,9 +6,13 @@
 #include "platform/MessageSink.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace pexalo {
 class DatabaseConnection;
@@ -48,6 +52,10 @@ struct CompanyDatabaseSize {
     int products = 100000;
     int warehouses = 4;
     int contacts = 40;
+    // Also the other lists' documents, one per purchase or sale: returns,
+    // delivery notes, receipts, quotes, current-account movements, debtors
+    // and creditors, so that every list holds documents / 2 rows.
+    bool everyList = false;
 };
 
 // A database of its own on the PostgreSQL test server (PEXALO_TEST_PG_PORT),
@@ -66,6 +74,29 @@ bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, 
 // Runs a script of statements (each ending with ";" at the end of a line) on
 // the database: a way to try an index or view change before the schema has it.
 bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *error);
+
+// The floor most benchmarks set their figures against: one statement on the
+// database file through SQLite's C interface, prepared once, its values bound
+// as the program binds them, every value of a row read as what it is.
+class SqliteFloorStatement {
+public:
+    SqliteFloorStatement(const QString &databaseFile, const QString &sql,
+                         const QVariantList &values = {});
+    ~SqliteFloorStatement();
+    SqliteFloorStatement(const SqliteFloorStatement &) = delete;
+    SqliteFloorStatement &operator=(const SqliteFloorStatement &) = delete;
+
+    // Empty when the file opened and the statement prepared.
+    QString error() const { return m_error; }
+    // Reads the first `limit` rows (every row for 0) and resets the
+    // statement; the rows read, -1 when a step failed.
+    int read(int limit = 0);
+
+private:
+    sqlite3 *m_database = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_error;
+};
 
 // Takes "--name=value" out of the arguments (so that the benchmark library
 // does not refuse it) and gives the value; a null string when it is absent.

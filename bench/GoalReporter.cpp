@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 
 namespace pexalo::bench {
 namespace {
@@ -15,10 +17,24 @@ double median(std::vector<double> values)
 
 const char *verdict(bool met)
 {
-    return met ? "PASS" : "MISSED";
+    return met ? "met" : "MISSED";
 }
 
+std::string startLoad;
+
 } // namespace
+
+Figure operator/(const Figure &ours, const Figure &floor)
+{
+    if (!ours.valid() || !floor.valid() || floor.min <= 0 || floor.median <= 0)
+        return {};
+    return {ours.min / floor.min, ours.median / floor.median};
+}
+
+Figure operator*(const Figure &figure, double factor)
+{
+    return figure.valid() ? Figure{figure.min * factor, figure.median * factor} : Figure{};
+}
 
 void GoalReporter::ReportRuns(const std::vector<Run> &runs)
 {
@@ -35,27 +51,76 @@ void GoalReporter::ReportRuns(const std::vector<Run> &runs)
     ConsoleReporter::ReportRuns(runs);
 }
 
-double GoalReporter::medianSeconds(const std::string &benchmark) const
+Figure GoalReporter::figure(const std::string &benchmark) const
 {
     const auto found = m_seconds.find(benchmark);
-    return found == m_seconds.end() || found->second.empty() ? -1.0 : median(found->second);
+    if (found == m_seconds.end() || found->second.empty())
+        return {};
+    return {*std::min_element(found->second.begin(), found->second.end()),
+            median(found->second)};
+}
+
+int GoalReporter::repetitions() const
+{
+    size_t most = 0;
+    for (const auto &entry : m_seconds)
+        most = std::max(most, entry.second.size());
+    return int(most);
+}
+
+std::string machineLoad()
+{
+    std::ifstream file("/proc/loadavg");
+    double oneMinute = -1;
+    file >> oneMinute;
+    char text[64];
+    std::snprintf(text, sizeof text, "load %.1f / %u cores", oneMinute,
+                  std::thread::hardware_concurrency());
+    return text;
+}
+
+void noteStartLoad()
+{
+    startLoad = machineLoad();
+}
+
+void printLoad(int repetitions)
+{
+    std::printf("\nMeasured on a shared machine (other builds running): %s at the start, %s at "
+                "the end.\nEach figure is the minimum and the median of %d repetitions; the "
+                "verdict is the median's.\n",
+                startLoad.c_str(), machineLoad().c_str(), repetitions);
 }
 
 std::string duration(double seconds)
 {
     char text[32];
-    if (seconds >= 0.001)
+    if (seconds >= 1.0)
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else if (seconds >= 0.001)
         std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
     else
         std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
     return text;
 }
 
-void printTimeGoal(const std::string &label, double seconds, double goalSeconds,
+void printTimeGoal(const std::string &label, const Figure &seconds, double goalSeconds,
                    const std::string &note)
 {
-    std::printf("  %-58s %10s   goal < %-8s %-6s %s\n", label.c_str(), duration(seconds).c_str(),
-                duration(goalSeconds).c_str(), verdict(seconds < goalSeconds), note.c_str());
+    if (!seconds.valid())
+        return;
+    std::printf("  %-56s min %9s  median %9s   goal < %-8s %-6s %s\n", label.c_str(),
+                duration(seconds.min).c_str(), duration(seconds.median).c_str(),
+                duration(goalSeconds).c_str(), verdict(seconds.median < goalSeconds),
+                note.c_str());
+}
+
+void printTime(const std::string &label, const Figure &seconds, const std::string &note)
+{
+    if (!seconds.valid())
+        return;
+    std::printf("  %-56s min %9s  median %9s   %s\n", label.c_str(),
+                duration(seconds.min).c_str(), duration(seconds.median).c_str(), note.c_str());
 }
 
 void printMemoryGoal(const std::string &label, double bytes, double goalBytes,
@@ -65,18 +130,27 @@ void printMemoryGoal(const std::string &label, double bytes, double goalBytes,
     char goal[32];
     std::snprintf(shown, sizeof shown, "%.1f MB", bytes / (1024 * 1024));
     std::snprintf(goal, sizeof goal, "%.1f MB", goalBytes / (1024 * 1024));
-    std::printf("  %-58s %10s   goal < %-8s %-6s %s\n", label.c_str(), shown, goal,
+    std::printf("  %-56s most %9s %17s goal < %-8s %-6s %s\n", label.c_str(), shown, "", goal,
                 verdict(bytes < goalBytes), note.c_str());
 }
 
-void printRatioGoal(const std::string &label, double ratio, double goal, const std::string &note)
+void printRatioGoal(const std::string &label, const Figure &ratio, double goal,
+                    const std::string &note)
 {
-    char ratioText[16];
+    if (!ratio.valid())
+        return;
     char goalText[16];
-    std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
     std::snprintf(goalText, sizeof goalText, "%.1f", goal);
-    std::printf("  %-58s %10s   goal <= %-7s %-6s %s\n", label.c_str(), ratioText, goalText,
-                verdict(ratio <= goal), note.c_str());
+    std::printf("  %-56s min %9.2f  median %9.2f   goal <= %-7s %-6s %s\n", label.c_str(),
+                ratio.min, ratio.median, goalText, verdict(ratio.median <= goal), note.c_str());
+}
+
+void printRatio(const std::string &label, const Figure &ratio, const std::string &note)
+{
+    if (!ratio.valid())
+        return;
+    std::printf("  %-56s min %9.2f  median %9.2f   %s\n", label.c_str(), ratio.min, ratio.median,
+                note.c_str());
 }
 
 } // namespace pexalo::bench

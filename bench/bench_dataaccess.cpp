@@ -6,10 +6,11 @@
 //     every value;
 //   - a 60-statement transaction (Transaction + execute) against the same
 //     statements.
-// Each ratio (ours / floor) is split into what our layer adds over bare
-// QtSql on the same ODBC connection and what QtSql with the ODBC driver adds
-// over the floor. The ratios are printed after the run.
+// Each ratio (ours / floor) is printed after the run, with bare QtSql over the
+// same ODBC connection beside it for comparison (the program reads an
+// embedded file through the driver's SQLite handle, not through QtSql).
 #include "BenchEnvironment.h"
+#include "GoalReporter.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
@@ -503,101 +504,45 @@ struct Pair {
     bool detail;  // a breakdown of the pair above
 };
 
-// Against the floor there is no goal: most of the distance is the ODBC
-// driver's (it hands every value over as text). What our layer adds over bare
-// QtSql on the same connection keeps its goal.
+// The program reads and writes through its own layer; bare QtSql over the same
+// ODBC connection is printed for comparison only (the program does not use
+// it). The goal is against the floor, SQLite's C interface.
 const Pair pairs[] = {
     {"EjecutarConsultaInsert", "SqliteInsert", "EjecutarConsulta insert / SQLite C insert",
      insertsPerBatch, "insert", 0, false},
-    {"EjecutarConsultaInsert", "RawQtSqlInsert", "of which our layer (EjecutarConsulta / raw QtSql)",
-     insertsPerBatch, "insert", 1.3, true},
-    {"RawQtSqlInsert", "SqliteInsert", "of which QtSql + SQLite ODBC driver (raw QtSql / SQLite C)",
+    {"RawQtSqlInsert", "SqliteInsert", "for comparison: bare QtSql over ODBC / SQLite C",
      insertsPerBatch, "insert", 0, true},
     {"AbrirRecordsetRead", "SqliteRead", "AbrirRecordset 100000 rows / SQLite C read", 1,
-     "100000 rows", 0, false},
-    {"AbrirRecordsetRead", "RawQtSqlRead", "of which our layer (AbrirRecordset / raw QtSql read)", 1,
-     "100000 rows", 1.5, true},
-    {"RawQtSqlRead", "SqliteRead", "of which QtSql + SQLite ODBC driver (raw QtSql / SQLite C)", 1,
+     "100000 rows", 2.0, false},
+    {"RawQtSqlRead", "SqliteRead", "for comparison: bare QtSql over ODBC / SQLite C", 1,
      "100000 rows", 0, true},
     {"OdbcTransaction", "SqliteTransaction", "60-statement transaction / SQLite C", 1,
      "transaction", 0, false},
-    {"OdbcTransaction", "RawOdbcTransaction", "of which our layer (Transaction + execute / raw QODBC)",
-     1, "transaction", 0, true},
-    {"RawOdbcTransaction", "SqliteTransaction", "of which QODBC + SQLite ODBC driver (raw QODBC / SQLite C)",
-     1, "transaction", 0, true},
-    {"QSqliteTransaction", "SqliteTransaction", "Qt's own SQLite driver, for comparison (QSQLITE / SQLite C)",
+    {"RawOdbcTransaction", "SqliteTransaction", "for comparison: bare QODBC / SQLite C", 1,
+     "transaction", 0, true},
+    {"QSqliteTransaction", "SqliteTransaction", "for comparison: Qt's own SQLite driver / SQLite C",
      1, "transaction", 0, true},
 };
 
-struct Timing {
-    std::vector<double> realSeconds; // per iteration, one per repetition
-    std::vector<double> cpuSeconds;
-};
-
-double median(std::vector<double> values)
+void printRatios(const pexalo::bench::GoalReporter &reporter)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string duration(double seconds)
-{
-    char text[32];
-    if (seconds >= 0.01)
-        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
-    else
-        std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
-    return text;
-}
-
-// Prints as the console reporter does and keeps each benchmark's measured
-// time per iteration for the ratios.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            const double iterations = double(run.iterations);
-            Timing &timing = timings[run.run_name.function_name];
-            timing.realSeconds.push_back(run.real_accumulated_time / iterations);
-            timing.cpuSeconds.push_back(run.cpu_accumulated_time / iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
+    std::printf("\n");
+    for (const Pair &pair : pairs) {
+        const pexalo::bench::Figure ours = reporter.figure(pair.ours);
+        const pexalo::bench::Figure bare = reporter.figure(pair.bare);
+        if (!ours.valid() || !bare.valid())
+            continue;
+        const std::string note = std::string("[per ") + pair.item + ": median "
+            + pexalo::bench::duration(ours.median / pair.itemsPerIteration) + " vs "
+            + pexalo::bench::duration(bare.median / pair.itemsPerIteration) + "]";
+        const std::string label = (pair.detail ? "  " : "") + std::string(pair.label);
+        if (pair.goal > 0)
+            pexalo::bench::printRatioGoal(label, ours / bare, pair.goal, note);
+        else
+            pexalo::bench::printRatio(label, ours / bare, "(no goal) " + note);
     }
-
-    // A missed goal is marked in its line, not turned into a failure: timings
-    // on a shared machine are too noisy to fail a build on.
-    void printRatios() const
-    {
-        std::printf("\n");
-        for (const Pair &pair : pairs) {
-            const auto ours = timings.find(pair.ours);
-            const auto bare = timings.find(pair.bare);
-            if (ours == timings.end() || bare == timings.end())
-                continue;
-            const double oursReal = median(ours->second.realSeconds);
-            const double bareReal = median(bare->second.realSeconds);
-            const double ratio = oursReal / bareReal;
-            const double cpuRatio = median(ours->second.cpuSeconds) / median(bare->second.cpuSeconds);
-            std::printf("%s%s: %.2f", pair.detail ? "    " : "ratio ", pair.label, ratio);
-            if (pair.goal > 0)
-                std::printf(" (goal <= %.1f%s)", pair.goal, ratio <= pair.goal ? "" : ", MISSED");
-            std::printf("   [per %s: %s %s, %s %s; cpu-time ratio %.2f]\n", pair.item, pair.ours,
-                        duration(oursReal / pair.itemsPerIteration).c_str(), pair.bare,
-                        duration(bareReal / pair.itemsPerIteration).c_str(), cpuRatio);
-        }
-    }
-
-    std::map<std::string, Timing> timings;
-    bool failed = false;
-};
+    pexalo::bench::printLoad(reporter.repetitions());
+}
 
 bool hasFlag(int argc, char **argv, const char *flag)
 {
@@ -687,16 +632,17 @@ int main(int argc, char **argv)
     }
     StatementCatalogue::program().add(insertQueryName, insertSql);
 
-    RatioReporter reporter;
+    pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
 
     pexalo::CerrarConexion();
     sqlite3_close(floorDatabase);
     QSqlDatabase::removeDatabase(sqliteConnectionName);
     pexalo::setMessageSink(nullptr);
-    if (reporter.failed || messageSink.failed) {
+    if (reporter.failed() || messageSink.failed) {
         std::fprintf(stderr, "a benchmark failed\n");
         return 1;
     }

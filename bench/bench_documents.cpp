@@ -425,32 +425,31 @@ bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *wh
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size, const QString &postgresMissing)
 {
-    std::printf("\nGoals (median of the repetitions; a %d-line credit purchase; %d products, "
-                "%d documents, %d lots):\n",
+    std::printf("\nGoals (a %d-line credit purchase; %d products, %d documents, %d lots):\n",
                 linesPerSave, size.products, size.documents, size.lots);
-    const double ours = reporter.medianSeconds("PurchaseSave");
-    const double floor = reporter.medianSeconds("BarePurchase");
-    if (ours >= 0 && floor >= 0) {
-        const std::string note = "[" + pexalo::bench::duration(ours) + " vs "
-            + pexalo::bench::duration(floor) + "; "
+    const pexalo::bench::Figure ours = reporter.figure("PurchaseSave");
+    const pexalo::bench::Figure floor = reporter.figure("BarePurchase");
+    if (ours.valid() && floor.valid()) {
+        const std::string note = "[median " + pexalo::bench::duration(ours.median) + " vs "
+            + pexalo::bench::duration(floor.median) + "; "
             + std::to_string(sqliteEngine.statementsPerSave) + " statements vs "
             + std::to_string(bareEngine.statementsPerSave) + "]";
         pexalo::bench::printRatioGoal("purchase through the save service / SQLite C",
                                       ours / floor, ratioGoal, note);
+        const double syncs = double(sqliteEngine.medianSyncs());
         pexalo::bench::printRatioGoal(
-            "file syncs per save through the save service (median)",
-            double(sqliteEngine.medianSyncs()), syncGoal,
+            "file syncs per save through the save service (median)", {syncs, syncs}, syncGoal,
             "[SQLite C: " + std::to_string(bareEngine.medianSyncs()) + "]");
     }
     if (!postgresMissing.isEmpty()) {
         std::printf("  PostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
-        return;
+    } else {
+        pexalo::bench::printTime("purchase on PostgreSQL (loopback)",
+                                 reporter.figure("PostgresPurchaseSave"),
+                                 std::to_string(postgresEngine.statementsPerSave)
+                                     + " statements, each a round trip (no goal)");
     }
-    const double seconds = reporter.medianSeconds("PostgresPurchaseSave");
-    if (seconds >= 0)
-        std::printf("  %-58s %10s   %lld statements, each a round trip (no goal)\n",
-                    "purchase on PostgreSQL (loopback)", pexalo::bench::duration(seconds).c_str(),
-                    static_cast<long long>(postgresEngine.statementsPerSave));
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -527,6 +526,7 @@ int main(int argc, char **argv)
             ->UseRealTime();
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();

@@ -1,7 +1,9 @@
 // The grids at a real company's size (100,000 products and as many contacts,
 // with 100,000 documents and lots beside them): the products form, the
-// product pick list with an empty text and the contacts form, each from the
-// click to its first screen and with the memory it adds, and a keystroke of
+// product pick list with an empty text, the contacts form and a document
+// form (the sale form, whose product frame lists every active product), each
+// from the click to its first screen and with the memory it adds; the sale
+// form brought back to the front with no data changed; and a keystroke of
 // the products grid's incremental search. The floor printed beside them is
 // the products grid's own query read through SQLite's C interface. A grid
 // shows its first rows before the rest is read: the time until the whole list
@@ -21,6 +23,7 @@
 #include "data/DataEnvironment.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
+#include "sales/frmDetalleVenta.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +50,9 @@ using pexalo::bench::duration;
 constexpr double firstScreenGoal = 0.200;
 constexpr double memoryGoal = 40.0 * 1024 * 1024;
 constexpr double keystrokeGoal = 0.020;
+constexpr double documentFormGoal = 0.100;
+// Coming back reads nothing: the window only repaints.
+constexpr double backToFrontGoal = 0.020;
 
 const QString companySource = QStringLiteral("PEXALO_BENCH");
 const QString translationSource = QStringLiteral("PEXALO_BENCH_LANG");
@@ -158,6 +164,58 @@ void ContactsForm(benchmark::State &state)
         });
 }
 
+// The sale form, as the toolbar or the sale list opens it on a new document:
+// its lists read (the document types, the warehouses and every active
+// product) and the first screen painted.
+void SaleForm(benchmark::State &state)
+{
+    timeOpening(
+        state, "SaleForm", QStringLiteral("dtgProductos"),
+        [] {
+            auto *form = new pexalo::frmDetalleVenta;
+            form->agregando = true;
+            form->CargarVen(0);
+            return form;
+        },
+        [](QWidget *window) {
+            window->close();
+            window->deleteLater();
+        });
+}
+
+// The sale form brought back to the front after another window, with no
+// data changed meanwhile: the activation and the repaint, and the statements
+// it sent (none when it reads nothing).
+void SaleFormBackToFront(benchmark::State &state)
+{
+    auto form = std::make_unique<pexalo::frmDetalleVenta>();
+    form->agregando = true;
+    form->CargarVen(0);
+    paintFirstScreen(form.get());
+    waitForWholeList(form.get(), QStringLiteral("dtgProductos"));
+    QWidget other;
+    other.show();
+    const qint64 sentBefore = pexalo::ConexionPrincipal()->statementsSent();
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        form->activateWindow();
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(form.get(), &activation);
+        form->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    rowsOf["SaleFormBackToFront"]
+        = int(pexalo::ConexionPrincipal()->statementsSent() - sentBefore);
+    form->close();
+    if (messageSink.failed)
+        state.SkipWithError("the form showed a message");
+}
+
 // Keys typed into the products grid, one per iteration: a description's
 // first letters, then Backspace to start again. Typed once the whole list is
 // in the grid (the first key typed before waits for it, as the whole list's
@@ -225,24 +283,26 @@ void SqliteProductsQuery(benchmark::State &state)
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
-    std::printf("\nGoals (median of the repetitions; %d products, %d contacts, %d documents, "
-                "%d lots):\n",
-                size.products, size.contacts, size.documents, size.lots);
+    std::printf("\nGoals (%d products, %d contacts, %d documents, %d lots):\n", size.products,
+                size.contacts, size.documents, size.lots);
     const struct {
         const char *benchmark;
         const char *label;
+        double goal;
     } openings[] = {
-        {"ProductsForm", "products form, click to first screen"},
-        {"ProductPickList", "product pick list (empty text), click to first screen"},
-        {"ContactsForm", "contacts form, click to first screen"},
+        {"ProductsForm", "products form, click to first screen", firstScreenGoal},
+        {"ProductPickList", "product pick list (empty text), click to first screen",
+         firstScreenGoal},
+        {"ContactsForm", "contacts form, click to first screen", firstScreenGoal},
+        {"SaleForm", "sale form, new document to first screen", documentFormGoal},
     };
     for (const auto &opening : openings) {
-        const double seconds = reporter.medianSeconds(opening.benchmark);
-        if (seconds < 0)
+        const pexalo::bench::Figure seconds = reporter.figure(opening.benchmark);
+        if (!seconds.valid())
             continue;
         const std::string rows = "(" + std::to_string(rowsOf[opening.benchmark]) + " rows)";
-        pexalo::bench::printTimeGoal(opening.label, seconds, firstScreenGoal, rows);
-        std::printf("  %-58s %10s   (no goal)\n", "  the whole list in the grid, at its longest",
+        pexalo::bench::printTimeGoal(opening.label, seconds, opening.goal, rows);
+        std::printf("  %-56s %9s   (no goal)\n", "  the whole list in the grid, at its longest",
                     duration(wholeListOf[opening.benchmark]).c_str());
         const Memory &memory = memoryOf[opening.benchmark];
         char shown[64];
@@ -251,15 +311,17 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
         pexalo::bench::printMemoryGoal(std::string("  memory added at its most"), memory.peak,
                                        memoryGoal, shown);
     }
-    const double key = reporter.medianSeconds("IncrementalSearchKey");
-    if (key >= 0)
-        pexalo::bench::printTimeGoal("incremental-search keystroke in the products grid", key,
-                                     keystrokeGoal);
-    const double floor = reporter.medianSeconds("SqliteProductsQuery");
-    if (floor >= 0)
-        std::printf("  %-58s %10s   (the floor: %d rows, no goal)\n",
-                    "products grid query in SQLite's C interface", duration(floor).c_str(),
-                    rowsOf["SqliteProductsQuery"]);
+    pexalo::bench::printTimeGoal("sale form coming back to the front, no data changed",
+                                 reporter.figure("SaleFormBackToFront"), backToFrontGoal,
+                                 "(" + std::to_string(rowsOf["SaleFormBackToFront"])
+                                     + " statements sent)");
+    pexalo::bench::printTimeGoal("incremental-search keystroke in the products grid",
+                                 reporter.figure("IncrementalSearchKey"), keystrokeGoal);
+    pexalo::bench::printTime("products grid query in SQLite's C interface",
+                             reporter.figure("SqliteProductsQuery"),
+                             "(the floor: " + std::to_string(rowsOf["SqliteProductsQuery"])
+                                 + " rows, no goal)");
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -321,6 +383,12 @@ int main(int argc, char **argv)
              {"ContactsForm", ContactsForm}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime();
     }
+    benchmark::RegisterBenchmark("SaleForm", SaleForm)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("SaleFormBackToFront", SaleFormBackToFront)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("IncrementalSearchKey", IncrementalSearchKey)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
@@ -329,6 +397,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, size);
     benchmark::Shutdown();

@@ -1,22 +1,32 @@
-// The purchase list at a real company's size (100,000 purchases beside as
-// many sales, products and lots): from the click to its first screen, a
-// header click that orders the fetched rows, and a search over number, type,
-// description, date and supplier; beside them, the list's statement read
-// alone. "--documents=N" sets the documents (half of them purchases); the
-// smoke test uses 2,000.
+// The list windows at a real company's size: every document list (purchases,
+// their returns, delivery notes, sales, their returns, customer receipts,
+// quotes) and the current-account and debtor views, each holding
+// documents / 2 rows: from the click to the first screen, a search, and for
+// the purchases a header click that orders the fetched rows. Beside each, the
+// floor: the same statements in SQLite's C interface on the same file (the
+// first screen's rows, and the search's). "--documents=N" sets the size (the
+// default gives every list 100,000 rows; 400000 gives 200,000); the smoke
+// test uses 2,000.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 
+#include "accounts/frmCuentaCorriente.h"
 #include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
 #include "data/Conexiones.h"
-#include "data/Recordset.h"
+#include "data/Dialect.h"
 #include "forms/ListaDocumentos.h"
+#include "forms/RecordsetModel.h"
 #include "purchases/ListaFacturas.h"
+#include "purchases/ListaFacturasDevoluciones.h"
+#include "quotes/frmPresupuestos.h"
+#include "receipts/ListaRecibos.h"
+#include "sales/ListaRemitos.h"
+#include "sales/ListaVentas.h"
+#include "sales/ListaVentasDevoluciones.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +34,7 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,22 +43,52 @@
 namespace {
 
 using pexalo::bench::duration;
+using pexalo::bench::Figure;
 
-constexpr double firstScreenGoal = 0.200;
+constexpr double firstScreenGoal = 0.100;
 constexpr double sortGoal = 0.300;
 constexpr double searchGoal = 0.300;
+// The rows of the first screen the floor reads: those the grid reads at once.
+constexpr int firstRows = 200;
 
 const QString companySource = QStringLiteral("PEXALO_BENCH");
 const QString translationSource = QStringLiteral("PEXALO_BENCH_LANG");
-// A supplier's name: about a quarter of the purchases.
-const QString searched = QStringLiteral("contacto 3");
+// A contact's name: about a quarter of each list.
+const QString contactSearched = QStringLiteral("contacto 3");
 
+QString databaseFile;
 pexalo::bench::FailingMessageSink messageSink;
 std::map<std::string, int> rowsOf;
 
-QTableView *grid(QWidget *list)
+// One list window as the program opens it, and what a search types in it.
+struct ListWindow {
+    std::string name;
+    std::string label;
+    std::function<std::unique_ptr<QWidget>()> open;
+    // Runs the window's search: the text or the filter a user gives it.
+    std::function<void(QWidget *)> search;
+    // The statements the floor reads: the first screen, and the search
+    // (with its values); empty when the floor has no counterpart.
+    QString firstSql;
+    QString searchSql;
+    QVariantList searchValues;
+};
+
+std::vector<ListWindow> &windows()
 {
-    return list->findChild<QTableView *>(QStringLiteral("dtgLista"));
+    static std::vector<ListWindow> all;
+    return all;
+}
+
+QTableView *grid(QWidget *window)
+{
+    return window->findChild<QTableView *>(QStringLiteral("dtgLista"));
+}
+
+pexalo::RecordsetModel *model(QWidget *window)
+{
+    QTableView *view = grid(window);
+    return view ? dynamic_cast<pexalo::RecordsetModel *>(view->model()) : nullptr;
 }
 
 // The window on the screen with its grid painted.
@@ -59,42 +100,62 @@ void paint(QWidget *window)
     benchmark::DoNotOptimize(shown);
 }
 
-std::unique_ptr<pexalo::ListaDocumentos> openList()
+void waitForWholeList(QWidget *window)
 {
-    auto list = std::make_unique<pexalo::ListaDocumentos>(pexalo::listaFacturas());
-    list->pedirTexto = [](QWidget *, const QString &, const QString &) {
-        return std::optional<QString>(searched);
-    };
-    return list;
+    const pexalo::RecordsetModel *rows = model(window);
+    while (rows && !rows->isComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void checkMessages(benchmark::State &state)
 {
     if (messageSink.failed)
-        state.SkipWithError("the list showed a message");
+        state.SkipWithError("the window showed a message");
 }
 
-void FirstScreen(benchmark::State &state)
+void FirstScreen(benchmark::State &state, const ListWindow *list)
 {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto list = openList();
-        paint(list.get());
+        std::unique_ptr<QWidget> window = list->open();
+        paint(window.get());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        rowsOf["FirstScreen"] = grid(list.get())->model()->rowCount();
-        list->close();
-        list.reset();
+        state.PauseTiming();
+        waitForWholeList(window.get());
+        rowsOf["FirstScreen/" + list->name] = grid(window.get())->model()->rowCount();
+        window->close();
+        window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
     checkMessages(state);
 }
 
-// Clicks over the columns in turn, each one once: the rows are ordered
-// again and the first screen painted.
+void Search(benchmark::State &state, const ListWindow *list)
+{
+    std::unique_ptr<QWidget> window = list->open();
+    paint(window.get());
+    waitForWholeList(window.get());
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        list->search(window.get());
+        grid(window.get())->viewport()->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        waitForWholeList(window.get());
+        state.ResumeTiming();
+    }
+    rowsOf["Search/" + list->name] = grid(window.get())->model()->rowCount();
+    checkMessages(state);
+}
+
+// Clicks over the purchase list's columns in turn, each one once: the rows
+// are ordered again and the first screen painted.
 void HeaderSort(benchmark::State &state)
 {
-    auto list = openList();
+    auto list = std::make_unique<pexalo::ListaDocumentos>(pexalo::listaFacturas());
     paint(list.get());
     QHeaderView *header = grid(list.get())->horizontalHeader();
     int column = 0;
@@ -110,62 +171,139 @@ void HeaderSort(benchmark::State &state)
     checkMessages(state);
 }
 
-void Search(benchmark::State &state)
+// The floor: a statement's first `limit` rows (every row for 0) read through
+// SQLite's C interface.
+void SqliteRows(benchmark::State &state, const QString &sql, const QVariantList &values,
+                int limit, const std::string &key)
 {
-    auto list = openList();
-    paint(list.get());
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        list->cmdMenu_Click(3);
-        grid(list.get())->viewport()->repaint();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    pexalo::bench::SqliteFloorStatement statement(databaseFile, sql, values);
+    if (!statement.error().isEmpty()) {
+        state.SkipWithError(statement.error().toStdString().c_str());
+        return;
     }
-    rowsOf["Search"] = grid(list.get())->model()->rowCount();
-    checkMessages(state);
+    for (auto _ : state)
+        rowsOf[key] = statement.read(limit);
 }
 
-// The floor: the list's own statement read through the data layer alone.
-void ListStatement(benchmark::State &state)
+// A document list: its window, its search text and the floor's statements,
+// ordered as the list orders them.
+ListWindow documentList(const std::string &name, const std::string &label,
+                        const std::function<pexalo::DescriptorLista()> &descriptor,
+                        const QString &searched,
+                        std::function<std::unique_ptr<pexalo::ListaDocumentos>()> open = {})
 {
-    const pexalo::CommandStatement statement = pexalo::listaFacturas().sentenciaBase();
-    for (auto _ : state) {
-        pexalo::Recordset rows;
-        QElapsedTimer timer;
-        timer.start();
-        pexalo::AbrirRecordset(statement.sql, rows, statement.values);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        rowsOf["ListStatement"] = rows.recordCount();
-    }
-    checkMessages(state);
+    if (!open)
+        open = [descriptor] { return std::make_unique<pexalo::ListaDocumentos>(descriptor()); };
+    ListWindow window;
+    window.name = name;
+    window.label = label;
+    window.open = [open, searched] {
+        std::unique_ptr<pexalo::ListaDocumentos> list = open();
+        list->pedirTexto = [searched](QWidget *, const QString &, const QString &) {
+            return std::optional<QString>(searched);
+        };
+        return std::unique_ptr<QWidget>(std::move(list));
+    };
+    window.search = [](QWidget *list) {
+        static_cast<pexalo::ListaDocumentos *>(list)->cmdMenu_Click(3);
+    };
+    const pexalo::DescriptorLista d = descriptor();
+    const std::unique_ptr<pexalo::Dialect> dialect = pexalo::Dialect::embedded();
+    const QString order = QStringLiteral(" ORDER BY ")
+        + dialect->gridValueOrder(d.ordenInicial, d.campoId);
+    window.firstSql = d.sentenciaBase().sql;
+    const pexalo::CommandStatement search = d.sentenciaBusqueda(*dialect, searched);
+    window.searchSql = search.sql + order;
+    window.searchValues = search.values;
+    return window;
 }
 
-void printSummary(const pexalo::bench::GoalReporter &reporter,
+ListWindow accountView(const std::string &name, const std::string &label,
+                       pexalo::frmCuentaCorriente::Vista vista, pexalo::Cuenta cuenta)
+{
+    ListWindow window;
+    window.name = name;
+    window.label = label;
+    window.open = [vista, cuenta] {
+        auto form = std::make_unique<pexalo::frmCuentaCorriente>(vista, cuenta);
+        // A contact with about a fortieth of the movements.
+        form->pedirFiltro = [](QWidget *) {
+            pexalo::FiltroCuentaCorriente filtro;
+            filtro.empId = 3;
+            return std::optional<pexalo::FiltroCuentaCorriente>(filtro);
+        };
+        return std::unique_ptr<QWidget>(std::move(form));
+    };
+    window.search = [](QWidget *form) {
+        static_cast<pexalo::frmCuentaCorriente *>(form)->cmdMenu_Click(1);
+    };
+    const bool movimientos = vista == pexalo::frmCuentaCorriente::Vista::Movimientos;
+    window.firstSql = movimientos ? pexalo::ConsultasCuenta::movimientos(cuenta, {}).sql
+                                  : pexalo::ConsultasCuenta::pendientes(cuenta, {}).sql;
+    pexalo::FiltroCuentaCorriente filtro;
+    filtro.empId = 3;
+    const pexalo::CommandStatement search
+        = movimientos ? pexalo::ConsultasCuenta::movimientos(cuenta, filtro)
+                      : pexalo::ConsultasCuenta::pendientes(cuenta, filtro);
+    window.searchSql = search.sql;
+    window.searchValues = search.values;
+    return window;
+}
+
+void makeWindows()
+{
+    using pexalo::Cuenta;
+    using Vista = pexalo::frmCuentaCorriente::Vista;
+    windows() = {
+        documentList("Purchases", "purchase list", pexalo::listaFacturas, contactSearched),
+        documentList("PurchaseReturns", "purchase-return list", pexalo::listaFacturasDevoluciones,
+                     contactSearched),
+        // Delivery notes are searched by number, not by customer.
+        documentList("DeliveryNotes", "delivery-note list", pexalo::listaRemitos,
+                     QStringLiteral("12")),
+        documentList("Sales", "sale list", pexalo::listaVentas, contactSearched),
+        documentList("SaleReturns", "sales-return list", pexalo::listaVentasDevoluciones,
+                     contactSearched),
+        documentList("Receipts", "customer-receipt list",
+                     [] { return pexalo::listaRecibos(Cuenta::Clientes); }, contactSearched),
+        documentList("Quotes", "quote list", pexalo::listaPresupuestos, contactSearched,
+                     [] { return std::make_unique<pexalo::frmPresupuestos>(); }),
+        accountView("CustomerMovements", "customer current account", Vista::Movimientos,
+                    Cuenta::Clientes),
+        accountView("SupplierMovements", "supplier current account", Vista::Movimientos,
+                    Cuenta::Proveedores),
+        accountView("Debtors", "debtors", Vista::Pendientes, Cuenta::Clientes),
+        accountView("Creditors", "creditors", Vista::Pendientes, Cuenta::Proveedores),
+    };
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter, int repetitions,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
-    std::printf("\nGoals (median of the repetitions; %d purchases among %d documents):\n",
-                size.documents / 2, size.documents);
-    const struct {
-        const char *benchmark;
-        const char *label;
-        double goal;
-    } figures[] = {
-        {"FirstScreen", "purchase list, click to first screen", firstScreenGoal},
-        {"HeaderSort", "purchase list, a header click", sortGoal},
-        {"Search", "purchase list, a search by supplier name", searchGoal},
+    std::printf("\nGoals (%d rows in each list; %d products):\n", size.documents / 2,
+                size.products);
+    const auto rows = [](const std::string &key) {
+        return "(" + std::to_string(rowsOf[key]) + " rows)";
     };
-    for (const auto &figure : figures) {
-        const double seconds = reporter.medianSeconds(figure.benchmark);
-        if (seconds < 0)
-            continue;
-        pexalo::bench::printTimeGoal(figure.label, seconds, figure.goal,
-                                     "(" + std::to_string(rowsOf[figure.benchmark]) + " rows)");
+    for (const ListWindow &list : windows()) {
+        pexalo::bench::printTimeGoal(list.label + ", click to first screen",
+                                     reporter.figure("FirstScreen/" + list.name), firstScreenGoal,
+                                     rows("FirstScreen/" + list.name));
+        pexalo::bench::printTime("  floor: its first " + std::to_string(firstRows)
+                                     + " rows in SQLite's C interface",
+                                 reporter.figure("FloorFirst/" + list.name));
+        pexalo::bench::printTimeGoal(list.label + ", a search",
+                                     reporter.figure("Search/" + list.name), searchGoal,
+                                     rows("Search/" + list.name));
+        pexalo::bench::printTime("  floor: the search's first rows in SQLite's C interface",
+                                 reporter.figure("FloorSearch/" + list.name),
+                                 rows("FloorSearch/" + list.name));
     }
-    const double floor = reporter.medianSeconds("ListStatement");
-    if (floor >= 0)
-        std::printf("  %-58s %10s   (the floor: %d rows, no goal)\n",
-                    "the list's statement read alone", duration(floor).c_str(),
-                    rowsOf["ListStatement"]);
+    pexalo::bench::printTimeGoal("purchase list, a header click", reporter.figure("HeaderSort"),
+                                 sortGoal, rows("HeaderSort"));
+    pexalo::bench::printTime("  floor: the whole purchase list in SQLite's C interface",
+                             reporter.figure("FloorWhole/Purchases"), rows("FloorWhole/Purchases"));
+    pexalo::bench::printLoad(repetitions);
 }
 
 } // namespace
@@ -185,8 +323,9 @@ int main(int argc, char **argv)
 
     std::vector<char *> arguments(argv, argv + argc);
     pexalo::bench::CompanyDatabaseSize size;
-    // 100,000 purchases: half of the documents.
+    // 100,000 rows in every list.
     size.documents = 200000;
+    size.everyList = true;
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
     pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
@@ -196,7 +335,7 @@ int main(int argc, char **argv)
         return 1;
 
     const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
-    const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
     QElapsedTimer filling;
     filling.start();
     if (!QDir().mkpath(companyFolder)
@@ -220,18 +359,37 @@ int main(int argc, char **argv)
     pexalo::estado().LoginActual = QStringLiteral("admin");
     pexalo::estado().UsuIdActual = 1;
 
-    for (auto [name, function] :
-         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-             {"FirstScreen", FirstScreen},
-             {"HeaderSort", HeaderSort},
-             {"Search", Search},
-             {"ListStatement", ListStatement}}) {
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime();
+    makeWindows();
+    for (const ListWindow &list : windows()) {
+        benchmark::RegisterBenchmark(("FirstScreen/" + list.name).c_str(), FirstScreen, &list)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("FloorFirst/" + list.name).c_str(), SqliteRows,
+                                     list.firstSql, QVariantList(), firstRows,
+                                     "FloorFirst/" + list.name)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("Search/" + list.name).c_str(), Search, &list)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("FloorSearch/" + list.name).c_str(), SqliteRows,
+                                     list.searchSql, list.searchValues, firstRows,
+                                     "FloorSearch/" + list.name)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("HeaderSort", HeaderSort)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("FloorWhole/Purchases", SqliteRows, windows().front().firstSql,
+                                 QVariantList(), 0, std::string("FloorWhole/Purchases"))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter, size);
+    printSummary(reporter, reporter.repetitions(), size);
     benchmark::Shutdown();
 
     pexalo::CerrarConexion();

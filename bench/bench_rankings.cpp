@@ -2,7 +2,8 @@
 // by product of a company database whose sales name 10,000 products, read
 // through our data layer (AbrirRecordset over an ODBC data source of the
 // benchmark's own), then written as an .xlsx workbook with its pie chart.
-//   - QueryOnly: the ranking's statement, every row read;
+//   - QueryOnly: the floor, the ranking's statement with every row read
+//     through SQLite's C interface;
 //   - RankingToXlsx: the same read followed by the workbook written whole,
 //     what a user waits for before the spreadsheet program opens it;
 //   - WorkbookOnly: the workbook over rows already read, the writer's own cost.
@@ -36,6 +37,7 @@ const QString dataSourceName = QStringLiteral("PEXALO_BENCH_RANKINGS");
 
 int rankedRows = 10000;
 QString workbookPath;
+QString databaseFile;
 
 pexalo::bench::FailingMessageSink failingSink;
 
@@ -48,15 +50,16 @@ Recordset readRanking()
     return rs;
 }
 
+// The floor: the ranking's statement read whole through SQLite's C interface.
 void QueryOnly(benchmark::State &state)
 {
+    const CommandStatement ranking = sentenciaRanking(Ranking::Productos, {});
+    pexalo::bench::SqliteFloorStatement statement(databaseFile, ranking.sql, ranking.values);
     for (auto _ : state) {
-        Recordset rs = readRanking();
-        if (!rs.isOpen()) {
+        if (statement.read() != rankedRows) {
             state.SkipWithError("the ranking did not return every product");
             break;
         }
-        benchmark::DoNotOptimize(rs);
     }
 }
 
@@ -98,19 +101,18 @@ void WorkbookOnly(benchmark::State &state)
 
 void printSummary(const pexalo::bench::GoalReporter &reporter)
 {
-    const double query = reporter.medianSeconds("QueryOnly");
-    const double workbook = reporter.medianSeconds("RankingToXlsx");
-    if (query <= 0 || workbook <= 0)
+    const pexalo::bench::Figure query = reporter.figure("QueryOnly");
+    const pexalo::bench::Figure workbook = reporter.figure("RankingToXlsx");
+    if (!query.valid() || !workbook.valid())
         return;
-    std::printf("\nGoal (median of the repetitions; %d products ranked, workbook of %lld bytes):\n",
-                rankedRows, static_cast<long long>(QFileInfo(workbookPath).size()));
-    const double writer = reporter.medianSeconds("WorkbookOnly");
-    const std::string note = "[query + workbook " + pexalo::bench::duration(workbook)
-        + ", query alone " + pexalo::bench::duration(query)
-        + (writer > 0 ? ", workbook alone " + pexalo::bench::duration(writer) : std::string())
-        + "]";
-    pexalo::bench::printRatioGoal("ranking to .xlsx / ranking query alone", workbook / query,
-                                  ratioGoal, note);
+    std::printf("\nGoal (%d products ranked, workbook of %lld bytes):\n", rankedRows,
+                static_cast<long long>(QFileInfo(workbookPath).size()));
+    pexalo::bench::printRatioGoal("ranking to .xlsx / its query in SQLite's C interface",
+                                  workbook / query, ratioGoal);
+    pexalo::bench::printTime("  ranking to .xlsx", workbook);
+    pexalo::bench::printTime("  the ranking's query alone, SQLite's C interface", query);
+    pexalo::bench::printTime("  the workbook alone", reporter.figure("WorkbookOnly"));
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -151,7 +153,7 @@ int main(int argc, char **argv)
     size.products = 2 * rankedRows;
     size.documents = 4 * rankedRows;
     size.lots = size.documents;
-    const QString databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/rankings.db");
+    databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/rankings.db");
     workbookPath = pexalo::bench::benchRoot() + QStringLiteral("/ranking.xlsx");
     if (!pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
         || !pexalo::bench::addSystemDataSource(dataSourceName, databaseFile, &error)) {
@@ -177,6 +179,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter);
     benchmark::Shutdown();

@@ -1,17 +1,18 @@
-// The report engine against the floor: the same product list painted by
-// hand with QPainter::drawText on a PDF writer, 45 rows to a page under the
-// same title and headings and over the same page footer, which is what
-// painting the report costs without an engine (most of it in Qt's PDF
-// writer). Both start from rows already read from an SQLite file through our
-// data layer (an ODBC data source of the benchmark's own):
+// The report engine against the floor: a minimal QPdfWriter loop that draws
+// the same strings at the same positions in the same fonts, 45 rows to a
+// page (the strings made before the loop), which is what the PDF costs
+// without an engine, nearly all of it in Qt's PDF writer. Both start from
+// rows already read from an SQLite file through our data layer:
 //   - ReportToPdf: reading 10,000 rows and writing their PDF, what an opener pays;
 //   - EngineOnly and HandPainted: the whole table (100,000 products, or
 //     "--products=N") to PDF, in time and in the memory each adds at its most;
 //   - LayOutOnly: the page model of the whole table, for the record;
-//   - SalesReport and SalesQuery: the sales report over 10,000 sale lines (its
-//     command's three levels read through the data environment, laid out and
-//     written as PDF) against reading those levels alone, and its page model
-//     alone (SalesLayOut), for the record.
+//   - SalesReport and SalesQuery: the sales report over 10,000 sale lines
+//     ("--sales-lines=N"; its command's three levels read through the data
+//     environment, laid out and written as PDF) against the floor, its three
+//     statements read through SQLite's C interface; the same levels read
+//     through the data environment (SalesRead) and its page model alone
+//     (SalesLayOut), for the record.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 #include "data/Conexiones.h"
@@ -45,6 +46,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,10 +293,18 @@ void LayOutOnly(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
-// The same pages as the engine's product list, painted by hand: its title
-// and headings on every page, the rows, and the page footer's line, "x de y"
-// and date, in the same fonts (so that the PDF embeds the same two faces).
-bool paintByHand(const Recordset &rows, const QString &path)
+// The floor of the product list: the strings the engine's pages hold (its
+// title and headings on every page, the rows, the page footer's "x de y" and
+// date), made before the loop, drawn at the same positions in the same fonts
+// by a bare QPdfWriter loop.
+struct DrawnText {
+    QPointF at;
+    QString text;
+    int font = 0; // 0 rows, 1 title, 2 headings
+    bool pageStart = false;
+};
+
+std::vector<DrawnText> handPaintedTexts(const Recordset &rows)
 {
     QLocale grouped;
     grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
@@ -305,52 +315,54 @@ bool paintByHand(const Recordset &rows, const QString &path)
     const QString date = context.dateLocale.toString(context.today, QLocale::LongFormat);
     constexpr int rowsPerPage = 45;
     const int pages = std::max(1, (rows.recordCount() + rowsPerPage - 1) / rowsPerPage);
+    std::vector<DrawnText> texts;
+    texts.reserve(size_t(rows.recordCount()) * 6 + size_t(pages) * 9);
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        if (row % rowsPerPage == 0) {
+            const int page = row / rowsPerPage;
+            texts.push_back({{80, 7}, QStringLiteral("LISTADO DE PRODUCTOS"), 1, true});
+            for (int i = 0; i < headings.size(); ++i)
+                texts.push_back({{lefts[i], 17}, headings.at(i), 2});
+            texts.push_back({{0, 273}, QStringLiteral("%1 de %2").arg(page + 1).arg(pages)});
+            texts.push_back({{120, 273}, date});
+        }
+        const double y = 24 + (row % rowsPerPage) * 5;
+        texts.push_back({{0, y}, rows.valueAt(row, 0).toString()});
+        texts.push_back({{22, y}, rows.valueAt(row, 1).toString()});
+        texts.push_back({{105, y}, grouped.toString(rows.valueAt(row, 2).toDouble(), 'f', 2)});
+        texts.push_back({{130, y}, grouped.toString(rows.valueAt(row, 3).toDouble(), 'f', 2)});
+        texts.push_back({{155, y}, grouped.toString(rows.valueAt(row, 4).toInt())});
+        texts.push_back({{178, y}, rows.valueAt(row, 5).toString()});
+    }
+    return texts;
+}
+
+bool paintByHand(const std::vector<DrawnText> &texts, const QString &path)
+{
     QSaveFile file(path);
     file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     QPainter painter(&writer);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(9);
-    QFont title = font;
-    title.setPointSizeF(16);
-    title.setBold(true);
-    QFont heading = font;
-    heading.setPointSizeF(8);
-    heading.setBold(true);
+    QFont fonts[3] = {QFont(QStringLiteral("DejaVu Sans")), QFont(QStringLiteral("DejaVu Sans")),
+                      QFont(QStringLiteral("DejaVu Sans"))};
+    fonts[0].setPointSizeF(9);
+    fonts[1].setPointSizeF(16);
+    fonts[1].setBold(true);
+    fonts[2].setPointSizeF(8);
+    fonts[2].setBold(true);
     const double mm = writer.logicalDpiY() / 25.4;
-    const double width = 190 * mm;
-    const double footerTop = 267 * mm;
-    Recordset cursor = rows;
-    int row = 0;
-    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext(), ++row) {
-        if (row % rowsPerPage == 0) {
-            const int page = row / rowsPerPage;
-            if (page > 0)
-                writer.newPage();
-            painter.setPen(QColor(0, 0, 128));
-            painter.setFont(title);
-            painter.drawText(QRectF(0, 0, width, 10 * mm), Qt::AlignCenter,
-                             QStringLiteral("LISTADO DE PRODUCTOS"));
-            painter.setPen(Qt::black);
-            painter.setFont(heading);
-            for (int i = 0; i < headings.size(); ++i)
-                painter.drawText(QPointF(lefts[i] * mm, 17 * mm), headings.at(i));
-            painter.setFont(font);
-            painter.drawLine(QPointF(0, footerTop + mm), QPointF(width, footerTop + mm));
-            painter.drawText(QPointF(0, footerTop + 6 * mm),
-                             QStringLiteral("%1 de %2").arg(page + 1).arg(pages));
-            painter.drawText(QRectF(width - 90 * mm, footerTop + 3 * mm, 90 * mm, 5 * mm),
-                             Qt::AlignRight | Qt::AlignTop, date);
+    int font = -1;
+    bool first = true;
+    for (const DrawnText &text : texts) {
+        if (text.pageStart && !std::exchange(first, false))
+            writer.newPage();
+        if (text.font != font) {
+            font = text.font;
+            painter.setFont(fonts[font]);
         }
-        const double y = (24 + (row % rowsPerPage) * 5) * mm;
-        painter.drawText(QPointF(0, y), cursor.value(0).toString());
-        painter.drawText(QPointF(22 * mm, y), cursor.value(1).toString());
-        painter.drawText(QPointF(105 * mm, y), grouped.toString(cursor.value(2).toDouble(), 'f', 2));
-        painter.drawText(QPointF(130 * mm, y), grouped.toString(cursor.value(3).toDouble(), 'f', 2));
-        painter.drawText(QPointF(155 * mm, y), grouped.toString(cursor.value(4).toInt()));
-        painter.drawText(QPointF(178 * mm, y), cursor.value(5).toString());
+        painter.drawText(text.at * mm, text.text);
     }
     return painter.end() && file.commit();
 }
@@ -362,9 +374,10 @@ void HandPainted(benchmark::State &state)
         state.SkipWithError("the rows could not be read");
         return;
     }
+    const std::vector<DrawnText> texts = handPaintedTexts(rs);
     for (auto _ : state) {
         PeakMemory memory("HandPainted");
-        if (!paintByHand(rs, pdfPath)) {
+        if (!paintByHand(texts, pdfPath)) {
             state.SkipWithError("the PDF could not be written");
             break;
         }
@@ -377,7 +390,7 @@ void HandPainted(benchmark::State &state)
 bool warmUp()
 {
     const Recordset rows = readRows(std::min(tableRows, 100));
-    return rows.isOpen() && paintByHand(rows, pdfPath)
+    return rows.isOpen() && paintByHand(handPaintedTexts(rows), pdfPath)
         && renderToPdf(productList(), ReportData(rows), pdfPath);
 }
 
@@ -396,8 +409,43 @@ void SalesReport(benchmark::State &state)
     }
 }
 
-// The same command's three levels read and related alone.
+QString salesFile;
+
+// Every statement of a command's levels read whole through SQLite's C
+// interface; false when one failed.
+bool readLevels(const CommandStatement &level, int *rows)
+{
+    pexalo::bench::SqliteFloorStatement statement(salesFile, level.sql, level.values);
+    const int read = statement.read();
+    if (read < 0)
+        return false;
+    *rows += read;
+    for (const CommandStatement &child : level.children) {
+        if (!readLevels(child, rows))
+            return false;
+    }
+    return true;
+}
+
+// The floor: the sales report's statements, every row read through SQLite's
+// C interface.
 void SalesQuery(benchmark::State &state)
+{
+    const CommandStatement command = ConsultasDocumentos::ventas();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        if (!readLevels(command, &rows)) {
+            state.SkipWithError("the sales statements failed");
+            break;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+// The same command's three levels read and related through the data
+// environment, for the record.
+void SalesRead(benchmark::State &state)
 {
     int documents = 0;
     for (auto _ : state) {
@@ -439,43 +487,37 @@ void SalesLayOut(benchmark::State &state)
 
 void printSummary(const pexalo::bench::GoalReporter &reporter)
 {
-    const double salesReport = reporter.medianSeconds("SalesReport");
-    const double salesQuery = reporter.medianSeconds("SalesQuery");
-    const double salesLayOut = reporter.medianSeconds("SalesLayOut");
-    const double opened = reporter.medianSeconds("ReportToPdf");
-    const double engine = reporter.medianSeconds("EngineOnly");
-    const double layOut = reporter.medianSeconds("LayOutOnly");
-    const double hand = reporter.medianSeconds("HandPainted");
-    std::printf("\nGoals (median of the repetitions; rows read through AbrirRecordset from an "
-                "SQLite file over ODBC):\n");
-    if (opened >= 0)
-        pexalo::bench::printTimeGoal(std::to_string(openedRows) + "-row report (read + PDF)",
-                                     opened, 2.0);
-    if (salesReport >= 0 && salesQuery > 0) {
-        const std::string lines = std::to_string(salesLines) + "-line sales report";
-        pexalo::bench::printTimeGoal(lines + " (read + PDF)", salesReport, 2.0);
-        pexalo::bench::printRatioGoal(lines + " / its query alone", salesReport / salesQuery, 5.0,
-                                      "[query " + pexalo::bench::duration(salesQuery) + "]");
-        if (salesLayOut >= 0)
-            std::printf("  of the sales report's time, laying out every page alone: %s\n",
-                        pexalo::bench::duration(salesLayOut).c_str());
-    }
-    if (engine < 0 || hand < 0)
-        return;
+    using pexalo::bench::Figure;
+    std::printf("\nGoals (rows read through the program's data layer from an SQLite file):\n");
+    pexalo::bench::printTimeGoal(std::to_string(openedRows) + "-row report (read + PDF)",
+                                 reporter.figure("ReportToPdf"), 2.0);
+    const std::string lines = std::to_string(salesLines) + "-line sales report";
+    const Figure salesReport = reporter.figure("SalesReport");
+    const Figure salesQuery = reporter.figure("SalesQuery");
+    pexalo::bench::printRatioGoal(lines + " / its query in SQLite's C interface",
+                                  salesReport / salesQuery, 3.0);
+    pexalo::bench::printTime("  the sales report (read + PDF)", salesReport);
+    pexalo::bench::printTime("  floor: its three statements in SQLite's C interface", salesQuery);
+    pexalo::bench::printTime("  its levels read through the data environment",
+                             reporter.figure("SalesRead"));
+    pexalo::bench::printTime("  its pages laid out alone", reporter.figure("SalesLayOut"));
     const std::string rows = std::to_string(tableRows) + "-row report";
-    pexalo::bench::printRatioGoal(rows + " to PDF / hand-painted, time", engine / hand, 1.5,
-                                  "[engine " + pexalo::bench::duration(engine) + ", hand-painted "
-                                      + pexalo::bench::duration(hand) + "]");
+    const Figure engine = reporter.figure("EngineOnly");
+    const Figure hand = reporter.figure("HandPainted");
+    pexalo::bench::printRatioGoal(rows + " to PDF / a bare QPdfWriter loop, time", engine / hand,
+                                  1.5);
+    pexalo::bench::printTime("  the report engine", engine);
+    pexalo::bench::printTime("  floor: the same strings drawn by a bare QPdfWriter loop", hand);
+    pexalo::bench::printTime("  its pages laid out alone", reporter.figure("LayOutOnly"));
     const double engineMemory = peakAdded["EngineOnly"];
     const double handMemory = peakAdded["HandPainted"];
     char memory[96];
-    std::snprintf(memory, sizeof memory, "[engine %.1f MB, hand-painted %.1f MB]",
+    std::snprintf(memory, sizeof memory, "[engine %.1f MB, the bare loop %.1f MB]",
                   engineMemory / (1024 * 1024), handMemory / (1024 * 1024));
-    pexalo::bench::printRatioGoal(rows + " to PDF / hand-painted, peak memory added",
-                                  handMemory > 0 ? engineMemory / handMemory : 0.0, 2.0, memory);
-    if (layOut >= 0)
-        std::printf("  of the engine's time, laying out every page alone: %s\n",
-                    pexalo::bench::duration(layOut).c_str());
+    const double memoryRatio = handMemory > 0 ? engineMemory / handMemory : 0.0;
+    pexalo::bench::printRatioGoal(rows + " to PDF / the bare loop, peak memory added",
+                                  {memoryRatio, memoryRatio}, 2.0, memory);
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -496,9 +538,12 @@ int main(int argc, char **argv)
     pexalo::bench::CompanyDatabaseSize size;
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
+    const QString lines = pexalo::bench::takeFlag(arguments, "--sales-lines=");
+    if (!lines.isNull())
+        salesLines = lines.toInt();
     tableRows = size.products;
     openedRows = std::min(openedRows, tableRows);
-    salesLines = std::max(linesPerSale, std::min(salesLines, size.documents));
+    salesLines = std::max(linesPerSale, salesLines);
     // Three interleaved repetitions: both sides of a ratio see the same
     // machine load, and the median is steadier than one run.
     pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
@@ -519,7 +564,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot prepare the database: %s\n", error.toStdString().c_str());
         return 1;
     }
-    const QString salesFile = pexalo::bench::benchRoot() + QStringLiteral("/ventas.db");
+    salesFile = pexalo::bench::benchRoot() + QStringLiteral("/ventas.db");
     if (!fillSales(salesFile, &error)
         || !registerUserDataSource(salesDataSource, QStringLiteral("SQLite3"),
                                    {{QStringLiteral("Database"), salesFile},
@@ -545,6 +590,7 @@ int main(int argc, char **argv)
              {"HandPainted", HandPainted},
              {"SalesReport", SalesReport},
              {"SalesQuery", SalesQuery},
+             {"SalesRead", SalesRead},
              {"SalesLayOut", SalesLayOut}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
@@ -553,6 +599,7 @@ int main(int argc, char **argv)
         return 1;
     }
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter);
     benchmark::Shutdown();

@@ -350,7 +350,7 @@ bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *wh
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size, const QString &postgresMissing)
 {
-    std::printf("\nGoals (median of the repetitions; %d-line saves; %d products, %d documents, "
+    std::printf("\nGoals (%d-line saves; %d products, %d documents, "
                 "%d lots):\n",
                 linesPerSave, size.products, size.documents, size.lots);
     const struct {
@@ -363,17 +363,18 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
         {"SaleSave", "BareSale", "sale through the stock service / SQLite C", 1},
     };
     for (const auto &pair : pairs) {
-        const double ours = reporter.medianSeconds(pair.ours);
-        const double floor = reporter.medianSeconds(pair.bare);
-        if (ours < 0 || floor < 0)
+        const pexalo::bench::Figure ours = reporter.figure(pair.ours);
+        const pexalo::bench::Figure floor = reporter.figure(pair.bare);
+        if (!ours.valid() || !floor.valid())
             continue;
-        const std::string note = "[" + pexalo::bench::duration(ours) + " vs "
-            + pexalo::bench::duration(floor) + "; "
+        const std::string note = "[median " + pexalo::bench::duration(ours.median) + " vs "
+            + pexalo::bench::duration(floor.median) + "; "
             + std::to_string(sqliteEngine.statementsPerSave[pair.kind]) + " statements]";
         pexalo::bench::printRatioGoal(pair.label, ours / floor, ratioGoal, note);
     }
     if (!postgresMissing.isEmpty()) {
         std::printf("  PostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
+        pexalo::bench::printLoad(reporter.repetitions());
         return;
     }
     const struct {
@@ -383,12 +384,11 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     } server[] = {{"PostgresPurchaseSave", "purchase on PostgreSQL (loopback)", 0},
                   {"PostgresSaleSave", "sale on PostgreSQL (loopback)", 1}};
     for (const auto &save : server) {
-        const double seconds = reporter.medianSeconds(save.benchmark);
-        if (seconds >= 0)
-            std::printf("  %-58s %10s   %lld statements, each a round trip (no goal)\n",
-                        save.label, pexalo::bench::duration(seconds).c_str(),
-                        static_cast<long long>(postgresEngine.statementsPerSave[save.kind]));
+        pexalo::bench::printTime(save.label, reporter.figure(save.benchmark),
+                                 std::to_string(postgresEngine.statementsPerSave[save.kind])
+                                     + " statements, each a round trip (no goal)");
     }
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -478,6 +478,7 @@ int main(int argc, char **argv)
     }
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();

@@ -282,7 +282,7 @@ double firstStartInProcess()
 void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
-    std::printf("\nGoals (median of the repetitions; %d documents, %d lots, %d products, "
+    std::printf("\nGoals (%d documents, %d lots, %d products, "
                 "%.1f MB):\n",
                 size.documents, size.lots, size.products,
                 double(QFileInfo(databaseFile).size()) / (1024 * 1024));
@@ -290,45 +290,32 @@ void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
         return "(" + std::to_string(rowCounts[benchmark]) + " rows)";
     };
     std::printf("Main window alerts, read as the window reads them:\n");
-    const double activation = reporter.medianSeconds("MainWindowAlerts");
-    if (activation >= 0)
-        pexalo::bench::printTimeGoal("both alert grids, to their first screen", activation,
-                                     queryGoal);
-    const double underMinimum = reporter.medianSeconds("UnderMinimumWhole");
-    if (underMinimum >= 0)
-        pexalo::bench::printTimeGoal("products under their minimum, the whole list",
-                                     underMinimum, queryGoal, rowsOf("UnderMinimumWhole"));
-    const double floor = reporter.medianSeconds("UnderMinimumFloor");
-    if (floor >= 0)
-        std::printf("  %-58s %10s   (the floor, no goal)\n",
-                    "  the same statement in SQLite's C interface", duration(floor).c_str());
-    const double expiring = reporter.medianSeconds("ExpiringWhole");
-    if (expiring >= 0)
-        pexalo::bench::printTimeGoal("lots expiring within " + std::to_string(warningDays)
-                                         + " days, the whole list",
-                                     expiring, queryGoal, rowsOf("ExpiringWhole"));
+    pexalo::bench::printTimeGoal("both alert grids, to their first screen",
+                                 reporter.figure("MainWindowAlerts"), queryGoal);
+    pexalo::bench::printTimeGoal("products under their minimum, the whole list",
+                                 reporter.figure("UnderMinimumWhole"), queryGoal,
+                                 rowsOf("UnderMinimumWhole"));
+    pexalo::bench::printTime("  the same statement in SQLite's C interface",
+                             reporter.figure("UnderMinimumFloor"), "(the floor, no goal)");
+    pexalo::bench::printTimeGoal("lots expiring within " + std::to_string(warningDays)
+                                     + " days, the whole list",
+                                 reporter.figure("ExpiringWhole"), queryGoal,
+                                 rowsOf("ExpiringWhole"));
     std::printf("The alert views read whole through the program's connection "
                 "(reports, export):\n");
-    for (const AlertQuery &query : alertQueries) {
-        const double seconds = reporter.medianSeconds(query.benchmark);
-        if (seconds < 0)
-            continue;
-        std::printf("  %-58s %10s   %s, no goal\n", query.sql.toStdString().c_str(),
-                    duration(seconds).c_str(), rowsOf(query.benchmark).c_str());
-    }
+    for (const AlertQuery &query : alertQueries)
+        pexalo::bench::printTime(query.sql.toStdString(), reporter.figure(query.benchmark),
+                                 rowsOf(query.benchmark) + ", no goal");
     std::printf("Start-up:\n");
-    const double first = reporter.medianSeconds("FirstStart");
-    if (first >= 0)
-        pexalo::bench::printTimeGoal("start-up to open connections, first start", first,
-                                     startupGoal);
-    const double later = reporter.medianSeconds("LaterStart");
-    if (later >= 0)
-        pexalo::bench::printTimeGoal("start-up to open connections, later start", later,
-                                     startupGoal);
+    pexalo::bench::printTimeGoal("start-up to open connections, first start",
+                                 reporter.figure("FirstStart"), startupGoal);
+    pexalo::bench::printTimeGoal("start-up to open connections, later start",
+                                 reporter.figure("LaterStart"), startupGoal);
     if (coldStart >= 0)
         pexalo::bench::printTimeGoal("start-up to open connections, first in the process",
-                                     coldStart, startupGoal,
+                                     {coldStart, coldStart}, startupGoal,
                                      "(one sample, loads QODBC and the driver)");
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -410,6 +397,7 @@ int main(int argc, char **argv)
         ->UseManualTime();
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, coldStart, size);
     benchmark::Shutdown();

@@ -1,9 +1,10 @@
 // Start-up to the main window shown, on the company database at 100,000
 // documents, against the work it cannot avoid at the floor: opening both
-// databases and reading every value of the main window's two alert queries
-// through SQLite's C interface. The window itself waits only for each alert's
-// first rows (the rest follow on a thread), so the floor is the larger work. The same work through our data layer is
-// printed beside it. The ratio (start-up / the floor) is printed after the run.
+// databases and reading the first screen of each of the main window's two
+// alerts through SQLite's C interface, which is what the window waits for
+// (the rest of each list follows on a thread). The same work through our data
+// layer is printed beside it. The ratio (start-up / the floor) is printed
+// after the run.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
@@ -150,8 +151,11 @@ void BareConnectionsAndAlerts(benchmark::State &state)
     closeConnections();
 }
 
-// Reads every value of a statement's rows as the layer would hold them.
-bool readEveryValue(sqlite3 *database, const char *sql, const QByteArray &lastDay = {})
+// The rows of an alert grid's first screen: what the window reads at once.
+constexpr int firstScreenRows = 200;
+
+// Reads every value of a statement's first screen as the layer would hold them.
+bool readFirstScreen(sqlite3 *database, const char *sql, const QByteArray &lastDay = {})
 {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK)
@@ -159,7 +163,8 @@ bool readEveryValue(sqlite3 *database, const char *sql, const QByteArray &lastDa
     if (!lastDay.isNull())
         sqlite3_bind_text(statement, 1, lastDay.constData(), int(lastDay.size()), SQLITE_STATIC);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    int rows = 0;
+    while (rows++ < firstScreenRows && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int column = 0; column < sqlite3_column_count(statement); ++column) {
             if (sqlite3_column_type(statement, column) == SQLITE_TEXT)
                 benchmark::DoNotOptimize(sqlite3_column_text16(statement, column));
@@ -168,11 +173,11 @@ bool readEveryValue(sqlite3 *database, const char *sql, const QByteArray &lastDa
         }
     }
     sqlite3_finalize(statement);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-// The floor: both files opened and the two alerts read through SQLite's C
-// interface.
+// The floor: both files opened and the first screen of both alerts read
+// through SQLite's C interface.
 void SqliteConnectionsAndAlerts(benchmark::State &state)
 {
     closeConnections();
@@ -188,8 +193,8 @@ void SqliteConnectionsAndAlerts(benchmark::State &state)
             && sqlite3_open_v2(QFile::encodeName(companyFile).constData(), &company,
                                SQLITE_OPEN_READWRITE, nullptr)
                 == SQLITE_OK
-            && readEveryValue(company, stockAlertSql.toUtf8().constData())
-            && readEveryValue(company, expiryAlertSql.toUtf8().constData(), lastDay);
+            && readFirstScreen(company, stockAlertSql.toUtf8().constData())
+            && readFirstScreen(company, expiryAlertSql.toUtf8().constData(), lastDay);
         sqlite3_close(company);
         sqlite3_close(translations);
         if (!ok) {
@@ -202,18 +207,18 @@ void SqliteConnectionsAndAlerts(benchmark::State &state)
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
-    const double startup = reporter.medianSeconds("StartupToMainWindow");
-    const double layer = reporter.medianSeconds("BareConnectionsAndAlerts");
-    const double floor = reporter.medianSeconds("SqliteConnectionsAndAlerts");
-    if (startup < 0 || layer < 0 || floor < 0)
-        return;
-    std::printf("\nGoal (median of the repetitions; %d documents, %d lots, %d products):\n",
-                size.documents, size.lots, size.products);
-    const std::string note = "[Main to main window " + duration(startup)
-        + ", both files + two alerts in SQLite's C interface " + duration(floor)
-        + ", the same through our data layer " + duration(layer) + "]";
+    const pexalo::bench::Figure startup = reporter.figure("StartupToMainWindow");
+    const pexalo::bench::Figure floor = reporter.figure("SqliteConnectionsAndAlerts");
+    std::printf("\nGoal (%d documents, %d lots, %d products):\n", size.documents, size.lots,
+                size.products);
     pexalo::bench::printRatioGoal("start-up to main window / the floor", startup / floor,
-                                  ratioGoal, note);
+                                  ratioGoal);
+    pexalo::bench::printTime("  start-up to the main window", startup);
+    pexalo::bench::printTime("  floor: both files, first screen of both alerts, SQLite C",
+                             floor);
+    pexalo::bench::printTime("  both connections and both alerts whole, our data layer",
+                             reporter.figure("BareConnectionsAndAlerts"));
+    pexalo::bench::printLoad(reporter.repetitions());
 }
 
 } // namespace
@@ -291,6 +296,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
 
     pexalo::bench::GoalReporter reporter;
+    pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, size);
     benchmark::Shutdown();

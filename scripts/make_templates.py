@@ -120,6 +120,9 @@ def quote_document():
            d.mark("txtDias", " días"))
     d.para(d.mark("txtDespedida"))
     d.para(d.mark("txtFirma"))
+    # Word processors drop an empty bookmark at the very end of a document
+    # when they save it again (LibreOffice does): the signature is not last.
+    d.body.append("<w:p/>")
     return d
 
 

@@ -1,5 +1,7 @@
 #include "ConsultasCuenta.h"
 
+#include <functional>
+
 namespace pexalo {
 namespace {
 
@@ -46,6 +48,56 @@ QString vista(Cuenta cuenta)
 
 const Columnas deMovimientos{QStringLiteral("EmpId"), QStringLiteral("CtaFecha")};
 
+// The movements that may belong to a contact, found by index: the view names
+// a movement's contact by the first of its own, its receipt's, its return's
+// and its document's. The view's EmpId still decides; this only keeps the
+// search from joining every movement to learn it.
+QString movimientosPosibles(Cuenta cuenta)
+{
+    return cuenta == Cuenta::Clientes
+        ? QStringLiteral(
+              "CtaId IN (SELECT CtaId FROM cuenta_corriente WHERE EmpId = ? "
+              "UNION ALL SELECT CtaId FROM recibos WHERE EmpId = ? "
+              "UNION ALL SELECT CtaId FROM ventas_devoluciones WHERE EmpId = ? "
+              "UNION ALL SELECT m.CtaId FROM cuenta_corriente m "
+              "INNER JOIN ventas v ON v.VenId = m.VenId WHERE v.EmpId = ?)")
+        : QStringLiteral(
+              "CtaId IN (SELECT CtaId FROM recibos_proveedores WHERE EmpId = ? "
+              "UNION ALL SELECT CtaId FROM facturas_devoluciones WHERE EmpId = ? "
+              "UNION ALL SELECT m.CtaId FROM cuenta_corriente_proveedores m "
+              "INNER JOIN facturas f ON f.FacId = m.FacId WHERE f.EmpId = ?)");
+}
+
+Condicion condicionMovimientos(Cuenta cuenta, const std::optional<FiltroCuentaCorriente> &filtro)
+{
+    Condicion made = condicion(filtro, deMovimientos);
+    if (filtro && filtro->empId > 0) {
+        const QString posibles = movimientosPosibles(cuenta);
+        made.sql += QStringLiteral(" AND ") + posibles;
+        for (qsizetype i = posibles.count(QLatin1Char('?')); i > 0; --i)
+            made.valores.append(filtro->empId);
+    }
+    return made;
+}
+
+// The sum of a column's values (or of Haber less Debe) over the rows, as SQL
+// sums: a row whose value is Null adds nothing; Null when none added.
+QVariant sumar(const Recordset &filas, const std::function<QVariant(int fila)> &valor)
+{
+    if (!filas.isOpen())
+        return {};
+    double suma = 0;
+    bool alguna = false;
+    for (int fila = 0; fila < filas.recordCount(); ++fila) {
+        const QVariant sumando = valor(fila);
+        if (sumando.isNull())
+            continue;
+        suma += sumando.toDouble();
+        alguna = true;
+    }
+    return alguna ? QVariant(suma) : QVariant();
+}
+
 Columnas dePendientes(Cuenta cuenta)
 {
     return cuenta == Cuenta::Clientes ? Columnas{QStringLiteral("D.EmpId"), QStringLiteral("V.VenFecha")}
@@ -89,7 +141,7 @@ CommandStatement ConsultasCuenta::movimientos(Cuenta cuenta,
                                               const std::optional<FiltroCuentaCorriente> &filtro)
 {
     return hecho(QStringLiteral("SELECT * FROM ") + vista(cuenta),
-                 condicion(filtro, deMovimientos));
+                 condicionMovimientos(cuenta, filtro));
 }
 
 CommandStatement
@@ -98,7 +150,27 @@ ConsultasCuenta::cifraMovimientos(Cuenta cuenta, const std::optional<FiltroCuent
     const QString suma = cuenta == Cuenta::Clientes
         ? QStringLiteral("SELECT SUM(CtaHaber - CtaDebe) AS saldo FROM ")
         : QStringLiteral("SELECT SUM(CtaDebe) AS Total FROM ");
-    return hecho(suma + vista(cuenta), condicion(filtro, deMovimientos));
+    return hecho(suma + vista(cuenta), condicionMovimientos(cuenta, filtro));
+}
+
+QVariant ConsultasCuenta::sumarMovimientos(Cuenta cuenta, const Recordset &filas)
+{
+    const int debe = filas.isOpen() ? filas.fieldIndex(QStringLiteral("CtaDebe")) : -1;
+    const int haber = filas.isOpen() ? filas.fieldIndex(QStringLiteral("CtaHaber")) : -1;
+    if (cuenta == Cuenta::Proveedores)
+        return sumar(filas, [&](int fila) { return filas.valueAt(fila, debe); });
+    return sumar(filas, [&](int fila) {
+        const QVariant entra = filas.valueAt(fila, haber);
+        const QVariant sale = filas.valueAt(fila, debe);
+        return entra.isNull() || sale.isNull() ? QVariant()
+                                               : QVariant(entra.toDouble() - sale.toDouble());
+    });
+}
+
+QVariant ConsultasCuenta::sumarPendientes(const Recordset &filas)
+{
+    const int importe = filas.isOpen() ? filas.fieldIndex(QStringLiteral("Importe")) : -1;
+    return sumar(filas, [&](int fila) { return filas.valueAt(fila, importe); });
 }
 
 CommandStatement ConsultasCuenta::pendientes(Cuenta cuenta,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/Command.h"
+#include "data/Recordset.h"
 
 #include <QDate>
 
@@ -36,6 +37,11 @@ public:
     static CommandStatement cifraMovimientos(Cuenta cuenta,
                                              const std::optional<FiltroCuentaCorriente> &filtro);
 
+    // The same figure over rows of the list, as the statement sums them:
+    // what the form shows once the list is read, without summing the view
+    // again. Null when nothing was summed.
+    static QVariant sumarMovimientos(Cuenta cuenta, const Recordset &filas);
+
     // The open documents (debtors or creditors) with contact, type, number,
     // date and open amount; the date range applies to the document's date.
     static CommandStatement pendientes(Cuenta cuenta,
@@ -43,6 +49,8 @@ public:
     // The sum of the open amounts listed, as Saldo.
     static CommandStatement saldoPendientes(Cuenta cuenta,
                                             const std::optional<FiltroCuentaCorriente> &filtro);
+    // The same sum over rows of the list.
+    static QVariant sumarPendientes(const Recordset &filas);
     // The report's rows: the contacts that have a listed document, and under
     // each (related on EmpId) its listed documents. Level names are those of
     // the data environment's commands Deudores and Acreedores.

@@ -9,6 +9,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/ListRead.h"
 #include "forms/Controles.h"
 #include "forms/ColumnasGrilla.h"
 #include "forms/EnterAsTab.h"
@@ -98,6 +99,8 @@ frmCuentaCorriente::frmCuentaCorriente(Vista vista, Cuenta cuenta, QWidget *pare
         columna.header = Traducir(columna.header);
     m_modelo = new RecordsetModel(columnasGrilla, this);
     ui->dtgLista->setModel(m_modelo);
+    // The figure is summed over the rows once they are all read.
+    connect(m_modelo, &RecordsetModel::listComplete, this, &frmCuentaCorriente::mostrarCifra);
     pedirFiltro = [](QWidget *owner) { return frmBuscarCuentaCorriente::pedir(owner); };
 
     Actualizar(std::nullopt);
@@ -113,10 +116,7 @@ frmCuentaCorriente::frmCuentaCorriente(Vista vista, Cuenta cuenta, QWidget *pare
     EnterAsTab::install(this);
 }
 
-frmCuentaCorriente::~frmCuentaCorriente()
-{
-    CerrarRecordset(m_lista);
-}
+frmCuentaCorriente::~frmCuentaCorriente() = default;
 
 QString frmCuentaCorriente::nombre(Vista vista, Cuenta cuenta)
 {
@@ -144,34 +144,35 @@ void frmCuentaCorriente::Actualizar(const std::optional<FiltroCuentaCorriente> &
     const CommandStatement lista = m_vista == Vista::Movimientos
         ? ConsultasCuenta::movimientos(m_cuenta, m_filtro)
         : ConsultasCuenta::pendientes(m_cuenta, m_filtro);
-    m_modelo->setRecordset(Recordset());
-    CerrarRecordset(m_lista);
-    // A failed reading has shown its error; the grid stays empty and the
-    // figure is still computed.
-    AbrirRecordset(lista.sql, m_lista, lista.values);
-    m_modelo->setRecordset(m_lista);
+    // The first screen shows at once, the rest and the figure as they are
+    // read. A failed reading has shown its error; the grid stays empty and
+    // the figure keeps what it showed.
+    m_modelo->setOrderedList(AbrirLista(lista.sql, lista.values), {});
     // Every column in sight: the window widens (within its screen) rather
     // than hide some behind a sideways scroll bar.
     ajustarColumnas(ui->dtgLista);
     ensancharParaColumnas(ui->dtgLista);
-    mostrarCifra();
+}
+
+const Recordset &frmCuentaCorriente::lista() const
+{
+    return m_modelo->recordset();
 }
 
 void frmCuentaCorriente::mostrarCifra()
 {
-    const CommandStatement suma = m_vista == Vista::Movimientos
-        ? ConsultasCuenta::cifraMovimientos(m_cuenta, m_filtro)
-        : ConsultasCuenta::saldoPendientes(m_cuenta, m_filtro);
-    Recordset rs;
-    // When the sum cannot be read the label keeps what it showed.
-    if (!AbrirRecordset(suma.sql, rs, suma.values))
+    if (!m_modelo->isOpen())
         return;
-    ui->lblSaldo->setText(textoCifra(rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant()));
-    CerrarRecordset(rs);
+    const Recordset &filas = m_modelo->recordset();
+    ui->lblSaldo->setText(textoCifra(m_vista == Vista::Movimientos
+                                         ? ConsultasCuenta::sumarMovimientos(m_cuenta, filas)
+                                         : ConsultasCuenta::sumarPendientes(filas)));
 }
 
 QString frmCuentaCorriente::cifra() const
 {
+    // A figure still being summed is waited for.
+    m_modelo->recordset();
     return ui->lblSaldo->text();
 }
 
@@ -192,7 +193,7 @@ void frmCuentaCorriente::cmdMenu_Click(int index)
         // The movements print the rows listed; the debtors and creditors
         // layouts read the published filter.
         if (m_vista == Vista::Movimientos)
-            entregarFilas(ventana, m_lista);
+            entregarFilas(ventana, lista());
         formularios.show(layout);
         break;
     }

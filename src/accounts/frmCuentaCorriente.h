@@ -49,8 +49,8 @@ public:
     int deudor() const { return m_filtro ? m_filtro->empId : 0; }
     int acreedor() const { return deudor(); }
 
-    // The rows listed.
-    const Recordset &lista() const { return m_lista; }
+    // The rows listed, once all are read.
+    const Recordset &lista() const;
     // The figure's text as shown.
     QString cifra() const;
 
@@ -66,7 +66,6 @@ private:
     Vista m_vista;
     Cuenta m_cuenta;
     std::optional<FiltroCuentaCorriente> m_filtro;
-    Recordset m_lista;
     RecordsetModel *m_modelo = nullptr;
 };
 

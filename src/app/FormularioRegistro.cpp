@@ -12,6 +12,7 @@
 #include "frmAcercaDe.h"
 #include "frmOpciones.h"
 #include "reports/layouts/AccountLayouts.h"
+#include "orders/frmFiltrar.h"
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
 #include "forms/ListaDocumentos.h"
@@ -72,6 +73,8 @@ void registrarFormularios()
     }
     forms.registerForm(QStringLiteral("frmOrdenes"), [] { return new frmOrdenes; });
     forms.registerForm(QStringLiteral("frmOrden"), [] { return new frmOrden; });
+    // No menu or command opens it.
+    forms.registerForm(QStringLiteral("frmFiltrar"), [] { return new frmFiltrar; });
     for (const reports::Ranking ranking :
          {reports::Ranking::Productos, reports::Ranking::Clientes, reports::Ranking::Sectores,
           reports::Ranking::CentrosDeCosto}) {

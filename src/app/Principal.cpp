@@ -6,8 +6,10 @@
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/DataEnvironment.h"
+#include "data/SqliteFileCopy.h"
 #include "core/Configuracion.h"
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OsUser.h"
@@ -20,14 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
+#include <QProgressDialog>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace pexalo {
 namespace {
@@ -68,37 +68,36 @@ void copyMissingTemplates()
     endProgram(1);
 }
 
-// VACUUM INTO writes a consistent copy even while other connections write.
-// It runs on a connection of its own through the embedded driver.
-bool vacuumInto(const QString &source, const QString &target, QString *error, bool *busy)
-{
-    const QString name = QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
+// The window that shows the copy's progress while start-up waits for it,
+// where there is a screen; the program keeps answering meanwhile.
+class ProgresoCopia {
+public:
+    ProgresoCopia()
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        database.setDatabaseName(source);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!QFileInfo::exists(source)) {
-            *error = QStringLiteral("No se encontró la base de datos %1.").arg(source);
-        } else if (!database.open()) {
-            *error = database.lastError().text();
-        } else {
-            QSqlQuery vacuum(database);
-            vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
-            vacuum.addBindValue(target);
-            ok = vacuum.exec();
-            if (!ok) {
-                *error = vacuum.lastError().text();
-                const QString code = vacuum.lastError().nativeErrorCode();
-                *busy = code == QLatin1String("5") || code == QLatin1String("6");
-            }
-            vacuum.finish();
-        }
-        database.close();
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        m_dialogo = std::make_unique<QProgressDialog>();
+        m_dialogo->setWindowTitle(backupTitle);
+        m_dialogo->setLabelText(Traducir(QStringLiteral("Copiando la base de datos...")));
+        m_dialogo->setCancelButton(nullptr);
+        m_dialogo->setRange(0, pasos);
+        m_dialogo->setMinimumDuration(500);
+        m_dialogo->setWindowModality(Qt::ApplicationModal);
+        m_dialogo->setValue(0);
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
+
+    void avanzar(double hecho)
+    {
+        if (!m_dialogo)
+            return;
+        m_dialogo->setValue(int(hecho * pasos));
+        QCoreApplication::processEvents();
+    }
+
+private:
+    static constexpr int pasos = 1000;
+    std::unique_ptr<QProgressDialog> m_dialogo;
+};
 
 // Messages of a run without windows: on standard error, each question
 // answered "No" or "Cancelar", so that nothing waits for a user.
@@ -166,9 +165,17 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
     QFile::remove(partial);
     QString error;
     bool busy = false;
-    bool ok = QFileInfo(carpeta).isDir() ? vacuumInto(origen, partial, &error, &busy) : false;
-    if (!QFileInfo(carpeta).isDir())
+    bool ok = false;
+    if (!QFileInfo(carpeta).isDir()) {
         error = QStringLiteral("No existe la carpeta %1.").arg(carpeta);
+    } else {
+        ProgresoCopia progreso;
+        const SqliteFileCopyResult copia
+            = copySqliteFile(origen, partial, [&progreso](double hecho) { progreso.avanzar(hecho); });
+        ok = copia.ok;
+        busy = copia.busy;
+        error = copia.error;
+    }
     // rename() replaces the day's earlier copy in one step.
     if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         ok = false;

@@ -2,6 +2,7 @@
 #include "FormularioRegistro.h"
 
 #include "data/Conexiones.h"
+#include "forms/CajasSinNulos.h"
 #include "data/DataEnvironment.h"
 #include "Principal.h"
 #include "frmIdioma.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(pexalo::applicationTitle());
+    pexalo::CajasSinNulos::instalar();
     if (startupCheck)
         pexalo::ComprobarInicio();
     pexalo::registrarFormularios();

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pexalo {
 
 QLocale localeActual()
@@ -48,6 +51,45 @@ QString numeroLinea(double value)
     // Written in the C locale, whatever the language: the cells are read back
     // as numbers with "." as the separator.
     return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
+}
+
+long long centimos(double valor)
+{
+    const double limpio = QString::number(valor, 'g', 15).toDouble();
+    const double escalado = limpio * 100.0;
+    const double abajo = std::floor(escalado);
+    const double resto = escalado - abajo;
+    const double margen = 1e-9 * std::max(1.0, std::fabs(escalado));
+    if (std::fabs(resto - 0.5) <= margen) {
+        const auto entero = static_cast<long long>(abajo);
+        return entero % 2 == 0 ? entero : entero + 1;
+    }
+    return std::llround(escalado);
+}
+
+namespace {
+
+QLocale sinGrupos()
+{
+    QLocale locale = localeActual();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
+QString textoImporte(double valor)
+{
+    // Beyond what a double counts in whole cents, the value as it is.
+    constexpr double centimosExactos = 9007199254740992.0; // 2^53
+    if (!std::isfinite(valor) || std::fabs(valor * 100.0) >= centimosExactos)
+        return sinGrupos().toString(valor, 'f', 2);
+    return sinGrupos().toString(static_cast<double>(centimos(valor)) / 100.0, 'f', 2);
+}
+
+QString textoCantidad(double valor)
+{
+    return sinGrupos().toString(valor, 'g', 15);
 }
 
 } // namespace pexalo

@@ -1,6 +1,7 @@
 // How values are shown: dates "d-MMM-yy" and long dates in the chosen
 // language's locale, Yes/No columns as "Si" or "No" in the chosen language,
-// numbers in the cells of a document's lines.
+// numbers in the cells of a document's lines, money and quantities on the
+// printed documents.
 #pragma once
 
 #include <QDate>
@@ -22,5 +23,18 @@ QString siNo(const QVariant &value);
 // A number as a document line's cell holds it: "." as the decimal separator,
 // at most 15 significant digits, no trailing zeros, no grouping (7.5, 4).
 QString numeroLinea(double value);
+
+// An amount in cents, ties to the even cent. The amount is first taken at the
+// 15 significant digits a double holds reliably, so that 2.675 (stored a
+// hair below) is the tie it was written as and not a value under it.
+long long centimos(double valor);
+// Money as invoices, returns and quotes print it: rounded to the cent as
+// above, always two decimals, the chosen language's decimal separator, no
+// grouping ("518612,84" in Spanish, "518612.84" in English).
+QString textoImporte(double valor);
+// A quantity or rate as those documents print it: the chosen language's
+// decimal separator, no grouping, at most 15 significant digits, no trailing
+// zeros ("2,5", "3").
+QString textoCantidad(double valor);
 
 } // namespace pexalo

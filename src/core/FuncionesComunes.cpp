@@ -2,7 +2,8 @@
 
 #include "data/Conexiones.h"
 #include "Estado.h"
-#include "data/Transaction.h"
+#include "data/PasosTransaccion.h"
+#include "data/RowLocks.h"
 #include "platform/MessageSink.h"
 
 #include <QDate>
@@ -122,6 +123,12 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
                             .arg(QLatin1String(kind.quantityColumn), lines, idColumn, moved),
                         {id}, &moves)
                  .ok)
+            return false;
+        // The lots first, in the order every save takes them, then the lines.
+        QList<int> lots;
+        for (moves.moveFirst(); !moves.eof(); moves.moveNext())
+            lots.append(moves.value(1).toInt());
+        if (!lockRowsInKeyOrder(db, QStringLiteral("lotes"), QStringLiteral("LotId"), lots))
             return false;
         const QString claimLine = QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND ProId = ? "
                                                  "AND %2 <> 0")
@@ -265,8 +272,8 @@ bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id
                                    [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
     if (kind == std::end(annulmentKinds))
         return true;
-    Transaction annulment(connection);
-    if (annulment.begun() && annul(connection, *kind, id) && annulment.commit())
+    if (enTransaccion(connection, [&](PasosTransaccion &) { return annul(connection, *kind, id); })
+            .ok())
         return true;
     if (errors)
         *errors = connection.lastErrors();

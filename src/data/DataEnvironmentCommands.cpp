@@ -321,12 +321,14 @@ QList<CommandDefinition> dataEnvironmentCommands()
         statement("SELECT R.RecId, R.RecNumero, R.RecFecha, C.EmpNombreFantasia, R.RecImporte, "
                   "V.VenNumero, R.RecAnulado, R.UsuLogin, R.CtaId "
                   "FROM recibos R LEFT JOIN ventas V ON R.CtaIdSobre = V.CtaId "
+                  "AND R.CtaIdSobre <> 0 "
                   "LEFT JOIN contactos C ON R.EmpId = C.EmpId"));
 
     add("CRecibosProveedores",
         statement("SELECT R.RecId, R.RecNumero, R.RecFecha, C.EmpNombreFantasia, R.RecImporte, "
                   "F.FacNumero, R.RecAnulado, R.UsuLogin, R.CtaId "
                   "FROM recibos_proveedores R LEFT JOIN facturas F ON R.CtaIdSobre = F.CtaId "
+                  "AND R.CtaIdSobre <> 0 "
                   "LEFT JOIN contactos C ON R.EmpId = C.EmpId"));
 
     add("Acreedores",

@@ -83,6 +83,11 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
                                      "conoce (%2). Use SQLite, PostgreSQL o MariaDB.")
                           .arg(named, engine.isEmpty() ? QStringLiteral("sin nombre") : engine));
     }
+    if (dialect->onlyReads() && use != Use::ReadOnly) {
+        return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa sólo lee "
+                                     "para importar (%2). Use SQLite, PostgreSQL o MariaDB.")
+                          .arg(named, engine));
+    }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.
     for (const QString &statement : dialect->sessionSetup(use == Use::ReadOnly)) {
@@ -213,6 +218,21 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
             return result;
         }
     }
+    if (m_direct) {
+        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows)) {
+            ++m_statementsSent;
+            if (!read->ok) {
+                m_lastErrors = read->errors;
+                if (m_transactionDepth > 0)
+                    m_transactionFailed = true;
+                return result;
+            }
+            result.ok = true;
+            result.returnedRows = true;
+            result.rowsAffected = -1;
+            return result;
+        }
+    }
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
@@ -264,8 +284,7 @@ void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics)
 {
     for (const OdbcDiagnostic &diagnostic : diagnostics)
         m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
+    failTransaction();
 }
 
 void DatabaseConnection::recordFailure(const QSqlQuery &query)
@@ -276,8 +295,7 @@ void DatabaseConnection::recordFailure(const QSqlQuery &query)
         const QSqlError error = query.lastError();
         m_lastErrors.append({QString(), error.nativeErrorCode().toInt(), error.text()});
     }
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
+    failTransaction();
 }
 
 void DatabaseConnection::recordFailure(const QString &message)
@@ -285,6 +303,17 @@ void DatabaseConnection::recordFailure(const QString &message)
     m_lastErrors.append({QString(), 0, message});
     if (m_transactionDepth > 0)
         m_transactionFailed = true;
+}
+
+void DatabaseConnection::failTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionFailed = true;
+    for (const DatabaseError &error : std::as_const(m_lastErrors)) {
+        if (m_dialect->endsTransactionInConflict(error))
+            m_transactionConflict = true;
+    }
 }
 
 bool DatabaseConnection::failsHere()
@@ -311,6 +340,7 @@ bool DatabaseConnection::beginTransaction()
     if (m_transactionDepth++ > 0)
         return !m_transactionFailed;
     m_transactionFailed = false;
+    m_transactionConflict = false;
     m_transactionChanged = false;
     ++m_transactionSerial;
     m_lastErrors.clear();

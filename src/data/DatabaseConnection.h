@@ -63,6 +63,9 @@ public:
     ErrorKind lastErrorKind() const;
 
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // True when the engine ended the outermost transaction (the open one, or
+    // else the last one) to break a deadlock or a serialization conflict.
+    bool transactionInConflict() const { return m_transactionConflict; }
     // Tells one outermost transaction from the next: it changes when one begins.
     quint64 transactionSerial() const { return m_transactionSerial; }
     // Statements sent to the database so far, transaction control included:
@@ -89,6 +92,8 @@ private:
     void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
     void recordFailure(const QSqlQuery &query);
     void recordFailure(const QString &message);
+    // Marks the open transaction failed, and in conflict when an error says so.
+    void failTransaction();
     // Counts a statement about to reach the engine; true when an armed
     // StatementFailure makes it the one that fails.
     bool failsHere();
@@ -102,6 +107,7 @@ private:
     QList<DatabaseError> m_lastErrors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    bool m_transactionConflict = false;
     QList<std::function<void()>> m_afterTransaction;
     // Rows changed inside the open transaction: announced at its commit.
     bool m_transactionChanged = false;

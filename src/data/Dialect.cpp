@@ -68,6 +68,8 @@ public:
     // other instead of failing when the first one upgrades its read lock.
     bool beginsWithStatement() const override { return true; }
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // BEGIN IMMEDIATE took the file's write lock: no other writer runs.
+    QString rowLockClause() const override { return {}; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
     // functions (SqliteFunctions.h), which the unique indexes use too.
@@ -109,6 +111,11 @@ public:
     QString gridOrder(const QString &column, const QString &key) const override
     {
         return QStringLiteral("%1 COLLATE pexalo_grilla, %2").arg(column, key);
+    }
+    // Dates are ISO text, which orders as the days; Nulls come first.
+    QString gridValueOrder(const QString &column, const QString &key) const override
+    {
+        return QStringLiteral("%1, %2").arg(column, key);
     }
     // Empty for an in-memory database, which no other connection sees.
     QString ownReadFileQuery() const override
@@ -172,6 +179,11 @@ public:
             return ErrorKind::Busy;
         return ErrorKind::Other;
     }
+    // serialization_failure, deadlock_detected.
+    bool endsTransactionInConflict(const DatabaseError &error) const override
+    {
+        return error.sqlState == QLatin1String("40001") || error.sqlState == QLatin1String("40P01");
+    }
 };
 
 class MariaDbDialect final : public Dialect {
@@ -216,11 +228,46 @@ public:
     {
         if (error.nativeCode == 1062 || error.nativeCode == 1586)
             return ErrorKind::DuplicateKey;
-        if (error.nativeCode == 1205 || error.nativeCode == 1213)
+        if (error.nativeCode == 1205 || error.nativeCode == 1213 || error.nativeCode == 1020)
             return ErrorKind::Busy;
         if (isIntegrityState(error.sqlState))
             return ErrorKind::Constraint;
         return ErrorKind::Other;
+    }
+    // A deadlock (1213), and a row changed since the transaction's snapshot
+    // (1020, with snapshot isolation): InnoDB rolled the transaction back.
+    bool endsTransactionInConflict(const DatabaseError &error) const override
+    {
+        return error.nativeCode == 1213 || error.nativeCode == 1020
+            || error.sqlState == QLatin1String("40001");
+    }
+};
+
+// The import's source: a database of the earlier product read through the
+// MDBTools driver. The import only reads whole tables with plain SELECTs; the
+// driver binds no parameters and runs no functions, so nothing else is asked
+// of this engine, and a connection to it is never the company database.
+class MdbToolsDialect final : public Dialect {
+public:
+    QString name() const override { return QStringLiteral("mdbtools"); }
+    bool onlyReads() const override { return true; }
+    QStringList sessionSetup(bool) const override { return {}; }
+    // The driver hands its texts over as UTF-8 through its narrow interface.
+    bool textsAsUtf8() const override { return true; }
+    QString lastInsertIdQuery() const override { return {}; }
+    ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
+    QString sameText(const QString &column) const override
+    {
+        return QStringLiteral("%1 = ?").arg(column);
+    }
+    QString containsSearch(const QString &column) const override
+    {
+        return QStringLiteral("%1 LIKE ?").arg(column);
+    }
+    QString dateAsText(const QString &column) const override { return column; }
+    QString datePlusDays(const QString &dateColumn, const QString &days) const override
+    {
+        return QStringLiteral("(%1 + %2)").arg(dateColumn, days);
     }
 };
 
@@ -235,6 +282,8 @@ std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
         return std::make_unique<MariaDbDialect>();
     if (dbmsName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
         return std::make_unique<SqliteDialect>();
+    if (dbmsName.contains(QLatin1String("mdbtools"), Qt::CaseInsensitive))
+        return std::make_unique<MdbToolsDialect>();
     return nullptr;
 }
 

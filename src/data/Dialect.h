@@ -22,6 +22,9 @@ public:
     static std::unique_ptr<Dialect> embedded();
 
     virtual QString name() const = 0;
+    // True for an engine the program only reads (the import's source): such
+    // a connection opens read-only, never as the company database.
+    virtual bool onlyReads() const { return false; }
     // Statements run once on every new connection; a connection that only
     // reads (the translations) changes nothing in its file.
     virtual QStringList sessionSetup(bool readOnly) const = 0;
@@ -32,6 +35,18 @@ public:
     // A query that returns the key the engine gave the connection's last insert.
     virtual QString lastInsertIdQuery() const = 0;
     virtual ErrorKind classify(const DatabaseError &error) const = 0;
+    // True when the engine ended the whole transaction to break a deadlock or
+    // a serialization conflict (classified Busy): run again from its start,
+    // it may well succeed.
+    virtual bool endsTransactionInConflict(const DatabaseError &error) const
+    {
+        Q_UNUSED(error);
+        return false;
+    }
+    // Appended to a SELECT, it holds the rows read until the transaction
+    // ends, so that what was read cannot change under the reader. Empty
+    // where a write transaction holds the whole database from its start.
+    virtual QString rowLockClause() const { return QStringLiteral(" FOR UPDATE"); }
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
     // True when texts must travel to and from the driver as UTF-8 rather than UTF-16.
@@ -67,6 +82,14 @@ public:
     // (RowOrder.h), ties by the key; empty where the engine cannot, and the
     // rows are then ordered once read.
     virtual QString gridOrder(const QString &column, const QString &key) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(key);
+        return {};
+    }
+    // The same for a column of dates (ISO text where the engine keeps them as
+    // text) or numbers, which the grids order by value, Nulls first.
+    virtual QString gridValueOrder(const QString &column, const QString &key) const
     {
         Q_UNUSED(column);
         Q_UNUSED(key);

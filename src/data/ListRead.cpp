@@ -3,14 +3,12 @@
 #include "Conexiones.h"
 #include "Dialect.h"
 #include "SqliteDirect.h"
+#include "SqliteRows.h"
 #include "platform/MessageSink.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
-#include <QTime>
 
 #include <sqlite3.h>
 
@@ -19,79 +17,12 @@
 #include <thread>
 
 namespace pexalo {
-namespace {
-
-// Which Qt type a column's values take: the one the SQLite ODBC driver gives
-// for its declared type, so that a list reads the same whichever way it came.
-// A column without a declared type (an expression) is typed there by its
-// first row's value (typeOfFirst).
-QMetaType typeOf(const char *declared)
-{
-    if (!declared)
-        return {};
-    const QByteArray type = QByteArray(declared).toLower();
-    if (type.contains("bigint"))
-        return QMetaType::fromType<qlonglong>();
-    if (type.contains("int") || type.contains("bit") || type.contains("bool"))
-        return QMetaType::fromType<int>();
-    if (type.contains("real") || type.contains("floa") || type.contains("doub")
-        || type.contains("numeric") || type.contains("decimal"))
-        return QMetaType::fromType<double>();
-    if (type.contains("datetime") || type.contains("timestamp"))
-        return QMetaType::fromType<QDateTime>();
-    if (type.contains("date"))
-        return QMetaType::fromType<QDate>();
-    if (type.contains("time"))
-        return QMetaType::fromType<QTime>();
-    return QMetaType::fromType<QString>();
-}
-
-QMetaType typeOfFirst(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return QMetaType::fromType<int>();
-    case SQLITE_FLOAT: return QMetaType::fromType<double>();
-    default: return QMetaType::fromType<QString>();
-    }
-}
-
-QString textOf(sqlite3_stmt *statement, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-}
-
-QVariant valueOf(sqlite3_stmt *statement, int column, QMetaType type)
-{
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
-        return QVariant(type);
-    switch (type.id()) {
-    case QMetaType::Int: return sqlite3_column_int(statement, column);
-    case QMetaType::LongLong: return qlonglong(sqlite3_column_int64(statement, column));
-    case QMetaType::Double: return sqlite3_column_double(statement, column);
-    case QMetaType::QDate: {
-        const QDate date = QDate::fromString(textOf(statement, column).left(10), Qt::ISODate);
-        return date.isValid() ? QVariant(date) : QVariant(type);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime moment = QDateTime::fromString(textOf(statement, column), Qt::ISODate);
-        return moment.isValid() ? QVariant(moment) : QVariant(type);
-    }
-    case QMetaType::QTime: {
-        const QTime time = QTime::fromString(textOf(statement, column), Qt::ISODate);
-        return time.isValid() ? QVariant(time) : QVariant(type);
-    }
-    default: return textOf(statement, column);
-    }
-}
-
-} // namespace
 
 // The statement, the rows read so far and the thread that reads the rest.
 struct ListRead::Rest {
     sqlite3 *database = nullptr;
     sqlite3_stmt *statement = nullptr;
-    QList<QMetaType> types;
+    std::unique_ptr<SqliteRows> rowReader;
     std::unique_ptr<Recordset::Builder> builder;
     std::thread reader;
     std::atomic<bool> stop = false;
@@ -113,19 +44,7 @@ struct ListRead::Rest {
     }
 
     // Appends the current row; false once every row is read or the read failed.
-    bool readRow(int *rc)
-    {
-        *rc = sqlite3_step(statement);
-        if (*rc != SQLITE_ROW)
-            return false;
-        for (int column = 0; column < types.size(); ++column) {
-            if (!types.at(column).isValid())
-                types[column] = typeOfFirst(statement, column);
-        }
-        for (int column = 0; column < types.size(); ++column)
-            builder->append(valueOf(statement, column, types.at(column)));
-        return true;
-    }
+    bool readRow(int *rc) { return rowReader->appendNextRow(*builder, rc); }
 
     void finish(int rc)
     {
@@ -194,20 +113,14 @@ std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sq
         if (bindSqliteValue(rest->statement, i + 1, dialect->bindable(values.at(i))) != SQLITE_OK)
             return failed("cannot bind a value");
     }
-    QStringList names;
-    const int columns = sqlite3_column_count(rest->statement);
-    for (int column = 0; column < columns; ++column) {
-        names.append(QString::fromUtf8(sqlite3_column_name(rest->statement, column)));
-        rest->types.append(typeOf(sqlite3_column_decltype(rest->statement, column)));
-    }
+    rest->rowReader = std::make_unique<SqliteRows>(rest->statement);
     // The first rows go both to the grid now and to the whole list.
-    Recordset::Builder first(names);
-    rest->builder = std::make_unique<Recordset::Builder>(names);
+    Recordset::Builder first(rest->rowReader->columnNames());
+    rest->builder = std::make_unique<Recordset::Builder>(rest->rowReader->columnNames());
     int rc = SQLITE_DONE;
     int read = 0;
     while (read < firstRows && rest->readRow(&rc)) {
-        for (int column = 0; column < columns; ++column)
-            first.append(valueOf(rest->statement, column, rest->types.at(column)));
+        rest->rowReader->appendCurrentRow(first);
         ++read;
     }
     if (read < firstRows && rc != SQLITE_DONE)
@@ -287,6 +200,12 @@ QString OrdenDeGrilla(const QString &columna, const QString &clave)
 {
     const DatabaseConnection *connection = ConexionPrincipal();
     return connection ? connection->dialect().gridOrder(columna, clave) : QString();
+}
+
+QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave)
+{
+    const DatabaseConnection *connection = ConexionPrincipal();
+    return connection ? connection->dialect().gridValueOrder(columna, clave) : QString();
 }
 
 std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores)

@@ -58,6 +58,8 @@ private:
 // SQLite file, through the program's collation (SqliteFunctions.h), which an
 // index may hold. Empty elsewhere: those lists are ordered once read.
 QString OrdenDeGrilla(const QString &columna, const QString &clave);
+// The same for a column of dates or numbers.
+QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave);
 
 // Opens a grid's long list: its first rows now and the rest as they are
 // read, where the engine allows it (the embedded SQLite file, read on a

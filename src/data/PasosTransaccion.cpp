@@ -5,7 +5,9 @@
 #include "StatementCatalogue.h"
 #include "Transaction.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 
 namespace pexalo {
 namespace {
@@ -24,6 +26,22 @@ PasosTransaccion::PasosTransaccion(DatabaseConnection &connection)
 
 ResultadoPasos PasosTransaccion::enTransaccion(const std::function<bool()> &cuerpo)
 {
+    // Only a transaction of its own runs again: one joined inside a caller's
+    // ends with the caller's, which decides.
+    const bool propia = !m_db.inTransaction();
+    intentar(cuerpo);
+    if (propia && !m_resultado.ok() && m_db.transactionInConflict()) {
+        // A moment for the transaction that went on to take the rows this one
+        // let go: run again at once, this one could take them back first (an
+        // engine may not queue it behind the waiter) and meet it again.
+        QThread::msleep(QRandomGenerator::global()->bounded(100, 200));
+        intentar(cuerpo);
+    }
+    return m_resultado;
+}
+
+void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
+{
     m_resultado = {};
     Transaction transaccion(m_db);
     if (!transaccion.begun()) {
@@ -38,7 +56,6 @@ ResultadoPasos PasosTransaccion::enTransaccion(const std::function<bool()> &cuer
     } else if (!transaccion.commit()) {
         fallar();
     }
-    return m_resultado;
 }
 
 bool PasosTransaccion::consulta(const QString &nombre, const QVariantList &valores,
@@ -67,6 +84,12 @@ bool PasosTransaccion::ejecutar(const QString &sql, const QVariantList &valores,
 bool PasosTransaccion::leer(const QString &sql, const QVariantList &valores, Recordset &filas)
 {
     return m_db.execute(sql, valores, &filas).ok || fallar();
+}
+
+bool PasosTransaccion::leerBloqueando(const QString &sql, const QVariantList &valores,
+                                      Recordset &filas)
+{
+    return leer(sql + m_db.dialect().rowLockClause(), valores, filas);
 }
 
 int PasosTransaccion::ultimoId()

@@ -37,7 +37,10 @@ public:
 
     // Runs the body in one transaction of the connection (joining the
     // caller's when one is open): committed when it returns true, rolled
-    // back otherwise or when the commit fails.
+    // back otherwise or when the commit fails. A transaction of its own that
+    // the engine ended to break a deadlock or a serialization conflict runs
+    // once more from the start before its result is given, so the body must
+    // set everything it hands out afresh on each run.
     ResultadoPasos enTransaccion(const std::function<bool()> &cuerpo);
 
     // The steps of a body. Each returns false once something failed or was
@@ -46,6 +49,11 @@ public:
     bool consulta(const QString &nombre, const QVariantList &valores, Recordset *filas = nullptr);
     bool ejecutar(const QString &sql, const QVariantList &valores, int *filasAfectadas = nullptr);
     bool leer(const QString &sql, const QVariantList &valores, Recordset &filas);
+    // A read (a SELECT) that also holds the rows it found until the
+    // transaction ends: what it read cannot change meanwhile, and another
+    // transaction taking them waits for this one. The first step of a body
+    // that depends on another document's state.
+    bool leerBloqueando(const QString &sql, const QVariantList &valores, Recordset &filas);
     // The key the engine gave the last insert; 0 (and failed) when none.
     int ultimoId();
     // Ends the body with a refusal: nothing is written, the message says why.
@@ -58,6 +66,9 @@ public:
     const ResultadoPasos &resultado() const { return m_resultado; }
 
 private:
+    // One run of the body, its result in m_resultado.
+    void intentar(const std::function<bool()> &cuerpo);
+
     DatabaseConnection &m_db;
     ResultadoPasos m_resultado;
 };

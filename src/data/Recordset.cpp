@@ -2,6 +2,10 @@
 
 #include "RowOrder.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace pexalo {
 namespace {
 
@@ -25,6 +29,7 @@ struct StoredColumn {
     std::vector<qint64> integers; // Int, LongLong
     std::vector<double> reals;
     QString text;                 // every text of the column, one after the other
+    qsizetype textLength = 0;     // the part of `text` in use; the rest is room
     std::vector<quint32> textEnds; // per row: where its text ends in `text`
     QList<QVariant> variants;
 
@@ -81,7 +86,7 @@ struct StoredColumn {
         case Kind::Int:
         case Kind::LongLong: integers.push_back(0); break;
         case Kind::Double: reals.push_back(0.0); break;
-        case Kind::Text: textEnds.push_back(quint32(text.size())); break;
+        case Kind::Text: textEnds.push_back(quint32(textLength)); break;
         default: break;
         }
     }
@@ -121,12 +126,56 @@ struct StoredColumn {
         case Kind::Int: integers.push_back(stored<int>(value)); break;
         case Kind::LongLong: integers.push_back(stored<qlonglong>(value)); break;
         case Kind::Double: reals.push_back(stored<double>(value)); break;
-        case Kind::Text:
-            text.append(stored<QString>(value));
-            textEnds.push_back(quint32(text.size()));
+        case Kind::Text: {
+            const QString &added = stored<QString>(value);
+            std::copy(added.begin(), added.end(), room(added.size()));
+            textLength += added.size();
+            textEnds.push_back(quint32(textLength));
             break;
+        }
         default: break;
         }
+    }
+
+    // A value of the column's own kind, without a QVariant on the way; false
+    // when the column holds another kind (the caller then appends a QVariant).
+    bool appendInteger(int value)
+    {
+        if (kind != Kind::Int)
+            return false;
+        nulls.push_back(false);
+        integers.push_back(value);
+        return true;
+    }
+    bool appendReal(double value)
+    {
+        if (kind != Kind::Double)
+            return false;
+        nulls.push_back(false);
+        reals.push_back(value);
+        return true;
+    }
+    bool appendUtf8(QByteArrayView utf8)
+    {
+        if (kind != Kind::Text)
+            return false;
+        // UTF-16 takes at most one unit per byte of UTF-8.
+        static thread_local QStringDecoder decoder(QStringDecoder::Utf8,
+                                                   QStringDecoder::Flag::Stateless);
+        const QChar *end = decoder.appendToBuffer(room(utf8.size()), utf8);
+        textLength = end - text.constData();
+        nulls.push_back(false);
+        textEnds.push_back(quint32(textLength));
+        return true;
+    }
+
+    // Room for this many more units after the texts in use, growing by
+    // halves again so that a long column is copied a few times, not per row.
+    QChar *room(qsizetype units)
+    {
+        if (text.size() < textLength + units)
+            text.resize(std::max(textLength + units, text.size() + text.size() / 2 + 64));
+        return text.data() + textLength;
     }
 
     void squeeze()
@@ -134,6 +183,7 @@ struct StoredColumn {
         integers.shrink_to_fit();
         reals.shrink_to_fit();
         textEnds.shrink_to_fit();
+        text.resize(textLength);
         text.squeeze();
         variants.squeeze();
     }
@@ -160,10 +210,39 @@ void Recordset::Builder::append(const QVariant &value)
 {
     Q_ASSERT(m_data && !m_data->columns.empty());
     m_data->columns[size_t(m_field)].append(value);
+    next();
+}
+
+void Recordset::Builder::next()
+{
     if (++m_field == int(m_data->columns.size())) {
         m_field = 0;
         ++m_data->rows;
     }
+}
+
+void Recordset::Builder::appendInteger(int value)
+{
+    if (m_data->columns[size_t(m_field)].appendInteger(value))
+        next();
+    else
+        append(value);
+}
+
+void Recordset::Builder::appendReal(double value)
+{
+    if (m_data->columns[size_t(m_field)].appendReal(value))
+        next();
+    else
+        append(value);
+}
+
+void Recordset::Builder::appendUtf8(QByteArrayView utf8)
+{
+    if (m_data->columns[size_t(m_field)].appendUtf8(utf8))
+        next();
+    else
+        append(QString::fromUtf8(utf8));
 }
 
 Recordset Recordset::Builder::finish()

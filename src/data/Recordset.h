@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QList>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -46,10 +47,17 @@ public:
         explicit Builder(QStringList fieldNames);
         ~Builder();
         void append(const QVariant &value);
+        // The same as append(QVariant(value)), read as fast as the engine
+        // hands it over (texts as UTF-8).
+        void appendInteger(int value);
+        void appendReal(double value);
+        void appendUtf8(QByteArrayView utf8);
         // The rows appended so far; the builder is spent.
         Recordset finish();
 
     private:
+        void next();
+
         std::shared_ptr<Data> m_data;
         int m_field = 0;
     };

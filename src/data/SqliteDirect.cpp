@@ -1,6 +1,10 @@
 #include "SqliteDirect.h"
 
+#include "SqliteRows.h"
 #include "platform/OdbcStatement.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -10,13 +14,24 @@ namespace {
 // Statements kept; past this many the cache starts over.
 constexpr size_t maxStatements = 128;
 
-bool changesRows(const QString &sql)
+bool startsWith(const QString &sql, QLatin1StringView word)
 {
-    const QString start = sql.trimmed().left(6);
-    return start.compare(QLatin1String("INSERT"), Qt::CaseInsensitive) == 0
-        || start.compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) == 0
-        || start.compare(QLatin1String("DELETE"), Qt::CaseInsensitive) == 0;
+    return QStringView(sql).trimmed().left(word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
+
+SqliteDirect::Kind kindOf(const QString &sql)
+{
+    if (startsWith(sql, QLatin1StringView("INSERT")) || startsWith(sql, QLatin1StringView("UPDATE"))
+        || startsWith(sql, QLatin1StringView("DELETE")))
+        return SqliteDirect::Kind::Write;
+    if (startsWith(sql, QLatin1StringView("SELECT")) || startsWith(sql, QLatin1StringView("WITH")))
+        return SqliteDirect::Kind::Read;
+    return SqliteDirect::Kind::Driver;
+}
+
+// As long as the driver waits for a busy file (its data sources' Timeout).
+constexpr int busyWaitMilliseconds = 5000;
+constexpr int busyPauseMilliseconds = 20;
 
 thread_local sqlite3 *lastOpened = nullptr;
 
@@ -73,7 +88,7 @@ SqliteDirect::~SqliteDirect()
 void SqliteDirect::clear()
 {
     for (auto &entry : m_statements)
-        sqlite3_finalize(entry.second);
+        sqlite3_finalize(entry.second.statement);
     m_statements.clear();
 }
 
@@ -83,65 +98,123 @@ QList<DatabaseError> SqliteDirect::lastErrors(int rc) const
              QString::fromUtf8(sqlite3_errmsg(m_database))}};
 }
 
-sqlite3_stmt *SqliteDirect::prepared(const QString &sql, bool *refused, QList<DatabaseError> *errors)
+sqlite3_stmt *SqliteDirect::prepared(const QString &sql, Kind kind, QList<DatabaseError> *errors)
 {
-    *refused = false;
-    if (auto found = m_statements.find(sql); found != m_statements.end()) {
-        *refused = !found->second;
-        return found->second;
-    }
+    if (auto found = m_statements.find(sql); found != m_statements.end())
+        return found->second.kind == kind ? found->second.statement : nullptr;
     if (m_statements.size() >= maxStatements)
         clear();
     sqlite3_stmt *statement = nullptr;
-    if (changesRows(sql)) {
+    Kind made = kindOf(sql);
+    if (made != Kind::Driver) {
         const QByteArray text = sql.toUtf8();
         const char *tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_database, text.constData(), int(text.size()),
                                           &statement, &tail);
-        if (rc != SQLITE_OK) {
+        // A read that does not prepare is the driver's, whose error box
+        // users and tests know; a write inside a save reports its own.
+        if (rc != SQLITE_OK && made == Kind::Write) {
             *errors = lastErrors(rc);
             return nullptr;
         }
-        // One statement that returns no rows, or it is the driver's.
+        // One statement: a write that returns no rows, or a read that
+        // changes nothing; anything else is the driver's.
         const bool single = !tail || QByteArray(tail).trimmed().isEmpty();
-        if (statement && (!single || sqlite3_column_count(statement) > 0)) {
+        const bool fits = statement && single
+            && (made == Kind::Write ? sqlite3_column_count(statement) == 0
+                                    : sqlite3_column_count(statement) > 0
+                        && sqlite3_stmt_readonly(statement));
+        if (!fits) {
             sqlite3_finalize(statement);
             statement = nullptr;
+            made = Kind::Driver;
         }
     }
-    m_statements.emplace(sql, statement);
-    *refused = !statement;
-    return statement;
+    m_statements.emplace(sql, Prepared{statement, made});
+    return made == kind ? statement : nullptr;
+}
+
+bool SqliteDirect::bind(sqlite3_stmt *statement, const QVariantList &values, Result *result)
+{
+    if (values.size() != sqlite3_bind_parameter_count(statement)) {
+        result->errors = {{QStringLiteral("07002"), 0,
+                           QStringLiteral("La sentencia espera %1 valores y recibió %2.")
+                               .arg(sqlite3_bind_parameter_count(statement))
+                               .arg(values.size())}};
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
+        rc = bindSqliteValue(statement, i + 1, values.at(i));
+    if (rc != SQLITE_OK)
+        result->errors = lastErrors(rc);
+    return rc == SQLITE_OK;
 }
 
 std::optional<SqliteDirect::Result> SqliteDirect::run(const QString &sql, const QVariantList &values)
 {
     Result result;
-    bool refused = false;
-    sqlite3_stmt *statement = prepared(sql, &refused, &result.errors);
+    sqlite3_stmt *statement = prepared(sql, Kind::Write, &result.errors);
     if (!result.errors.isEmpty())
         return result;
-    if (refused)
+    if (!statement)
         return std::nullopt;
-    if (values.size() != sqlite3_bind_parameter_count(statement)) {
-        result.errors = {{QStringLiteral("07002"), 0,
-                          QStringLiteral("La sentencia espera %1 valores y recibió %2.")
-                              .arg(sqlite3_bind_parameter_count(statement))
-                              .arg(values.size())}};
-        return result;
-    }
-    int rc = SQLITE_OK;
-    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
-        rc = bindSqliteValue(statement, i + 1, values.at(i));
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
+    if (bind(statement, values, &result)) {
+        const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) {
             result.ok = true;
             result.rowsAffected = sqlite3_changes(m_database);
+        } else {
+            result.errors = lastErrors(rc == SQLITE_ROW ? SQLITE_MISUSE : rc);
         }
     }
-    if (!result.ok)
-        result.errors = lastErrors(rc == SQLITE_ROW ? SQLITE_MISUSE : rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result;
+}
+
+std::optional<SqliteDirect::Result> SqliteDirect::read(const QString &sql,
+                                                       const QVariantList &values,
+                                                       Recordset *rows)
+{
+    Result result;
+    sqlite3_stmt *statement = prepared(sql, Kind::Read, &result.errors);
+    if (!statement)
+        return std::nullopt;
+    // Values the statement does not take: the driver says so in its words.
+    if (values.size() != sqlite3_bind_parameter_count(statement))
+        return std::nullopt;
+    if (bind(statement, values, &result)) {
+        SqliteRows reader(statement);
+        Recordset::Builder builder(reader.columnNames());
+        int rc = SQLITE_OK;
+        // A file busy before the first row (another program's checkpoint, a
+        // recovery) is waited for, as the driver would; once rows came, a
+        // failure is the read's.
+        QDeadlineTimer deadline(busyWaitMilliseconds);
+        bool any = false;
+        for (;;) {
+            if (reader.appendNextRow(builder, &rc)) {
+                any = true;
+                continue;
+            }
+            if (!any && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
+                sqlite3_reset(statement);
+                QThread::msleep(busyPauseMilliseconds);
+                continue;
+            }
+            break;
+        }
+        if (rc == SQLITE_DONE) {
+            result.ok = true;
+            result.rowsAffected = -1;
+            if (rows)
+                *rows = builder.finish();
+        } else {
+            result.errors = lastErrors(rc);
+        }
+    }
+    // Reset, the statement holds no read lock between readings.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return result;

@@ -1,10 +1,13 @@
 // The rows a save changes on an embedded SQLite file, written through the
 // SQLite connection the ODBC driver opened, each statement prepared once: the
 // driver prepares a statement again at every execution, which costs a save's
-// line as much as the writing itself.
+// line as much as the writing itself. Reads go the same way: the driver hands
+// every value over as text, which made reading a list five times the
+// engine's own work.
 #pragma once
 
 #include "DatabaseError.h"
+#include "Recordset.h"
 
 #include <QList>
 #include <QString>
@@ -31,18 +34,30 @@ public:
         QList<DatabaseError> errors;
     };
 
+    enum class Kind { Write, Read, Driver };
+
     // Runs an INSERT, UPDATE or DELETE with its values bound in order;
     // nothing for any other statement, which stays with the driver.
     std::optional<Result> run(const QString &sql, const QVariantList &values);
+    // Reads the rows of one SELECT (or WITH) statement that changes nothing,
+    // typed as the driver types them (SqliteRows.h), into *rows when given;
+    // nothing for any other statement.
+    std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows);
 
 private:
-    // Null for a statement left to the driver, so that it is looked at once.
-    sqlite3_stmt *prepared(const QString &sql, bool *refused, QList<DatabaseError> *errors);
+    struct Prepared {
+        sqlite3_stmt *statement = nullptr; // null: the driver's
+        Kind kind = Kind::Driver;
+    };
+    // The statement when it is of that kind; null otherwise, or when it
+    // failed to prepare (*errors set). Each text is looked at once.
+    sqlite3_stmt *prepared(const QString &sql, Kind kind, QList<DatabaseError> *errors);
+    bool bind(sqlite3_stmt *statement, const QVariantList &values, Result *result);
     QList<DatabaseError> lastErrors(int rc) const;
     void clear();
 
     sqlite3 *m_database;
-    std::unordered_map<QString, sqlite3_stmt *> m_statements;
+    std::unordered_map<QString, Prepared> m_statements;
 };
 
 // Binds a value as the ODBC path binds it: whole numbers as integers, reals,

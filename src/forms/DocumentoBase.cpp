@@ -12,6 +12,7 @@
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "platform/MessageSink.h"
 
 #include <QAbstractButton>
@@ -183,7 +184,10 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
 
     traducirControles(this, m_config.traducidos, CaptionRule::WithApplicationTitle);
     EnterAsTab::install(this);
-    m_recarga = new ReloadOnActivation(this, [this] { Actualizar(); });
+    // Coming back reads the lists again only after this program changed
+    // data: the window is back at once, as it was left.
+    m_recarga = new ReloadOnActivation(this, [this] { recargar(); },
+                                       [this] { return m_cambiosLeidos != dataChangeCount(); });
     new CierreConPregunta(this, [this] { return sinGuardar(); }, [this] { return guardar(false); });
 
     // As designed: the header locked, only the first commands offered.
@@ -489,6 +493,18 @@ void DocumentoBase::omitirProximaRecarga()
     m_recarga->skipNextActivation();
 }
 
+void DocumentoBase::recargar()
+{
+    const int mensajes = messageCount();
+    const quint64 cambios = dataChangeCount();
+    Actualizar();
+    // A reading that showed an error is tried again at the next activation.
+    if (messageCount() == mensajes)
+        m_cambiosLeidos = cambios;
+    else
+        m_cambiosLeidos.reset();
+}
+
 void DocumentoBase::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -497,7 +513,7 @@ void DocumentoBase::showEvent(QShowEvent *event)
     m_mostrado = true;
     // The first showing reads the lists, even where no window manager ever
     // makes the window active; the activation that follows reads nothing.
-    Actualizar();
+    recargar();
     m_recarga->skipNextActivation();
 }
 

@@ -3,7 +3,8 @@
 // form gives it its configuration (ConfiguracionDocumento) and supplies its
 // lists, its header, its lines and its save; the frame runs the command bar,
 // the two states, the owner check, the required-data message, the number
-// proposal and the reload of the lists when the window becomes active.
+// proposal and the reload of the lists when the window becomes active after
+// this program changed data.
 #pragma once
 
 #include "ConfiguracionDocumento.h"
@@ -111,6 +112,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Actualizar, noting the data it shows.
+    void recargar();
     QAbstractButton *boton(Comando comando) const;
     void habilitarComandos(bool editando, bool guardado);
     void habilitar(const QStringList &controles, bool habilitado);
@@ -130,6 +133,8 @@ private:
     ReloadOnActivation *m_recarga = nullptr;
     bool m_mostrado = false;
     QStringList m_guardado;
+    // The data-change count the lists show; none before a reading succeeded.
+    std::optional<quint64> m_cambiosLeidos;
 };
 
 } // namespace pexalo

@@ -3,6 +3,7 @@
 #include "DocumentoBase.h"
 #include "EnterAsTab.h"
 #include "MantenimientoBase.h"
+#include "ReloadOnActivation.h"
 #include "frmVerificaUsuario.h"
 
 #include "core/Estado.h"
@@ -10,6 +11,8 @@
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
+#include "data/ListRead.h"
 #include "platform/MessageSink.h"
 
 #include <QFrame>
@@ -86,7 +89,7 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
         boton->setToolTip(texto(m_d.toolTips.value(index)));
         boton->setIcon(MantenimientoBase::dibujoDe(dibujo(m_d.comandos.at(index)), style()));
         boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        // As wide as its caption needs in the language shown.
+        // The designed width, or more where a language's caption needs it.
         boton->setFixedSize(std::max(64, boton->sizeHint().width()), 56);
         connect(boton, &QToolButton::clicked, this, [this, index] { cmdMenu_Click(index); });
         // Atras stands apart at the right.
@@ -139,6 +142,11 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     // then applies the list's order.
     m_campoOrden = m_d.ordenInicial;
     leer(m_d.sentenciaBase(), Orden::DeLaBase);
+    // Back from an entry form that saved: what the list shows is read again.
+    // The list's own dialogs change nothing, or read the list themselves.
+    new ReloadOnActivation(
+        this, [this] { leer(m_sentencia, m_orden); },
+        [this] { return m_cambiosLeidos != dataChangeCount(); });
 }
 
 ListaDocumentos::~ListaDocumentos() = default;
@@ -167,17 +175,34 @@ void ListaDocumentos::cmdMenu_Click(int index)
     }
 }
 
+QString ListaDocumentos::ordenSql() const
+{
+    // The list's own order, its date, which an index holds, is read in that
+    // order; a column the user clicked is ordered once read, as the click did.
+    if (m_campoOrden != m_d.ordenInicial)
+        return {};
+    return OrdenDeGrillaPorValor(m_campoOrden, m_d.campoId);
+}
+
 void ListaDocumentos::leer(const CommandStatement &sentencia, Orden orden)
 {
-    Recordset filas;
+    m_sentencia = sentencia;
+    m_orden = orden;
+    const int mensajesAntes = messageCount();
+    const quint64 cambios = dataChangeCount();
     // A statement the database refuses has shown its error: no rows.
-    AbrirRecordset(sentencia.sql, filas, sentencia.values);
     if (orden == Orden::DeLaBase)
-        m_modelo->setRecordset(filas);
+        m_modelo->setOrderedList(AbrirLista(sentencia.sql, sentencia.values), {});
     else
-        m_modelo->setRecordset(filas, m_campoOrden, m_descendente);
+        m_modelo->readList(sentencia.sql, sentencia.values, m_campoOrden, ordenSql(),
+                           m_descendente);
     if (m_modelo->rowCount() > 0)
         m_grilla->setCurrentIndex(m_modelo->index(0, 0));
+    // A reading that showed an error is tried again on coming back.
+    if (messageCount() == mensajesAntes)
+        m_cambiosLeidos = cambios;
+    else
+        m_cambiosLeidos.reset();
 }
 
 void ListaDocumentos::Actualizar()

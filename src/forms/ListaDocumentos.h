@@ -5,10 +5,13 @@
 // confirmation, and close. A descriptor (DescriptorLista) makes each list,
 // and may give it other commands (the receipt lists annul and delete).
 //
-// Rows are fetched once per reading; a header click orders the fetched rows
-// (the Spanish collation) without reading them again, except after a search,
-// when it shows the whole list again. No list reloads itself when a document
-// is saved elsewhere: the user presses "Actualizar".
+// A reading shows its first screen at once and takes the rest as it is read
+// (ListRead.h), in the list's order where the engine orders as the grids do;
+// a header click orders the fetched rows (the Spanish collation) without
+// reading them again, except after a search, when it shows the whole list
+// again. Coming back to the list after this program changed data (a document
+// saved in its entry form) reads what it shows again; the list's own message
+// boxes and dialogs read nothing.
 #pragma once
 
 #include "DescriptorLista.h"
@@ -17,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QTableView;
 
@@ -50,6 +54,9 @@ public:
 private:
     enum class Orden { DeLaBase, Actual };
     void leer(const CommandStatement &sentencia, Orden orden);
+    // The ORDER BY terms that list the rows in the current order where the
+    // engine orders so and an index serves it; empty: they are ordered once read.
+    QString ordenSql() const;
     // The selected row of the grid; -1 when none.
     int filaActual() const;
     QVariant valor(int fila, const QString &campo) const;
@@ -66,6 +73,11 @@ private:
     bool m_descendente = false;
     // The grid shows a search result, not the whole list.
     bool m_esBusqueda = false;
+    // What the grid shows, read again on coming back after a change.
+    CommandStatement m_sentencia;
+    Orden m_orden = Orden::DeLaBase;
+    // The data-change count the grid shows; none after a failed reading.
+    std::optional<quint64> m_cambiosLeidos;
 };
 
 } // namespace pexalo

@@ -1,6 +1,7 @@
 #include "RecordsetModel.h"
 
 #include "core/Formatos.h"
+#include "data/Conexiones.h"
 #include "data/RowOrder.h"
 
 namespace pexalo {
@@ -29,6 +30,7 @@ void RecordsetModel::setRecordset(const Recordset &rows, const QString &orderFie
     m_descending = descending;
     m_order = m_orderField < 0 ? QList<int>() : rowOrder(m_rows, orderField, descending);
     endResetModel();
+    emit listComplete();
 }
 
 void RecordsetModel::setOrderedList(std::unique_ptr<ListRead> list, const QString &orderField,
@@ -51,6 +53,22 @@ void RecordsetModel::setOrderedList(std::unique_ptr<ListRead> list, const QStrin
         m_rows = list->wait();
     }
     endResetModel();
+    if (!m_list)
+        emit listComplete();
+}
+
+void RecordsetModel::readList(const QString &sql, const QVariantList &values,
+                              const QString &orderField, const QString &orderTerms,
+                              bool descending)
+{
+    if (!orderTerms.isEmpty() && !descending) {
+        setOrderedList(AbrirLista(sql + QStringLiteral(" ORDER BY ") + orderTerms, values),
+                       orderField);
+        return;
+    }
+    Recordset rows;
+    AbrirRecordset(sql, rows, values);
+    setRecordset(rows, orderField, descending);
 }
 
 void RecordsetModel::takeRest()
@@ -68,6 +86,7 @@ void RecordsetModel::takeRest()
     } else {
         m_rows = rows;
     }
+    emit listComplete();
     // The rows read before the failure stay listed.
     if (!error.isEmpty())
         MostrarErrorBaseDatos(error);

@@ -40,8 +40,17 @@ public:
     // statement gave them ordered by the field as every grid orders.
     void setOrderedList(std::unique_ptr<ListRead> list, const QString &orderField,
                         bool descending = false);
+    // A grid's list read through the program's connection: where the engine
+    // orders as the grids do (orderTerms, the ORDER BY terms of OrdenDeGrilla
+    // and its kin, not empty), in that order, its first rows now and the rest
+    // as they are read; elsewhere every row now, ordered here. An unopened
+    // list (no rows) when the statement failed, after its error box.
+    void readList(const QString &sql, const QVariantList &values, const QString &orderField,
+                  const QString &orderTerms, bool descending = false);
     // Every row, once the list is whole.
     const Recordset &recordset() const;
+    // True when rows (or an empty list) are shown; false for none read.
+    bool isOpen() const { return m_rows.isOpen(); }
     // False while a list's rest is still being read.
     bool isComplete() const { return !m_list; }
 
@@ -62,6 +71,11 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // Every row of the list shown is in: at once for rows given whole, when
+    // the rest is taken for a list read in its order.
+    void listComplete();
 
 private:
     void setRows(const Recordset &rows);

@@ -1,5 +1,7 @@
 #include "ExcelVbAvanzado.h"
 
+#include "TextoXml.h"
+
 #include "platform/Carpetas.h"
 #include "platform/Shell.h"
 
@@ -13,6 +15,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -103,8 +106,33 @@ lxw_error escribirCelda(lxw_worksheet *worksheet, int fila, int columna, const Q
         return worksheet_write_boolean(worksheet, fila, columna, valor.toBool(), formato);
     if (esNumero(valor))
         return worksheet_write_number(worksheet, fila, columna, valor.toDouble(), formato);
-    return worksheet_write_string(worksheet, fila, columna, valor.toString().toUtf8().constData(),
-                                  formato);
+    return worksheet_write_string(worksheet, fila, columna,
+                                  textoParaXml(valor.toString()).toUtf8().constData(), formato);
+}
+
+// The characters a cell shows, its longest line: a number as a spreadsheet's
+// general format shows it (at most 11 characters).
+qsizetype caracteresVisibles(const QVariant &valor)
+{
+    if (valor.isNull())
+        return 0;
+    if (esNumero(valor))
+        return std::min<qsizetype>(QString::number(valor.toDouble(), 'g', 10).size(), 11);
+    qsizetype mayor = 0;
+    for (const QString &linea : valor.toString().split(u'\n'))
+        mayor = std::max(mayor, linea.toUcs4().size());
+    return mayor;
+}
+
+// The width (in characters of the default font) that shows a column's
+// widest cell whole; bold text is wider. Never narrower than a sheet's
+// default, nor wider than a screen.
+double anchoColumna(qsizetype caracteres, bool negrita)
+{
+    constexpr double predeterminado = 8.43;
+    constexpr double maximo = 100.0;
+    const double ancho = caracteres * (negrita ? 1.25 : 1.15) + 2.0;
+    return std::clamp(ancho, predeterminado, maximo);
 }
 
 QString descripcion(lxw_error error)
@@ -348,6 +376,26 @@ void ExcelVbAvanzado::escribir(const QString &path) const
         return nuevo;
     };
 
+    // Columns wide enough for what they hold. A title runs on over the empty
+    // cells beside it and widens nothing.
+    std::vector<double> anchos;
+    for (const std::vector<Celda> &columnas : escrito.filas) {
+        for (std::size_t columna = 0; columna < columnas.size(); ++columna) {
+            const Celda &medida = columnas[columna];
+            if (!medida.usada || medida.titulo)
+                continue;
+            if (anchos.size() <= columna)
+                anchos.resize(columna + 1, 0.0);
+            anchos[columna] = std::max(
+                anchos[columna], anchoColumna(caracteresVisibles(medida.valor), medida.negrita));
+        }
+    }
+    for (std::size_t columna = 0; worksheet && columna < anchos.size(); ++columna) {
+        if (anchos[columna] > 0.0)
+            anotar(worksheet_set_column(worksheet, lxw_col_t(columna), lxw_col_t(columna),
+                                        anchos[columna], nullptr));
+    }
+
     for (int fila = 0; worksheet && fila < int(escrito.filas.size()); ++fila) {
         const std::vector<Celda> &columnas = escrito.filas[fila];
         for (int columna = 0; columna < int(columnas.size()); ++columna) {
@@ -381,7 +429,7 @@ void ExcelVbAvanzado::escribir(const QString &path) const
             chart_series_set_values(serie, hoja.constData(), r.fila1, r.columna1, r.fila2,
                                     r.columna1);
         }
-        chart_title_set_name(chart, grafico.titulo.toUtf8().constData());
+        chart_title_set_name(chart, textoParaXml(grafico.titulo).toUtf8().constData());
         chart_series_set_labels_options(serie, LXW_FALSE, LXW_FALSE, LXW_FALSE);
         chart_series_set_labels_percentage(serie);
         chart_series_set_labels_legend(serie);

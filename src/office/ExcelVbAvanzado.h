@@ -66,7 +66,9 @@ public:
     void CrearGraficoTorta(const QString &desdecelda, const QString &hastacelda,
                            const QString &hoja, const QString &titulo);
     // Writes the workbook whole to archivo() (the previous file of that name
-    // stays untouched when writing fails) and opens it.
+    // stays untouched when writing fails) and opens it. Each column is made
+    // wide enough for the cells it holds (titles, which run on over empty
+    // cells, aside); text drops the characters a workbook cannot hold.
     void Mostrar();
 
     // Where Mostrar writes. When unset: a new file in the user's documents

@@ -3,9 +3,12 @@
 #include "core/Configuracion.h"
 #include "platform/Shell.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -39,8 +42,50 @@ QString ComandosSalida::imprimirPredeterminado()
 
 ComandosSalida ComandosSalida::deAjustes()
 {
-    return {ajusteO(QStringLiteral("ComandoConvertirPdf"), convertirPdfPredeterminado()),
-            ajusteO(QStringLiteral("ComandoImprimir"), imprimirPredeterminado())};
+    ComandosSalida comandos{
+        ajusteO(QStringLiteral("ComandoConvertirPdf"), convertirPdfPredeterminado()),
+        ajusteO(QStringLiteral("ComandoImprimir"), imprimirPredeterminado()), std::nullopt};
+    // Unset, the desktop is asked when a document is first opened that way.
+    const QString nuevo = leerAjusteInstalacion(QStringLiteral("ComandoNuevoDocumento")).trimmed();
+    if (!nuevo.isEmpty())
+        comandos.nuevoDocumento = nuevo;
+    return comandos;
+}
+
+QString ComandosSalida::nuevoDocumentoDelEscritorio()
+{
+    QProcess consulta;
+    consulta.start(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"),
+                    QStringLiteral("application/vnd.openxmlformats-officedocument."
+                                   "wordprocessingml.document")});
+    if (!consulta.waitForFinished(esperaImpresionMs) || consulta.exitCode() != 0)
+        return {};
+    const QString escritorio = QString::fromLocal8Bit(consulta.readAllStandardOutput()).trimmed();
+    const QString ruta
+        = escritorio.isEmpty()
+        ? QString()
+        : QStandardPaths::locate(QStandardPaths::ApplicationsLocation, escritorio);
+    QFile archivo(ruta);
+    if (ruta.isEmpty() || !archivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    // The program of the entry's own Exec line, before any other group.
+    QString programa;
+    bool enEntrada = false;
+    while (!archivo.atEnd()) {
+        const QString linea = QString::fromUtf8(archivo.readLine()).trimmed();
+        if (linea.startsWith(u'['))
+            enEntrada = linea == QLatin1String("[Desktop Entry]");
+        else if (enEntrada && linea.startsWith(QLatin1String("Exec="))) {
+            programa = QProcess::splitCommand(linea.mid(5)).value(0);
+            break;
+        }
+    }
+    static const QRegularExpression libreOffice(
+        QStringLiteral("^(soffice|libreoffice[0-9.]*|lowriter)(\\.bin)?$"));
+    if (programa.isEmpty() || !libreOffice.match(QFileInfo(programa).fileName()).hasMatch())
+        return {};
+    return QLatin1Char('"') + programa + QStringLiteral("\" -n {archivo}");
 }
 
 QStringList argumentosDeComando(const QString &comando,
@@ -117,6 +162,35 @@ std::optional<QString> SalidaDocumentos::abrir(const QString &documento) const
     if (openWithDesktop(documento))
         return std::nullopt;
     return QStringLiteral("No se pudo abrir %1 con el programa del escritorio.").arg(documento);
+}
+
+std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento,
+                                                        const QString &carpetaCopias) const
+{
+    const QFileInfo info(documento);
+    if (!info.isFile())
+        return QStringLiteral("No se encontró el documento %1.").arg(documento);
+    // The desktop is asked only when no command was given.
+    const QString comando = m_comandos.nuevoDocumento
+        ? *m_comandos.nuevoDocumento
+        : ComandosSalida::nuevoDocumentoDelEscritorio();
+    const QStringList argumentos
+        = argumentosDeComando(comando, {{QStringLiteral("{archivo}"), info.absoluteFilePath()}});
+    if (!argumentos.isEmpty() && QProcess::startDetached(argumentos.first(), argumentos.mid(1)))
+        return std::nullopt;
+
+    const QDir carpeta(carpetaCopias);
+    if (!carpeta.mkpath(QStringLiteral(".")))
+        return QStringLiteral("No se pudo crear la carpeta %1.").arg(carpetaCopias);
+    const QString base = info.completeBaseName() + QStringLiteral(" copia ")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString copia = carpeta.filePath(base + QStringLiteral(".docx"));
+    for (int numero = 2; QFileInfo::exists(copia); ++numero)
+        copia = carpeta.filePath(base + QStringLiteral(" (%1).docx").arg(numero));
+    if (!QFile::copy(info.absoluteFilePath(), copia))
+        return QStringLiteral("No se pudo copiar el documento %1 en %2.")
+            .arg(documento, carpetaCopias);
+    return abrir(copia);
 }
 
 std::optional<QString> SalidaDocumentos::enviarPorCorreo(const QString &documento) const

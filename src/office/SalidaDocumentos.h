@@ -1,7 +1,8 @@
 // What becomes of a filled document: printed through the system's print
 // command after LibreOffice has turned it into PDF, opened with the desktop's
-// own program, or attached to a new mail. The two commands are settings; each
-// runs without a shell, the file names passed as whole arguments.
+// own program (or as a new untitled document based on it), or attached to a
+// new mail. The commands are settings; each runs without a shell, the file
+// names passed as whole arguments.
 #pragma once
 
 #include <QString>
@@ -18,12 +19,19 @@ struct ComandosSalida {
     QString convertirPdf;
     // {archivo} the PDF, {copias} the number of copies.
     QString imprimir;
+    // {archivo} a stored document, opened as a new untitled document based on
+    // it, so that what the user saves never replaces it. Unset: the desktop's
+    // program for .docx files when it is LibreOffice (its "-n"); empty: none.
+    std::optional<QString> nuevoDocumento;
 
-    // The settings ComandoConvertirPdf and ComandoImprimir; the defaults for
-    // those unset.
+    // The settings ComandoConvertirPdf, ComandoImprimir and
+    // ComandoNuevoDocumento; the defaults for those unset.
     static ComandosSalida deAjustes();
     static QString convertirPdfPredeterminado();
     static QString imprimirPredeterminado();
+    // LibreOffice's "-n" when the desktop opens .docx files with LibreOffice;
+    // empty otherwise.
+    static QString nuevoDocumentoDelEscritorio();
 };
 
 // The words of a command with its placeholders filled; empty when the
@@ -39,6 +47,13 @@ public:
     std::optional<QString> imprimir(const QString &documento, int copias) const;
     // The desktop's program for the file; the reason in words when none opened.
     std::optional<QString> abrir(const QString &documento) const;
+    // The document for the user to edit, the file itself untouched: a new
+    // untitled document based on it where the program allows it; otherwise a
+    // copy in `carpetaCopias`, named after the document and the moment, which
+    // the desktop's program opens and nothing ever removes (the user may be
+    // editing it). The reason in words when nothing opened.
+    std::optional<QString> abrirComoNuevo(const QString &documento,
+                                          const QString &carpetaCopias) const;
     // A new mail of the desktop's mail program with the file attached.
     std::optional<QString> enviarPorCorreo(const QString &documento) const;
 

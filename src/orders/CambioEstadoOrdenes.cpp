@@ -46,8 +46,9 @@ std::optional<int> CambioEstadoOrdenes::procesadoPor(const QString &estado, cons
     Recordset rows;
     if (!m_connection
              .execute(QStringLiteral("SELECT u.UsuId FROM usuarios u INNER JOIN usuarios_permisos p "
-                                     "ON p.UsuId = u.UsuId WHERE LOWER(u.UsuLogin) = LOWER(?) "
-                                     "AND p.ModId = ? AND p.PerId = ? ORDER BY u.UsuId"),
+                                     "ON p.UsuId = u.UsuId WHERE %1 "
+                                     "AND p.ModId = ? AND p.PerId = ? ORDER BY u.UsuId")
+                          .arg(m_connection.dialect().sameText(QStringLiteral("u.UsuLogin"))),
                       {login, moduloOrdenes, permiso}, &rows)
              .ok) {
         if (fallo) {

@@ -26,10 +26,10 @@ void validarImporte(const QString &texto, const QString &requerido, const QStrin
 
 std::optional<double> leerNumero(const QString &texto)
 {
-    QString normalizado = texto.trimmed();
-    normalizado.replace(QLatin1Char(','), QLatin1Char('.'));
+    // As every typed amount: "." is the decimal separator, and a comma only
+    // groups thousands ("1,250" is 1250; "3,5" is not a number).
     bool ok = false;
-    const double numero = QLocale::c().toDouble(normalizado, &ok);
+    const double numero = QLocale::c().toDouble(texto.trimmed(), &ok);
     if (!ok || !std::isfinite(numero))
         return std::nullopt;
     return numero;

@@ -10,8 +10,9 @@
 
 namespace pexalo {
 
-// A number as typed: "." or "," as the decimal separator, blanks around it
-// ignored. Nothing when it is not a finite number.
+// A number as typed: "." as the decimal separator, a comma only between
+// groups of thousands, blanks around it ignored. Nothing when it is not a
+// finite number.
 std::optional<double> leerNumero(const QString &texto);
 
 // What the order form holds when it is saved.

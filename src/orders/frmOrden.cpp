@@ -13,6 +13,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
 #include "forms/CierreConPregunta.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
@@ -196,9 +197,11 @@ frmOrden::frmOrden(QWidget *parent)
         this, [this] { return ui->txtCantidad->isEnabled(); },
         [this] { return guardarSiValida(); });
 
-    // Coming back to the form reads its lists again: a requester, sector or
-    // cost centre added meanwhile is offered, and what was chosen stays.
-    m_recarga = new ReloadOnActivation(this, [this] { recargarCombos(); });
+    // Coming back to the form after this program changed data reads its
+    // lists again: a requester, sector or cost centre added meanwhile is
+    // offered, and what was chosen stays.
+    m_recarga = new ReloadOnActivation(this, [this] { recargarCombos(); },
+                                       [this] { return m_cambiosLeidos != dataChangeCount(); });
 
     // Enter in the product and supplier boxes opens their pick lists, then moves on.
     EnterAsTab::install(this);
@@ -266,6 +269,7 @@ void frmOrden::showEvent(QShowEvent *event)
 
 void frmOrden::CargarCombos()
 {
+    m_cambiosLeidos = dataChangeCount();
     llenarLista(ui->dtcUnidades,
                 QStringLiteral("SELECT DISTINCT OrdUnidadMedida FROM ordenes "
                                "WHERE OrdEstado <> 'Anulada' ORDER BY OrdUnidadMedida ASC"),

@@ -95,6 +95,8 @@ private:
 
     std::unique_ptr<Ui::frmOrden> ui;
     ReloadOnActivation *m_recarga = nullptr;
+    // The data-change count the lists show.
+    quint64 m_cambiosLeidos = 0;
     bool m_cargado = false;
     // What the form shows, taken from agregando and ordid when it loads and
     // kept by the form itself from then on.

@@ -108,6 +108,14 @@ frmOrdenes::frmOrdenes(QWidget *parent)
 
 frmOrdenes::~frmOrdenes() = default;
 
+void frmOrdenes::elegirVista(int indice)
+{
+    if (ui->cboEstado->currentIndex() == indice)
+        CargarOrdenes();
+    else
+        ui->cboEstado->setCurrentIndex(indice);
+}
+
 void frmOrdenes::CargarOrdenes(const QString &busqueda)
 {
     const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;

@@ -40,6 +40,8 @@ public:
     void CargarOrdenes(const QString &busqueda = {});
     // The identifiers of the ticked rows, in list order.
     QList<int> ordenesMarcadas() const;
+    // Shows the view of the state at that index of the view list, read anew.
+    void elegirVista(int indice);
 
 private:
     void abrir();

@@ -22,4 +22,21 @@ QString SeleccionarCarpeta(QWidget *owner, const QString &title)
     return QFileDialog::getExistingDirectory(owner, title);
 }
 
+bool nombreArchivoAdmitido(const QString &nombre)
+{
+    if (nombre.isEmpty() || nombre.contains(u'/') || nombre.contains(u'\\')
+        || nombre.contains(QLatin1String("..")))
+        return false;
+    for (qsizetype i = 0; i < nombre.size(); ++i) {
+        const QChar c = nombre.at(i);
+        if (c.isHighSurrogate() && i + 1 < nombre.size() && nombre.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 } // namespace pexalo

@@ -15,16 +15,16 @@ QString installerError()
     return QString::fromLocal8Bit(text, length);
 }
 
-// The installer writes either scope depending on a process-wide mode; put it
-// back as we found it whatever happens.
-class UserDsnMode {
+// The installer reads and writes either scope depending on a process-wide
+// mode; put it back as we found it whatever happens.
+class DsnMode {
 public:
-    UserDsnMode()
+    explicit DsnMode(UWORD mode)
     {
         SQLGetConfigMode(&previous);
-        SQLSetConfigMode(ODBC_USER_DSN);
+        SQLSetConfigMode(mode);
     }
-    ~UserDsnMode() { SQLSetConfigMode(previous); }
+    ~DsnMode() { SQLSetConfigMode(previous); }
 
 private:
     UWORD previous = ODBC_BOTH_DSN;
@@ -55,7 +55,7 @@ bool alreadyRegistered(const QByteArray &dsn, const QString &driver, const OdbcA
 bool registerUserDataSource(const QString &name, const QString &driver,
                             const OdbcAttributes &attributes, QString *error)
 {
-    UserDsnMode mode;
+    DsnMode mode(ODBC_USER_DSN);
     const QByteArray dsn = name.toUtf8();
     if (alreadyRegistered(dsn, driver, attributes))
         return true;
@@ -69,6 +69,16 @@ bool registerUserDataSource(const QString &name, const QString &driver,
     if (!ok && error)
         *error = installerError();
     return ok;
+}
+
+QString dataSourceAttribute(const QString &name, const QString &key)
+{
+    DsnMode mode(ODBC_BOTH_DSN);
+    char value[4096] = {};
+    const int length = SQLGetPrivateProfileString(name.toUtf8().constData(),
+                                                  key.toUtf8().constData(), "", value,
+                                                  sizeof value, "odbc.ini");
+    return length <= 0 ? QString() : QString::fromUtf8(value).trimmed();
 }
 
 } // namespace pexalo

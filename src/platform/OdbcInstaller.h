@@ -1,4 +1,5 @@
-// Registration of user ODBC data sources through unixODBC's installer API.
+// Registration of user ODBC data sources through unixODBC's installer API,
+// and what a registered data source holds.
 #pragma once
 
 #include <QList>
@@ -13,5 +14,10 @@ using OdbcAttributes = QList<QPair<QString, QString>>;
 // the given attributes. Returns false and sets *error when the installer fails.
 bool registerUserDataSource(const QString &name, const QString &driver,
                             const OdbcAttributes &attributes, QString *error = nullptr);
+
+// An attribute of a data source as the driver manager reads it (the user's
+// data sources, then the machine's); empty when the data source or the
+// attribute is not there. "Driver" is set in every registered data source.
+QString dataSourceAttribute(const QString &name, const QString &key);
 
 } // namespace pexalo

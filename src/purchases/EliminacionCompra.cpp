@@ -18,10 +18,22 @@ const QString yaNoExiste = QStringLiteral("La compra seleccionada ya no existe."
 bool eliminarCompraMostrando(int facId)
 {
     DatabaseConnection *connection = ConexionPrincipal();
-    if (!connection)
-        return false;
-    GuardadoDocumento pasos(*connection);
+    return connection && eliminarCompra(*connection, facId);
+}
+
+bool eliminarCompra(DatabaseConnection &connection, int facId)
+{
+    GuardadoDocumento pasos(connection);
     return pasos.guardar([&] {
+        // The purchase is taken first: a receipt paying it on another
+        // workstation is either stored before this looks for it, or waits
+        // and then finds the purchase gone.
+        Recordset compra;
+        if (!pasos.leerBloqueando(QStringLiteral("SELECT FacId FROM facturas WHERE FacId = ?"),
+                                  {facId}, compra))
+            return false;
+        if (compra.absolutePosition() < 1)
+            return pasos.rechazar(yaNoExiste);
         // A receipt (not annulled) that paid one of the purchase's movements.
         const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
         Recordset recibos;

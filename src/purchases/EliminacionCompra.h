@@ -6,9 +6,13 @@
 
 namespace pexalo {
 
-// The purchase list's delete step, in one transaction on the main
-// connection: true when the purchase was deleted, else its refusal or
-// failure shown once, after the transaction has ended.
+class DatabaseConnection;
+
+// Deletes the purchase in one transaction on the connection: true when it
+// was deleted, else its refusal or failure shown once, after the
+// transaction has ended.
+bool eliminarCompra(DatabaseConnection &connection, int facId);
+// The purchase list's delete step, on the main connection.
 bool eliminarCompraMostrando(int facId);
 
 } // namespace pexalo

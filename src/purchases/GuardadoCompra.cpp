@@ -22,18 +22,24 @@ QVariant depositoOVacio(int depId)
 // The stored purchase's state before an edit.
 struct Guardada {
     int empId = 0;
+    int depId = 0;
     double total = 0.0; // its summary movements' total, 0 without one
 };
 
+// The purchase is taken first, so that a receipt paying it, its deletion or
+// another edit on another workstation waits for this edit (or this edit for
+// them) and everything below is read as it stands once they are done.
 bool leerGuardada(GuardadoDocumento &pasos, int facId, Guardada &guardada)
 {
     Recordset fila;
-    if (!pasos.leer(QStringLiteral("SELECT EmpId FROM facturas WHERE FacId = ?"), {facId}, fila))
+    if (!pasos.leerBloqueando(QStringLiteral("SELECT EmpId, DepId FROM facturas WHERE FacId = ?"),
+                              {facId}, fila))
         return false;
     if (fila.absolutePosition() < 1)
         return pasos.rechazar(
             QStringLiteral("La compra ya no existe: otro usuario la eliminó. No se guardó nada."));
     guardada.empId = fila.value(0).toInt();
+    guardada.depId = fila.value(1).toInt();
     const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
     Recordset pago;
     if (!pasos.leer(pagos.sql, pagos.values, pago))
@@ -56,9 +62,11 @@ bool ajustarAcreedor(GuardadoDocumento &pasos, const Compra &compra, const Guard
                      double total)
 {
     const double diferencia = total - guardada.total;
+    // Held: a return lowering it meanwhile must not be lost when it moves.
     Recordset vieja;
-    if (!pasos.leer(QStringLiteral("SELECT Importe FROM acreedores WHERE EmpId = ? AND FacId = ?"),
-                    {guardada.empId, compra.facId}, vieja))
+    if (!pasos.leerBloqueando(
+            QStringLiteral("SELECT Importe FROM acreedores WHERE EmpId = ? AND FacId = ?"),
+            {guardada.empId, compra.facId}, vieja))
         return false;
     const bool habia = vieja.absolutePosition() > 0;
     if (habia && guardada.empId == compra.empId)
@@ -130,8 +138,10 @@ bool GuardadoCompra::guardar(Compra &compra)
         QHash<int, DatosProducto> productos;
         if (!pasos.leerProductos(lineas, productos))
             return false;
-        double total = 0.0;
-        for (LineaDocumento &linea : lineas) {
+        // The lines stored (and moved) now: all of a new purchase, those an edit adds.
+        QList<bool> guardarLineas;
+        FilasStock filas;
+        for (const LineaDocumento &linea : std::as_const(lineas)) {
             bool guardarLinea = nueva;
             if (!nueva) {
                 Recordset existe;
@@ -140,10 +150,21 @@ bool GuardadoCompra::guardar(Compra &compra)
                     return false;
                 guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
             }
+            guardarLineas.append(guardarLinea);
+            if (guardarLinea) {
+                filas.totales.append({nueva ? compra.depId : antes.depId, linea.proId, true});
+                filas.lotes.append(linea.lote);
+            }
+        }
+        if (!pasos.mover(pasos.stock().tomarEnOrden(filas)))
+            return false;
+        double total = 0.0;
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            LineaDocumento &linea = lineas[i];
             // A product deleted meanwhile gives no currency, VAT or unit.
             const DatosProducto producto = productos.value(linea.proId);
             total += totalLinea(linea.cantidad, linea.importe, producto.iva);
-            if (guardarLinea) {
+            if (guardarLineas.at(i)) {
                 if (!pasos.conLote(linea))
                     return false;
                 const ResultadoStock movimiento

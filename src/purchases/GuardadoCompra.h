@@ -34,8 +34,11 @@ public:
     // Stores the purchase, new or edited. An edit re-posts every movement,
     // stores and moves only the lines the purchase lacks, and changes the
     // creditor entry by the difference of the totals, moving it to a new
-    // supplier; it is refused once a receipt paid the purchase. False, with
-    // its message shown once and nothing written, when refused or failed.
+    // supplier; it is refused once a receipt paid the purchase. An edit holds
+    // the purchase before it reads anything of it, so a receipt, a deletion
+    // or another edit on another workstation comes before or after it, never
+    // in between. False, with its message shown once and nothing written,
+    // when refused or failed.
     bool guardar(Compra &compra);
 
     // A line's amount on the supplier's account, and its share of the

@@ -46,6 +46,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
                                                    ctaId);
     };
     const bool guardada = pasos.guardar([&]() -> bool {
+        devIds.clear();
         if (!numeros)
             return pasos.rechazar(numeroNoConsecutivo());
         for (const QString &numero : *numeros) {
@@ -61,8 +62,8 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
                 return false;
         }
         Recordset referido;
-        if (!pasos.leer(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                            .arg(m_d.campoIdReferido, m_d.tablaReferida),
+        if (!pasos.leer(QStringLiteral("SELECT %1, %3 FROM %2 WHERE %1 = ?")
+                            .arg(m_d.campoIdReferido, m_d.tablaReferida, m_d.campoDeposito),
                         {devolucion.idReferido}, referido))
             return false;
         if (referido.absolutePosition() < 1)
@@ -71,6 +72,13 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
             return false;
         QHash<int, DatosProducto> productos;
         if (!pasos.leerProductos(lineas, productos))
+            return false;
+        FilasStock filas;
+        for (const LineaDocumento &linea : std::as_const(lineas)) {
+            filas.totales.append({referido.value(1).toInt(), linea.proId, false});
+            filas.lotes.append(linea.lote);
+        }
+        if (!pasos.mover(pasos.stock().tomarEnOrden(filas)))
             return false;
         const QString enlace = QStringLiteral("UPDATE %1 SET %2 = ? WHERE DevId = ?");
         double totalGuardado = 0.0;

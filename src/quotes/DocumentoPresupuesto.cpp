@@ -4,19 +4,19 @@
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "office/DocumentoWord.h"
+#include "platform/Carpetas.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <algorithm>
-#include <QLocale>
 
 namespace pexalo {
 
 std::optional<QString> DocumentoPresupuesto::ruta(const QString &carpeta, const QString &numero)
 {
     // The number is typed text: it must name a file inside the folder.
-    if (numero.isEmpty() || numero.contains(u'/') || numero.contains(u'\\')
-        || numero.contains(QLatin1String("..")))
+    if (!nombreArchivoAdmitido(numero))
         return std::nullopt;
     return QDir(carpeta).filePath(numero + QStringLiteral(".docx"));
 }
@@ -40,13 +40,6 @@ std::optional<QList<LineaDocumentoPresupuesto>> DocumentoPresupuesto::lineasGuar
     return lineas;
 }
 
-QString DocumentoPresupuesto::numero(double valor)
-{
-    QLocale locale = localeActual();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(valor, 'g', 15);
-}
-
 std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
                                                      const QString &destino,
                                                      const DatosDocumentoPresupuesto &datos,
@@ -55,7 +48,8 @@ std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
     DocumentoWord documento;
     if (!documento.abrir(plantilla))
         return documento.error();
-    // A bookmark the company's template lacks is left out, as the rest is filled.
+    // Every bookmark written here is one the document needs: a template that
+    // lacks one gives no document.
     const auto escribir = [&documento](const QString &marcador, const QString &texto) {
         documento.escribirEnMarcador(marcador, texto);
     };
@@ -71,13 +65,13 @@ std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
     for (int n = 1; n <= lineas.size() && n <= lineasMaximas; ++n) {
         const LineaDocumentoPresupuesto &linea = lineas.at(n - 1);
         const double subTotal = linea.cantidad * linea.precio;
-        escribir(QStringLiteral("txtCantidad%1").arg(n), numero(linea.cantidad));
+        escribir(QStringLiteral("txtCantidad%1").arg(n), textoCantidad(linea.cantidad));
         escribir(QStringLiteral("txtProducto%1").arg(n), linea.producto);
-        escribir(QStringLiteral("txtPrecio%1").arg(n), numero(linea.precio));
-        escribir(QStringLiteral("txtSubTotal%1").arg(n), numero(subTotal));
+        escribir(QStringLiteral("txtPrecio%1").arg(n), textoImporte(linea.precio));
+        escribir(QStringLiteral("txtSubTotal%1").arg(n), textoImporte(subTotal));
         totalProductos += subTotal;
     }
-    escribir(QStringLiteral("txtTotalProductos"), numero(totalProductos));
+    escribir(QStringLiteral("txtTotalProductos"), textoImporte(totalProductos));
 
     double totalOtros = 0.0;
     const bool conOtros = std::any_of(datos.conceptos.begin(), datos.conceptos.end(),
@@ -85,28 +79,34 @@ std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
     if (conOtros) {
         for (int k = 0; k < 3; ++k) {
             const QString n = QString::number(k + 1);
-            escribir(QStringLiteral("txtConcepto") + n, datos.conceptos[k]);
-            escribir(QStringLiteral("txtImporte") + n, datos.importes[k]);
-            escribir(QStringLiteral("txtMoneda") + n, datos.monedas[k]);
+            // An amount is money like the totals; what is no number, as typed.
             bool esNumero = false;
             const double importe = QLocale::c().toDouble(datos.importes[k].trimmed(), &esNumero);
+            escribir(QStringLiteral("txtConcepto") + n, datos.conceptos[k]);
+            escribir(QStringLiteral("txtImporte") + n,
+                     esNumero ? textoImporte(importe) : datos.importes[k]);
+            escribir(QStringLiteral("txtMoneda") + n, datos.monedas[k]);
             if (esNumero)
                 totalOtros += importe;
         }
     } else {
         documento.borrarTablaDeMarcador(QStringLiteral("txtConcepto1"));
     }
-    escribir(QStringLiteral("txtTotalManoDeObra"), numero(totalOtros));
+    escribir(QStringLiteral("txtTotalManoDeObra"), textoImporte(totalOtros));
 
     if (datos.conVigencia) {
         escribir(QStringLiteral("txtTextoVigencia"), datos.textoVigencia);
         escribir(QStringLiteral("txtVigencia"), datos.diasVigencia);
-    } else {
+    } else if (documento.tieneMarcador(QStringLiteral("txtDias"))) {
+        // Only takes away what the template says of the days.
         escribir(QStringLiteral("txtDias"), QString());
     }
     escribir(QStringLiteral("txtDespedida"), datos.despedida);
     escribir(QStringLiteral("txtFirma"), datos.firma);
 
+    const QString faltan = documento.errorDeMarcadores();
+    if (!faltan.isEmpty())
+        return faltan + QStringLiteral(" No se escribió el documento del presupuesto.");
     if (!documento.guardar(destino))
         return documento.error();
     return std::nullopt;

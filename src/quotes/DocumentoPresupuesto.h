@@ -44,22 +44,21 @@ public:
     static constexpr int lineasMaximas = 15;
 
     // The document of a quote number: the folder + "/" + number + ".docx";
-    // nothing for a number that is empty, holds a path separator or "..".
+    // nothing for a number that is empty, holds a path separator, "..", or a
+    // control character.
     static std::optional<QString> ruta(const QString &carpeta, const QString &numero);
 
     // The stored lines of a quote, in the order the database gives them;
     // nothing when they could not be read (the error has been shown).
     static std::optional<QList<LineaDocumentoPresupuesto>> lineasGuardadas(int preId);
 
-    // Fills the template and writes the document. The reason in words when
-    // no document was written.
+    // Fills the template and writes the document: money with two decimals
+    // and the date in the chosen language. The reason in words when no
+    // document was written; a template that lacks a bookmark the quote fills
+    // gives none, and the reason names it.
     static std::optional<QString> generar(const QString &plantilla, const QString &destino,
                                           const DatosDocumentoPresupuesto &datos,
                                           const QList<LineaDocumentoPresupuesto> &lineas);
-
-    // A number as the document types it: the language's decimal separator,
-    // no thousands separator, at most 15 significant digits.
-    static QString numero(double valor);
 };
 
 } // namespace pexalo

@@ -15,10 +15,8 @@
 #include "platform/MessageSink.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QTemporaryDir>
 
 #include <array>
 
@@ -327,17 +325,10 @@ void frmDetallePresupuesto::modificar()
     const std::optional<QString> documento = documentoGuardado();
     if (!documento)
         return;
-    // The user edits a copy: the stored document stays as the last save wrote it.
-    if (!m_copias)
-        m_copias = std::make_unique<QTemporaryDir>();
-    const QString copia = m_copias->filePath(QStringLiteral("%1 (%2).docx")
-                                                 .arg(QFileInfo(*documento).completeBaseName())
-                                                 .arg(++m_copiasHechas));
-    if (!m_copias->isValid() || !QFile::copy(*documento, copia)) {
-        aviso(QStringLiteral("No se pudo copiar el documento del presupuesto para editarlo."));
-        return;
-    }
-    if (const std::optional<QString> error = salida.abrir(copia))
+    // The user edits a new document: the stored one stays as the last save
+    // wrote it, and what the user saves outlives this form.
+    const QString copias = QDir(estado().CarpetaPresupuestos).filePath(QStringLiteral("Copias"));
+    if (const std::optional<QString> error = salida.abrirComoNuevo(*documento, copias))
         aviso(*error);
 }
 

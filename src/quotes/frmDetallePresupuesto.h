@@ -13,8 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryDir;
-
 namespace Ui {
 class frmDetallePresupuesto;
 }
@@ -65,9 +63,6 @@ private:
 
     std::unique_ptr<Ui::frmDetallePresupuesto> ui;
     LineasDocumento *m_lineas = nullptr;
-    // The copies Modificar opens: they live while the form does.
-    std::unique_ptr<QTemporaryDir> m_copias;
-    int m_copiasHechas = 0;
 };
 
 } // namespace pexalo

@@ -5,6 +5,7 @@
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "data/DataChanges.h"
 #include "forms/ReloadOnActivation.h"
 
 #include <QLayout>
@@ -81,8 +82,11 @@ frmPresupuestos::frmPresupuestos(QWidget *parent)
     barra->addWidget(m_avisos, 1);
     connect(m_avisos, &QPushButton::clicked, this, &frmPresupuestos::sbAvisos_PanelClick);
     layout()->addWidget(barra);
-    // The warning is counted again each time the user comes back to the list.
-    new ReloadOnActivation(this, [this] { ContarAvisos(); });
+    // The warning is counted again when the user comes back to the list after
+    // this program changed data, or on another day.
+    new ReloadOnActivation(this, [this] { ContarAvisos(); }, [this] {
+        return m_avisosContados != std::make_pair(dataChangeCount(), dia());
+    });
     // The quote list opens oldest first.
     Actualizar();
     ContarAvisos();
@@ -103,10 +107,16 @@ QString frmPresupuestos::textoAvisos(int cuenta)
 void frmPresupuestos::ContarAvisos()
 {
     DatabaseConnection *conexion = ConexionPrincipal();
+    const auto contados = std::make_pair(dataChangeCount(), dia());
     const std::optional<int> cuenta = conexion
         ? AlmacenPresupuestos(*conexion).proximosAVencer(dia(), estado().DiasAviso)
         : std::nullopt;
     m_avisos->setText(textoAvisos(cuenta.value_or(0)));
+    // A count that failed is tried again at the next activation.
+    if (cuenta)
+        m_avisosContados = contados;
+    else
+        m_avisosContados.reset();
 }
 
 void frmPresupuestos::sbAvisos_PanelClick()

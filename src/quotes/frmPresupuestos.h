@@ -8,6 +8,9 @@
 
 #include <QDate>
 
+#include <optional>
+#include <utility>
+
 class QPushButton;
 
 namespace pexalo {
@@ -35,6 +38,8 @@ private:
     QDate dia() const;
 
     QPushButton *m_avisos = nullptr;
+    // The data-change count and the day the warning was counted for.
+    std::optional<std::pair<quint64, QDate>> m_avisosContados;
 };
 
 } // namespace pexalo

@@ -1,6 +1,7 @@
 #include "ServicioRecibos.h"
 
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "purchases/GuardadoDocumento.h"
@@ -17,6 +18,11 @@ const QString sinDocumento
     = QStringLiteral("Elija en la lista el documento que paga este recibo.");
 const QString documentoAjeno = QStringLiteral(
     "El documento elegido ya no existe o no es de este contacto. No se guardó nada.");
+const QString documentoAnulado = QStringLiteral(
+    "El documento elegido fue anulado y ya no admite recibos. No se guardó nada.");
+const QString sinMovimientoPagado = QStringLiteral(
+    "No se encuentra el movimiento que pagó este recibo, así que su importe no puede "
+    "devolverse. No se cambió nada.");
 const QString reciboInexistente = QStringLiteral("El recibo seleccionado ya no existe.");
 // The width of RecNumero.
 constexpr int largoNumero = 12;
@@ -25,7 +31,11 @@ constexpr int largoNumero = 12;
 struct Lado {
     QString documentos;   // ventas, facturas
     QString id;           // VenId, FacId
-    QString numero;       // VenNumero, FacNumero (also the receipt's copy)
+    QString numero;       // VenNumero, FacNumero
+    // The receipt's copy of the paid document's number: the supplier's only,
+    // which its annulment reads to find the pending movement it posted.
+    QString copiaNumero;
+    QString anulado;      // VenAnulada; purchases are deleted, never annulled: 0
     QString recibos;
     QString insertar;     // the saved query of a new receipt
     QString movimientos;
@@ -35,13 +45,16 @@ struct Lado {
 Lado ladoDe(Cuenta lado)
 {
     if (lado == Cuenta::Clientes)
-        return {QStringLiteral("ventas"),         QStringLiteral("VenId"),
-                QStringLiteral("VenNumero"),      QStringLiteral("recibos"),
-                QStringLiteral("Recibo_Insertar"), QStringLiteral("cuenta_corriente"),
-                QStringLiteral("deudores")};
+        return {QStringLiteral("ventas"),          QStringLiteral("VenId"),
+                QStringLiteral("VenNumero"),       QString(),
+                QStringLiteral("VenAnulada"),
+                QStringLiteral("recibos"),         QStringLiteral("Recibo_Insertar"),
+                QStringLiteral("cuenta_corriente"), QStringLiteral("deudores")};
     return {QStringLiteral("facturas"),
             QStringLiteral("FacId"),
             QStringLiteral("FacNumero"),
+            QStringLiteral("FacNumero"),
+            QStringLiteral("0"),
             QStringLiteral("recibos_proveedores"),
             QStringLiteral("Recibo_Proveedor_Insertar"),
             QStringLiteral("cuenta_corriente_proveedores"),
@@ -89,14 +102,20 @@ bool ServicioRecibos::guardar(Recibo &recibo)
             return pasos.rechazar(sinDocumento);
         if (!pasos.cabe(recibo.numero, largoNumero))
             return false;
+        // The document paid is taken first and read as it stands now: one
+        // annulled, deleted or edited on another workstation since the
+        // form listed it is seen, and its annulment, deletion or edit waits
+        // for this save.
         Recordset documento;
-        if (!pasos.leer(QStringLiteral("SELECT EmpId, CtaId, %1, TipDocDescripcion FROM %2 "
-                                       "WHERE %3 = ?")
-                            .arg(t.numero, t.documentos, t.id),
-                        {recibo.docId}, documento))
+        if (!pasos.leerBloqueando(QStringLiteral("SELECT EmpId, CtaId, %1, TipDocDescripcion, "
+                                                 "%2 FROM %3 WHERE %4 = ?")
+                                      .arg(t.numero, t.anulado, t.documentos, t.id),
+                                  {recibo.docId}, documento))
             return false;
         if (documento.absolutePosition() < 1 || entero(documento.value(0)) != recibo.empId)
-            return pasos.rechazar(documentoAjeno);
+            return pasos.rechazar(Traducir(documentoAjeno));
+        if (entero(documento.value(4)) != 0)
+            return pasos.rechazar(Traducir(documentoAnulado));
         const QVariant ctaIdSobre = documento.value(1);
         const QString numeroDocumento = texto(documento.value(2));
         const QString tipo = texto(documento.value(3));
@@ -107,10 +126,22 @@ bool ServicioRecibos::guardar(Recibo &recibo)
         recId = pasos.ultimoId();
         if (recId == 0)
             return false;
-        if (!cuentaCorriente)
-            return pasos.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecId = ?")
-                                      .arg(t.recibos, t.numero),
+        // A customer receipt keeps no copy of the sale's number: lists and
+        // reports read it through CtaIdSobre, which only the current accounts set.
+        const QString copia = t.copiaNumero.isEmpty()
+            ? QString()
+            : QStringLiteral(", %1 = ?").arg(t.copiaNumero);
+        const auto conCopia = [&](QVariantList valores) {
+            if (!t.copiaNumero.isEmpty())
+                valores.insert(valores.size() - 1, numeroDocumento);
+            return valores;
+        };
+        if (!cuentaCorriente) {
+            return t.copiaNumero.isEmpty()
+                || pasos.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecId = ?")
+                                      .arg(t.recibos, t.copiaNumero),
                                   {numeroDocumento, recId});
+        }
 
         const QString concepto = QStringLiteral("Recibo sobre ") + tipo
             + QStringLiteral(" número ") + numeroDocumento;
@@ -124,10 +155,10 @@ bool ServicioRecibos::guardar(Recibo &recibo)
                                              &ctaId);
         if (!posteado)
             return false;
-        if (!pasos.ejecutar(QStringLiteral("UPDATE %1 SET CtaId = ?, CtaIdSobre = ?, %2 = ? "
+        if (!pasos.ejecutar(QStringLiteral("UPDATE %1 SET CtaId = ?, CtaIdSobre = ?%2 "
                                            "WHERE RecId = ?")
-                                .arg(t.recibos, t.numero),
-                            {ctaId, ctaIdSobre, numeroDocumento, recId}))
+                                .arg(t.recibos, copia),
+                            conCopia({ctaId, ctaIdSobre, recId})))
             return false;
         // Lowered in place, so that two workstations paying at once both count.
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe - ? "
@@ -220,8 +251,10 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
                             .arg(t.id, t.documentos),
                         {ctaIdSobre}, documento))
             return false;
+        // The receipt paid a movement that is gone: nothing could be given
+        // back, and the receipt must not vanish as if it had been.
         if (documento.absolutePosition() < 1)
-            return true;
+            return pasos.rechazar(Traducir(sinMovimientoPagado));
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe + ? "
                                              "WHERE EmpId = ? AND %2 = ?")
                                   .arg(t.entradas, t.id),

@@ -34,18 +34,21 @@ class ServicioRecibos {
 public:
     ServicioRecibos(DatabaseConnection &connection, Cuenta lado);
 
-    // Stores the receipt against its document, which must still belong to
-    // the receipt's contact. With the current-account module on it posts
-    // the receipt's movement (suppliers: the document's pending movement,
-    // then the receipt's), links the receipt to it and to the document's
-    // movement, and lowers the document's debtor or creditor entry. The
-    // amount is refused before anything is written unless it is a number
-    // above zero. False when refused or failed: nothing is stored.
+    // Stores the receipt against its document, which must still exist,
+    // belong to the receipt's contact and not be annulled, as read once the
+    // save holds it (an annulment, edit or deletion on another workstation
+    // waits for the save, or the save for it). With the current-account
+    // module on it posts the receipt's movement (suppliers: the document's
+    // pending movement, then the receipt's), links the receipt to it and to
+    // the document's movement, and lowers the document's debtor or creditor
+    // entry. The amount is refused before anything is written unless it is
+    // a number above zero. False when refused or failed: nothing is stored.
     bool guardar(Recibo &recibo);
 
     // Annuls the receipt: its movements go, its link to the document is
     // cleared and its amount goes back to the entry. A receipt already
-    // annulled changes nothing. False when refused or failed.
+    // annulled changes nothing; one whose paid movement is gone is refused,
+    // as its amount could not go back. False when refused or failed.
     bool anular(int recId);
     // Deletes the receipt, giving back what a live one took, as anular does.
     bool eliminar(int recId);

@@ -7,7 +7,7 @@
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
-#include "data/Transaction.h"
+#include "data/PasosTransaccion.h"
 #include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
 #include "purchases/frmDetalleDevolucion.h"
@@ -71,11 +71,11 @@ QWidget *nuevoFormularioDevolucionVenta()
     return form;
 }
 
-bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *rechazo)
+namespace {
+
+// The annulment's steps, inside the transaction.
+bool anular(DatabaseConnection &connection, int devId, QString *rechazo)
 {
-    Transaction anulacion(connection);
-    if (!anulacion.begun())
-        return false;
     Recordset lotes;
     // The lots the return brought goods into; none goes below zero for it.
     if (!connection
@@ -94,13 +94,24 @@ bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *r
             return false;
         // A hair below zero is what adding and taking back decimals leaves.
         if (lote.absolutePosition() > 0 && lote.value(0).toDouble() < -1e-9) {
-            anulacion.rollback();
             if (rechazo)
                 *rechazo = loteCorto;
             return false;
         }
     }
-    return anulacion.commit();
+    return true;
+}
+
+} // namespace
+
+bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *rechazo)
+{
+    return enTransaccion(connection, [&](PasosTransaccion &) {
+               if (rechazo)
+                   rechazo->clear();
+               return anular(connection, devId, rechazo);
+           })
+        .ok();
 }
 
 bool anularDevolucionVenta(int devId)

@@ -14,7 +14,7 @@ namespace {
 // a value no statement reads, locking the row, and Remito_Actualizar sets it
 // back to 0. An annulment on another workstation waits for this save and then
 // finds a live note, so the edit can never bring an annulled note back.
-bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdDestino)
+bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdDestino)
 {
     int filas = 0;
     if (!pasos.ejecutar(QStringLiteral("UPDATE remitos SET RemAnulado = 2 "
@@ -22,7 +22,8 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdDestino)
                         {remId}, &filas))
         return false;
     Recordset nota;
-    if (!pasos.leer(QStringLiteral("SELECT RemAnulado, DepIdDestino FROM remitos WHERE RemId = ?"),
+    if (!pasos.leer(QStringLiteral("SELECT RemAnulado, DepIdDestino, DepIdOrigen FROM remitos "
+                                   "WHERE RemId = ?"),
                     {remId}, nota))
         return false;
     if (nota.absolutePosition() < 1)
@@ -32,6 +33,7 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdDestino)
         return pasos.rechazar(
             QStringLiteral("Este remito está anulado y no puede modificarse. No se guardó nada."));
     depIdDestino = nota.value(1).toInt();
+    depIdOrigen = nota.value(2).toInt();
     return true;
 }
 
@@ -70,6 +72,7 @@ bool GuardadoRemito::guardar(Remito &remito)
         // The observations' column is 255 wide; the other two texts are wider.
         if (!pasos.cabe(remito.observaciones, 255))
             return false;
+        int origen = remito.depIdOrigen;
         int destino = remito.depIdDestino;
         if (nuevo) {
             if (!pasos.consulta(QStringLiteral("Remito_Insertar"),
@@ -80,7 +83,7 @@ bool GuardadoRemito::guardar(Remito &remito)
             remId = pasos.ultimoId();
             if (remId == 0)
                 return false;
-        } else if (!reclamar(pasos, remId, destino)
+        } else if (!reclamar(pasos, remId, origen, destino)
                    || !pasos.consulta(QStringLiteral("Remito_Actualizar"),
                                       {remito.numero, remito.fecha, remito.preNumero,
                                        remito.empId, remito.secId, remito.solicitante,
@@ -92,15 +95,31 @@ bool GuardadoRemito::guardar(Remito &remito)
         QHash<int, DatosProducto> productos;
         if (!pasos.leerProductos(lineas, productos))
             return false;
-        for (LineaDocumento &linea : lineas) {
+        // The lines stored (and moved) now: all of a new note, those an edit adds.
+        QList<bool> guardarLineas;
+        FilasStock filas;
+        for (const LineaDocumento &linea : std::as_const(lineas)) {
+            bool guardarLinea = true;
             if (!nuevo) {
                 Recordset existe;
                 if (!pasos.consulta(QStringLiteral("Remitos_Productos_Existe"),
                                     {remId, linea.proId}, &existe))
                     return false;
-                if (existe.absolutePosition() > 0 && existe.value(0).toInt() != 0)
-                    continue;
+                guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
             }
+            guardarLineas.append(guardarLinea);
+            if (guardarLinea) {
+                filas.totales.append({origen, linea.proId, false});
+                filas.totales.append({destino, linea.proId, true});
+                filas.lotes << linea.lote << linea.otroLote;
+            }
+        }
+        if (!pasos.mover(pasos.stock().tomarEnOrden(filas)))
+            return false;
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            LineaDocumento &linea = lineas[i];
+            if (!guardarLineas.at(i))
+                continue;
             if (!pasos.conLote(linea))
                 return false;
             const DatosProducto producto = productos.value(linea.proId);

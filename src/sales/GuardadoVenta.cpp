@@ -89,6 +89,15 @@ bool GuardadoVenta::guardar(Venta &venta)
         QHash<int, DatosProducto> productos;
         if (!pasos.leerProductos(lineas, productos))
             return false;
+        FilasStock filas;
+        for (const LineaDocumento &linea : std::as_const(lineas)) {
+            if (!delRemito.contains(linea.proId)) {
+                filas.totales.append({venta.depId, linea.proId, false});
+                filas.lotes.append(linea.lote);
+            }
+        }
+        if (!pasos.mover(pasos.stock().tomarEnOrden(filas)))
+            return false;
 
         DocumentoVenta documento;
         double total = 0.0;

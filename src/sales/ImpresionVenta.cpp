@@ -3,12 +3,12 @@
 #include "DevolucionVenta.h"
 
 #include "core/Estado.h"
+#include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
-#include "forms/LineasDocumento.h"
 #include "office/DocumentoWord.h"
 #include "platform/MessageSink.h"
 
@@ -72,6 +72,8 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     if (!word.abrir(plantilla()))
         return word.error();
 
+    // Every bookmark written here is one the document needs: a template that
+    // lacks one prints nothing and marks nothing.
     word.escribirEnMarcador(QStringLiteral("txtNumero"),
                             documento.tipoDocumento + QLatin1Char(' ') + documento.numero);
     word.escribirEnMarcador(QStringLiteral("txtCliente"), documento.cliente);
@@ -81,7 +83,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
         word.escribirEnMarcador(QStringLiteral("txtConsumoFinal"), QStringLiteral("X"));
     word.escribirEnMarcador(QStringLiteral("txtDireccion"), documento.direccion);
     word.escribirEnMarcador(QStringLiteral("txtFecha"),
-                            QLocale::system().toString(documento.fecha, QLocale::ShortFormat));
+                            localeActual().toString(documento.fecha, QLocale::ShortFormat));
 
     Recordset lineas;
     if (!m_db.execute(QStringLiteral("SELECT L.ProId, L.%1, L.%2, P.ProDescripcion, P.ProIVA "
@@ -98,22 +100,26 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
         const QString i = QString::number(impresas.size() + 1);
         const double cantidad = lineas.value(1).toDouble();
         const double precio = lineas.value(2).toDouble();
-        word.escribirEnMarcador(QStringLiteral("txtCantidad") + i,
-                                LineasDocumento::textoNumero(cantidad));
+        const QVariant tasa = lineas.value(4);
+        bool tasaNumerica = false;
+        const double tasaIva = tasa.toDouble(&tasaNumerica);
+        word.escribirEnMarcador(QStringLiteral("txtCantidad") + i, textoCantidad(cantidad));
         word.escribirEnMarcador(QStringLiteral("txtProducto") + i, texto(lineas.value(3)));
-        word.escribirEnMarcador(QStringLiteral("txtIVA") + i, texto(lineas.value(4)));
-        word.escribirEnMarcador(QStringLiteral("txtPrecio") + i,
-                                LineasDocumento::textoNumero(precio));
-        word.escribirEnMarcador(QStringLiteral("txtSubTotal") + i,
-                                LineasDocumento::textoNumero(cantidad * precio));
+        word.escribirEnMarcador(QStringLiteral("txtIVA") + i,
+                                tasaNumerica && !tasa.isNull() ? textoCantidad(tasaIva)
+                                                                : texto(tasa));
+        word.escribirEnMarcador(QStringLiteral("txtPrecio") + i, textoImporte(precio));
+        word.escribirEnMarcador(QStringLiteral("txtSubTotal") + i, textoImporte(cantidad * precio));
         subtotal += cantidad * precio;
         impresas.append(lineas.value(0));
     }
     const double iva = estado().PorcentajeIva * subtotal / 100;
-    word.escribirEnMarcador(QStringLiteral("txtSubTotal"), LineasDocumento::textoNumero(subtotal));
-    word.escribirEnMarcador(QStringLiteral("txtIVA"), LineasDocumento::textoNumero(iva));
-    word.escribirEnMarcador(QStringLiteral("txtTotal"),
-                            LineasDocumento::textoNumero(subtotal + iva));
+    word.escribirEnMarcador(QStringLiteral("txtSubTotal"), textoImporte(subtotal));
+    word.escribirEnMarcador(QStringLiteral("txtIVA"), textoImporte(iva));
+    word.escribirEnMarcador(QStringLiteral("txtTotal"), textoImporte(subtotal + iva));
+    const QString faltan = word.errorDeMarcadores();
+    if (!faltan.isEmpty())
+        return faltan + QStringLiteral(" El documento no se imprimió.");
 
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("documento %1.docx").arg(documento.id));

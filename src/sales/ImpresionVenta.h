@@ -2,7 +2,9 @@
 // through its bookmarks with the document's header and at most fifteen of its
 // lines not printed yet, sent in two copies; the lines sent are then marked
 // printed in a small transaction of their own, so a document is never
-// printed twice.
+// printed twice. Money is printed with two decimals and dates in the chosen
+// language; a template that lacks a bookmark the document needs (the header,
+// a printed line's, a total) prints nothing and marks nothing.
 #pragma once
 
 #include "GuardadoVenta.h"
@@ -28,7 +30,9 @@ public:
                    ComandosSalida comandos = ComandosSalida::deAjustes());
 
     // Fills, sends and marks. The reason in words when the document was not
-    // sent (its lines then stay unprinted) or its lines could not be marked.
+    // sent (its lines then stay unprinted: a bookmark missing from the
+    // template, named with it, among the reasons) or its lines could not be
+    // marked.
     std::optional<QString> imprimir(const DocumentoImpreso &documento);
 
     // The template in the database's folder: factura.dotx or devolucion.dotx.

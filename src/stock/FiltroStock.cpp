@@ -1,5 +1,7 @@
 #include "FiltroStock.h"
 
+#include "data/Dialect.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -12,8 +14,16 @@
 namespace pexalo {
 namespace {
 
-const QString enUbicacionLote = QStringLiteral("LOWER(COALESCE(L.LotUbicacion, '')) = LOWER(?)");
-const QString enUbicacion = QStringLiteral("LOWER(COALESCE(LotUbicacion, '')) = LOWER(?)");
+// Letter case aside as every other comparison of texts: by the engine's rule.
+QString enUbicacionLote(const Dialect &dialect)
+{
+    return dialect.sameText(QStringLiteral("COALESCE(L.LotUbicacion, '')"));
+}
+
+QString enUbicacion(const Dialect &dialect)
+{
+    return dialect.sameText(QStringLiteral("COALESCE(LotUbicacion, '')"));
+}
 
 // The empty location bound as an empty text: a null QString would bind Null,
 // which matches nothing.
@@ -29,7 +39,7 @@ struct Condiciones {
     QVariantList valores;
 };
 
-Condiciones productosConStock(const std::optional<int> &catId,
+Condiciones productosConStock(const Dialect &dialect, const std::optional<int> &catId,
                               const std::optional<QString> &ubicacion)
 {
     Condiciones made;
@@ -40,7 +50,7 @@ Condiciones productosConStock(const std::optional<int> &catId,
     }
     made.sql += QStringLiteral(" AND P.ProId IN (SELECT ProId FROM lotes WHERE LotCantidad > 0");
     if (ubicacion) {
-        made.sql += QStringLiteral(" AND ") + enUbicacion;
+        made.sql += QStringLiteral(" AND ") + enUbicacion(dialect);
         // With a category too, the location is taken without its surrounding blanks.
         made.valores.append(ubicacionBuscada(catId ? ubicacion->trimmed() : *ubicacion));
     }
@@ -67,7 +77,8 @@ FiltroReporteLotes &filtroPublicado()
 
 } // namespace
 
-CommandStatement FiltroStock::listaProductos(const std::optional<int> &catId,
+CommandStatement FiltroStock::listaProductos(const Dialect &dialect,
+                                             const std::optional<int> &catId,
                                              const std::optional<QString> &ubicacion)
 {
     CommandStatement made;
@@ -78,7 +89,7 @@ CommandStatement FiltroStock::listaProductos(const std::optional<int> &catId,
             "ORDER BY LOWER(P.ProDescripcion)");
         return made;
     }
-    const Condiciones condiciones = productosConStock(catId, ubicacion);
+    const Condiciones condiciones = productosConStock(dialect, catId, ubicacion);
     // The quantity is the stock of every lot of the product, wherever it lies.
     made.sql = QStringLiteral(
                    "SELECT P.ProCodigo, P.ProDescripcion, P.CatId, P.ProMinimo, "
@@ -92,7 +103,8 @@ CommandStatement FiltroStock::listaProductos(const std::optional<int> &catId,
     return made;
 }
 
-CommandStatement FiltroStock::resumenLotes(const std::optional<int> &catId,
+CommandStatement FiltroStock::resumenLotes(const Dialect &dialect,
+                                           const std::optional<int> &catId,
                                            const std::optional<QString> &ubicacion)
 {
     CommandStatement made;
@@ -103,11 +115,11 @@ CommandStatement FiltroStock::resumenLotes(const std::optional<int> &catId,
         "FROM productos P INNER JOIN lotes L ON L.ProId = P.ProId "
         "LEFT JOIN depositos D ON D.DepId = L.DepId");
     if (catId || ubicacion) {
-        const Condiciones condiciones = productosConStock(catId, ubicacion);
+        const Condiciones condiciones = productosConStock(dialect, catId, ubicacion);
         made.sql += QStringLiteral(" WHERE ") + condiciones.sql;
         made.values = condiciones.valores;
         if (ubicacion) {
-            made.sql += QStringLiteral(" AND ") + enUbicacionLote;
+            made.sql += QStringLiteral(" AND ") + enUbicacionLote(dialect);
             made.values.append(made.values.constLast());
         }
     }
@@ -117,7 +129,8 @@ CommandStatement FiltroStock::resumenLotes(const std::optional<int> &catId,
     return made;
 }
 
-std::optional<CommandStatement> FiltroStock::totalStock(const CommandStatement &stored,
+std::optional<CommandStatement> FiltroStock::totalStock(const Dialect &dialect,
+                                                        const CommandStatement &stored,
                                                         const FiltroReporteLotes &filtro)
 {
     if (!filtro.chkFiltroCategoria && !filtro.chkFiltroUbicacion)
@@ -139,12 +152,12 @@ std::optional<CommandStatement> FiltroStock::totalStock(const CommandStatement &
     }
     if (filtro.chkFiltroUbicacion) {
         productos->sql += QStringLiteral(" AND P.ProId IN (SELECT ProId FROM lotes WHERE ")
-            + enUbicacion + QLatin1Char(')');
+            + enUbicacion(dialect) + QLatin1Char(')');
         productos->values.append(ubicacion);
         lotes->sql = QStringLiteral(
                          "SELECT DISTINCT L.*, P.ProCosto * L.LotCantidad AS SubTotal "
                          "FROM lotes L, productos P WHERE L.ProId = P.ProId AND ")
-            + enUbicacionLote + QStringLiteral(" ORDER BY L.LotIngreso");
+            + enUbicacionLote(dialect) + QStringLiteral(" ORDER BY L.LotIngreso");
         lotes->values = {ubicacion};
     } else {
         productos->sql += QStringLiteral(" AND P.ProId IN (SELECT ProId FROM lotes)");
@@ -153,7 +166,8 @@ std::optional<CommandStatement> FiltroStock::totalStock(const CommandStatement &
     return made;
 }
 
-CommandStatement FiltroStock::busquedaStock(const FiltroBusquedaStock &filtro, const QDate &hoy)
+CommandStatement FiltroStock::busquedaStock(const Dialect &dialect, const FiltroBusquedaStock &filtro,
+                                            const QDate &hoy)
 {
     CommandStatement made;
     made.sql = QStringLiteral("SELECT * FROM productos P, lotes L, depositos D "
@@ -167,7 +181,7 @@ CommandStatement FiltroStock::busquedaStock(const FiltroBusquedaStock &filtro, c
         made.values.append(*filtro.depId);
     }
     if (filtro.ubicacion) {
-        made.sql += QStringLiteral(" AND ") + enUbicacionLote;
+        made.sql += QStringLiteral(" AND ") + enUbicacionLote(dialect);
         made.values.append(ubicacionBuscada(*filtro.ubicacion));
     }
     if (filtro.debajoDelMinimo)

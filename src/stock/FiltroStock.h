@@ -13,6 +13,8 @@
 
 namespace pexalo {
 
+class Dialect;
+
 // What the stock report filter (frmBusquedaLotes) shows and what its detailed
 // report reads, named after the form's four controls.
 struct FiltroReporteLotes {
@@ -41,25 +43,26 @@ public:
     // when neither criterion is given; otherwise the active products that have
     // a lot with stock (at the location, when given) in the category (when
     // given), each with the stock of all its lots.
-    static CommandStatement listaProductos(const std::optional<int> &catId,
+    static CommandStatement listaProductos(const Dialect &dialect, const std::optional<int> &catId,
                                            const std::optional<QString> &ubicacion);
 
     // The rows of the summary report for the same list: one row per lot of
     // each listed product (only its lots at the location, when given) with
     // its warehouse.
-    static CommandStatement resumenLotes(const std::optional<int> &catId,
+    static CommandStatement resumenLotes(const Dialect &dialect, const std::optional<int> &catId,
                                          const std::optional<QString> &ubicacion);
 
     // The detailed report's statement (TotalStock) for a filter: the stored
     // statement with its product level narrowed to the category and the
     // location and its lot level to the location. nullopt when neither box is
     // checked: the command then keeps the statement it holds.
-    static std::optional<CommandStatement> totalStock(const CommandStatement &stored,
+    static std::optional<CommandStatement> totalStock(const Dialect &dialect,
+                                                      const CommandStatement &stored,
                                                       const FiltroReporteLotes &filtro);
 
     // The stock search: every lot in an existing warehouse that meets every
     // criterion set. A lot expires the day after its expiry date.
-    static CommandStatement busquedaStock(const FiltroBusquedaStock &filtro,
+    static CommandStatement busquedaStock(const Dialect &dialect, const FiltroBusquedaStock &filtro,
                                           const QDate &hoy = QDate::currentDate());
 
     // A quantity bound of the stock search: the number typed ("." as the

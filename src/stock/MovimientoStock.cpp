@@ -3,10 +3,12 @@
 #include "data/DatabaseConnection.h"
 #include "core/Estado.h"
 #include "data/Recordset.h"
+#include "data/RowLocks.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 
 #include <QDate>
+#include <QMap>
 
 #include <cmath>
 
@@ -210,6 +212,18 @@ public:
         return false;
     }
 
+    // Rows taken ahead of their changes (RowLocks.h).
+    bool lockInKeyOrder(const QString &table, const QString &key, const QList<int> &ids,
+                        const QString &condition = {}, const QVariantList &conditionValues = {})
+    {
+        return lockRowsInKeyOrder(m_db, table, key, ids, condition, conditionValues) || fail();
+    }
+
+    bool lockLots(const QList<int> &lotIds)
+    {
+        return lockInKeyOrder(QStringLiteral("lotes"), QStringLiteral("LotId"), lotIds);
+    }
+
     // Give-backs skip a lot that no longer exists.
     bool giveBackToLot(const QVariant &lotId, double quantity)
     {
@@ -363,6 +377,50 @@ ResultadoStock MovimientoStock::inTransaction(const std::function<bool(Steps &)>
     return steps.result;
 }
 
+ResultadoStock MovimientoStock::tomarEnOrden(const FilasStock &filas)
+{
+    if (m_connection.dialect().rowLockClause().isEmpty())
+        return {};
+    return inTransaction([&](Steps &s) {
+        // Each total once, created when any line creates it.
+        QMap<std::pair<int, int>, bool> totales;
+        for (const FilasStock::Total &total : filas.totales) {
+            if (total.depId != 0)
+                totales[{total.depId, total.proId}] |= total.crear;
+        }
+        for (auto it = totales.cbegin(); it != totales.cend();) {
+            const int depId = it.key().first;
+            QList<int> productos;
+            bool crea = false;
+            auto fin = it;
+            for (; fin != totales.cend() && fin.key().first == depId; ++fin) {
+                productos.append(fin.key().second);
+                crea = crea || fin.value();
+            }
+            if (!crea) {
+                if (!s.lockInKeyOrder(QStringLiteral("depositos_productos"),
+                                      QStringLiteral("ProId"), productos,
+                                      QStringLiteral("DepId = ?"), {depId}))
+                    return false;
+            } else {
+                // An insert-or-update of nothing takes a total, missing or not, without
+                // holding the gap around a missing one as a locking read would.
+                for (; it != fin; ++it) {
+                    const bool taken = it.value()
+                        ? s.addToWarehouse(depId, it.key().second, 0.0, MissingRow::Create)
+                        : s.lockInKeyOrder(QStringLiteral("depositos_productos"),
+                                           QStringLiteral("ProId"), {it.key().second},
+                                           QStringLiteral("DepId = ?"), {depId});
+                    if (!taken)
+                        return false;
+                }
+            }
+            it = fin;
+        }
+        return s.lockLots(filas.lotes);
+    });
+}
+
 ResultadoStock MovimientoStock::altaCompra(int facId, const LineaStock &linea)
 {
     return inTransaction([&](Steps &s) {
@@ -492,6 +550,22 @@ ResultadoStock MovimientoStock::anularRemito(int remId)
                                    "WHERE RemId = ? AND RemProBajaStock <> 0 ORDER BY ProId"),
                     {remId}, lines))
             return false;
+        // The lines give back to their lots and take out of the other lots
+        // of their automatic entries: all of those are taken first, as every
+        // save takes them, before the lines.
+        Recordset entries;
+        if (!s.read(QStringLiteral("SELECT fp.LotId FROM facturas f "
+                                   "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
+                                   "WHERE f.RemId = ? AND fp.FacProAltaStock <> 0"),
+                    {remId}, entries))
+            return false;
+        QList<int> lots;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+            lots.append(lines.value(1).toInt());
+        for (entries.moveFirst(); !entries.eof(); entries.moveNext())
+            lots.append(entries.value(0).toInt());
+        if (!s.lockLots(lots))
+            return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             const int proId = lines.value(0).toInt();
             if (!s.claim(QStringLiteral("UPDATE remitos_productos SET RemProBajaStock = 0 "
@@ -514,6 +588,12 @@ ResultadoStock MovimientoStock::quitarCompra(int facId)
         if (!s.read(QStringLiteral("SELECT ProId, LotId, FacProCantidad FROM facturas_productos "
                                    "WHERE FacId = ? AND FacProAltaStock <> 0 ORDER BY ProId"),
                     {facId}, lines))
+            return false;
+        // The lots first, as every save takes them, before the lines.
+        QList<int> lots;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+            lots.append(lines.value(1).toInt());
+        if (!s.lockLots(lots))
             return false;
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             const int proId = lines.value(0).toInt();

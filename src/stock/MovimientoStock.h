@@ -6,6 +6,7 @@
 
 #include "data/Recordset.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,19 @@ struct LineaStock {
     int proId = 0;
     int lotId = 0;
     double cantidad = 0.0;
+};
+
+// The warehouse totals and lots that the lines of one save are about to
+// change, for MovimientoStock::tomarEnOrden().
+struct FilasStock {
+    struct Total {
+        int depId = 0;
+        int proId = 0;
+        // A total the movement creates when missing (into a warehouse).
+        bool crear = false;
+    };
+    QList<Total> totales;
+    QList<int> lotes;
 };
 
 // What a movement did. When it did not succeed its changes are undone and the
@@ -58,6 +72,15 @@ public:
 
     // The setting "Si" (exactly) of the single-lot mode.
     static bool loteUnicoActivo();
+
+    // Takes the rows of the totals and lots before the first line of a save
+    // moves: the totals first, then the lots, each in ascending key order, so
+    // that two saves sharing some of them wait for each other instead of
+    // deadlocking. A total to be created is created here, empty. Where the
+    // transaction holds the whole database already nothing is sent.
+    // Annulments and deletions, which change lots only, take them the same
+    // way before they claim their lines.
+    ResultadoStock tomarEnOrden(const FilasStock &filas);
 
     // Purchase line, new or added to a stored purchase: into the warehouse the
     // purchase was stored with (its total created when missing) and into the lot.

@@ -144,7 +144,8 @@ void frmBusquedaLotes::mostrarLista(const std::optional<int> &catId,
 {
     m_productosModel->setRecordset(Recordset());
     CerrarRecordset(m_productos);
-    const CommandStatement lista = FiltroStock::listaProductos(catId, ubicacion);
+    const CommandStatement lista
+        = FiltroStock::listaProductos(ConexionPrincipal()->dialect(), catId, ubicacion);
     AbrirRecordset(lista.sql, m_productos, lista.values);
     m_listaCategoria = catId;
     m_listaUbicacion = ubicacion;
@@ -250,7 +251,8 @@ void frmBusquedaLotes::cmdImprimirResumido_Click()
         return;
     Command &stock = dtrAdedi().command(QStringLiteral("Stock"));
     stock.close();
-    if (!stock.setStatement(FiltroStock::resumenLotes(m_listaCategoria, m_listaUbicacion))
+    if (!stock.setStatement(FiltroStock::resumenLotes(ConexionPrincipal()->dialect(),
+                                                      m_listaCategoria, m_listaUbicacion))
         || !stock.open()) {
         MostrarError(0, stock.lastErrorText());
         return;

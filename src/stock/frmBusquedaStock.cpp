@@ -150,7 +150,8 @@ void frmBusquedaStock::cmdBuscar_Click()
     unbind(ui->dtgStock);
     Command &stock = comando("Stock");
     stock.close();
-    if (!stock.setStatement(FiltroStock::busquedaStock(*filtro)) || !stock.open()) {
+    if (!stock.setStatement(FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), *filtro))
+        || !stock.open()) {
         MostrarError(0, stock.lastErrorText());
         return;
     }

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <functional>
+
 using namespace pexalo;
 using pexalo::test::TestEngine;
 
@@ -68,6 +70,16 @@ QString cifra(const CommandStatement &statement)
     if (!ConexionPrincipal()->execute(statement.sql, statement.values, &rs).ok)
         return QStringLiteral("error");
     return textoCifra(rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant(), QLocale::c());
+}
+
+// The figure the form shows: summed over the rows the list read.
+QString cifraDeFilas(const CommandStatement &statement,
+                     const std::function<QVariant(const Recordset &)> &sumar)
+{
+    Recordset rs;
+    if (!ConexionPrincipal()->execute(statement.sql, statement.values, &rs).ok)
+        return QStringLiteral("error");
+    return textoCifra(sumar(rs), QLocale::c());
 }
 
 const QVariant sinFiltro;
@@ -213,6 +225,11 @@ private slots:
                        {"CtaConcepto", "EmpNombreFantasia", "TipDocDescripcion", "NroDoc"}),
                  conceptos);
         QCOMPARE(cifra(ConsultasCuenta::cifraMovimientos(cuenta, f)), figura);
+        QCOMPARE(cifraDeFilas(ConsultasCuenta::movimientos(cuenta, f),
+                              [cuenta](const Recordset &rs) {
+                                  return ConsultasCuenta::sumarMovimientos(cuenta, rs);
+                              }),
+                 figura);
     }
 
     void pendientes_data()
@@ -270,6 +287,8 @@ private slots:
                        {"EmpNombreFantasia", numero, "Importe"}),
                  documentos);
         QCOMPARE(cifra(ConsultasCuenta::saldoPendientes(cuenta, f)), saldo);
+        QCOMPARE(cifraDeFilas(ConsultasCuenta::pendientes(cuenta, f), ConsultasCuenta::sumarPendientes),
+                 saldo);
 
         // The report's levels: only contacts with a listed document, each
         // with its own documents.

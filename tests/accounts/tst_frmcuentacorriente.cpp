@@ -369,13 +369,13 @@ private slots:
                  QStringLiteral("Amount"));
 
         frmCuentaCorriente proveedores(frmCuentaCorriente::Vista::Movimientos, Cuenta::Proveedores);
-        QCOMPARE(proveedores.windowTitle(), QStringLiteral("Current account - Pexalo"));
+        QCOMPARE(proveedores.windowTitle(), QStringLiteral("Account statement - Pexalo"));
         QCOMPARE(proveedores.findChild<QLabel *>(QStringLiteral("lblCifra"))->text(),
                  QStringLiteral("Total:"));
         QVERIFY(proveedores.findChild<QLabel *>(QStringLiteral("lblTotal")));
 
         frmBuscarCuentaCorriente dialogo;
-        QCOMPARE(dialogo.windowTitle(), QStringLiteral("Search current accounts - Pexalo"));
+        QCOMPARE(dialogo.windowTitle(), QStringLiteral("Search account statements - Pexalo"));
         QCOMPARE(dialogo.findChild<QLabel *>(QStringLiteral("lblLabels_0"))->text(),
                  QStringLiteral("Contact:"));
         QCOMPARE(dialogo.findChild<QToolButton *>(QStringLiteral("cmdBuscarProveedor"))->toolTip(),

@@ -1,6 +1,7 @@
 // Start-up: settings and their defaults, the data folder, templates, data
 // sources, the login's outcome and the automatic backup.
 #include "support/RecordingMessageSink.h"
+#include "support/OwnProcess.h"
 #include "support/TestEnvironment.h"
 
 #include "core/AperturaBaseDatos.h"
@@ -21,6 +22,9 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <pwd.h>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -102,6 +106,34 @@ StartupRun runStartup(const QString &login = QStringLiteral("admin"))
     setProgramExitHandler({});
     setReopenFailureHandler({});
     return run;
+}
+
+// File permissions do not bind root: as root, the row runs again in a
+// program of its own as the unprivileged user "nobody". The test program and
+// the files it reads beside itself are copied where that user may read them.
+void runRowAsUnprivilegedUser()
+{
+    const passwd *nobody = getpwnam("nobody");
+    QVERIFY2(nobody, "no user nobody");
+    QTemporaryDir folder(QStringLiteral("/tmp/pexalo-nobody-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QFileDevice::Permissions readable = QFile::ReadOwner | QFile::WriteOwner
+        | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(folder.path(), readable));
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString program = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QVERIFY(QFile::setPermissions(program, readable));
+    for (const QString &file : programFolder.entryList(
+             {QStringLiteral("*.db"), QStringLiteral("*.dotx"), QStringLiteral("*.gif")}, QDir::Files)) {
+        QVERIFY(QFile::copy(programFolder.filePath(file), folder.filePath(file)));
+        QVERIFY(QFile::setPermissions(folder.filePath(file), readable));
+    }
+    pexalo::test::runRowInOwnProcess(
+        program, {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                  QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                  QStringLiteral("--")});
 }
 
 } // namespace
@@ -260,8 +292,10 @@ private slots:
         QFETCH(bool, readOnly);
         QFETCH(QString, message);
         QFETCH(QString, named);
-        if (readOnly && osUserName() == QLatin1String("root"))
-            QSKIP("File permissions do not bind root.");
+        if (readOnly && osUserName() == QLatin1String("root")) {
+            runRowAsUnprivilegedUser();
+            return;
+        }
         const QString folder = pexalo::test::testRoot() + QStringLiteral("/datos");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);

@@ -1,8 +1,9 @@
 // The installed program: `cmake --install` into a fresh prefix, then the
-// installed executable started by its command in the prefix's bin folder,
-// from another folder, on a fresh home and settings, with the start-up check
-// (--comprobar-inicio). It must find every file of its own beside the
-// installed executable, and say so when one is missing.
+// installed executable started by its command in the prefix's bin folder (or
+// by a copy of that link put elsewhere, as onto a PATH), from another folder,
+// on a fresh home and settings, with the start-up check (--comprobar-inicio).
+// It must find every file of its own beside the installed executable, and say
+// so when one is missing.
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -43,35 +44,27 @@ Run runProgram(const QString &program, const QStringList &arguments, const QStri
 class TestInstalacion : public QObject {
     Q_OBJECT
 
-    QString m_installed;
-
 private slots:
-    // One installation; each case starts a copy of it made of hard links, so
-    // that taking a file out of one copy leaves the others whole.
-    void initTestCase()
-    {
-        m_installed = pexalo::test::testRoot() + QStringLiteral("/installed");
-        const Run install = runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
-                                        QStringLiteral("--prefix"), m_installed},
-                                       pexalo::test::testRoot());
-        QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
-    }
-
+    // Each case installs into a prefix of its own, so that taking a file out
+    // of one leaves the others whole.
     void startsFromItsPrefix_data()
     {
         QTest::addColumn<QString>("removed"); // from the installed program's folder
+        QTest::addColumn<bool>("linkCopied"); // started by a copy of the link (cp -P)
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("complete") << QString() << 0;
-        QTest::newRow("without the translations") << QStringLiteral("lang.db") << 1;
-        QTest::newRow("without the empty database") << QStringLiteral("bd2000.db") << 1;
-        QTest::newRow("without a template") << QStringLiteral("presupuesto.dotx") << 1;
-        QTest::newRow("without the product picture") << QStringLiteral("producto.gif") << 1;
+        QTest::newRow("complete") << QString() << false << 0;
+        QTest::newRow("link copied onto the PATH") << QString() << true << 0;
+        QTest::newRow("without the translations") << QStringLiteral("lang.db") << false << 1;
+        QTest::newRow("without the empty database") << QStringLiteral("bd2000.db") << false << 1;
+        QTest::newRow("without a template") << QStringLiteral("presupuesto.dotx") << false << 1;
+        QTest::newRow("without the product picture") << QStringLiteral("producto.gif") << false
+                                                     << 1;
     }
 
     void startsFromItsPrefix()
     {
         QFETCH(QString, removed);
+        QFETCH(bool, linkCopied);
         QFETCH(int, exitCode);
         const QString root = pexalo::test::testRoot() + QLatin1Char('/')
             + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -79,11 +72,23 @@ private slots:
         const QString home = root + QStringLiteral("/home");
         QVERIFY(QDir().mkpath(home));
 
-        const Run copy = runProgram(QStringLiteral("cp"), {QStringLiteral("-al"), m_installed, prefix},
-                                    root);
-        QVERIFY2(copy.exitCode == 0, qPrintable(copy.errors));
+        const Run install = runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
+                                       {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
+                                        QStringLiteral("--prefix"), prefix},
+                                       root);
+        QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
         if (!removed.isEmpty())
             QVERIFY(QFile::remove(prefix + QStringLiteral("/lib/pexalo/") + removed));
+        QString command = prefix + QStringLiteral("/bin/pexalo");
+        if (linkCopied) {
+            const QString path = root + QStringLiteral("/path");
+            QVERIFY(QDir().mkpath(path));
+            const Run copy = runProgram(QStringLiteral("cp"), {QStringLiteral("-P"), command, path},
+                                        root);
+            QVERIFY2(copy.exitCode == 0, qPrintable(copy.errors));
+            command = path + QStringLiteral("/pexalo");
+            QVERIFY(QFileInfo(command).isSymLink());
+        }
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
@@ -91,7 +96,6 @@ private slots:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
         environment.insert(QStringLiteral("ODBCINI"), home + QStringLiteral("/.odbc.ini"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        const QString command = prefix + QStringLiteral("/bin/pexalo");
         // Twice: the first start lays out the data folder, the second uses it.
         for (int start = 1; start <= (exitCode == 0 ? 2 : 1); ++start) {
             const Run run = runProgram(command, {QStringLiteral("--comprobar-inicio")}, root,

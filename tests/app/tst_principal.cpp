@@ -497,7 +497,7 @@ private slots:
         QVERIFY(items > 40); // the menus were found at all
         // Forms reached from other forms rather than from the menus.
         for (const char *form : {"frmDetallePresupuesto", "frmDetalleFactura", "frmDetalleRemito",
-                                 "frmDetalleVenta", "dtrPresupuestos2"})
+                                 "frmDetalleVenta", "dtrPresupuestos2", "frmFiltrar"})
             QVERIFY2(FormRegistry::instance().isRegistered(QLatin1String(form)), form);
     }
 };

@@ -71,6 +71,12 @@ Document makeDocument(const QString &kind, double lotQuantity, double moved, dou
     const int second = insert("INSERT INTO productos (ProDescripcion) VALUES (?)", {QString("P%1b").arg(serial)}).toInt();
     doc.lotId = insert("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) VALUES (?, 1, 'L', ?)",
                        {first, lotQuantity}).toInt();
+    // The warehouse total beside the lot, which an annulment leaves as it is.
+    if (!ConexionPrincipal()
+             ->execute("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) VALUES (1, ?, ?)",
+                       {first, lotQuantity})
+             .ok)
+        qFatal("fixture insert failed: the warehouse total");
     doc.movementId = insert(QString("INSERT INTO %1 (CtaConcepto, CtaDebe, CtaHaber) VALUES ('Venta', 50, 0)").arg(t.account), {}).toInt();
     doc.id = insert(QString("INSERT INTO %1 (CtaId) VALUES (?)").arg(t.document), {doc.movementId}).toInt();
     if (!t.lines.isEmpty()) {
@@ -80,6 +86,15 @@ Document makeDocument(const QString &kind, double lotQuantity, double moved, dou
         insert(line, {doc.id, second, notMoved, 0, doc.lotId});
     }
     return doc;
+}
+
+// The warehouse total of a document's lot's product.
+double warehouseTotal(int lotId)
+{
+    return single("SELECT D.DepCantidad FROM depositos_productos D, lotes L WHERE L.LotId = ? "
+                  "AND D.ProId = L.ProId AND D.DepId = L.DepId",
+                  {lotId})
+        .toDouble();
 }
 
 } // namespace
@@ -139,6 +154,7 @@ private slots:
         QVERIFY(AnularDocumento(kind, doc.id));
         QVERIFY(AnularDocumento(kind, doc.id)); // the second one moves nothing
         QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), lotAfter);
+        QCOMPARE(warehouseTotal(doc.lotId), lotBefore);
         QCOMPARE(single(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.annulled, t.document, t.idColumn), {doc.id}).toInt(), 1);
         if (!t.lines.isEmpty()) {
             QCOMPARE(single(QString("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> 0").arg(t.lines, t.idColumn, t.moved),
@@ -182,6 +198,7 @@ private slots:
         QVERIFY(!sink.messages.isEmpty());
         QCOMPARE(shownInsideTheTransaction, 0);
         QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), 10.0);
+        QCOMPARE(warehouseTotal(doc.lotId), 10.0);
         QCOMPARE(single("SELECT VenAnulada FROM ventas WHERE VenId = ?", {doc.id}).toInt(), 0);
     }
 
@@ -199,71 +216,74 @@ private slots:
         QCOMPARE(ObtenerCantidadLote(other, lot), 0.0);
     }
 
-    void customerBalances_data() { test::addEngineRows(); }
-    void customerBalances()
-    {
-        ConexionPrincipal()->execute("DELETE FROM cuenta_corriente");
-        QCOMPARE(CalcularSaldoCliente(0, QString()), QStringLiteral("0"));
-        const auto movement = [](int customer, const QDate &date, double balance) {
-            return insert("INSERT INTO cuenta_corriente (EmpId, CtaFecha, CtaSaldo) VALUES (?, ?, ?)",
-                          {customer, date, balance}).toInt();
-        };
-        const int first = movement(1, QDate(2026, 3, 1), 100);
-        movement(2, QDate(2026, 3, 2), 40.5);
-        movement(1, QDate(2026, 3, 5), -30);
-        QCOMPARE(CalcularSaldoCliente(0, QString()), QStringLiteral("110.5"));
-        QCOMPARE(CalcularSaldoCliente(1, QString()), QStringLiteral("70"));
-        QCOMPARE(CalcularSaldoCliente(1, QStringLiteral("2/3/2026")), QStringLiteral("100"));
-        QCOMPARE(CalcularSaldoCliente(0, QStringLiteral("2026-03-02")), QStringLiteral("140.5"));
-        QCOMPARE(CalcularSaldoAcumulado(first), QStringLiteral("100"));
-    }
-
-    // Movements of 100 on 1 March 2026 and 40.5 on 2 March (two customers),
-    // and -30 on 5 March; the balance of all customers up to the date typed.
-    // A date that cannot be read is refused, never taken as no date at all.
+    // Movements of 100 on 1 March 2026 and 40.5 on 2 March (customers 1 and
+    // 2), and -30 on 5 March (customer 1); the balance of one customer (0:
+    // all of them) up to the date typed, or, for a row naming a movement,
+    // the balance accumulated up to that movement. A date that cannot be
+    // read is refused, never taken as no date at all.
     void customerBalanceUpToADate_data()
     {
         QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("movimientos");
+        QTest::addColumn<int>("cliente");
         QTest::addColumn<QString>("fecha");
+        QTest::addColumn<int>("hastaMovimiento"); // 1-based; 0: by customer and date
         QTest::addColumn<QString>("saldo"); // "refused": the call throws
         struct Row {
             const char *name;
+            int cliente;
             const char *fecha;
             const char *saldo;
+            int hastaMovimiento = 0;
+            bool movimientos = true;
         };
         const Row rows[] = {
-            {"no date", "", "110.5"},
-            {"ISO", "2026-03-02", "140.5"},
-            {"month first, two-digit year", "03-2-26", "140.5"},
-            {"month first without zero", "3-1-26", "100"},
-            {"day first", "2/3/2026", "140.5"},
-            {"day first, two-digit year", "5/3/26", "110.5"},
-            {"day first with dashes", "1-3-2026", "100"},
-            {"before every movement", "2026-02-28", "0"},
-            {"no such day", "2026-02-30", "refused"},
-            {"not a date", "mañana", "refused"},
-            {"a date and more", "2026-03-02 x", "refused"},
+            {"no movements at all", 0, "", "0", 0, false},
+            {"no date", 0, "", "110.5"},
+            {"one customer", 1, "", "70"},
+            {"one customer up to a date", 1, "2/3/2026", "100"},
+            {"ISO", 0, "2026-03-02", "140.5"},
+            {"month first, two-digit year", 0, "03-2-26", "140.5"},
+            {"month first without zero", 0, "3-1-26", "100"},
+            {"day first", 0, "2/3/2026", "140.5"},
+            {"day first, two-digit year", 0, "5/3/26", "110.5"},
+            {"day first with dashes", 0, "1-3-2026", "100"},
+            {"before every movement", 0, "2026-02-28", "0"},
+            {"no such day", 0, "2026-02-30", "refused"},
+            {"not a date", 0, "mañana", "refused"},
+            {"a date and more", 0, "2026-03-02 x", "refused"},
+            {"accumulated up to the first movement", 0, "", "100", 1},
         };
         for (const TestEngine &engine : test::testEngines()) {
             for (const Row &row : rows) {
                 QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
-                    << engine << QString::fromUtf8(row.fecha) << QString::fromLatin1(row.saldo);
+                    << engine << row.movimientos << row.cliente << QString::fromUtf8(row.fecha)
+                    << row.hastaMovimiento << QString::fromLatin1(row.saldo);
             }
         }
     }
     void customerBalanceUpToADate()
     {
+        QFETCH(bool, movimientos);
+        QFETCH(int, cliente);
         QFETCH(QString, fecha);
+        QFETCH(int, hastaMovimiento);
         QFETCH(QString, saldo);
         ConexionPrincipal()->execute("DELETE FROM cuenta_corriente");
-        for (const auto &[customer, date, balance] :
-             {std::tuple{1, QDate(2026, 3, 1), 100.0}, std::tuple{2, QDate(2026, 3, 2), 40.5},
-              std::tuple{1, QDate(2026, 3, 5), -30.0}})
-            insert("INSERT INTO cuenta_corriente (EmpId, CtaFecha, CtaSaldo) VALUES (?, ?, ?)",
-                   {customer, date, balance});
+        QList<int> ids;
+        if (movimientos) {
+            for (const auto &[customer, date, balance] :
+                 {std::tuple{1, QDate(2026, 3, 1), 100.0}, std::tuple{2, QDate(2026, 3, 2), 40.5},
+                  std::tuple{1, QDate(2026, 3, 5), -30.0}})
+                ids.append(insert("INSERT INTO cuenta_corriente (EmpId, CtaFecha, CtaSaldo) "
+                                  "VALUES (?, ?, ?)",
+                                  {customer, date, balance})
+                               .toInt());
+        }
         QString actual;
         try {
-            actual = CalcularSaldoCliente(0, fecha);
+            actual = hastaMovimiento > 0 ? CalcularSaldoAcumulado(ids.at(hastaMovimiento - 1))
+                                         : CalcularSaldoCliente(cliente, fecha);
         } catch (const std::invalid_argument &refused) {
             actual = QStringLiteral("refused");
             QVERIFY(QString::fromStdString(refused.what()).contains(fecha));

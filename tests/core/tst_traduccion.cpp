@@ -1,6 +1,8 @@
 // Translation: the look-up in lang.db, the form-translation routine, the
-// language dialog, the translation source with its generator, and the
-// lang.db the build puts beside the program.
+// language dialog, the translation source with its generator, the lang.db the
+// build puts beside the program, and the shipped sources against the glossary.
+#include "TranslationGlossary.h"
+
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -35,6 +38,7 @@ Q_DECLARE_METATYPE(pexalo::translations::TranslationRow)
 using namespace pexalo;
 using namespace pexalo::translations;
 using pexalo::test::RecordingMessageSink;
+namespace glossary = pexalo::test::glossary;
 
 namespace {
 
@@ -123,6 +127,65 @@ QStringList checkedOptions(const QWidget &dialog)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files);
+}
+
+// One group of the shipped sources: its texts and where each stands, by language.
+struct ShippedGroup {
+    QHash<int, QString> texts;
+    QHash<int, QString> places; // "file:line"
+};
+
+struct ShippedSources {
+    QMap<int, ShippedGroup> groups;
+    QString error;
+};
+
+// Every .tsv of the translation folder, as the build reads it; read once.
+const ShippedSources &shippedSources()
+{
+    static const ShippedSources sources = [] {
+        ShippedSources read;
+        const QDir folder(QStringLiteral(PEXALO_TRANSLATION_SOURCES));
+        const QStringList names
+            = folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+        if (names.isEmpty())
+            read.error = QStringLiteral("no sources in ") + folder.path();
+        for (const QString &name : names) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                read.error += name + QStringLiteral(": ") + file.errorString() + u'\n';
+                continue;
+            }
+            const ParsedSource parsed = parseTranslationSource(file.readAll());
+            if (!parsed.ok()) {
+                read.error += QStringLiteral("%1:%2: %3\n").arg(name).arg(parsed.errorLine).arg(
+                    parsed.error);
+                continue;
+            }
+            for (const TranslationRow &row : parsed.rows) {
+                ShippedGroup &group = read.groups[row.grupo];
+                group.texts.insert(row.numero, row.texto);
+                group.places.insert(row.numero, QStringLiteral("%1:%2").arg(name).arg(row.line));
+            }
+        }
+        return read;
+    }();
+    return sources;
+}
+
+const char *languageName(int numero)
+{
+    static const char *const names[] = {"Español",  "English",          "Português",
+                                        "Français", "Italiano",         "Español (España)",
+                                        "Español (México)"};
+    return numero >= 1 && numero <= lastLanguage ? names[numero - 1] : "?";
+}
+
+QRegularExpression glossaryPattern(const QString &pattern)
+{
+    return QRegularExpression(pattern,
+                              QRegularExpression::CaseInsensitiveOption
+                                  | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 } // namespace
@@ -580,6 +643,85 @@ private slots:
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.contains(message),
                  qPrintable(errors));
         QCOMPARE(QFile::exists(folder + QStringLiteral("/lang.db")), exitCode == 0);
+    }
+
+    // Languages 6 and 7 may leave a text to the Spanish; the others may not.
+    void shippedGroupsHaveEveryFullLanguage_data()
+    {
+        QTest::addColumn<int>("numero");
+        for (int numero = 2; numero <= 5; ++numero)
+            QTest::newRow(languageName(numero)) << numero;
+    }
+    void shippedGroupsHaveEveryFullLanguage()
+    {
+        QFETCH(int, numero);
+        const ShippedSources &sources = shippedSources();
+        QVERIFY2(sources.error.isEmpty(), qPrintable(sources.error));
+        QStringList missing;
+        for (auto group = sources.groups.cbegin(); group != sources.groups.cend(); ++group) {
+            if (!group->texts.contains(numero))
+                missing.append(QStringLiteral("%1: group %2 \"%3\"")
+                                   .arg(group->places.value(1))
+                                   .arg(group.key())
+                                   .arg(group->texts.value(1)));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    }
+
+    // One row per rule and language of the glossary (TranslationGlossary.h).
+    void shippedTextsFollowTheGlossary_data()
+    {
+        QTest::addColumn<QString>("spanish");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("uses");
+        QTest::addColumn<QString>("avoids");
+        const auto addRows = [](const glossary::Rule &rule) {
+            for (const glossary::Term &term : rule.terms) {
+                QTest::addRow("%s, %s", rule.name, languageName(term.language))
+                    << QString::fromUtf8(rule.spanish) << int(term.language)
+                    << QString::fromUtf8(term.uses) << QString::fromUtf8(term.avoids);
+            }
+        };
+        for (const glossary::Rule &rule : glossary::terms)
+            addRows(rule);
+        for (const glossary::Rule &rule : glossary::typography)
+            addRows(rule);
+    }
+    void shippedTextsFollowTheGlossary()
+    {
+        QFETCH(QString, spanish);
+        QFETCH(int, numero);
+        QFETCH(QString, uses);
+        QFETCH(QString, avoids);
+        const ShippedSources &sources = shippedSources();
+        QVERIFY2(sources.error.isEmpty(), qPrintable(sources.error));
+        const QRegularExpression names = glossaryPattern(spanish);
+        const QRegularExpression required = glossaryPattern(uses);
+        const QRegularExpression refused = glossaryPattern(avoids);
+        QVERIFY2(names.isValid() && required.isValid() && refused.isValid(),
+                 "a pattern of the rule is not a valid regular expression");
+        const bool regional = numero > 5;
+        int named = 0;
+        QStringList faults;
+        for (auto group = sources.groups.cbegin(); group != sources.groups.cend(); ++group) {
+            const QString key = group->texts.value(1);
+            if (!names.match(key).hasMatch())
+                continue;
+            ++named;
+            // A full language without its row is the other test's fault.
+            if (!regional && !group->texts.contains(numero))
+                continue;
+            const QString text = group->texts.value(numero, key);
+            const QString place = group->places.value(numero, group->places.value(1));
+            if (!uses.isEmpty() && !required.match(text).hasMatch())
+                faults.append(QStringLiteral("%1: \"%2\" lacks /%3/ (Spanish \"%4\")")
+                                  .arg(place, text, uses, key));
+            if (!avoids.isEmpty() && refused.match(text).hasMatch())
+                faults.append(QStringLiteral("%1: \"%2\" uses /%3/ (Spanish \"%4\")")
+                                  .arg(place, text, avoids, key));
+        }
+        QVERIFY2(named > 0, "no shipped Spanish text matches the rule's Spanish pattern");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void builtLangDbHasAtencionInEveryLanguage()

@@ -1,6 +1,6 @@
 // The company database on every engine: its starting rows, every saved query
 // (each value landing in its own column), the views, and the uniqueness of
-// logins and descriptions without regard to letter case.
+// logins, descriptions and locations without regard to letter case.
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -9,6 +9,9 @@
 #include "data/SchemaInstaller.h"
 #include "data/StatementCatalogue.h"
 #include "data/TextSearch.h"
+#include "orders/CambioEstadoOrdenes.h"
+#include "orders/OrdenCompra.h"
+#include "stock/FiltroStock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,6 +25,11 @@
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
+
+namespace {
+// The warehouse of the lot whose location the folding rows search.
+constexpr int depositoUbicaciones = 9001;
+} // namespace
 
 namespace {
 
@@ -938,8 +946,10 @@ private slots:
     // The one rule of letter case and accents, on every engine: a text stored
     // as a category, then the same text typed otherwise. "same" is what the
     // login, the administrator confirmation and the checks for a repeated
-    // login or description see, and the unique index refuses; "found" is what
-    // every "contains" search finds.
+    // login or description see, and the unique index refuses, and what the
+    // purchase orders' state change sees of its user's login and the stock
+    // search and stock reports of a lot's location; "found" is what every
+    // "contains" search finds.
     void textComparedAsAUserExpects_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -1002,14 +1012,54 @@ private slots:
         EjecutarConsulta(QStringLiteral("categoria_insertar"), rs, {typed}, &ok);
         const bool refusedAsDuplicate = !ok && db.lastErrorKind() == ErrorKind::DuplicateKey;
         RUN(QStringLiteral("DELETE FROM categorias WHERE CatDescripcion IN (?, ?)"), {stored, typed});
-        QCOMPARE(QStringLiteral("same %1, found %2, refused as a repeat %3")
+
+        // A user of that login who may pass orders to "En trámite", who logs
+        // in as typed.
+        INSERT_KEY(usuId, QStringLiteral("INSERT INTO usuarios (UsuLogin, UsuDesactivado) VALUES (?, 0)"),
+                   {stored});
+        RUN(QStringLiteral("INSERT INTO usuarios_permisos (UsuId, ModId, PerId) VALUES (?, 2, 5)"),
+            {usuId});
+        QString failure;
+        const std::optional<int> stateChanger
+            = CambioEstadoOrdenes(db).procesadoPor(estados::enTramite, typed, &failure);
+        RUN(QStringLiteral("DELETE FROM usuarios_permisos WHERE UsuId = ?"), {usuId});
+        RUN(QStringLiteral("DELETE FROM usuarios WHERE UsuId = ?"), {usuId});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // A lot at that location, searched for at the location as typed.
+        INSERT_KEY(proId, QStringLiteral("INSERT INTO productos (ProDescripcion, ProDesactivado) VALUES (?, 0)"),
+                   {QStringLiteral("Producto de ubicación")});
+        RUN(QStringLiteral("INSERT INTO depositos (DepId, DepNombre, DepDesactivado) VALUES (?, ?, 0)"),
+            {depositoUbicaciones, QStringLiteral("Ubicaciones")});
+        INSERT_KEY(lotId, QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, "
+                                         "LotUbicacion) VALUES (?, ?, ?, ?, ?)"),
+                   {proId, depositoUbicaciones, QStringLiteral("U-1"), 5, stored});
+        FiltroBusquedaStock search;
+        search.ubicacion = typed;
+        CommandStatement atLocation = FiltroStock::busquedaStock(db.dialect(), search);
+        atLocation.sql += QStringLiteral(" AND L.LotId = ?");
+        atLocation.values.append(lotId);
+        Recordset lots;
+        const bool searched = db.execute(atLocation.sql, atLocation.values, &lots).ok;
+        RUN(QStringLiteral("DELETE FROM lotes WHERE LotId = ?"), {lotId});
+        RUN(QStringLiteral("DELETE FROM depositos WHERE DepId = ?"), {depositoUbicaciones});
+        RUN(QStringLiteral("DELETE FROM productos WHERE ProId = ?"), {proId});
+        QVERIFY2(searched, qPrintable(atLocation.sql));
+
+        QCOMPARE(QStringLiteral("same %1, found %2, refused as a repeat %3, state changer %4, "
+                                "lot at the location %5")
                      .arg(sameRows.value(0).value(0).toInt())
                      .arg(foundRows.value(0).value(0).toInt())
-                     .arg(refusedAsDuplicate),
-                 QStringLiteral("same %1, found %2, refused as a repeat %3")
+                     .arg(refusedAsDuplicate)
+                     .arg(stateChanger.has_value() && *stateChanger == usuId)
+                     .arg(lots.recordCount()),
+                 QStringLiteral("same %1, found %2, refused as a repeat %3, state changer %4, "
+                                "lot at the location %5")
                      .arg(same ? 1 : 0)
                      .arg(found ? 1 : 0)
-                     .arg(same));
+                     .arg(same)
+                     .arg(same)
+                     .arg(same ? 1 : 0));
     }
 
     // A text longer than its column is refused by every engine, by an update

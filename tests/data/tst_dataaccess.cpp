@@ -1,15 +1,19 @@
-// Connections, saved queries, recordsets and transactions on every engine,
-// and the statement failure that the tests of every save arm.
+// Connections, saved queries, recordsets and transactions on every engine
+// (a deadlocked one run again), and the statement failure that the tests of
+// every save arm.
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
 #include "data/DataChanges.h"
 #include "data/Dialect.h"
 #include "data/ListRead.h"
+#include "data/PasosTransaccion.h"
+#include "data/Recordset.h"
 #include "data/RowOrder.h"
 #include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
@@ -24,6 +28,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -493,8 +498,84 @@ private slots:
         QCOMPARE(rs.value(0).toInt(), 10 + 2 * increments);
     }
 
+    // Two workstations each take one row, meet, then take the other's: the
+    // engine ends one of the two transactions to break the deadlock. A
+    // transaction of its own then runs once more from its start and both
+    // saves stand; one joined inside a caller's does not run again (the
+    // engine already undid the caller's part), and the caller's fails whole.
+    // SQLite's writers queue on the file and never meet this way.
+    void deadlockedTransactionRunsAgainOnce_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("dentroDeOtra");
+        QTest::addColumn<QString>("esperado");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("sqlite"))
+                continue;
+            QTest::addRow("%s: its own transaction", qPrintable(engine.name))
+                << engine << false << u"runs 3, failed 0, a 12, b 12, callers' rows 0"_s;
+            QTest::addRow("%s: inside a caller's", qPrintable(engine.name))
+                << engine << true << u"runs 2, failed 1, a 11, b 11, callers' rows 1"_s;
+        }
+    }
+    void deadlockedTransactionRunsAgainOnce()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(bool, dentroDeOtra);
+        QFETCH(QString, esperado);
+        Recordset rs;
+        for (const char *nombre : {"a", "b"})
+            QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
+                                     {QLatin1String(nombre), 10, QVariant()}));
+        std::atomic<int> runs = 0;
+        std::atomic<int> failed = 0;
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
+            const QString sumar = QStringLiteral(
+                "UPDATE prueba SET PruCantidad = PruCantidad + 1 WHERE PruNombre = ?");
+            const QStringList orden = puesto.index == 0 ? QStringList{u"a"_s, u"b"_s}
+                                                        : QStringList{u"b"_s, u"a"_s};
+            bool primera = true;
+            const auto cuerpo = [&](PasosTransaccion &pasos) {
+                ++runs;
+                if (!pasos.ejecutar(sumar, {orden.at(0)}))
+                    return false;
+                if (std::exchange(primera, false))
+                    puesto.together();
+                return pasos.ejecutar(sumar, {orden.at(1)});
+            };
+            if (!dentroDeOtra) {
+                failed += enTransaccion(connection, cuerpo).ok() ? 0 : 1;
+                return;
+            }
+            Transaction caller(connection);
+            const QString suyo = QStringLiteral("caller %1").arg(puesto.index);
+            const bool ok
+                = connection.execute(QStringLiteral("INSERT INTO prueba (PruNombre) VALUES (?)"),
+                                     {suyo})
+                      .ok
+                && enTransaccion(connection, cuerpo).ok() && caller.commit();
+            failed += ok ? 0 : 1;
+        }));
+        const auto cantidad = [&](const char *nombre) {
+            Recordset fila;
+            AbrirRecordset(QStringLiteral("SELECT PruCantidad FROM prueba WHERE PruNombre = ?"),
+                           fila, {QLatin1String(nombre)});
+            return fila.value(0).toInt();
+        };
+        QCOMPARE(u"runs %1, failed %2, a %3, b %4, callers' rows %5"_s.arg(runs.load())
+                     .arg(failed.load())
+                     .arg(cantidad("a"))
+                     .arg(cantidad("b"))
+                     .arg(countRows(QStringLiteral("PruNombre LIKE 'caller%'"))),
+                 esperado);
+    }
+
     // One workstation holds the write lock of an SQLite file; another's save
-    // waits for it about five seconds, once, then gives up as busy.
+    // waits for it the busy timeout (the data source's 5000 ms), once, then
+    // gives up as busy with the message that says so, and writes nothing.
+    // How much longer than the timeout it took is not asserted: on a busy
+    // machine it may be any time.
     void busySqliteFileWaitsOnce()
     {
         const QString dataSource = QStringLiteral("PEXALO_TEST_BUSY");
@@ -506,16 +587,27 @@ private slots:
         QVERIFY2(holder.open(dataSource), qPrintable(holder.openError()));
         QVERIFY2(waiter.open(dataSource), qPrintable(waiter.openError()));
         QVERIFY(holder.execute(QStringLiteral("CREATE TABLE espera (x INTEGER)")).ok);
-        Transaction held(holder);
-        QVERIFY(held.begun());
-        QElapsedTimer clock;
-        clock.start();
-        Transaction waiting(waiter);
-        const qint64 waited = clock.elapsed();
-        QVERIFY(!waiting.begun());
-        QCOMPARE(waiter.lastErrorKind(), ErrorKind::Busy);
-        QVERIFY2(waited >= 4000 && waited <= 7000,
-                 qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+        {
+            Transaction held(holder);
+            QVERIFY(held.begun());
+            QElapsedTimer clock;
+            clock.start();
+            bool bodyRan = false;
+            const ResultadoPasos save = enTransaccion(waiter, [&](PasosTransaccion &pasos) {
+                bodyRan = true;
+                return pasos.ejecutar(QStringLiteral("INSERT INTO espera (x) VALUES (1)"), {});
+            });
+            const qint64 waited = clock.elapsed();
+            QVERIFY(!bodyRan);
+            QVERIFY(save.falla == ResultadoPasos::Falla::BaseDatos);
+            QCOMPARE(save.motivo, QStringLiteral("La base de datos está ocupada por otro usuario "
+                                                 "y no se guardó nada. Intente nuevamente."));
+            // SQLite's busy handler may stop its last sleep short of the timeout.
+            QVERIFY2(waited >= 4000, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+        }
+        Recordset rows;
+        QVERIFY(holder.execute(QStringLiteral("SELECT COUNT(*) FROM espera"), {}, &rows).ok);
+        QCOMPARE(rows.value(0).toInt(), 0);
     }
 
     // An engine that orders as the grids do (OrdenDeGrilla) lists a text

@@ -773,6 +773,11 @@ public:
         if (!comprobar)
             return;
         QCOMPARE(cifras(u"SELECT LotCantidad FROM lotes WHERE LotNumero = 'L-16'"_s), u"99"_s);
+        // The warehouse total stays as the return left it.
+        QCOMPARE(cifras(u"SELECT DepId, DepCantidad FROM depositos_productos d INNER JOIN "
+                        u"productos p ON p.ProId = d.ProId WHERE p.ProCodigo = 'P16' "
+                        u"ORDER BY DepId"_s),
+                 u"1|100"_s);
         QCOMPARE(deudores(), u"Clínica Este|100|261.60; Clínica Este|101|35.20; "
                              u"Farmacia Sur|102|0"_s);
         QCOMPARE(cifras(u"SELECT DevAnulada FROM ventas_devoluciones"_s), u"1"_s);
@@ -940,10 +945,12 @@ public:
         if (!textos.first().contains(descripcion(1)))
             textos.swapItemsAt(0, 1);
         // The VAT printed is the company's rate on the subtotal, whatever each
-        // line's own rate: 10 % of 240 although Producto 12 has none.
+        // line's own rate: 10 % of 240 although Producto 12 has none. Money
+        // with two decimals in the chosen language.
         for (const QString &parte : {u"Clínica Este"_s, u"RUC: 30-20"_s, u"Dirección: Calle 1"_s,
-                                     u"1 Producto 01 10 2 2"_s, u"1 Producto 12 0 24 24"_s,
-                                     descripcion(15), u"Subtotal 240 IVA 24 Total 264"_s})
+                                     u"1 Producto 01 10 2,00 2,00"_s,
+                                     u"1 Producto 12 0 24,00 24,00"_s, descripcion(15),
+                                     u"Subtotal 240,00 IVA 24,00 Total 264,00"_s})
             QVERIFY2(textos.first().contains(parte),
                      qPrintable(parte + u" not in: "_s + textos.first()));
         QVERIFY2(!textos.first().contains(descripcion(16)), qPrintable(textos.first()));
@@ -1146,23 +1153,15 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    pexalo::test::prepareTestEnvironment();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    pexalo::test::UnexpectedMessageSink unexpectedMessages;
-    pexalo::setMessageSink(&unexpectedMessages);
-    const QStringList arguments = app.arguments();
-    int result = 0;
-    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--puesto")) {
-        PuestoDeTrabajo puesto(arguments.at(2), arguments.at(3));
-        result = QTest::qExec(&puesto, QStringList{arguments.first()});
-    } else {
+    return pexalo::test::runTestProgram(argc, argv, [&](QApplication &app) {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--puesto")) {
+            PuestoDeTrabajo puesto(arguments.at(2), arguments.at(3));
+            return QTest::qExec(&puesto, QStringList{arguments.first()});
+        }
         TestDiaCompleto test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    pexalo::CerrarConexion();
-    pexalo::CerrarConexionSecundaria();
-    return result;
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "tst_diacompleto.moc"

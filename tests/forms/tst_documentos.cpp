@@ -16,6 +16,7 @@
 #include "core/FormRegistry.h"
 #include "data/StatementFailure.h"
 #include "forms/Controles.h"
+#include "data/DataChanges.h"
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 #include "forms/ListaDatos.h"
@@ -1027,8 +1028,9 @@ private slots:
             QVERIFY2(message.text.startsWith(u"Error número: "_s), qPrintable(message.text));
     }
 
-    // The window's activation reloads the lists, except right after the
-    // form's own modal dialog or a message box.
+    // The window's activation reloads the lists once this program changed
+    // data, except right after the form's own modal dialog or a message box;
+    // with nothing changed it reads nothing.
     void recargaAlActivar()
     {
         Documento form(TipoDocumento::Compra);
@@ -1038,16 +1040,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QEvent activacion(QEvent::ActivationChange);
         const auto activar = [&] { QCoreApplication::sendEvent(&form, &activacion); };
+        // Another window of the program commits a change.
+        const auto cambiarDatos = [] { announceDataChange(); };
         const int primera = form.actualizaciones;
         QCOMPARE(primera, 1); // the first activation only re-arms
         activar();
+        QCOMPARE(form.actualizaciones, 1);
+        cambiarDatos();
+        activar();
         QCOMPARE(form.actualizaciones, 2);
+        cambiarDatos();
         form.omitirProximaRecarga();
         activar();
         QCOMPARE(form.actualizaciones, 2);
         activar();
         QCOMPARE(form.actualizaciones, 3);
+        activar();
+        QCOMPARE(form.actualizaciones, 3);
         press(&form, 0);
+        cambiarDatos();
         press(&form, 2); // the required-data message
         QCOMPARE(sink.messages.size(), 1);
         activar();

@@ -1224,7 +1224,7 @@ private slots:
         QTest::newRow("Spanish of Spain") << sqlite << 6 << u"frmMantDepositos"_s
                                           << QStringList{u"Mantenimiento de Almacenes"_s,
                                                          u"Nombre:"_s, u"Nuevo"_s,
-                                                         u"Guardar los cambios"_s, u"Atrás"_s,
+                                                         u"Guardar los cambios"_s, u"Volver"_s,
                                                          u"LISTA DE ALMACENES"_s,
                                                          u"Código Nombre Dirección Desactivado"_s,
                                                          u"Desactivado:"_s,

@@ -49,23 +49,37 @@ const char *const relaciones =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
 
-// A template of the shape the company's own would have, written by hand.
-bool escribirPlantilla(const QString &ruta)
+// A template of the shape the company's own would have, written by hand:
+// the body given, or the one above.
+bool escribirPlantilla(const QString &ruta, const QByteArray &documento = cuerpo)
 {
     int codigo = 0;
     zip_t *zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!zip)
         return false;
-    for (const auto &[nombre, texto] : {std::pair{"[Content_Types].xml", tiposPlantilla},
-                                        std::pair{"_rels/.rels", relaciones},
-                                        std::pair{"word/document.xml", cuerpo}}) {
-        zip_source_t *fuente = zip_source_buffer(zip, texto, std::strlen(texto), 0);
+    // libzip reads the parts when the archive is closed.
+    const QList<std::pair<const char *, QByteArray>> partes{
+        {"[Content_Types].xml", QByteArray(tiposPlantilla)},
+        {"_rels/.rels", QByteArray(relaciones)},
+        {"word/document.xml", documento}};
+    for (const auto &[nombre, texto] : partes) {
+        zip_source_t *fuente = zip_source_buffer(zip, texto.constData(), zip_uint64_t(texto.size()), 0);
         if (!fuente || zip_file_add(zip, nombre, fuente, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(fuente);
             zip_discard(zip);
             return false;
         }
     }
     return zip_close(zip) == 0;
+}
+
+// A document whose body holds `contenido`, then a closing paragraph.
+QByteArray conCuerpo(const QString &contenido)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+           "<w:body>"
+        + contenido.toUtf8() + "<w:p/><w:sectPr/></w:body></w:document>";
 }
 
 struct Lectura {
@@ -108,6 +122,34 @@ struct Lectura {
         return filas;
     }
     int tablas() const { return int(documento.value(u"tables").toArray().size()); }
+
+    // The body's paragraphs, each run's text marked *bold* or /italic/, and
+    // the tables' cells, as one line: "p1 | p2 [c1,c2;c3,c4]".
+    QString resumen() const
+    {
+        QStringList parrafos;
+        for (const QJsonValue &parrafo : documento.value(u"paragraphs").toArray()) {
+            QString texto;
+            for (const QJsonValue &run : parrafo.toArray()) {
+                const QJsonArray partes = run.toArray();
+                QString parte = partes.at(0).toString();
+                if (partes.at(1).toBool())
+                    parte = u'*' + parte + u'*';
+                if (partes.at(2).toBool())
+                    parte = u'/' + parte + u'/';
+                texto += parte;
+            }
+            parrafos.append(texto);
+        }
+        QString resumen = parrafos.join(u" | "_s);
+        for (int t = 0; t < tablas(); ++t) {
+            QStringList filas;
+            for (const QStringList &fila : tabla(t))
+                filas.append(fila.join(u','));
+            resumen += u" ["_s + filas.join(u';') + u']';
+        }
+        return resumen;
+    }
 };
 
 // The document as python-docx reads it (the system's python, where the
@@ -185,6 +227,168 @@ private slots:
         QCOMPARE(lectura.runs(1), (QStringList{u"nuevo/"_s}));
         QCOMPARE(lectura.tabla(0),
                  (QList<QStringList>{{u"A & B <c> \"d\""_s, u"fija"_s}, {u"fila"_s, u""_s}}));
+    }
+
+    // The shapes word processors write bookmarks in, each filled with
+    // "valor" as the word processor would type it over the bookmark.
+    void formasDeMarcadores_data()
+    {
+        QTest::addColumn<QString>("contenido");
+        QTest::addColumn<QString>("leido");
+        const QString celdas = u"<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/>"
+                               u"<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>"_s;
+        const auto celda = [](const QString &texto) {
+            return u"<w:tc><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:tc>"_s.arg(texto);
+        };
+        const auto fila = [&](const QString &n) {
+            return u"<w:tr>"_s + celda(u"a"_s + n) + celda(u"b"_s + n) + celda(u"c"_s + n)
+                + u"</w:tr>"_s;
+        };
+        QTest::newRow("LibreOffice: two empty starts, the second with the end")
+            << u"<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Total: </w:t></w:r>"
+               u"<w:bookmarkStart w:id=\"6\" w:name=\"m\"/><w:bookmarkStart w:id=\"7\" "
+               u"w:name=\"m\"/><w:bookmarkEnd w:id=\"7\"/></w:p>"_s
+            << u"*Total: **valor* | "_s;
+        QTest::newRow("LibreOffice: two empty starts in an empty cell")
+            << celdas
+                + u"<w:tr><w:tc><w:p><w:pPr><w:rPr><w:i/></w:rPr></w:pPr><w:r><w:rPr/></w:r>"
+                  u"<w:bookmarkStart w:id=\"6\" w:name=\"m\"/><w:bookmarkStart w:id=\"7\" "
+                  u"w:name=\"m\"/><w:bookmarkEnd w:id=\"7\"/></w:p></w:tc>"_s
+                + celda(u"x"_s) + celda(u"y"_s) + u"</w:tr></w:tbl>"_s
+            << u" [valor,x,y]"_s;
+        QTest::newRow("the start with an end counts, wherever it is")
+            << u"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r><w:t>viejo</w:t></w:r>"
+               u"<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:bookmarkStart w:id=\"2\" "
+               u"w:name=\"m\"/><w:r><w:t>otro</w:t></w:r></w:p>"_s
+            << u"valor | otro | "_s;
+        QTest::newRow("starts without an end: the last, empty")
+            << u"<w:p><w:r><w:t>A</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"m\"/>"
+               u"<w:r><w:t>B</w:t></w:r><w:bookmarkStart w:id=\"2\" w:name=\"m\"/>"
+               u"<w:r><w:t>C</w:t></w:r></w:p>"_s
+            << u"ABvalorC | "_s;
+        QTest::newRow("overlapping bookmarks, paired by id")
+            << u"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"otro\"/><w:r><w:t>x</w:t></w:r>"
+               u"<w:bookmarkStart w:id=\"2\" w:name=\"m\"/><w:r><w:t>y</w:t></w:r>"
+               u"<w:bookmarkEnd w:id=\"1\"/><w:r><w:t>z</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>"
+               u"<w:r><w:t>!</w:t></w:r></w:p>"_s
+            << u"xvalor! | "_s;
+        QTest::newRow("start and end in different runs")
+            << u"<w:p><w:r><w:t xml:space=\"preserve\">Sr. </w:t></w:r>"
+               u"<w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r><w:rPr><w:i/></w:rPr>"
+               u"<w:t>Nom</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bre</w:t></w:r>"
+               u"<w:bookmarkEnd w:id=\"1\"/><w:r><w:t>.</w:t></w:r></w:p>"_s
+            << u"Sr. /valor/. | "_s;
+        QTest::newRow("start and end in different paragraphs")
+            << u"<w:p><w:r><w:t xml:space=\"preserve\">Uno </w:t></w:r>"
+               u"<w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r><w:t>dos</w:t></w:r></w:p>"
+               u"<w:p><w:r><w:t>tres</w:t></w:r></w:p><w:p><w:r><w:t>cuatro</w:t></w:r>"
+               u"<w:bookmarkEnd w:id=\"1\"/><w:r><w:t xml:space=\"preserve\"> cinco</w:t></w:r>"
+               u"</w:p>"_s
+            << u"Uno valor |  cinco | "_s;
+        QTest::newRow("Word: around whole paragraphs")
+            << u"<w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:p><w:r><w:t>Primero</w:t></w:r>"
+               u"</w:p><w:p><w:r><w:t>Segundo</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>"
+               u"<w:p><w:r><w:t>Fin</w:t></w:r></w:p>"_s
+            << u"valor | Fin | "_s;
+        QTest::newRow("Word: a paragraph with its mark")
+            << u"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r><w:t>Párrafo</w:t></w:r>"
+               u"</w:p><w:p><w:bookmarkEnd w:id=\"1\"/><w:r><w:t>Sigue</w:t></w:r></w:p>"_s
+            << u"valor | Sigue | "_s;
+        QTest::newRow("Word: around an empty paragraph")
+            << u"<w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:p><w:pPr><w:rPr><w:b/></w:rPr>"
+               u"</w:pPr></w:p><w:bookmarkEnd w:id=\"1\"/>"_s
+            << u"*valor* | "_s;
+        QTest::newRow("start and end in different cells")
+            << celdas
+                + u"<w:tr><w:tc><w:p><w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r><w:t>a</w:t>"
+                  u"</w:r></w:p></w:tc>"_s
+                + celda(u"b"_s)
+                + u"<w:tc><w:p><w:r><w:t>c</w:t></w:r><w:bookmarkEnd w:id=\"1\"/><w:r>"
+                  u"<w:t>d</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"_s
+            << u" [valor,,d]"_s;
+        QTest::newRow("table column, colFirst and colLast")
+            << celdas
+                + u"<w:tr>"_s + celda(u"a1"_s)
+                + u"<w:tc><w:bookmarkStart w:id=\"1\" w:name=\"m\" w:colFirst=\"1\" "
+                  u"w:colLast=\"1\"/><w:p><w:r><w:t>b1</w:t></w:r></w:p></w:tc>"_s
+                + celda(u"c1"_s) + u"</w:tr><w:tr>"_s + celda(u"a2"_s)
+                + u"<w:tc><w:p><w:r><w:t>b2</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/></w:tc>"_s
+                + celda(u"c2"_s) + u"</w:tr>"_s + fila(u"3"_s) + u"</w:tbl>"_s
+            << u" [a1,valor,c1;a2,,c2;a3,b3,c3]"_s;
+        QTest::newRow("table columns, the end between rows")
+            << celdas
+                + u"<w:tr><w:tc><w:p><w:bookmarkStart w:id=\"1\" w:name=\"m\" w:colFirst=\"0\" "
+                  u"w:colLast=\"1\"/><w:r><w:t>a1</w:t></w:r></w:p></w:tc>"_s
+                + celda(u"b1"_s) + celda(u"c1"_s) + u"</w:tr>"_s + fila(u"2"_s)
+                + u"<w:bookmarkEnd w:id=\"1\"/>"_s + fila(u"3"_s) + u"</w:tbl>"_s
+            << u" [valor,,c1;,,c2;a3,b3,c3]"_s;
+    }
+    void formasDeMarcadores()
+    {
+        QFETCH(QString, contenido);
+        QFETCH(QString, leido);
+        const QString plantilla = m_carpeta.filePath(u"forma.dotx"_s);
+        QVERIFY(escribirPlantilla(plantilla, conCuerpo(contenido)));
+        DocumentoWord documento;
+        QVERIFY2(documento.abrir(plantilla), qPrintable(documento.error()));
+        QVERIFY(documento.tieneMarcador(u"m"_s));
+        QVERIFY(documento.escribirEnMarcador(u"m"_s, u"valor"_s));
+        QCOMPARE(documento.errorDeMarcadores(), QString());
+        const QString destino = m_carpeta.filePath(u"forma.docx"_s);
+        QVERIFY2(documento.guardar(destino), qPrintable(documento.error()));
+        const Lectura lectura = leer(destino);
+        QVERIFY2(lectura.leido, qPrintable(lectura.error));
+        QCOMPARE(lectura.resumen(), leido);
+    }
+
+    // What cannot be filled is named, with the template, once each.
+    void marcadoresQueFaltan()
+    {
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        QVERIFY(!documento.tieneMarcador(u"txtTotal"_s));
+        QVERIFY(documento.escribirEnMarcador(u"txtIVA"_s, u"1"_s));
+        QCOMPARE(documento.errorDeMarcadores(), QString());
+        QVERIFY(!documento.escribirEnMarcador(u"txtTotal"_s, u"1"_s));
+        QVERIFY(!documento.escribirEnMarcador(u"txtTotal"_s, u"2"_s));
+        QCOMPARE(documento.errorDeMarcadores(),
+                 u"La plantilla %1 no tiene el marcador txtTotal."_s.arg(m_plantilla));
+        for (int i = 1; i <= 12; ++i)
+            documento.escribirEnMarcador(u"falta%1"_s.arg(i), QString());
+        QCOMPARE(documento.errorDeMarcadores(),
+                 u"La plantilla %1 no tiene los marcadores txtTotal, falta1, falta2, falta3, "
+                 u"falta4, falta5, falta6, falta7, falta8, falta9 y 3 más."_s.arg(m_plantilla));
+    }
+
+    // Characters XML 1.0 does not allow would make the document unreadable
+    // (the reader refuses it): they are dropped, the rest is kept.
+    void caracteresQueXmlNoAdmite_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("leido");
+        QTest::newRow("U+FFFE and U+FFFF") << u"a\uFFFEb\uFFFFc"_s << u"IVA: abc"_s;
+        QTest::newRow("unpaired high surrogate")
+            << u"a"_s + QChar(0xD83D) + u"b"_s << u"IVA: ab"_s;
+        QTest::newRow("unpaired low surrogate")
+            << u"a"_s + QChar(0xDE00) + u"b"_s << u"IVA: ab"_s;
+        QTest::newRow("NUL and other controls")
+            << u"a"_s + QChar(0) + u"b\x01\x1f\x7f"_s << u"IVA: ab\x7f"_s;
+        QTest::newRow("a pair and a tab kept") << u"\U0001F600\tx"_s << u"IVA: \U0001F600\tx"_s;
+        QTest::newRow("carriage returns as line breaks")
+            << u"uno\r\ndos\rtres"_s << u"IVA: uno\ndos\ntres"_s;
+    }
+    void caracteresQueXmlNoAdmite()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, leido);
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        QVERIFY(documento.escribirEnMarcador(u"txtIVA"_s, texto));
+        const QString destino = m_carpeta.filePath(u"caracteres.docx"_s);
+        QVERIFY(documento.guardar(destino));
+        const Lectura lectura = leer(destino);
+        QVERIFY2(lectura.leido, qPrintable(lectura.error));
+        QCOMPARE(lectura.parrafos().constFirst(), leido);
     }
 
     void tablaDeUnMarcadorSeBorra_data()
@@ -360,6 +564,48 @@ private slots:
         QVERIFY(copias.open(QIODevice::ReadOnly));
         QCOMPARE(copias.readAll().trimmed(), QByteArray("2"));
         QVERIFY(textoDePdf(registro).contains(u"IVA: 21,5 Ñandú"_s));
+    }
+
+    // The desktop's program for .docx files opens a stored document as a new
+    // untitled one only when it is LibreOffice; asked of the desktop's own
+    // configuration (here the test's).
+    void nuevoDocumentoDelEscritorio_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("LibreOffice by path")
+            << u"/opt/libreoffice7.6/program/soffice --writer %U"_s
+            << u"\"/opt/libreoffice7.6/program/soffice\" -n {archivo}"_s;
+        QTest::newRow("LibreOffice's launcher") << u"libreoffice --writer %U"_s
+                                                << u"\"libreoffice\" -n {archivo}"_s;
+        QTest::newRow("another word processor") << u"abiword %U"_s << QString();
+        QTest::newRow("no program for the type") << QString() << QString();
+    }
+    void nuevoDocumentoDelEscritorio()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QString, comando);
+        const QString aplicaciones
+            = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        const QString configuracion
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(aplicaciones) && QDir().mkpath(configuracion));
+        QFile entrada(aplicaciones + u"/procesador-prueba.desktop"_s);
+        QVERIFY(entrada.open(QIODevice::WriteOnly));
+        entrada.write("[Desktop Entry]\nType=Application\nName=Procesador\nExec=" + exec.toUtf8()
+                      + "\nMimeType=application/vnd.openxmlformats-officedocument."
+                        "wordprocessingml.document;\n\n[Desktop Action Nueva]\nExec=otro\n");
+        entrada.close();
+        QFile predeterminados(configuracion + u"/mimeapps.list"_s);
+        QVERIFY(predeterminados.open(QIODevice::WriteOnly));
+        if (!exec.isEmpty())
+            predeterminados.write("[Default Applications]\napplication/vnd.openxmlformats-"
+                                  "officedocument.wordprocessingml.document="
+                                  "procesador-prueba.desktop\n");
+        predeterminados.close();
+        if (exec.isEmpty())
+            QVERIFY(entrada.remove());
+        QCOMPARE(ComandosSalida::nuevoDocumentoDelEscritorio(), comando);
     }
 
     void imprimirFallaConMotivo_data()

@@ -76,6 +76,11 @@ private slots:
         excel.SetCell(QStringLiteral("primero"), QStringLiteral("C5"), true);
         excel.SetCell(QStringLiteral("después"), QStringLiteral("C5"));
         excel.SetCell(QStringLiteral("esquina"), QStringLiteral("$C$6:D7"));
+        excel.SetCell(u"a\uFFFEb\uFFFFc"_s, QStringLiteral("B8"));
+        excel.SetCell(u"a"_s + QChar(0xD83D) + u"b"_s + QChar(0xDE00) + u"c"_s,
+                      QStringLiteral("B9"));
+        excel.SetCell(u"a"_s + QChar(0) + u"b\x01\x1f\tc"_s, QStringLiteral("B10"));
+        excel.SetCell(u"\U0001F600 uno\ndos"_s, QStringLiteral("B11"));
 
         excel.Encuadrar(QStringLiteral("F2:F2"));
         excel.Encuadrar(QStringLiteral("F4:G5"));
@@ -139,6 +144,15 @@ private slots:
             << "C6" << QVariant(u"esquina"_s) << texto << false << "";
         QTest::newRow("only the first cell of the range")
             << "D7" << QVariant() << "" << false << "";
+        // Characters XML does not allow would make the whole workbook unreadable.
+        QTest::newRow("U+FFFE and U+FFFF dropped")
+            << "B8" << QVariant(u"abc"_s) << texto << false << "";
+        QTest::newRow("unpaired surrogates dropped")
+            << "B9" << QVariant(u"abc"_s) << texto << false << "";
+        QTest::newRow("NUL and controls dropped, tab kept")
+            << "B10" << QVariant(u"ab\tc"_s) << texto << false << "";
+        QTest::newRow("a pair and a line break kept")
+            << "B11" << QVariant(u"\U0001F600 uno\ndos"_s) << texto << false << "";
         QTest::newRow("the title, bold in its font")
             << "A1" << QVariant(u"TÍTULO"_s) << texto << true << "";
     }

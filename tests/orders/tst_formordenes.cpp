@@ -2,7 +2,7 @@
 // (its mode taken when it opens, the checks in one box, the price editor, the
 // authoriser's password, the lock of an authorised order, Atras, print), the
 // password dialog, the order list (colours, ticks, deletion, sums, search,
-// print options) and the state-change dialog.
+// print options), the state-change dialog and the state filter.
 #include "EntornoOrdenes.h"
 
 #include "support/FormDriver.h"
@@ -16,6 +16,7 @@
 #include "data/Conexiones.h"
 #include "data/StatementFailure.h"
 #include "orders/AlmacenOrdenes.h"
+#include "orders/frmFiltrar.h"
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
 #include "orders/frmProcesar.h"
@@ -137,7 +138,7 @@ struct Formulario {
 
     void llenar() const
     {
-        test::type(hijo<QLineEdit>(form.get(), "txtCantidad"), QStringLiteral("3,5"));
+        test::type(hijo<QLineEdit>(form.get(), "txtCantidad"), QStringLiteral("3.5"));
         hijo<QComboBox>(form.get(), "dtcUnidades")->setEditText(QStringLiteral("Caja"));
         hijo<QToolButton>(form.get(), "cmdBuscarProducto")->click();
         hijo<QComboBox>(form.get(), "dtcLugarDeEntrega")->setEditText(QStringLiteral("Oficina"));
@@ -237,6 +238,8 @@ private slots:
         estado().IdiomaActual = 1;
         FormRegistry &forms = FormRegistry::instance();
         forms.registerForm(QStringLiteral("frmOrden"), [] { return new frmOrden; });
+        forms.registerForm(QStringLiteral("frmOrdenes"), [] { return new frmOrdenes; });
+        forms.registerForm(QStringLiteral("frmFiltrar"), [] { return new frmFiltrar; });
         forms.registerForm(QStringLiteral("dtrOrden"),
                            [] { return reports::viewerOf(reports::dtrOrden()); });
         forms.registerForm(QStringLiteral("dtrOrdenes"),
@@ -255,7 +258,7 @@ private slots:
         // An order left open in entry asks whether to save it: not here.
         RecordingMessageSink cierre;
         cierre.answers = {MessageAnswer::No};
-        for (const char *name : {"frmOrden", "frmOrdenes"}) {
+        for (const char *name : {"frmFiltrar", "frmOrden", "frmOrdenes"}) {
             if (QWidget *open = FormRegistry::instance().openForm(QLatin1String(name)))
                 open->close();
         }
@@ -358,7 +361,7 @@ private slots:
             PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(), [&] {
                 QVERIFY(f.form->nuevaOrden());
                 QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtCantidad")->text(),
-                         QStringLiteral("3,5"));
+                         QStringLiteral("3.5"));
                 QCOMPARE(lineasDePrecios(f.form.get()).size(), 1);
                 QCOMPARE(comandos(f.form.get()), QStringLiteral("Guardar,G + N,Cancelar,Atras"));
                 f.press(QStringLiteral("Guardar"));
@@ -669,9 +672,10 @@ private slots:
         QCOMPARE(test::filas(QStringLiteral("SELECT COUNT(*) FROM ordenes")), QStringLiteral("1"));
     }
 
-    // Coming back to the form from another window reads its lists again: a
-    // requester permission and a cost centre added meanwhile are offered, and
-    // what the user chose stays chosen, a sector deactivated since included.
+    // Coming back to the form from another window after the program changed
+    // data reads its lists again: a requester permission and a cost centre
+    // added meanwhile are offered, and what the user chose stays chosen, a
+    // sector deactivated since included. With nothing changed it reads nothing.
     void listsReadAgainOnActivation()
     {
         Formulario f;
@@ -681,6 +685,13 @@ private slots:
             return QTest::qWaitForWindowActive(window);
         };
         QVERIFY(activar(f.form.get()));
+        QWidget otra;
+        {
+            StatementFailure cuenta(*ConexionPrincipal(), 1000);
+            QVERIFY(activar(&otra));
+            QVERIFY(activar(f.form.get()));
+            QCOMPARE(cuenta.statementsCounted(), 0);
+        }
         elegir(hijo<QComboBox>(f.form.get(), "dtcSectores"), QStringLiteral("Ventas"));
         elegir(hijo<QComboBox>(f.form.get(), "dtcSolicitantes"), QStringLiteral("Ana Solicitante"));
         hijo<QComboBox>(f.form.get(), "dtcUnidades")->setEditText(QStringLiteral("Caja"));
@@ -691,7 +702,6 @@ private slots:
                                               "VALUES (15, 2, 4)")));
         QVERIFY(test::ejecutar(QStringLiteral("UPDATE sectores SET SecDesactivado = 1 "
                                               "WHERE SecId = 2")));
-        QWidget otra;
         QVERIFY(activar(&otra));
         QVERIFY(activar(f.form.get()));
         QVERIFY(hijo<QComboBox>(f.form.get(), "dtcCentrosDeCosto")->findText(
@@ -1140,6 +1150,85 @@ private slots:
     }
 
     // ------------------------------------------------------------ languages
+
+    // The state filter, shown through the registry as nothing in the program
+    // shows it: the three states the list may show ("Anulada" is not
+    // offered), the first chosen; Filtrar shows the list with the orders of
+    // the chosen state, read anew, and closes; Atras only closes.
+    void stateFilter_data()
+    {
+        QTest::addColumn<QString>("antes");   // the list's view before; empty: not open
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("despues"); // the list's view and its rows; empty: not open
+        QTest::newRow("Pendiente, list not open")
+            << QString() << QStringLiteral("Pendiente") << QStringLiteral("cmdFiltrar")
+            << QStringLiteral("Pendiente: 1");
+        QTest::newRow("En trámite, list on another view")
+            << QStringLiteral("Pendiente") << QStringLiteral("En trámite")
+            << QStringLiteral("cmdFiltrar") << QStringLiteral("En trámite: 1");
+        QTest::newRow("Cumplida, list already on it, read anew")
+            << QStringLiteral("Cumplida") << QStringLiteral("Cumplida")
+            << QStringLiteral("cmdFiltrar") << QStringLiteral("Cumplida: 2");
+        QTest::newRow("Atras, list not open") << QString() << QStringLiteral("Cumplida")
+                                              << QStringLiteral("cmdAtras") << QString();
+        QTest::newRow("Atras, list on another view")
+            << QStringLiteral("Pendiente") << QStringLiteral("Cumplida")
+            << QStringLiteral("cmdAtras") << QStringLiteral("Pendiente: 1");
+    }
+    void stateFilter()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, elegido);
+        QFETCH(QString, boton);
+        QFETCH(QString, despues);
+        const auto enEstado = [](const QString &estado) {
+            const int ordId = guardada(ordenDePrueba());
+            QVERIFY(ordId > 0);
+            QVERIFY(ConexionPrincipal()
+                        ->execute(QStringLiteral("UPDATE ordenes SET OrdEstado = ? WHERE OrdId = ?"),
+                                  {estado, ordId})
+                        .ok);
+        };
+        for (const QString &estado : estados::todos)
+            enEstado(estado);
+        FormRegistry &forms = FormRegistry::instance();
+        const auto vista = [&forms] {
+            QWidget *lista = forms.openForm(QStringLiteral("frmOrdenes"));
+            return lista ? hijo<QComboBox>(lista, "cboEstado")->currentText() + QStringLiteral(": ")
+                    + QString::number(hijo<QTreeWidget>(lista, "grdLista")->topLevelItemCount())
+                         : QString();
+        };
+        if (!antes.isEmpty()) {
+            auto *lista = qobject_cast<frmOrdenes *>(forms.show(QStringLiteral("frmOrdenes")));
+            QVERIFY(lista);
+            elegir(hijo<QComboBox>(lista, "cboEstado"), antes);
+            QCOMPARE(vista(), antes + QStringLiteral(": 1"));
+            // A change the list has not read yet.
+            enEstado(estados::cumplida);
+        }
+
+        RecordingMessageSink sink;
+        QWidget *filtro = forms.show(QStringLiteral("frmFiltrar"));
+        QVERIFY(filtro);
+        QCOMPARE(filtro->windowTitle(), QStringLiteral("Filtrar - Pexalo"));
+        QCOMPARE(hijo<QLabel>(filtro, "lblFiltrarPor")->text(),
+                 QStringLiteral("Seleccione el Estado para Filtrar:"));
+        QComboBox *estadosFiltro = hijo<QComboBox>(filtro, "cboFiltrarPor");
+        QVERIFY(!estadosFiltro->isEditable());
+        QStringList ofrecidos;
+        for (int i = 0; i < estadosFiltro->count(); ++i)
+            ofrecidos.append(estadosFiltro->itemText(i));
+        QCOMPARE(ofrecidos, (QStringList{QStringLiteral("Pendiente"), QStringLiteral("En trámite"),
+                                         QStringLiteral("Cumplida")}));
+        QCOMPARE(estadosFiltro->currentText(), QStringLiteral("Pendiente"));
+        elegir(estadosFiltro, elegido);
+        hijo<QPushButton>(filtro, qPrintable(boton))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!forms.openForm(QStringLiteral("frmFiltrar")));
+        QCOMPARE(vista(), despues);
+        QCOMPARE(mensajes(sink), QString());
+    }
 
     // The captions, labels, command bar and headers that the order windows
     // translate; the texts they keep in Spanish stay so.

@@ -773,16 +773,15 @@ private slots:
         completa.secId = fijo::compras;
         completa.cenCosId = fijo::administracion;
         QTest::newRow("complete") << completa << QStringList{};
-        QTest::newRow("quantity with a comma") << [&] {
-            DatosOrden d = completa;
-            d.cantidad = QStringLiteral(" 2,5 ");
-            return d;
-        }() << QStringList{};
         const auto conCantidad = [&](const char *cantidad) {
             DatosOrden d = completa;
             d.cantidad = QString::fromLatin1(cantidad);
             return d;
         };
+        // "." is the decimal separator of every typed amount; a comma groups thousands.
+        QTest::newRow("quantity with a decimal comma")
+            << conCantidad(" 2,5 ") << QStringList{"La Cantidad debe ser un valor numérico."};
+        QTest::newRow("quantity with a thousands comma") << conCantidad("1,250") << QStringList{};
         QTest::newRow("quantity 0") << conCantidad("0")
                                     << QStringList{"La Cantidad debe ser mayor que cero."};
         QTest::newRow("quantity -1") << conCantidad("-1")
@@ -845,6 +844,31 @@ private slots:
                                       << QStringLiteral("El Precio debe ser un valor numérico.\n");
         QTest::newRow("complete") << DatosPrecio{QStringLiteral("12.50"), 1, "USD", "Contado"}
                                   << QString();
+        QTest::newRow("decimal comma") << DatosPrecio{QStringLiteral("12,50"), 1, "USD", "Contado"}
+                                       << QStringLiteral("El Precio debe ser un valor numérico.\n");
+        QTest::newRow("thousands comma")
+            << DatosPrecio{QStringLiteral("1,250"), 1, "USD", "Contado"} << QString();
+    }
+
+    // A typed quantity or price as the order stores it: "." as the decimal
+    // separator, as every typed amount of the program.
+    void typedNumber_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("numero"); // "none": not a number
+        QTest::newRow("decimal point") << QStringLiteral("2.5") << QStringLiteral("2.5");
+        QTest::newRow("blanks around") << QStringLiteral(" 7 ") << QStringLiteral("7");
+        QTest::newRow("thousands comma") << QStringLiteral("1,250") << QStringLiteral("1250");
+        QTest::newRow("decimal comma") << QStringLiteral("1,25") << QStringLiteral("none");
+        QTest::newRow("infinite") << QStringLiteral("inf") << QStringLiteral("none");
+        QTest::newRow("words") << QStringLiteral("doce") << QStringLiteral("none");
+    }
+    void typedNumber()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, numero);
+        const std::optional<double> leido = leerNumero(texto);
+        QCOMPARE(leido ? QString::number(*leido) : QStringLiteral("none"), numero);
     }
     void priceChecks()
     {

@@ -394,6 +394,9 @@ private slots:
         QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {todos.last().lote}),
                  u"10"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM lotes WHERE LotCantidad = 9"_s), u"15"_s);
+        // Warehouse totals stay as the return left them: 9 of each.
+        QCOMPARE(filas(u"SELECT COUNT(*), SUM(DepCantidad) FROM depositos_productos"_s),
+                 u"16|144"_s);
         QCOMPARE(filas(u"SELECT DevNumero, DevAnulada, C.CtaConcepto, C.CtaHaber FROM "
                        u"facturas_devoluciones D JOIN cuenta_corriente_proveedores C "
                        u"ON C.CtaId = D.CtaId ORDER BY D.DevId"_s),
@@ -405,6 +408,8 @@ private slots:
             tablasDevolucion);
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"320"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM lotes WHERE LotCantidad = 10"_s), u"16"_s);
+        QCOMPARE(filas(u"SELECT COUNT(*), SUM(DepCantidad) FROM depositos_productos"_s),
+                 u"16|144"_s);
         QVERIFY(AnularDocumento(db(), u"Devolución Compra"_s, d.devIds.first()));
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"320"_s);
     }

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <algorithm>
@@ -278,6 +279,32 @@ private slots:
         QCOMPARE(iguales, QStringList());
     }
 
+    void botonesMuestranSuTexto_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("idioma");
+        const char *const idiomas[] = {"Español", "English", "Português", "Français", "Italiano",
+                                       "Español (España)", "Español (México)"};
+        for (int idioma = 1; idioma <= 7; ++idioma)
+            QTest::newRow(idiomas[idioma - 1]) << testEngines().constFirst() << idioma;
+    }
+
+    // A caption longer than the Spanish ("Rechercher", "Supprimer") widens its
+    // button instead of being cut short.
+    void botonesMuestranSuTexto()
+    {
+        QFETCH(int, idioma);
+        estado().IdiomaActual = idioma;
+        const auto form = lista();
+        estado().IdiomaActual = 1;
+        QStringList cortados;
+        for (int index = 0; QAbstractButton *boton = commandButton(form.get(), index); ++index) {
+            if (boton->width() < boton->sizeHint().width())
+                cortados.append(boton->text());
+        }
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u", "_s)));
+    }
+
     void orden_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -381,6 +408,58 @@ private slots:
             press(form.get(), 3);
             QCOMPARE(numeros(*form), antes);
         }
+        QVERIFY(sink.messages.isEmpty());
+    }
+
+    // Back at the list after the program changed data (a purchase stored in
+    // its entry form), it reads what it shows again: the whole list, or the
+    // search shown. With nothing changed it reads nothing.
+    void alVolver_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QStringList>("despues");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: the whole list", qPrintable(engine.name))
+                << engine << QString() << QStringList{u"-"_s, u"100%"_s, u"2002"_s, u"A_1"_s, u"B-7"_s}
+                << QStringList{u"-"_s, u"100%"_s, u"2002"_s, u"A_1"_s, u"B-7"_s, u"Z-1"_s};
+            QTest::addRow("%s: a search", qPrintable(engine.name))
+                << engine << u"tornillo"_s << QStringList{u"A_1"_s}
+                << QStringList{u"A_1"_s, u"Z-1"_s};
+        }
+    }
+    void alVolver()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, despues);
+        const auto form = lista(busqueda);
+        if (!busqueda.isEmpty())
+            press(form.get(), 3);
+        QWidget otra;
+        const auto activar = [](QWidget *window) {
+            window->show();
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        const auto mostrados = [&form] {
+            QStringList shown = numeros(*form);
+            shown.sort();
+            return shown;
+        };
+        QVERIFY(activar(form.get()));
+        QSignalSpy leida(grilla(*form)->model(), &QAbstractItemModel::modelReset);
+        QVERIFY(activar(&otra));
+        QVERIFY(activar(form.get()));
+        QCOMPARE(leida.count(), 0);
+        QCOMPARE(mostrados(), antes);
+        QVERIFY(activar(&otra));
+        QVERIFY(compra(u"Contado"_s, u"Z-1"_s, QDate(2024, 4, 1), u"Tornillos finos"_s, 10,
+                       u"pepe"_s));
+        QVERIFY(activar(form.get()));
+        QCOMPARE(leida.count(), 1);
+        QCOMPARE(mostrados(), despues);
         QVERIFY(sink.messages.isEmpty());
     }
 

@@ -1,25 +1,27 @@
 // The purchase save and the document-save service on every engine: what a new
 // purchase and an edit write (lines, stock, supplier movements, the creditor
 // entry and its link), refusals that store nothing, a failure at each
-// statement leaving the database as it was, and two workstations saving
-// purchases of one product at once.
+// statement leaving the database as it was, two workstations saving
+// purchases of one product at once, and a purchase edited or deleted while a
+// receipt pays it or another workstation edits it.
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "purchases/DivisionDocumentos.h"
+#include "purchases/EliminacionCompra.h"
 #include "purchases/GuardadoCompra.h"
 #include "purchases/GuardadoDocumento.h"
+#include "receipts/ServicioRecibos.h"
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -80,6 +82,19 @@ Compra compra(const QString &tipo, int empId, const QList<LineaDocumento> &linea
     return c;
 }
 
+// A receipt of 10 from Norte paying the purchase.
+Recibo recibo(int facId, const QString &numero)
+{
+    Recibo r;
+    r.empId = norte;
+    r.numero = numero;
+    r.fecha = QDate(2025, 6, 5);
+    r.importe = u"10"_s;
+    r.docId = facId;
+    r.login = u"pepe"_s;
+    return r;
+}
+
 // What a stored purchase amounts to: its movements, its link to its summary,
 // its creditor entries and its lines.
 QString estadoCompra(int facId)
@@ -107,22 +122,6 @@ QString cantidades(const Productos &p)
                  {p.loteTornillo, p.loteClavo, p.loteExento})
         + u" / "_s
         + filas(u"SELECT ProId, DepCantidad FROM depositos_productos ORDER BY ProId"_s);
-}
-
-// Runs the work at once on two connections of their own, as two workstations do.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -609,12 +608,12 @@ private slots:
         QFETCH(TestEngine, engine);
         constexpr int porPuesto = 10;
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
         const int proId = p.tornillo;
         const int lotId = p.loteTornillo;
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Compra c = compra(u"Crédito"_s, norte,
                                   {linea(proId, u"Tornillo"_s, 10, 1.5, lotId)});
                 if (!GuardadoCompra(connection).guardar(c) || c.facId <= 0)
@@ -630,6 +629,171 @@ private slots:
         QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lotId}), u"30"_s);
         QCOMPARE(filas(u"SELECT DepCantidad FROM depositos_productos WHERE ProId = ?"_s, {proId}),
                  u"30"_s);
+    }
+
+    // A receipt paying the purchase and, at the same moment on another
+    // workstation, its deletion or an edit, ten rounds. Either may come
+    // first; what must never be left is a live receipt for a purchase that
+    // is gone, or one linked to a movement the edit replaced (annulling it
+    // would give nothing back). The creditor entry is always the summary
+    // less the receipt.
+    void reciboYCambioALaVez_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("eliminar");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: deletion", qPrintable(engine.name)) << engine << true;
+            QTest::addRow("%s: edit", qPrintable(engine.name)) << engine << false;
+        }
+    }
+    void reciboYCambioALaVez()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(bool, eliminar);
+        constexpr int rondas = 10;
+        QList<int> compras;
+        for (int i = 0; i < rondas; ++i) {
+            compras.append(compraGuardada());
+            QVERIFY(compras.last() > 0);
+        }
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            for (int i = 0; i < rondas; ++i) {
+                const int facId = compras.at(i);
+                puesto.together();
+                if (puesto.index == 0) {
+                    Recibo r = recibo(facId, u"R-%1"_s.arg(i));
+                    ServicioRecibos(puesto.connection, Cuenta::Proveedores).guardar(r);
+                } else if (eliminar) {
+                    eliminarCompra(puesto.connection, facId);
+                } else {
+                    Compra c = compra(u"Crédito"_s, norte,
+                                      {linea(p.tornillo, u"Tornillo"_s, 10, 6, p.loteTornillo)});
+                    c.facId = facId;
+                    c.lineas[0].movido = true;
+                    GuardadoCompra(puesto.connection).guardar(c);
+                }
+            }
+        }));
+        int mal = 0;
+        for (int i = 0; i < rondas; ++i) {
+            const QString ronda = filas(
+                u"SELECT (SELECT COUNT(*) FROM facturas WHERE FacId = ?), "
+                u"(SELECT COUNT(*) FROM recibos_proveedores WHERE RecNumero = ? "
+                u"AND RecAnulado = 0), "
+                u"(SELECT COUNT(*) FROM recibos_proveedores R INNER JOIN facturas F "
+                u"ON F.CtaId = R.CtaIdSobre WHERE R.RecNumero = ? AND F.FacId = ?), "
+                u"(SELECT COUNT(*) FROM acreedores A INNER JOIN cuenta_corriente_proveedores C "
+                u"ON C.FacId = A.FacId INNER JOIN facturas F ON F.CtaId = C.CtaId "
+                u"WHERE A.FacId = ? AND ABS(A.Importe - (C.CtaDebe - 10)) < 0.005), "
+                u"(SELECT COUNT(*) FROM acreedores WHERE FacId = ?)"_s,
+                {compras.at(i), u"R-%1"_s.arg(i), u"R-%1"_s.arg(i), compras.at(i), compras.at(i),
+                 compras.at(i)});
+            // Purchase, live receipt, receipt linked to its summary, creditor
+            // at the summary less the receipt, creditor entries: all of it
+            // paid, or (a deletion first) nothing of it left.
+            mal += ronda == u"1|1|1|1|1"_s || (eliminar && ronda == u"0|0|0|0|0"_s) ? 0 : 1;
+        }
+        const QStringList esperados = eliminar
+            ? QStringList{u"No es posible eliminar esta compra pues ya tiene un recibo de pago."_s,
+                          u"El documento elegido ya no existe o no es de este contacto. "
+                          u"No se guardó nada."_s}
+            : QStringList{
+                u"No es posible modificar esta compra pues ya tiene un recibo de pago."_s};
+        int otros = 0;
+        for (const QString &texto : std::as_const(mensajes.texts))
+            otros += esperados.contains(texto) ? 0 : 1;
+        QCOMPARE(u"wrong rounds %1, other messages %2"_s.arg(mal).arg(otros),
+                 u"wrong rounds 0, other messages 0"_s);
+        // A deletion and a receipt always refuse one another.
+        if (eliminar)
+            QCOMPARE(mensajes.texts.size(), rondas);
+    }
+
+    // Two workstations edit the same stored purchase at the same moment, ten
+    // rounds: both edits stand, one after the other, so the purchase keeps
+    // one set of movements and its creditor entry is the last summary.
+    void dosEdicionesALaVez_data() { addEngineRows(); }
+    void dosEdicionesALaVez()
+    {
+        QFETCH(TestEngine, engine);
+        constexpr int rondas = 10;
+        QList<int> compras;
+        for (int i = 0; i < rondas; ++i) {
+            compras.append(compraGuardada());
+            QVERIFY(compras.last() > 0);
+        }
+        std::atomic<int> fallidas = 0;
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            for (const int facId : std::as_const(compras)) {
+                puesto.together();
+                Compra c = compra(u"Crédito"_s, norte,
+                                  {linea(p.tornillo, u"Tornillo"_s, 10, 6 + puesto.index,
+                                         p.loteTornillo)});
+                c.facId = facId;
+                c.lineas[0].movido = true;
+                if (!GuardadoCompra(puesto.connection).guardar(c))
+                    ++fallidas;
+            }
+        }));
+        int mal = 0;
+        for (const int facId : std::as_const(compras)) {
+            // One line movement and one summary; the entry is the summary (66 or 77).
+            const QString compra = filas(
+                u"SELECT (SELECT COUNT(*) FROM cuenta_corriente_proveedores WHERE FacId = ?), "
+                u"(SELECT COUNT(*) FROM acreedores A INNER JOIN facturas F ON F.FacId = A.FacId "
+                u"INNER JOIN cuenta_corriente_proveedores C ON C.CtaId = F.CtaId "
+                u"WHERE A.FacId = ? AND ABS(A.Importe - C.CtaDebe) < 0.005 "
+                u"AND (ABS(C.CtaDebe - 66) < 0.005 OR ABS(C.CtaDebe - 77) < 0.005))"_s,
+                {facId, facId});
+            mal += compra == u"2|1"_s ? 0 : 1;
+        }
+        QCOMPARE(u"failed %1, wrong rounds %2, messages %3"_s.arg(fallidas.load())
+                     .arg(mal)
+                     .arg(mensajes.texts.size()),
+                 u"failed 0, wrong rounds 0, messages 0"_s);
+        // Both edits added no line: the stock the purchases brought stays.
+        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {p.loteTornillo}),
+                 QString::number(5 * rondas));
+    }
+
+    // A receipt whose paid movement is gone (an edit of old replaced it):
+    // annulling or deleting it cannot give its amount back, so it is
+    // refused, saying so, and nothing changes.
+    void reciboSinMovimientoPagado_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("borrar");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: annulment", qPrintable(engine.name)) << engine << false;
+            QTest::addRow("%s: deletion", qPrintable(engine.name)) << engine << true;
+        }
+    }
+    void reciboSinMovimientoPagado()
+    {
+        QFETCH(bool, borrar);
+        const int facId = compraGuardada();
+        QVERIFY(facId);
+        Recibo r = recibo(facId, u"R-1"_s);
+        ServicioRecibos servicio(db(), Cuenta::Proveedores);
+        QVERIFY(servicio.guardar(r));
+        QVERIFY(ejecutar(u"INSERT INTO cuenta_corriente_proveedores (CtaConcepto, CtaFecha, "
+                         u"CtaHaber, CtaDebe, FacId) VALUES ('Compra según Crédito número A-1', "
+                         u"?, 0, 55, ?)"_s,
+                         {QDate(2025, 6, 2), facId}));
+        const int nuevo = db().lastInsertId().toInt();
+        QVERIFY(ejecutar(u"DELETE FROM cuenta_corriente_proveedores WHERE CtaId = "
+                         u"(SELECT CtaId FROM facturas WHERE FacId = ?)"_s,
+                         {facId}));
+        QVERIFY(ejecutar(u"UPDATE facturas SET CtaId = ? WHERE FacId = ?"_s, {nuevo, facId}));
+        const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
+        sink.messages.clear();
+        QVERIFY(!(borrar ? servicio.eliminar(r.recId) : servicio.anular(r.recId)));
+        QCOMPARE(sink.texts(),
+                 QStringList{u"No se encuentra el movimiento que pagó este recibo, así que su "
+                             u"importe no puede devolverse. No se cambió nada."_s});
+        QVERIFY(snapshot(db(), schemaTables(db())) == antes);
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -92,6 +93,13 @@ class TestDetallePresupuesto : public QObject {
     Q_OBJECT
 
     RecordingMessageSink sink;
+    // What the desktop was asked to open.
+    QStringList abiertos;
+
+public slots:
+    void abrirEnElEscritorio(const QUrl &url) { abiertos.append(url.toLocalFile()); }
+
+private:
     QTemporaryDir carpetaBase;
     QTemporaryDir carpetaDocumentos;
     int tornillo = 0;
@@ -611,6 +619,80 @@ private slots:
                  QStringList{u"No se ha encontrado el documento del presupuesto %1."_s.arg(
                      QDir(carpetaDocumentos.path()).filePath(u"no-guardado.docx"_s))});
         QVERIFY(!QFile::exists(impreso));
+    }
+
+    // Modificar gives the user the stored document to edit without ever
+    // putting it at risk, and nothing the user edits is lost when the form
+    // closes: a new untitled document where the word processor allows it,
+    // otherwise a copy of its own in the quotes folder that nothing removes.
+    void modificar_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("copia");
+        const TestEngine engine = testEngines().first();
+        QTest::newRow("a new untitled document") << engine << u"{guion} -n {archivo}"_s << false;
+        QTest::newRow("no program that can: a lasting copy") << engine << QString() << true;
+        QTest::newRow("a program that does not start: a lasting copy")
+            << engine << u"no-hay-procesador-de-textos -n {archivo}"_s << true;
+    }
+    void modificar()
+    {
+        QFETCH(QString, comando);
+        QFETCH(bool, copia);
+        QTemporaryDir carpeta;
+        estado().CarpetaPresupuestos = carpeta.path();
+        const QString registro = carpeta.filePath(u"pedido"_s);
+        const QString guion = carpeta.filePath(u"procesador.sh"_s);
+        {
+            QFile archivo(guion);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" "
+                          + QFile::encodeName(registro) + "\n");
+        }
+        QFile::setPermissions(guion, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QDesktopServices::setUrlHandler(u"file"_s, this, "abrirEnElEscritorio");
+        abiertos.clear();
+        const int preId = guardado();
+        QVERIFY(preId);
+        const QString guardadoEn = carpeta.filePath(u"7.docx"_s);
+        {
+            auto form = std::make_unique<frmDetallePresupuesto>();
+            abrir(*form, preId);
+            form->salida = SalidaDocumentos(
+                ComandosSalida{QString(), QString(), QString(comando).replace(u"{guion}"_s, guion)});
+            press(form.get(), 2); // Guardar writes 7.docx
+            QVERIFY(QFile::exists(guardadoEn));
+            press(form.get(), 6); // Modificar
+            press(form.get(), 6); // and again
+            QCOMPARE(sink.texts(), QStringList());
+        }
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        const QDir copias(carpeta.filePath(u"Copias"_s));
+        if (!copia) {
+            QTRY_VERIFY(QFile::exists(registro));
+            QFile pedido(registro);
+            QVERIFY(pedido.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(pedido.readAll()), u"-n\n"_s + guardadoEn + u'\n');
+            QVERIFY(!copias.exists());
+            QCOMPARE(abiertos, QStringList());
+            return;
+        }
+        // Two copies, each opened; the form is gone, the copies stay.
+        const QStringList hechas = copias.entryList({u"7 copia *.docx"_s}, QDir::Files);
+        QCOMPARE(hechas.size(), 2);
+        abiertos.sort();
+        QStringList esperados{copias.filePath(hechas.at(0)), copias.filePath(hechas.at(1))};
+        esperados.sort();
+        QCOMPARE(abiertos, esperados);
+        QFile original(guardadoEn);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        for (const QString &hecha : hechas) {
+            QFile editada(copias.filePath(hecha));
+            QVERIFY(editada.open(QIODevice::ReadOnly));
+            QCOMPARE(editada.readAll(), original.readAll());
+            original.seek(0);
+        }
     }
 
     void titulo_data()

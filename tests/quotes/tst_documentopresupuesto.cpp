@@ -4,6 +4,7 @@
 // other-costs table removed only when no other cost is named and the
 // products table always kept, the validity or its absence, and the file
 // names a typed quote number may not make.
+#include "support/PlantillasPrueba.h"
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
@@ -116,16 +117,16 @@ private slots:
         QVERIFY(l.parrafos.contains(u"Presupuesto Nro. 0012"_s));
         QVERIFY(l.parrafos.contains(u"Estimado Acme"_s));
         for (const QString &texto : {u"Uno"_s, u"Dos"_s, u"Tres"_s, u"Saludos"_s, u"Pepe"_s,
-                                     u"Total productos: 25,5"_s,
-                                     u"Total otros costos: 150,5"_s,
+                                     u"Total productos: 25,50"_s,
+                                     u"Total otros costos: 150,50"_s,
                                      u"Plazo de vigencia de la oferta: 30 días"_s})
             QVERIFY2(l.parrafos.contains(texto), qPrintable(texto));
         QCOMPARE(l.tablas.size(), 2);
-        QCOMPARE(l.tablas[0].value(1), (QStringList{u"2"_s, u"Tornillo"_s, u"10,5"_s, u"21"_s}));
-        QCOMPARE(l.tablas[0].value(2), (QStringList{u"1,5"_s, QString(), u"3"_s, u"4,5"_s}));
+        QCOMPARE(l.tablas[0].value(1), (QStringList{u"2"_s, u"Tornillo"_s, u"10,50"_s, u"21,00"_s}));
+        QCOMPARE(l.tablas[0].value(2), (QStringList{u"1,5"_s, QString(), u"3,00"_s, u"4,50"_s}));
         QCOMPARE(l.tablas[0].value(3), (QStringList{QString(), QString(), QString(), QString()}));
-        QCOMPARE(l.tablas[1].mid(1), (QList<QStringList>{{QString(), u"100"_s, u"$"_s},
-                                                         {u"Flete"_s, u"50.5"_s, u"U$S"_s},
+        QCOMPARE(l.tablas[1].mid(1), (QList<QStringList>{{QString(), u"100,00"_s, u"$"_s},
+                                                         {u"Flete"_s, u"50,50"_s, u"U$S"_s},
                                                          {QString(), u"abc"_s, QString()}}));
     }
 
@@ -138,10 +139,11 @@ private slots:
         QTest::addColumn<int>("tablas");
         QTest::addColumn<QString>("totalProductos");
         QTest::addColumn<QString>("totalOtros");
-        QTest::addRow("no concept, amounts typed") << QString() << 3 << 1 << u"6"_s << u"0"_s;
-        QTest::addRow("a concept") << u"Flete"_s << 3 << 2 << u"6"_s << u"7"_s;
-        QTest::addRow("no lines") << QString() << 0 << 1 << u"0"_s << u"0"_s;
-        QTest::addRow("18 lines, 15 written") << u"Flete"_s << 18 << 2 << u"30"_s << u"7"_s;
+        QTest::addRow("no concept, amounts typed")
+            << QString() << 3 << 1 << u"6,00"_s << u"0,00"_s;
+        QTest::addRow("a concept") << u"Flete"_s << 3 << 2 << u"6,00"_s << u"7,00"_s;
+        QTest::addRow("no lines") << QString() << 0 << 1 << u"0,00"_s << u"0,00"_s;
+        QTest::addRow("18 lines, 15 written") << u"Flete"_s << 18 << 2 << u"30,00"_s << u"7,00"_s;
     }
     void tablas()
     {
@@ -184,12 +186,72 @@ private slots:
         QTest::addRow("backslash") << u"12\\3"_s << QString();
         QTest::addRow("parent") << u".."_s << QString();
         QTest::addRow("empty") << QString() << QString();
+        QTest::addRow("NUL, cutting the name short") << u"bd2000.db"_s + QChar(0) + u"x"_s
+                                                     << QString();
+        QTest::addRow("line break") << u"12\n3"_s << QString();
+        QTest::addRow("other control") << u"12\x1b"_s << QString();
+        QTest::addRow("C1 control") << u"12\u0085"_s << QString();
+        QTest::addRow("unpaired surrogate") << u"12"_s + QChar(0xD800) << QString();
+        QTest::addRow("letters beyond the basic plane") << u"N\u00BA 7 \U0001F4C4"_s
+                                                        << u"/q/N\u00BA 7 \U0001F4C4.docx"_s;
     }
     void ruta()
     {
         QFETCH(QString, numero);
         QFETCH(QString, ruta);
         QCOMPARE(DocumentoPresupuesto::ruta(u"/q"_s, numero).value_or(QString()), ruta);
+    }
+
+    // A template the company changed may lack a bookmark: one the quote
+    // fills gives no document (an earlier one stays as it was) and is named;
+    // the days' words and the other-costs table, only taken away, need none.
+    void plantillaIncompleta_data()
+    {
+        QTest::addColumn<QStringList>("quitados");
+        QTest::addColumn<bool>("conVigencia");
+        QTest::addColumn<QString>("falta");
+        QTest::addRow("greeting") << QStringList{u"txtSaludo"_s} << false
+                                  << u"el marcador txtSaludo"_s;
+        QTest::addRow("a written line's subtotal") << QStringList{u"txtSubTotal2"_s} << false
+                                                   << u"el marcador txtSubTotal2"_s;
+        QTest::addRow("validity, ticked") << QStringList{u"txtVigencia"_s} << true
+                                          << u"el marcador txtVigencia"_s;
+        QTest::addRow("validity, not ticked") << QStringList{u"txtVigencia"_s} << false
+                                              << QString();
+        QTest::addRow("the days' words") << QStringList{u"txtDias"_s} << false << QString();
+        QTest::addRow("other costs, none named") << QStringList{u"txtConcepto1"_s} << false
+                                                 << QString();
+        QTest::addRow("lines not written") << QStringList{u"txtCantidad3"_s} << false
+                                           << QString();
+    }
+    void plantillaIncompleta()
+    {
+        QFETCH(QStringList, quitados);
+        QFETCH(bool, conVigencia);
+        QFETCH(QString, falta);
+        const QString incompleta = carpeta.filePath(u"incompleta.dotx"_s);
+        QVERIFY(test::copiarSinMarcadores(plantilla, incompleta, quitados));
+        const QString destino = carpeta.filePath(u"0012.docx"_s);
+        {
+            QFile anterior(destino);
+            QVERIFY(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        DatosDocumentoPresupuesto d = datos();
+        d.conVigencia = conVigencia;
+        const std::optional<QString> error = DocumentoPresupuesto::generar(
+            incompleta, destino, d, {{2, u"A"_s, 1}, {1, u"B"_s, 3}});
+        if (falta.isEmpty()) {
+            QVERIFY2(!error, qPrintable(error.value_or(QString())));
+            QVERIFY2(leer(destino).error.isEmpty(), qPrintable(leer(destino).error));
+            return;
+        }
+        QCOMPARE(error.value_or(QString()),
+                 u"La plantilla %1 no tiene %2. No se escribió el documento del presupuesto."_s
+                     .arg(incompleta, falta));
+        QFile anterior(destino);
+        QVERIFY(anterior.open(QIODevice::ReadOnly));
+        QCOMPARE(anterior.readAll(), QByteArray("anterior"));
     }
 
     // A missing template writes nothing and says why.

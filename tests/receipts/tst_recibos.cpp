@@ -7,6 +7,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
@@ -16,16 +18,17 @@
 #include "receipts/ListaRecibos.h"
 #include "receipts/ServicioRecibos.h"
 #include "receipts/frmDetalleRecibo.h"
+#include "reports/ReportEngine.h"
+#include "reports/layouts/AccountLayouts.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -138,22 +141,6 @@ QString cifraProveedor(int facId)
 {
     return importe(
         valor(u"SELECT SUM(CtaDebe) FROM cuenta_corriente_proveedores WHERE FacId = ?"_s, {facId}));
-}
-
-// Runs the work at once on two connections of their own, as two workstations do.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -336,7 +323,10 @@ private slots:
         QCOMPARE(intento.recId, 0);
     }
 
-    // What one receipt writes, by side and current-account module.
+    // What one receipt writes, by side and current-account module. A customer
+    // receipt keeps no copy of the sale's number ("-"): it is read through the
+    // receipt's link; a supplier receipt keeps the purchase's, which its
+    // annulment reads.
     void savedReceiptRows_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -347,7 +337,7 @@ private slots:
             const char *e = qPrintable(engine.name);
             QTest::addRow("%s: customer", e)
                 << engine << clientes << true
-                << u"receipt 7 pepe A-1 linked / Documento A-1 100 0; Recibo sobre Crédito "
+                << u"receipt 7 pepe - linked / Documento A-1 100 0; Recibo sobre Crédito "
                    u"número A-1 30 0 / entry 70.00"_s;
             QTest::addRow("%s: supplier", e)
                 << engine << !clientes << true
@@ -355,7 +345,7 @@ private slots:
                    u"número A-1 30 0; Recibo sobre Crédito número A-1 0 30 / entry 70.00"_s;
             QTest::addRow("%s: customer, module off", e)
                 << engine << clientes << false
-                << u"receipt 7 pepe A-1 unlinked / Documento A-1 100 0 / entry 100.00"_s;
+                << u"receipt 7 pepe - unlinked / Documento A-1 100 0 / entry 100.00"_s;
             QTest::addRow("%s: supplier, module off", e)
                 << engine << !clientes << false
                 << u"receipt 7 pepe A-1 unlinked / Documento A-1 100 0 / entry 100.00"_s;
@@ -389,9 +379,10 @@ private slots:
         QVERIFY(fila.absolutePosition() > 0);
         const bool enlazado = fila.value(3).toInt() == fila.value(4).toInt()
             && !fila.value(5).isNull() && fila.value(5).toInt() == fila.value(6).toInt();
+        const QString copia = fila.value(2).toString();
         QString hechoTexto = u"receipt %1 %2 %3 %4"_s.arg(fila.value(0).toString(),
                                                          fila.value(1).toString(),
-                                                         fila.value(2).toString(),
+                                                         copia.isEmpty() ? u"-"_s : copia,
                                                          enlazado ? u"linked"_s : u"unlinked"_s);
         Recordset movs;
         QVERIFY(db().execute(u"SELECT CtaConcepto, CtaDebe, CtaHaber FROM %1 ORDER BY CtaId"_s.arg(
@@ -523,11 +514,11 @@ private slots:
         QFETCH(TestEngine, engine);
         const int venId = documentoCredito(clientes, u"A-1"_s, m_ana, 100);
         std::atomic<int> fallidos = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             ServicioRecibos servicio(connection, Cuenta::Clientes);
             for (int i = 0; i < 10; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Recibo hecho = recibo(m_ana, venId, u"1.10"_s);
                 if (!servicio.guardar(hecho))
                     ++fallidos;
@@ -616,6 +607,59 @@ private slots:
         }
         QCOMPARE(mostradas.join(u", "_s), filas);
         QCOMPARE(entrada(esCliente, docId), u"100.00"_s);
+    }
+
+    // The printed receipt lists: each receipt once; the paid document's number
+    // read through the receipt's link, so none once annulled, whatever
+    // documents were posted without a movement; "Anulado" as Si or No.
+    void printedListShowsThePaidDocumentAndYesNo_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("esCliente");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: customer", qPrintable(engine.name)) << engine << clientes;
+            QTest::addRow("%s: supplier", qPrintable(engine.name)) << engine << !clientes;
+        }
+    }
+    void printedListShowsThePaidDocumentAndYesNo()
+    {
+        QFETCH(bool, esCliente);
+        const int docId = documentoCredito(esCliente, u"A-1"_s, m_ana, 100);
+        QVERIFY(docId > 0);
+        const QString prefijo = esCliente ? u"Ven"_s : u"Fac"_s;
+        QVERIFY(ejecutar(u"INSERT INTO %1 (TipDocDescripcion, %2Numero, %2Fecha, EmpId, CtaId) "
+                         u"VALUES ('Contado', 'Z-9', ?, ?, 0)"_s.arg(
+                             esCliente ? u"ventas"_s : u"facturas"_s, prefijo),
+                         {QDate(2024, 3, 2), m_ana}));
+        ServicioRecibos servicio(db(), ladoDe(esCliente));
+        Recibo pagado = recibo(m_ana, docId, u"30"_s, u"R-1"_s);
+        Recibo anulado = recibo(m_ana, docId, u"20"_s, u"R-2"_s);
+        QVERIFY(servicio.guardar(pagado) && servicio.guardar(anulado));
+        QVERIFY(servicio.anular(anulado.recId));
+
+        const reports::ReportDefinition definicion
+            = esCliente ? reports::dtrRecibos() : reports::dtrRecibosProveedores();
+        const QString pdf = testRoot() + u"/recibos.pdf"_s;
+        QVERIFY(reports::renderToPdf(definicion.layout, definicion.data, pdf,
+                                     reports::ReportContext(QLocale(QLocale::Spanish), QLocale::c(),
+                                                            QDate(2025, 5, 7))));
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0);
+        QStringList recibos;
+        for (const QString &linea : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n')) {
+            const QString palabras = linea.simplified();
+            if (palabras.startsWith(u"R-"_s))
+                recibos.append(palabras.section(u' ', 0, 0) + u' '
+                               + (palabras.contains(u"A-1"_s)   ? u"A-1"_s
+                                  : palabras.contains(u"Z-9"_s) ? u"Z-9"_s
+                                                                : u"-"_s)
+                               + u' ' + (palabras.contains(u" Si "_s)   ? u"Si"_s
+                                         : palabras.contains(u" No "_s) ? u"No"_s
+                                                                        : u"1/0"_s));
+        }
+        recibos.sort();
+        QCOMPARE(recibos, (QStringList{u"R-1 A-1 No"_s, u"R-2 - Si"_s}));
     }
 
     // A double click on a receipt prints its side's list.
@@ -755,5 +799,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecibos)
+PEXALO_TEST_MAIN(TestRecibos)
 #include "tst_recibos.moc"

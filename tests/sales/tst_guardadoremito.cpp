@@ -7,6 +7,7 @@
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
@@ -14,12 +15,9 @@
 #include "sales/GuardadoRemito.h"
 #include "sales/ListaRemitos.h"
 
-#include <QMutex>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -58,41 +56,6 @@ LineaDocumento linea(int proId, const QString &descripcion, double precio, doubl
     l.otroLote = otroLote;
     return l;
 }
-
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
-}
-
-// Counts the messages of two workstations, which show them from their threads.
-class MensajesDeDosPuestos : public MessageSink {
-public:
-    MensajesDeDosPuestos() { m_anterior = setMessageSink(this); }
-    ~MensajesDeDosPuestos() override { setMessageSink(m_anterior); }
-
-    MessageAnswer show(const Message &message) override
-    {
-        const QMutexLocker lock(&m_mutex);
-        titulos.append(message.title);
-        return MessageAnswer::Ok;
-    }
-
-    QStringList titulos;
-
-private:
-    QMutex m_mutex;
-    MessageSink *m_anterior = nullptr;
-};
 
 } // namespace
 
@@ -479,13 +442,13 @@ private slots:
         QFETCH(TestEngine, engine);
         constexpr int porPuesto = 8;
         std::atomic<int> guardadas = 0;
-        std::barrier juntos(2);
         const int proId = tornillo;
         const int lotId = loteTornillo;
-        MensajesDeDosPuestos mensajes;
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Remito r = remito(0, {linea(proId, u"Tornillo"_s, 10, 1, lotId)});
                 if (GuardadoRemito(connection).guardar(r) && r.remId > 0)
                     ++guardadas;
@@ -499,7 +462,7 @@ private slots:
                        u"AND ProId = ?"_s,
                        {central, proId}),
                  u"0"_s);
-        QCOMPARE(mensajes.titulos, QStringList(6, u"Verifique"_s));
+        QCOMPARE(mensajes.titles, QStringList(6, u"Verifique"_s));
     }
 };
 

@@ -2,12 +2,15 @@
 // fifteen lines, lines, stock, customer movements, the summary and its link,
 // the debtor entry of a credit sale), a sale made from a delivery note,
 // refusals that store nothing, a failure at each statement leaving the
-// database as it was, two workstations selling from one lot at once, and the
-// annulment of a sale giving its open amount back once.
+// database as it was, two workstations selling from one lot at once, the
+// annulment of a sale giving its open amount back once, a receipt against a
+// sale annulled meanwhile, and four workstations selling, buying and
+// annulling on shared lots without a deadlock.
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
@@ -16,13 +19,12 @@
 #include "purchases/GuardadoDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/GuardadoVenta.h"
+#include "purchases/GuardadoCompra.h"
+#include "receipts/ServicioRecibos.h"
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
-#include <mutex>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -103,6 +105,26 @@ QString estadoVenta(int venId)
               {venId}));
 }
 
+// A receipt of 10 from the customer paying the sale.
+Recibo recibo(int venId, const QString &numero)
+{
+    Recibo r;
+    r.empId = cliente;
+    r.numero = numero;
+    r.fecha = QDate(2025, 6, 5);
+    r.importe = u"10"_s;
+    r.docId = venId;
+    r.login = u"pepe"_s;
+    return r;
+}
+
+// The sale's debtor entry, to the cent.
+QString deudor(int venId)
+{
+    const QVariant importe = valor(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId});
+    return importe.isValid() ? QString::number(importe.toDouble(), 'f', 2) : u"none"_s;
+}
+
 QString cantidades(const Productos &p)
 {
     return filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?, ?) ORDER BY LotId"_s,
@@ -111,40 +133,6 @@ QString cantidades(const Productos &p)
         + filas(u"SELECT ProId, DepCantidad FROM depositos_productos WHERE ProId IN (?, ?, ?) "
                 u"ORDER BY ProId"_s,
                 {p.tornillo, p.clavo, p.exento});
-}
-
-// The boxes of two workstations at once, counted by title.
-class MensajesDePuestos : public MessageSink {
-public:
-    MensajesDePuestos() { m_previous = setMessageSink(this); }
-    ~MensajesDePuestos() override { setMessageSink(m_previous); }
-    MessageAnswer show(const Message &message) override
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        titulos.append(message.title);
-        return MessageAnswer::Ok;
-    }
-    QStringList titulos;
-
-private:
-    std::mutex m_mutex;
-    MessageSink *m_previous = nullptr;
-};
-
-// Runs the work at once on two connections of their own, as two workstations do.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -163,6 +151,13 @@ class TestGuardadoVenta : public QObject {
             .replace(u"{LT}"_s, QString::number(p.loteTornillo))
             .replace(u"{LC}"_s, QString::number(p.loteClavo))
             .replace(u"{LE}"_s, QString::number(p.loteExento));
+    }
+
+    // A credit sale of one Clavo at 55 (VAT 0): 55 owed.
+    int ventaDe55()
+    {
+        Venta v = venta(u"Crédito"_s, {linea(p.clavo, u"Clavo"_s, 55, 1, p.loteClavo)});
+        return GuardadoVenta(db()).guardar(v) ? v.documentos.first().venId : 0;
     }
 
     QList<LineaDocumento> dosLineas() const
@@ -216,7 +211,8 @@ private slots:
         usarMotor(engine);
         for (const char *table : {"ventas_productos", "ventas", "cuenta_corriente", "deudores",
                                   "remitos_productos", "remitos", "contactos",
-                                  "ventas_devoluciones_productos", "ventas_devoluciones"})
+                                  "ventas_devoluciones_productos", "ventas_devoluciones",
+                                  "recibos"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().ModuloCuentaCorriente = u"Si"_s;
@@ -459,14 +455,14 @@ private slots:
                          {p.loteTornillo}));
         std::atomic<int> guardadas = 0;
         std::atomic<int> rechazadas = 0;
-        std::barrier juntos(2);
         const int proId = p.tornillo;
         const int lotId = p.loteTornillo;
         // Refusals are expected here: each workstation's is counted.
-        MensajesDePuestos mensajes;
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Venta v = venta(u"Crédito"_s, {linea(proId, u"Tornillo"_s, 10, 1, lotId)});
                 if (GuardadoVenta(connection).guardar(v) && v.documentos.size() == 1)
                     ++guardadas;
@@ -476,7 +472,7 @@ private slots:
         }));
         QCOMPARE(guardadas.load(), 15);
         QCOMPARE(rechazadas.load(), 5);
-        QCOMPARE(mensajes.titulos, QStringList(5, u"Verifique"_s));
+        QCOMPARE(mensajes.titles, QStringList(5, u"Verifique"_s));
         QCOMPARE(filas(u"SELECT COUNT(*), COUNT(DISTINCT VenId) FROM ventas"_s), u"15|15"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM deudores"_s), u"15"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM ventas V JOIN cuenta_corriente C "
@@ -543,9 +539,8 @@ private slots:
             QVERIFY(anularDevolucionVenta(db(), devId, &rechazo));
             QCOMPARE(rechazo, QString());
             QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
-            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
-                           {p.loteTornillo, p.loteClavo}),
-                     u"20; 18"_s);
+            // Lots given back; warehouse totals as the return left them.
+            QCOMPARE(cantidades(p), ids(u"20; 18; 20 / {T}|22; {C}|19; {E}|20"_s));
             QCOMPARE(filas(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s,
                            {devId}),
                      u"1"_s);
@@ -601,12 +596,164 @@ private slots:
             QVERIFY(AnularDocumento(u"Venta"_s, venId));
             QCOMPARE(filas(u"SELECT EmpId, Importe FROM deudores WHERE VenId = ?"_s, {venId}),
                      u"20|0"_s);
-            QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
-                           {p.loteTornillo, p.loteClavo}),
-                     u"20; 20"_s);
+            // Lots given back; warehouse totals as the sale left them.
+            QCOMPARE(cantidades(p), ids(u"20; 20; 20 / {T}|15; {C}|18; {E}|20"_s));
             QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}), u"1"_s);
         }
         QCOMPARE(sink.messages.size(), 0);
+    }
+
+    // A receipt against a credit sale of 55 that the receipt form listed but
+    // that changed since: annulled meanwhile, or another customer's. Refused
+    // inside the save, saying why, and nothing is written; the debtor entry
+    // of an annulled sale stays settled.
+    void reciboSobreVentaCambiada_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("esperado");
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso)
+                         << engine << QString::fromLatin1(caso));
+            };
+            *fila("live") << u"saved, receipts 1, debtor 45.00, messages: "_s;
+            *fila("annulled")
+                << u"refused, receipts 0, debtor 0.00, messages: El documento elegido fue anulado "
+                   u"y ya no admite recibos. No se guardó nada."_s;
+            *fila("another customer's")
+                << u"refused, receipts 0, debtor 55.00, messages: El documento elegido ya no "
+                   u"existe o no es de este contacto. No se guardó nada."_s;
+        }
+    }
+    void reciboSobreVentaCambiada()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, esperado);
+        const int venId = ventaDe55();
+        QVERIFY(venId);
+        if (caso == u"annulled")
+            QVERIFY(AnularDocumento(db(), u"Venta"_s, venId));
+        Recibo r = recibo(venId, u"R-1"_s);
+        if (caso == u"another customer's")
+            r.empId = otroCliente;
+        const bool guardado = ServicioRecibos(db(), Cuenta::Clientes).guardar(r);
+        QCOMPARE(u"%1, receipts %2, debtor %3, messages: %4"_s.arg(
+                     guardado ? u"saved"_s : u"refused"_s, filas(u"SELECT COUNT(*) FROM recibos"_s),
+                     deudor(venId), sink.texts().join(u" / "_s)),
+                 esperado);
+    }
+
+    // A receipt and the annulment of the sale it pays, at the same moment on
+    // two workstations, ten rounds. Whichever comes first, the debtor entry
+    // of the annulled sale ends settled (never below zero), and a receipt
+    // refused says the sale was annulled.
+    void reciboYAnulacionALaVez_data() { addEngineRows(); }
+    void reciboYAnulacionALaVez()
+    {
+        QFETCH(TestEngine, engine);
+        constexpr int rondas = 10;
+        QList<int> ventas;
+        for (int i = 0; i < rondas; ++i) {
+            ventas.append(ventaDe55());
+            QVERIFY(ventas.last() > 0);
+        }
+        std::atomic<int> fallidas = 0;
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
+            for (int i = 0; i < rondas; ++i) {
+                puesto.together();
+                if (puesto.index == 0) {
+                    Recibo r = recibo(ventas.at(i), u"R-%1"_s.arg(i));
+                    ServicioRecibos(puesto.connection, Cuenta::Clientes).guardar(r);
+                } else if (!AnularDocumento(puesto.connection, u"Venta"_s, ventas.at(i))) {
+                    ++fallidas;
+                }
+            }
+        }));
+        int mal = 0;
+        for (const int venId : std::as_const(ventas))
+            mal += deudor(venId) == u"0.00"_s ? 0 : 1;
+        const QString anulada
+            = u"El documento elegido fue anulado y ya no admite recibos. No se guardó nada."_s;
+        QCOMPARE(u"failed annulments %1, wrong rounds %2, receipts and refusals %3, "
+                 u"other messages %4"_s.arg(fallidas.load())
+                     .arg(mal)
+                     .arg(valor(u"SELECT COUNT(*) FROM recibos"_s).toInt() + mensajes.texts.size())
+                     .arg(mensajes.texts.size() - mensajes.texts.count(anulada)),
+                 u"failed annulments 0, wrong rounds 0, receipts and refusals %1, "
+                 u"other messages 0"_s.arg(rondas));
+    }
+
+    // Four workstations at once, ten rounds, on two products whose lots run
+    // the other way round (the first product's lot has the higher key): two
+    // sell one of each in opposite line orders, one buys three of each, one
+    // annuls a sale of one of each stored before. No save is refused for a
+    // deadlock, and lots and totals end exact: each round takes 2 out of each
+    // lot and total, brings 3 in, and gives 1 back to each lot (an annulment
+    // leaves the totals).
+    void cuatroPuestos_data() { addEngineRows(); }
+    void cuatroPuestos()
+    {
+        QFETCH(TestEngine, engine);
+        constexpr int rondas = 10;
+        const int primero = producto(u"Primero"_s, 0, u"u"_s);
+        const int segundo = producto(u"Segundo"_s, 0, u"u"_s);
+        const int loteSegundo = nuevoLote(segundo, central, 100);
+        const int lotePrimero = nuevoLote(primero, central, 100);
+        QVERIFY(primero && segundo && loteSegundo && lotePrimero);
+        for (const int proId : {primero, segundo})
+            QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                             u"VALUES (?, ?, 100)"_s,
+                             {central, proId}));
+        const LineaDocumento unoPrimero = linea(primero, u"Primero"_s, 2, 1, lotePrimero);
+        const LineaDocumento unoSegundo = linea(segundo, u"Segundo"_s, 2, 1, loteSegundo);
+        QList<int> aAnular;
+        for (int i = 0; i < rondas; ++i) {
+            Venta v = venta(u"Crédito"_s, {unoPrimero, unoSegundo});
+            QVERIFY(GuardadoVenta(db()).guardar(v));
+            aAnular.append(v.documentos.first().venId);
+        }
+        std::atomic<int> fallidas = 0;
+        WorkstationMessages mensajes;
+        QVERIFY(onWorkstations(engine, 4, [&](Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
+            for (int i = 0; i < rondas; ++i) {
+                puesto.together();
+                bool hecho = false;
+                if (puesto.index < 2) {
+                    const QList<LineaDocumento> lineas = puesto.index == 0
+                        ? QList<LineaDocumento>{unoPrimero, unoSegundo}
+                        : QList<LineaDocumento>{unoSegundo, unoPrimero};
+                    Venta v = venta(u"Crédito"_s, lineas);
+                    hecho = GuardadoVenta(connection).guardar(v);
+                } else if (puesto.index == 2) {
+                    Compra c;
+                    c.tipoDocumento = u"Factura"_s;
+                    c.numero = u"C-%1"_s.arg(i);
+                    c.fecha = QDate(2025, 6, 2);
+                    c.empId = otroCliente;
+                    c.depId = central;
+                    c.login = u"pepe"_s;
+                    c.lineas = {linea(segundo, u"Segundo"_s, 1, 3, loteSegundo),
+                                linea(primero, u"Primero"_s, 1, 3, lotePrimero)};
+                    hecho = GuardadoCompra(connection).guardar(c);
+                } else {
+                    hecho = AnularDocumento(connection, u"Venta"_s, aAnular.at(i));
+                }
+                if (!hecho)
+                    ++fallidas;
+            }
+        }));
+        QCOMPARE(u"failed %1, messages %2, lots %3, totals %4"_s.arg(fallidas.load())
+                     .arg(mensajes.texts.join(u" / "_s))
+                     .arg(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) "
+                                u"ORDER BY LotId"_s,
+                                {loteSegundo, lotePrimero}),
+                          filas(u"SELECT DepCantidad FROM depositos_productos WHERE ProId IN "
+                                u"(?, ?) ORDER BY ProId"_s,
+                                {primero, segundo})),
+                 u"failed 0, messages , lots 110; 110, totals 100; 100"_s);
     }
 };
 

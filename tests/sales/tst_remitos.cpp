@@ -113,6 +113,9 @@ private slots:
                          u"VALUES (4, 'Guardia', 0)"_s));
         m_tornillo = nuevoProducto(u"Tornillo"_s);
         m_lote = nuevoLote(m_tornillo, 1, 10);
+        QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                         u"VALUES (1, ?, 10)"_s,
+                         {m_tornillo}));
         // R-2 has no customer, R-3 a sector that no longer exists.
         m_remitos = {remito(u"R-1"_s, QDate(2024, 3, 5), 20, 4, u"Ana"_s, u"pepe"_s),
                      remito(u"R-2"_s, QDate(2024, 1, 2), 0, 4, u"Beto"_s, u"otro"_s),
@@ -193,21 +196,29 @@ private slots:
     }
 
     // Anular asks, gives the lot back, keeps the note listed as annulled;
-    // a second annulment gives nothing back. An empty list has nothing to annul.
+    // a second annulment gives nothing back; the warehouse total stays as the
+    // three notes left it. An empty list has nothing to annul.
     void anular_data() { addEngineRows(); }
     void anular()
     {
         const auto form = lista();
+        const auto cantidades = [this] {
+            return u"lot %1, total %2"_s.arg(
+                valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble())
+                .arg(valor(u"SELECT DepCantidad FROM depositos_productos WHERE DepId = 1 "
+                           u"AND ProId = ?"_s,
+                           {m_tornillo})
+                         .toDouble());
+        };
+        QCOMPARE(cantidades(), u"lot 4, total 4"_s);
         elegirFila(*form, u"R-1"_s);
         press(form.get(), 5);
         QCOMPARE(sink.texts(), QStringList{u"Esta seguro que desea Anular el Remito Nro. R-1"_s});
-        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble(),
-                 6.0);
+        QCOMPARE(cantidades(), u"lot 6, total 4"_s);
         QVERIFY(filas(*form).contains(u"R-1|P-3|Clínica Sur|Si|pepe"_s));
         elegirFila(*form, u"R-1"_s);
         press(form.get(), 5);
-        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble(),
-                 6.0);
+        QCOMPARE(cantidades(), u"lot 6, total 4"_s);
         QVERIFY(ejecutar(u"DELETE FROM remitos"_s));
         sink.messages.clear();
         press(form.get(), 4);

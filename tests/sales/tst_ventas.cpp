@@ -6,6 +6,7 @@
 // document and the questions after it; the sales-return form taking over a
 // sale made from a delivery note, and the sales-return list.
 #include "support/DocumentDriver.h"
+#include "support/PlantillasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 
 using namespace pexalo;
@@ -87,6 +89,75 @@ void escribirGuion(const QString &ruta, const QByteArray &texto)
     archivo.close();
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 }
+
+// The printing of a sale's or a sales return's document into a folder of its
+// own: the template there as in the database's folder, a converter that
+// passes the document on as it is, and a print command that keeps what it
+// is sent in `registro` and the copies asked in registro + ".copias".
+struct ImpresionDePrueba {
+    bool devolucion = false;
+    QTemporaryDir carpeta;
+    QString registro = carpeta.filePath(u"impreso.docx"_s);
+
+    explicit ImpresionDePrueba(bool esDevolucion) : devolucion(esDevolucion)
+    {
+        estado().CarpetaBaseDatos = carpeta.path();
+    }
+    QString plantilla() const { return devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s; }
+    QString lineas() const
+    {
+        return devolucion ? u"ventas_devoluciones_productos"_s : u"ventas_productos"_s;
+    }
+    QString prefijo() const { return devolucion ? u"Dev"_s : u"Ven"_s; }
+
+    ImpresionVenta impresion()
+    {
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
+        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        escribirGuion(imprimir, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
+        return ImpresionVenta(*ConexionPrincipal(),
+                              devolucion ? ImpresionVenta::Clase::DevolucionVenta
+                                         : ImpresionVenta::Clase::Venta,
+                              {convertir + u" {archivo} {carpeta}"_s,
+                               imprimir + u" {copias} {archivo} "_s + registro});
+    }
+
+    // Sale 55 (or a return of it) with `cantidad` lines of one unit each,
+    // priced 2.5, 3.5 and on; its id, 0 when it could not be stored.
+    int documento(int cantidad, int empId)
+    {
+        if (!ejecutar(u"INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, "
+                      u"EmpId, UsuLogin, VenAnulada, CtaId) "
+                      u"VALUES ('Crédito', '55', ?, 1, ?, 'pepe', 0, 0)"_s,
+                      {QDate(2024, 3, 5), empId}))
+            return 0;
+        int id = ConexionPrincipal()->lastInsertId().toInt();
+        if (devolucion) {
+            if (!ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, EmpId, "
+                          u"DevAnulada, CtaId, VenId) VALUES ('55', '55', ?, 0, 0, ?)"_s,
+                          {empId, id}))
+                return 0;
+            id = ConexionPrincipal()->lastInsertId().toInt();
+        }
+        for (int i = 0; i < cantidad; ++i) {
+            if (!ejecutar(u"INSERT INTO %1 (%2Id, ProId, %2ProPrecio, %2ProCantidad, LotId) "
+                          u"VALUES (?, ?, ?, 1, 0)"_s.arg(lineas(), prefijo()),
+                          {id, nuevoProducto(u"Producto %1"_s.arg(i)), 2.5 + i}))
+                return 0;
+        }
+        return id;
+    }
+
+    // How many of the document's lines are not marked printed.
+    QString pendientes(int id) const
+    {
+        return QString::number(valor(u"SELECT COUNT(*) FROM %1 WHERE %2Id = ? "
+                                     u"AND %2ProFacturado = 0"_s.arg(lineas(), prefijo()),
+                                     {id})
+                                   .toInt());
+    }
+};
 
 } // namespace
 
@@ -168,7 +239,7 @@ private slots:
             QTest::addRow("%s: final consumer", qPrintable(engine.name))
                 << engine << QString() << 2
                 << QStringList{u"Contado 55"_s, u"Farmacia Sur"_s, u"X"_s, u"Calle 9"_s,
-                               u"Producto 0"_s, u"Producto 1"_s, u"2.5"_s, u"3.5"_s}
+                               u"Producto 0"_s, u"Producto 1"_s, u"2,50"_s, u"3,50"_s}
                 << u"0"_s << false;
             QTest::addRow("%s: with tax id", qPrintable(engine.name))
                 << engine << u"30-77"_s << 1 << QStringList{u"30-77"_s, u"Producto 0"_s}
@@ -185,58 +256,92 @@ private slots:
         QFETCH(QStringList, contiene);
         QFETCH(QString, pendientes);
         QFETCH(bool, devolucion);
-        const QString plantilla = devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s;
-        const QString lineasTabla = devolucion ? u"ventas_devoluciones_productos"_s
-                                               : u"ventas_productos"_s;
-        const QString prefijo = devolucion ? u"Dev"_s : u"Ven"_s;
-        QTemporaryDir carpeta;
-        estado().CarpetaBaseDatos = carpeta.path();
         estado().PorcentajeIva = 10;
-        QVERIFY(QFile::copy(archivoPrograma(plantilla), carpeta.filePath(plantilla)));
-        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
-        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
-        const QString registro = carpeta.filePath(u"impreso.docx"_s);
-        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
-        escribirGuion(imprimir, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
-        int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
-        if (devolucion) {
-            QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, EmpId, "
-                             u"DevAnulada, CtaId, VenId) VALUES ('55', '55', ?, 0, 0, ?)"_s,
-                             {cliente, venId}));
-            venId = db().lastInsertId().toInt();
-        }
-        for (int i = 0; i < lineas; ++i) {
-            const int proId = nuevoProducto(u"Producto %1"_s.arg(i));
-            QVERIFY(ejecutar(u"INSERT INTO %1 (%2Id, ProId, %2ProPrecio, %2ProCantidad, LotId) "
-                             u"VALUES (?, ?, ?, 1, 0)"_s.arg(lineasTabla, prefijo),
-                             {venId, proId, 2.5 + i}));
-        }
-        const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc,
+        ImpresionDePrueba prueba(devolucion);
+        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
+                            prueba.carpeta.filePath(prueba.plantilla())));
+        const int id = prueba.documento(lineas, cliente);
+        QVERIFY(id);
+        const DocumentoImpreso documento{id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc,
                                          u"Calle 9"_s, QDate(2024, 3, 5)};
-        ImpresionVenta impresion(db(),
-                                 devolucion ? ImpresionVenta::Clase::DevolucionVenta
-                                            : ImpresionVenta::Clase::Venta,
-                                 {convertir + u" {archivo} {carpeta}"_s,
-                                  imprimir + u" {copias} {archivo} "_s + registro});
+        ImpresionVenta impresion = prueba.impresion();
         const std::optional<QString> fallo = impresion.imprimir(documento);
         QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
-        QFile copias(registro + u".copias"_s);
+        QFile copias(prueba.registro + u".copias"_s);
         QVERIFY(copias.open(QIODevice::ReadOnly));
         QCOMPARE(copias.readAll().trimmed(), QByteArray("2"));
-        const QString impreso = textoDocx(registro);
+        const QString impreso = textoDocx(prueba.registro);
         for (const QString &parte : std::as_const(contiene))
             QVERIFY2(impreso.contains(parte), qPrintable(parte + u" in "_s + impreso));
         QCOMPARE(impreso.contains(u"Producto 15"_s), false);
-        const QString sinImprimir = u"SELECT COUNT(*) FROM %1 WHERE %2Id = ? "
-                                    u"AND %2ProFacturado = 0"_s.arg(lineasTabla, prefijo);
-        QCOMPARE(texto(sinImprimir, {venId}), pendientes);
+        QCOMPARE(prueba.pendientes(id), pendientes);
         // Printed again, only what was left goes, and nothing at all is no failure.
         QVERIFY(!impresion.imprimir(documento));
-        QCOMPARE(texto(sinImprimir, {venId}), u"0"_s);
+        QCOMPARE(prueba.pendientes(id), u"0"_s);
         // Without the template nothing is sent or marked.
-        QVERIFY(QFile::remove(carpeta.filePath(plantilla)));
+        QVERIFY(QFile::remove(prueba.carpeta.filePath(prueba.plantilla())));
         QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
             u"No se ha encontrado la plantilla"_s));
+    }
+
+    // A template the company changed may lack a bookmark: one the document
+    // needs (the header, a printed line's, a total) stops the print before
+    // anything is sent or marked, naming it; one it does not need is no
+    // matter.
+    void plantillaIncompleta_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("devolucion");
+        QTest::addColumn<QString>("ruc");
+        QTest::addColumn<QStringList>("quitados");
+        QTest::addColumn<QString>("falta");
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
+            };
+            *fila("header") << false << u"30-77"_s << QStringList{u"txtCliente"_s}
+                            << u"el marcador txtCliente"_s;
+            *fila("a printed line's price") << false << u"30-77"_s << QStringList{u"txtPrecio2"_s}
+                                            << u"el marcador txtPrecio2"_s;
+            *fila("the total and the VAT") << false << u"30-77"_s
+                                           << QStringList{u"txtTotal"_s, u"txtIVA"_s}
+                                           << u"los marcadores txtIVA, txtTotal"_s;
+            *fila("final consumer, customer without tax id")
+                << false << QString() << QStringList{u"txtConsumoFinal"_s}
+                << u"el marcador txtConsumoFinal"_s;
+            *fila("return's date") << true << u"30-77"_s << QStringList{u"txtFecha"_s}
+                                   << u"el marcador txtFecha"_s;
+            *fila("final consumer, customer with a tax id")
+                << false << u"30-77"_s << QStringList{u"txtConsumoFinal"_s} << QString();
+            *fila("lines not printed") << true << QString()
+                                       << QStringList{u"txtCantidad3"_s, u"txtPrecio15"_s}
+                                       << QString();
+        }
+    }
+    void plantillaIncompleta()
+    {
+        QFETCH(bool, devolucion);
+        QFETCH(QString, ruc);
+        QFETCH(QStringList, quitados);
+        QFETCH(QString, falta);
+        ImpresionDePrueba prueba(devolucion);
+        const QString plantilla = prueba.carpeta.filePath(prueba.plantilla());
+        QVERIFY(copiarSinMarcadores(archivoPrograma(prueba.plantilla()), plantilla, quitados));
+        const int id = prueba.documento(2, cliente);
+        QVERIFY(id);
+        const std::optional<QString> fallo = prueba.impresion().imprimir(
+            {id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc, u"Calle 9"_s, QDate(2024, 3, 5)});
+        if (falta.isEmpty()) {
+            QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+            QVERIFY(QFile::exists(prueba.registro));
+            QCOMPARE(prueba.pendientes(id), u"0"_s);
+            return;
+        }
+        QCOMPARE(fallo.value_or(QString()),
+                 u"La plantilla %1 no tiene %2. El documento no se imprimió."_s.arg(plantilla,
+                                                                                   falta));
+        QVERIFY(!QFile::exists(prueba.registro));
+        QCOMPARE(prueba.pendientes(id), u"2"_s);
     }
 
     // The questions after a print: printed well, or not annulled, or annulled
@@ -489,6 +594,65 @@ private slots:
         QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|"_s});
         QCOMPARE(offered(form), u"Nuevo Atras | dtcDepositoOrigen dtcTiposDocumento"_s);
         QCOMPARE(impresos.size(), 1);
+    }
+
+    // A list shown, its entry form storing a sale, the list active again:
+    // the new row is there. Coming back with nothing changed reads nothing;
+    // nor does the entry form, until data changes.
+    void listaYFormularioAlVolver_data() { addEngineRows(); }
+    void listaYFormularioAlVolver()
+    {
+        const int tornillo = nuevoProducto(u"Tornillo"_s);
+        const int lote = nuevoLote(tornillo, central, 20);
+        QVERIFY(tornillo && lote);
+        QVERIFY(ejecutar(u"INSERT INTO remitos (RemNumero, DepIdOrigen, EmpId, RemAnulado) "
+                         u"VALUES ('R-1', 1, ?, 0)"_s,
+                         {cliente}));
+        const int remId = db().lastInsertId().toInt();
+        QVERIFY(ejecutar(u"INSERT INTO remitos_productos (RemId, ProId, RemProPrecio, "
+                         u"RemProCantidad, RemProBajaStock, LotId) VALUES (?, ?, 2.5, 4, 0, ?)"_s,
+                         {remId, tornillo, lote}));
+        QVERIFY(venta(u"1"_s, QDate(2024, 1, 1), cliente));
+        const auto activar = [](QWidget *window) {
+            window->show();
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        const auto form = lista();
+        QVERIFY(activar(form.get()));
+        QCOMPARE(filasDe(grilla(*form), {1}), QStringList{u"1"_s});
+        press(form.get(), 0);
+        auto *entrada = qobject_cast<frmDetalleVenta *>(
+            FormRegistry::instance().openForm(u"frmDetalleVenta"_s));
+        QVERIFY(entrada);
+        QVERIFY(activar(entrada));
+        const QAbstractItemModel *productos = productGrid(entrada)->model();
+        QCOMPARE(productos->rowCount(), 1);
+
+        QSignalSpy listaLeida(grilla(*form)->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy productosLeidos(productos, &QAbstractItemModel::modelReset);
+        QVERIFY(activar(form.get()));
+        QVERIFY(activar(entrada));
+        QCOMPARE(listaLeida.count(), 0);
+        QCOMPARE(productosLeidos.count(), 0);
+
+        entrada->CargarRem(u"R-1"_s);
+        QVERIFY(choose(combo(entrada, u"dtcTiposDocumento"_s), u"Contado"_s));
+        QVERIFY(choose(combo(entrada, u"dtcDepositoOrigen"_s), u"Central"_s));
+        entrada->findChild<QLineEdit *>(u"txtFields_1"_s)->setText(u"55"_s);
+        entrada->findChild<QLineEdit *>(u"txtFields_2"_s)->setText(u"R-1"_s);
+        press(entrada, 1);
+        QCOMPARE(sink.texts(), QStringList());
+        QVERIFY(activar(form.get()));
+        QStringList numeros = filasDe(grilla(*form), {1});
+        numeros.sort();
+        QCOMPARE(numeros, (QStringList{u"1"_s, u"55"_s}));
+
+        // A product added meanwhile is listed once the form is active again.
+        QVERIFY(nuevoProducto(u"Arandela"_s));
+        QVERIFY(activar(entrada));
+        QCOMPARE(productosLeidos.count(), 1);
+        QCOMPARE(productGrid(entrada)->model()->rowCount(), 2);
     }
 };
 

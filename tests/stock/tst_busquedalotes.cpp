@@ -82,7 +82,9 @@ QStringList leerTotalStock()
     Command &totalStock = dtrAdedi().command(QStringLiteral("TotalStock"));
     totalStock.close();
     const CommandStatement stored = totalStock.storedStatement();
-    totalStock.setStatement(FiltroStock::totalStock(stored, filtroReporteLotes()).value_or(stored));
+    totalStock.setStatement(
+        FiltroStock::totalStock(ConexionPrincipal()->dialect(), stored, filtroReporteLotes())
+            .value_or(stored));
     totalStock.open();
     const RecordTree &tree = totalStock.tree();
     QStringList rows{QStringLiteral("total=")

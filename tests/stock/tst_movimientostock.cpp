@@ -5,6 +5,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "data/Conexiones.h"
 #include "core/Estado.h"
@@ -17,10 +18,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <atomic>
-#include <barrier>
 #include <functional>
 #include <optional>
 
@@ -263,23 +262,6 @@ int guardar(MovimientoStock &stock, Documento documento, const Escenario &e,
         return 0;
     guardarLinea(documento, cabecera.id, linea, movimiento.banderaMovido());
     return save.commit() ? cabecera.id : 0;
-}
-
-// Runs the work at once on two connections of their own, as two workstations
-// do. A connection that did not open fails every statement, and counts so.
-bool enDosPuestos(const TestEngine &engine,
-                  const std::function<void(DatabaseConnection &)> &trabajo)
-{
-    const auto puesto = [&] {
-        DatabaseConnection connection;
-        connection.open(engine.dataSource);
-        trabajo(connection);
-    };
-    std::unique_ptr<QThread> uno(QThread::create(puesto));
-    std::unique_ptr<QThread> otro(QThread::create(puesto));
-    uno->start();
-    otro->start();
-    return uno->wait(300000) && otro->wait(300000);
 }
 
 } // namespace
@@ -575,8 +557,9 @@ private slots:
         QCOMPARE(anulado, esperado);
     }
 
-    // A lot of 20 and a line of 5; the lot after the save, after the annulment
-    // and after annulling again.
+    // A lot of 20 and a line of 5; the lot and the warehouse total after the
+    // save, after the annulment and after annulling again. An annulment gives
+    // lots back and leaves warehouse totals as the save left them.
     void annulmentGivesBackOnlyMovedLines_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -590,18 +573,22 @@ private slots:
             const char *esperado;
         };
         const Row rows[] = {
-            {"sale", Documento::Venta, "Venta", "saved 15, annulled 20, again 20"},
+            {"sale", Documento::Venta, "Venta",
+             "saved 15 (total 15), annulled 20 (total 15), again 20 (total 15)"},
             {"sale from a delivery note", Documento::VentaDesdeRemito, "Venta",
-             "saved 20, annulled 20, again 20"},
+             "saved 20 (total 20), annulled 20 (total 20), again 20 (total 20)"},
             {"purchase return", Documento::DevolucionCompra, "Devolución Compra",
-             "saved 15, annulled 20, again 20"},
+             "saved 15 (total 15), annulled 20 (total 15), again 20 (total 15)"},
             {"purchase return without its purchase", Documento::DevolucionCompraSinCompra,
-             "Devolución Compra", "saved 20, annulled 20, again 20"},
+             "Devolución Compra",
+             "saved 20 (total 20), annulled 20 (total 20), again 20 (total 20)"},
             {"sales return", Documento::DevolucionVenta, "Devolución Venta",
-             "saved 25, annulled 20, again 20"},
+             "saved 25 (total 25), annulled 20 (total 25), again 20 (total 25)"},
             {"sales return without its sale", Documento::DevolucionVentaSinVenta,
-             "Devolución Venta", "saved 20, annulled 20, again 20"},
-            {"delivery note", Documento::Remito, "", "saved 15, annulled 20, again 20"},
+             "Devolución Venta",
+             "saved 20 (total 20), annulled 20 (total 20), again 20 (total 20)"},
+            {"delivery note", Documento::Remito, "",
+             "saved 15 (total 15), annulled 20 (total 15), again 20 (total 15)"},
         };
         for (const TestEngine &engine : test::testEngines()) {
             for (const Row &row : rows) {
@@ -617,10 +604,14 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QString, esperado);
         const Escenario e;
+        ponerTotal(e.origen, e.proId, 20);
         MovimientoStock stock(db());
         const int docId = guardar(stock, documento, e, {e.proId, e.lotId, 5});
         QVERIFY(docId > 0);
-        const QString guardado = lote(e.lotId);
+        const auto cantidades = [&] {
+            return QStringLiteral("%1 (total %2)").arg(lote(e.lotId), total(e.origen, e.proId));
+        };
+        const QString guardado = cantidades();
         const auto anular = [&] {
             if (tipo.isEmpty())
                 QVERIFY(stock.anularRemito(docId).ok());
@@ -628,10 +619,10 @@ private slots:
                 QVERIFY(AnularDocumento(tipo, docId));
         };
         anular();
-        const QString anulado = lote(e.lotId);
+        const QString anulado = cantidades();
         anular();
         QCOMPARE(QStringLiteral("saved %1, annulled %2, again %3")
-                     .arg(guardado, anulado, lote(e.lotId)),
+                     .arg(guardado, anulado, cantidades()),
                  esperado);
     }
 
@@ -908,11 +899,11 @@ private slots:
         std::atomic<int> vendidas = 0;
         std::atomic<int> rechazadas = 0;
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             MovimientoStock stock(connection);
             for (int i = 0; i < 12; ++i) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Transaction save(connection);
                 const ResultadoStock resultado = stock.bajaVenta(venId, {e.proId, e.lotId, 1});
                 if (resultado.falla == ResultadoStock::Falla::Rechazo)
@@ -939,10 +930,12 @@ private slots:
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("total"); // the warehouse's, of 20, as the save left it
         for (const TestEngine &engine : test::testEngines()) {
-            for (const char *tipo : {"Remito", "Compra", "Venta"}) {
+            for (const auto &[tipo, total] : {std::pair{"Remito", "15"}, std::pair{"Compra", "25"},
+                                              std::pair{"Venta", "15"}}) {
                 QTest::addRow("%s: %s", qPrintable(engine.name), tipo)
-                    << engine << QString::fromLatin1(tipo);
+                    << engine << QString::fromLatin1(tipo) << QString::fromLatin1(total);
             }
         }
     }
@@ -950,6 +943,7 @@ private slots:
     {
         QFETCH(TestEngine, engine);
         QFETCH(QString, tipo);
+        QFETCH(QString, total);
         constexpr int rondas = 10;
         const Documento documento = tipo == QLatin1String("Remito") ? Documento::Remito
             : tipo == QLatin1String("Compra")                       ? Documento::Compra
@@ -957,21 +951,24 @@ private slots:
         struct Ronda {
             int lotId = 0;
             int docId = 0;
+            int depId = 0;
+            int proId = 0;
         };
         QList<Ronda> guardadas;
         MovimientoStock stock(db());
         for (int i = 0; i < rondas; ++i) {
             const Escenario e;
+            ponerTotal(e.origen, e.proId, 20);
             const int docId = guardar(stock, documento, e, {e.proId, e.lotId, 5});
             QVERIFY(docId > 0);
-            guardadas.append({e.lotId, docId});
+            guardadas.append({e.lotId, docId, e.origen, e.proId});
         }
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &estacion) {
+            DatabaseConnection &connection = estacion.connection;
             MovimientoStock puesto(connection);
             for (const Ronda &ronda : guardadas) {
-                juntos.arrive_and_wait();
+                estacion.together();
                 Transaction anulacion(connection);
                 bool ok = false;
                 if (documento == Documento::Remito) {
@@ -996,14 +993,20 @@ private slots:
         }));
         // The purchase put 5 in and its deletion takes them out; the note and the
         // sale took 5 and their annulment gives them back: 20 either way.
+        // Neither changes the warehouse total the save left.
         int mal = 0;
-        for (const Ronda &ronda : guardadas)
+        int totalesMal = 0;
+        for (const Ronda &ronda : guardadas) {
             mal += lote(ronda.lotId) == QLatin1String("20") ? 0 : 1;
-        QCOMPARE(QStringLiteral("failed %1, wrong lots in %2 of %3 rounds")
+            totalesMal += ::total(ronda.depId, ronda.proId) == total ? 0 : 1;
+        }
+        QCOMPARE(QStringLiteral("failed %1, wrong lots in %2 of %3 rounds, wrong totals in %4")
                      .arg(fallidas.load())
                      .arg(mal)
-                     .arg(rondas),
-                 QStringLiteral("failed 0, wrong lots in 0 of %1 rounds").arg(rondas));
+                     .arg(rondas)
+                     .arg(totalesMal),
+                 QStringLiteral("failed 0, wrong lots in 0 of %1 rounds, wrong totals in 0")
+                     .arg(rondas));
     }
 
     // Two workstations buy one unit of each of 20 products at the same moment,
@@ -1020,11 +1023,11 @@ private slots:
             lineas.append({proId, nuevoLote(proId, depId, 0), 1});
         }
         std::atomic<int> fallidas = 0;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             MovimientoStock stock(connection);
             for (const LineaStock &linea : lineas) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 Transaction save(connection);
                 if (!stock.altaCompra(facId, linea).ok() || !save.commit())
                     ++fallidas;
@@ -1054,11 +1057,11 @@ private slots:
         std::atomic<int> distintos = 0;
         QHash<int, int> elegidos;
         QMutex guardia;
-        std::barrier juntos(2);
-        QVERIFY(enDosPuestos(engine, [&](DatabaseConnection &connection) {
+        QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
             MovimientoStock stock(connection);
             for (int proId : productos) {
-                juntos.arrive_and_wait();
+                puesto.together();
                 const ResultadoStock lote = stock.loteUnico(proId, depId);
                 if (!lote.ok()) {
                     ++fallidas;

@@ -1,5 +1,9 @@
 #include "TestEnvironment.h"
 
+#include "data/Conexiones.h"
+#include "platform/MessageSink.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,6 +66,19 @@ void prepareTestEnvironment()
     writeDriverFile(root + QStringLiteral("/odbc"));
     qputenv("ODBCINI", QFile::encodeName(root + QStringLiteral("/odbc/user-odbc.ini")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication &)> &run)
+{
+    prepareTestEnvironment();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    UnexpectedMessageSink unexpectedMessages;
+    setMessageSink(&unexpectedMessages);
+    const int result = run(app);
+    CerrarConexion();
+    CerrarConexionSecundaria();
+    return result;
 }
 
 } // namespace pexalo::test

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTest>
 
+#include <functional>
+
 namespace pexalo::test {
 
 // Creates the process's temporary folder and points the environment at it.
@@ -17,21 +19,20 @@ void prepareTestEnvironment();
 // The process's temporary folder.
 QString testRoot();
 
+// The main of every test program: its own environment, and a message box
+// that no test expected fails the test that was running. `run` runs the
+// program's tests with the application made and returns their result. The
+// application takes its own arguments (e.g. "-platform") out of argc and argv,
+// so that QtTest reads only its own.
+int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication &)> &run);
+
 } // namespace pexalo::test
 
-// The main of every test program: its own environment, and a message box
-// that no test expected fails the test that was running.
 #define PEXALO_TEST_MAIN(TestObject)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        pexalo::test::prepareTestEnvironment();                                                    \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        pexalo::test::UnexpectedMessageSink unexpectedMessages;                                    \
-        pexalo::setMessageSink(&unexpectedMessages);                                               \
-        TestObject test;                                                                           \
-        const int result = QTest::qExec(&test, argc, argv);                                        \
-        pexalo::CerrarConexion();                                                                  \
-        pexalo::CerrarConexionSecundaria();                                                        \
-        return result;                                                                             \
+        return pexalo::test::runTestProgram(argc, argv, [&](QApplication &) {                      \
+            TestObject test;                                                                       \
+            return QTest::qExec(&test, argc, argv);                                                \
+        });                                                                                        \
     }

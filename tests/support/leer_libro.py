@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Reads an .xlsx workbook with openpyxl, a reader independent of the writer,
 # and prints what the tests compare as JSON: the sheets in order, the active
-# one, every written cell with its type, font, alignment and borders, and the
-# charts of each chart sheet with their series ranges, title and labels.
+# one, every written cell with its type, font, alignment and borders, the
+# widths set on its columns, and the charts of each chart sheet with their
+# series ranges, title and labels.
 import json
 import sys
 
@@ -67,6 +68,7 @@ def main(path):
         "sheets": book.sheetnames,
         "active": book.active.title if book.active is not None else None,
         "worksheets": {},
+        "widths": {},
         "charts": {},
     }
     for sheet in book.worksheets:
@@ -76,6 +78,9 @@ def main(path):
                 if c.has_style or c.value is not None:
                     cells[c.coordinate] = cell(c)
         result["worksheets"][sheet.title] = cells
+        result["widths"][sheet.title] = {
+            letter: dimension.width for letter, dimension in sheet.column_dimensions.items()
+            if dimension.customWidth}
     for sheet in book.chartsheets:
         result["charts"][sheet.title] = [chart(c) for c in sheet._charts]
     json.dump(result, sys.stdout, default=str)

@@ -1,19 +1,18 @@
 #include "ProductosActivos.h"
 
-#include "data/Conexiones.h"
+#include "data/ListRead.h"
+#include "forms/RecordsetModel.h"
 
 namespace pexalo {
 
-Recordset ProductosActivos::leer(const FiltroProductos &filtro)
+void ProductosActivos::leer(RecordsetModel &modelo, const FiltroProductos &filtro)
 {
     const SentenciaSql sentencia = sentenciaProductos(
         QStringLiteral("SELECT ProId, ProCodigo, ProDescripcion, ProPrecio, ProCosto, ProIVA "
                        "FROM productos"),
         filtro, {QStringLiteral("ProDesactivado = 0")});
-    Recordset filas;
-    if (!AbrirRecordset(sentencia.sql, filas, sentencia.valores))
-        return {};
-    return filas;
+    modelo.readList(sentencia.sql, sentencia.valores, QStringLiteral("ProDescripcion"),
+                    OrdenDeGrilla(QStringLiteral("ProDescripcion"), QStringLiteral("ProId")));
 }
 
 } // namespace pexalo

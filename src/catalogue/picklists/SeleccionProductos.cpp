@@ -88,13 +88,13 @@ void SeleccionProductos::agregarA(DocumentoBase &documento, LineasDocumento &lin
 
 void SeleccionProductos::cargar()
 {
-    mostrar(ProductosActivos::leer());
+    mostrar({});
 }
 
-void SeleccionProductos::mostrar(const Recordset &filas)
+void SeleccionProductos::mostrar(const FiltroProductos &filtro)
 {
     m_busqueda->vaciar();
-    m_modelo->setRecordset(filas, QStringLiteral("ProDescripcion"));
+    ProductosActivos::leer(*m_modelo, filtro);
     // The description takes the room the code and the figures leave it.
     ajustarColumnas(ui->dtgProductos, columnaDescripcion);
     if (m_modelo->rowCount() > 0)
@@ -103,7 +103,8 @@ void SeleccionProductos::mostrar(const Recordset &filas)
 
 int SeleccionProductos::filaActual() const
 {
-    return m_modelo->recordset().isOpen() ? ui->dtgProductos->currentIndex().row() : -1;
+    // The rows shown so far answer: the rest of a long list is not waited for.
+    return m_modelo->isOpen() ? ui->dtgProductos->currentIndex().row() : -1;
 }
 
 bool SeleccionProductos::hayActual() const
@@ -158,7 +159,7 @@ void SeleccionProductos::cmdBusquedaAvanzada_Click()
     if (!filtro)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    mostrar(ProductosActivos::leer(*filtro));
+    mostrar(*filtro);
     QGuiApplication::restoreOverrideCursor();
 }
 

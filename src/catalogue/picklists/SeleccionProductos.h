@@ -76,7 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void mostrar(const Recordset &filas);
+    void mostrar(const FiltroProductos &filtro);
     int filaActual() const;
     void buscarCodigoDeBarras();
     void cmdBusquedaAvanzada_Click();

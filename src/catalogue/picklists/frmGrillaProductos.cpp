@@ -132,18 +132,10 @@ void frmGrillaProductos::cargar()
         values << containsPattern(descripcion);
     }
     // Where the engine orders as the grid does, the first rows show before
-    // the list is all read.
-    const QString enOrden
-        = OrdenDeGrilla(QStringLiteral("P.ProDescripcion"), QStringLiteral("P.ProId"));
-    // A failed look-up has shown its error box; the list stays empty.
-    if (!enOrden.isEmpty()) {
-        m_filas->setOrderedList(AbrirLista(sql + QStringLiteral(" ORDER BY ") + enOrden, values),
-                                QStringLiteral("ProDescripcion"));
-    } else {
-        Recordset rsProductos;
-        AbrirRecordset(sql, rsProductos, values);
-        m_filas->setRecordset(rsProductos, QStringLiteral("ProDescripcion"));
-    }
+    // the list is all read. A failed look-up has shown its error box; the
+    // list stays empty.
+    m_filas->readList(sql, values, QStringLiteral("ProDescripcion"),
+                      OrdenDeGrilla(QStringLiteral("P.ProDescripcion"), QStringLiteral("P.ProId")));
     ui->dtgProductos->resizeColumnsToContents();
     if (m_filas->rowCount() > 0)
         ui->dtgProductos->setCurrentIndex(m_filas->index(0, 0));

@@ -4,8 +4,10 @@
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
+#include "platform/OdbcInstaller.h"
 #include "purchases/GuardadoDocumento.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -92,6 +94,44 @@ QVariant clave(const QHash<QString, int> &claves, const QVariant &origen)
 
 ImportacionTramvo::ImportacionTramvo(DatabaseConnection &destino) : m_destino(destino) {}
 
+bool ImportacionTramvo::abrirOrigen(DatabaseConnection &origen, const QString &clave)
+{
+    const QString nombre = origenDeDatos();
+    if (dataSourceAttribute(nombre, u"Driver"_s).isEmpty()) {
+        showMessage(QStringLiteral("No existe el origen de datos %1. Regístrelo con el driver "
+                                   "MDBTools y la ruta de la base de datos de Tramvo "
+                                   "(Database=).")
+                        .arg(nombre),
+                    titulo, MessageIcon::Critical);
+        return false;
+    }
+    if (origen.open(nombre, clave, DatabaseConnection::Use::ReadOnly))
+        return true;
+    // The driver may give no words of its own: the file it was to read is named.
+    const QString archivo = dataSourceAttribute(nombre, u"Database"_s);
+    const auto conPalabrasDelDriver = [&origen](const QString &texto) {
+        const QString palabras = origen.openError().trimmed();
+        return palabras.isEmpty() ? texto : texto + u'\n' + palabras;
+    };
+    QString motivo;
+    if (archivo.isEmpty()) {
+        motivo = conPalabrasDelDriver(
+            QStringLiteral("El origen de datos %1 no nombra la base de datos de Tramvo: agregue "
+                           "la línea Database= con la ruta de su archivo .mdb.")
+                .arg(nombre));
+    } else if (!QFileInfo::exists(archivo)) {
+        motivo = QStringLiteral("No se encuentra la base de datos de Tramvo que nombra el origen "
+                                "de datos %1:\n%2")
+                     .arg(nombre, archivo);
+    } else {
+        motivo = conPalabrasDelDriver(
+            QStringLiteral("No se pudo abrir la base de datos de Tramvo %1 del origen de datos %2.")
+                .arg(archivo, nombre));
+    }
+    showMessage(motivo, titulo, MessageIcon::Critical);
+    return false;
+}
+
 bool ImportacionTramvo::importar(DatabaseConnection &origen)
 {
     m_cuenta = {};
@@ -104,6 +144,7 @@ bool ImportacionTramvo::importar(DatabaseConnection &origen)
     CuentaImportacion cuenta;
     GuardadoDocumento guardado(m_destino);
     const bool hecho = guardado.guardar([&] {
+        cuenta = {};
         Recordset existentes;
         if (!guardado.leer(QStringLiteral("SELECT (SELECT COUNT(*) FROM productos) + "
                                           "(SELECT COUNT(*) FROM contactos)"),

@@ -25,6 +25,11 @@ public:
 
     explicit ImportacionTramvo(DatabaseConnection &destino);
 
+    // Opens the source on its data source, read-only, with the database
+    // password. False when it cannot: its message, which names what is
+    // missing (the data source, the database file it names), has been shown.
+    static bool abrirOrigen(DatabaseConnection &origen, const QString &clave);
+
     // Reads the four tables of the source and stores them. False when refused
     // or failed; its message has been shown, and nothing was written.
     bool importar(DatabaseConnection &origen);

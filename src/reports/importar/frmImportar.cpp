@@ -29,13 +29,8 @@ void frmImportar::cmdImportar_Click()
 {
     // A connection of its own: the translation connection stays as it is.
     DatabaseConnection origen;
-    if (!origen.open(ImportacionTramvo::origenDeDatos(), estado().ClaveBaseDatos,
-                     DatabaseConnection::Use::ReadOnly)) {
-        showMessage(QStringLiteral("No se pudo abrir el origen de datos %1.\n%2")
-                        .arg(ImportacionTramvo::origenDeDatos(), origen.openError()),
-                    QStringLiteral("Importar"), MessageIcon::Critical);
+    if (!ImportacionTramvo::abrirOrigen(origen, estado().ClaveBaseDatos))
         return;
-    }
     DatabaseConnection *destino = ConexionPrincipal();
     if (!destino)
         return;

@@ -160,7 +160,8 @@ ReportLayout receiptsLayout(const QString &name, bool clientes)
          {clientes ? QStringLiteral("Doc.Venta:") : QStringLiteral("Doc.Compra:"),
           clientes ? QStringLiteral("VenNumero") : QStringLiteral("FacNumero"), 114, 26,
           Qt::AlignLeft, {}, true},
-         {QStringLiteral("Anulado:"), QStringLiteral("RecAnulado"), 142, 16, Qt::AlignHCenter},
+         {QStringLiteral("Anulado:"), QStringLiteral("RecAnulado"), 142, 16, Qt::AlignHCenter,
+          DisplayFormat::yesNo()},
          {QStringLiteral("Ingresó:"), QStringLiteral("UsuLogin"), 160, 30, Qt::AlignLeft, {},
           true}});
 }
@@ -189,12 +190,13 @@ ReportDefinition dtrAcreedores()
 
 ReportDefinition dtrRecibos()
 {
-    // The customer receipts with their customer; the sale's number is the one
-    // the receipt stores.
+    // The customer receipts with their customer and, as the list shows it, the
+    // paid sale's number through the receipt's link (none once annulled).
     return {receiptsLayout(QStringLiteral("dtrRecibos"), true),
             ReportData::statement(QStringLiteral(
                 "SELECT R.RecId, R.RecNumero, R.RecFecha, C.EmpNombreFantasia, R.RecImporte, "
-                "R.VenNumero, R.RecAnulado, R.UsuLogin FROM recibos R "
+                "V.VenNumero, R.RecAnulado, R.UsuLogin FROM recibos R "
+                "LEFT JOIN ventas V ON R.CtaIdSobre = V.CtaId AND R.CtaIdSobre <> 0 "
                 "LEFT JOIN contactos C ON R.EmpId = C.EmpId ORDER BY R.RecFecha, R.RecId")),
             {}};
 }

@@ -159,8 +159,14 @@ ReportDefinition dtrLotes()
     // filter of this moment; released, the command gets its own statement back.
     const ReportData data = ReportData::fromLoader([](RecordTree &rows) {
         const CommandStatement stored = dtrAdedi().command(totalStock).storedStatement();
+        // Without its connection the command fails with its own words.
+        QString error;
+        const DatabaseConnection *connection = dtrAdedi().connection(&error);
         const CommandStatement statement
-            = FiltroStock::totalStock(stored, filtroReporteLotes()).value_or(stored);
+            = connection ? FiltroStock::totalStock(connection->dialect(), stored,
+                                                   filtroReporteLotes())
+                               .value_or(stored)
+                         : stored;
         return ReportData::command(totalStock, statement).load(rows);
     });
     return {detailedStockLayout(QStringLiteral("dtrLotes")), data,

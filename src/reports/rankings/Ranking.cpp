@@ -1,5 +1,6 @@
 #include "Ranking.h"
 
+#include "core/Formatos.h"
 #include "office/ExcelVbAvanzado.h"
 #include "reports/layouts/RankingLayouts.h"
 
@@ -51,9 +52,9 @@ Fuente fuente(Ranking ranking)
     Q_UNREACHABLE();
 }
 
-QString fechaDelSistema(const QDate &fecha)
+QString fechaCortaDelIdioma(const QDate &fecha)
 {
-    return QLocale::system().toString(fecha, QLocale::ShortFormat);
+    return localeActual().toString(fecha, QLocale::ShortFormat);
 }
 
 } // namespace
@@ -116,12 +117,12 @@ CommandStatement sentenciaRanking(Ranking ranking, const PeriodoRanking &periodo
 QString textoPeriodo(const PeriodoRanking &periodo)
 {
     if (periodo.desde && periodo.hasta)
-        return fechaDelSistema(*periodo.desde) + QStringLiteral(" - ")
-            + fechaDelSistema(*periodo.hasta);
+        return fechaCortaDelIdioma(*periodo.desde) + QStringLiteral(" - ")
+            + fechaCortaDelIdioma(*periodo.hasta);
     if (periodo.desde)
-        return QStringLiteral("Desde el ") + fechaDelSistema(*periodo.desde);
+        return QStringLiteral("Desde el ") + fechaCortaDelIdioma(*periodo.desde);
     if (periodo.hasta)
-        return QStringLiteral("Hasta el ") + fechaDelSistema(*periodo.hasta);
+        return QStringLiteral("Hasta el ") + fechaCortaDelIdioma(*periodo.hasta);
     return {};
 }
 

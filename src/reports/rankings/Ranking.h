@@ -47,8 +47,9 @@ struct PeriodoRanking {
 // rows without one last.
 CommandStatement sentenciaRanking(Ranking ranking, const PeriodoRanking &periodo);
 
-// The period as the spreadsheet states it, the dates in the system's short
-// form: "d1 - d2", "Desde el d1", "Hasta el d2", or "" for an open period.
+// The period as the spreadsheet states it, the dates in the chosen
+// language's short form: "d1 - d2", "Desde el d1", "Hasta el d2", or "" for
+// an open period.
 QString textoPeriodo(const PeriodoRanking &periodo);
 
 // Writes the rows of `filas`, from its first, into a new workbook of `excel`

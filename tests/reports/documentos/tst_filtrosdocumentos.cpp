@@ -380,8 +380,8 @@ private slots:
         }
         for (const char *english :
              {"Delivery Note List", "Number:", "Customer:", "Serial Numbers:", "Qty:",
-              "Subtotal:", "TOTAL AMOUNT OF OUTGOINGS (OVERALL):", "NUMBER OF DELIVERY NOTES:",
-              "TOTAL QUANTITY OF OUTGOINGS:", "TOTAL AMOUNT OF OUTGOINGS (REPORT):"})
+              "Subtotal:", "TOTAL OUTGOING AMOUNT (OVERALL):", "NUMBER OF DELIVERY NOTES:",
+              "TOTAL OUTGOING QUANTITY:", "TOTAL OUTGOING AMOUNT (REPORT):"})
             QVERIFY2(captions.contains(QString::fromUtf8(english)),
                      qPrintable(captions.join(u" | "_s)));
     }

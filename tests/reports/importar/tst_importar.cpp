@@ -2,17 +2,31 @@
 // suppliers and products arrive with their links and deactivation marks,
 // whatever keys the source used; a company database that already holds
 // products or contacts is refused; a failure anywhere leaves it as it was.
+// The dialog itself, on its data source: a stand-in of the source's tables
+// imports; a source that cannot be opened, through the real MDBTools driver
+// too, is named in its message; the translations work on afterwards.
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
+#include "support/OwnProcess.h"
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "core/Traduccion.h"
+#include "platform/OdbcInstaller.h"
 #include "reports/importar/ImportacionTramvo.h"
+#include "reports/importar/frmImportar.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+
+#include <odbcinst.h>
+
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace pexalo;
@@ -43,6 +57,57 @@ const QStringList esquemaOrigen{
     "(9, 'L-1', 'Látex', 7, 'l', 30, 20, '$', 0, 12, 0, 1), "
     "(11, 'X-1', 'Suelto', NULL, 'u', 1, 1, '$', 0, NULL, 0, 0)"_s,
 };
+
+// The data source the dialog opens, written as a user registers it; none
+// when driver is empty.
+void registrarOrigen(const QString &driver, const OdbcAttributes &atributos)
+{
+    UWORD previo = ODBC_BOTH_DSN;
+    SQLGetConfigMode(&previo);
+    SQLSetConfigMode(ODBC_USER_DSN);
+    SQLRemoveDSNFromIni(ImportacionTramvo::origenDeDatos().toUtf8().constData());
+    SQLSetConfigMode(previo);
+    if (driver.isEmpty())
+        return;
+    QString error;
+    QVERIFY2(registerUserDataSource(ImportacionTramvo::origenDeDatos(), driver, atributos, &error),
+             qPrintable(error));
+}
+
+// The ODBC drivers this process has loaded.
+bool driverLoaded(const QString &library)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library.toUtf8());
+}
+
+// English through the program's own translations while the returned guard lives.
+auto usarTraducciones()
+{
+    const QString idioma = u"PEXALO_LANG_IMPORTAR"_s;
+    const QString error = registerSqliteDataSource(
+        idioma, QCoreApplication::applicationDirPath() + u"/lang.db"_s);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    AbrirConexionSecundaria(idioma, {});
+    estado().IdiomaActual = 2;
+    return qScopeGuard([] {
+        estado().IdiomaActual = 1;
+        CerrarConexionSecundaria();
+    });
+}
+
+// The dialog as a user uses it: Importar, then the dialog still open.
+QStringList importarConElDialogo()
+{
+    RecordingMessageSink mensajes;
+    frmImportar dialogo;
+    dialogo.show();
+    dialogo.findChild<QPushButton *>(u"cmdImportar"_s)->click();
+    if (!dialogo.isVisible())
+        return {u"the dialog closed"_s};
+    return mensajes.texts();
+}
 
 } // namespace
 
@@ -158,6 +223,88 @@ private slots:
         PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(), [this] {
             ImportacionTramvo(*ConexionPrincipal()).importar(m_origen);
         });
+    }
+
+    // The dialog on a stand-in of the source's tables: the catalogue
+    // arrives, nothing is said, the dialog stays open until Cerrar, and the
+    // forms opened afterwards are still translated.
+    void dialogoImporta_data() { addEngineRows(); }
+    void dialogoImporta()
+    {
+        m_origen.close();
+        registrarOrigen(u"SQLite3"_s, {{u"Database"_s, m_carpeta.filePath(u"tramvo.db"_s)},
+                                       {u"Timeout"_s, u"5000"_s}});
+        const auto ingles = usarTraducciones();
+        QCOMPARE(importarConElDialogo(), QStringList());
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM productos"_s).toInt(), 3);
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM contactos"_s).toInt(), 2);
+        QCOMPARE(Traducir(u"Atención"_s), u"Attention"_s);
+
+        frmImportar dialogo;
+        dialogo.show();
+        dialogo.findChild<QPushButton *>(u"cmdCerrar"_s)->click();
+        QVERIFY(!dialogo.isVisible());
+    }
+
+    // A source that cannot be opened: the message names what is missing,
+    // nothing arrives, and the translations work on.
+    void origenQueNoAbre_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("driver"); // empty: no data source
+        QTest::addColumn<QString>("clave");  // the attribute naming the file
+        QTest::addColumn<QString>("archivo"); // "missing", "text" or empty
+        QTest::addColumn<QString>("mensaje"); // {file} stands for the file's path
+        const TestEngine sqlite = testEngines().constFirst();
+        QTest::newRow("no data source") << sqlite << QString() << QString() << QString()
+                                        << u"No existe el origen de datos TRAMVO. Regístrelo con "
+                                           "el driver MDBTools y la ruta de la base de datos de "
+                                           "Tramvo (Database=)."_s;
+        QTest::newRow("the .mdb is missing")
+            << sqlite << u"MDBTools"_s << u"Database"_s << u"missing"_s
+            << u"No se encuentra la base de datos de Tramvo que nombra el origen de datos "
+               "TRAMVO:\n{file}"_s;
+        QTest::newRow("not an .mdb")
+            << sqlite << u"MDBTools"_s << u"Database"_s << u"text"_s
+            << u"No se pudo abrir la base de datos de Tramvo {file} del origen de datos TRAMVO."_s;
+        QTest::newRow("the file named with DBQ, which the driver does not read")
+            << sqlite << u"MDBTools"_s << u"DBQ"_s << u"missing"_s
+            << u"El origen de datos TRAMVO no nombra la base de datos de Tramvo: agregue la "
+               "línea Database= con la ruta de su archivo .mdb."_s;
+    }
+    void origenQueNoAbre()
+    {
+        // The driver manager keeps the data source as it first read it: each
+        // row's own is read in a program of its own.
+        if (!rowInOwnProcess()) {
+            runRowInOwnProcess();
+            return;
+        }
+        QFETCH(QString, driver);
+        QFETCH(QString, clave);
+        QFETCH(QString, archivo);
+        QFETCH(QString, mensaje);
+        m_origen.close();
+        const QString ruta = m_carpeta.filePath(u"tramvo "_s + archivo + u".mdb"_s);
+        if (archivo == u"text"_s) {
+            QFile texto(ruta);
+            QVERIFY(texto.open(QIODevice::WriteOnly));
+            texto.write("Esto no es una base de datos.\n");
+        }
+        registrarOrigen(driver, {{clave, ruta}});
+        const auto ingles = usarTraducciones();
+        DatabaseConnection &destino = *ConexionPrincipal();
+        const DatabaseSnapshot antes = snapshot(destino, schemaTables(destino));
+        const QStringList mensajes = importarConElDialogo();
+        QCOMPARE(mensajes.size(), 1);
+        // The driver adds its own words, if any, after the program's.
+        QVERIFY2(mensajes.constFirst().startsWith(QString(mensaje).replace(u"{file}"_s, ruta)),
+                 qPrintable(mensajes.constFirst()));
+        QVERIFY(snapshot(destino, schemaTables(destino)) == antes);
+        QCOMPARE(Traducir(u"Atención"_s), u"Attention"_s);
+        // The real driver was there to be asked.
+        if (!driver.isEmpty())
+            QVERIFY(driverLoaded(u"libmdbodbc"_s));
     }
 
 private:

@@ -493,11 +493,11 @@ private slots:
                                   u"Norte"_s, u"Estante 2"_s, u"J-2"_s, u"Jugo Łódź"_s, u"4"_s,
                                   u"Litro"_s, u"Norte"_s, u"Склад 7"_s};
         QTest::newRow("dtrStockResumen: the stock report filter's category")
-            << u"dtrStockResumen"_s << FiltroStock::resumenLotes(1, std::nullopt) << bebidas;
+            << u"dtrStockResumen"_s << FiltroStock::resumenLotes(ConexionPrincipal()->dialect(), 1, std::nullopt) << bebidas;
         FiltroBusquedaStock search;
         search.ubicacion = u"Склад 7"_s;
         QTest::newRow("dtrStockPorUbicacion: the stock search's location")
-            << u"dtrStockPorUbicacion"_s << FiltroStock::busquedaStock(search)
+            << u"dtrStockPorUbicacion"_s << FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), search)
             << QStringList{u"J-2"_s, u"Jugo Łódź"_s, u"4"_s, u"Litro"_s, u"Norte"_s,
                            u"Склад 7"_s};
     }
@@ -758,9 +758,9 @@ private slots:
             if (layout == "dtrLotes"_L1)
                 QVERIFY(abrirLotes(FiltroReporteLotes{true, 2, false, {}}));
             else if (layout == "dtrStockResumen"_L1)
-                QVERIFY(abrirStockResumen(FiltroStock::busquedaStock(search)));
+                QVERIFY(abrirStockResumen(FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), search)));
             else
-                QVERIFY(reopenCommand(command, FiltroStock::busquedaStock(search))
+                QVERIFY(reopenCommand(command, FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), search))
                         && FormRegistry::instance().show(layout));
             QPointer<ReportViewer> viewer = ReportViewer::find(layout);
             QVERIFY(viewer);
@@ -969,7 +969,7 @@ private slots:
         if (layout == "dtrStockPorUbicacion"_L1) {
             FiltroBusquedaStock search;
             search.ubicacion = u"Склад 7"_s;
-            QVERIFY(reopenCommand(u"Stock"_s, FiltroStock::busquedaStock(search)));
+            QVERIFY(reopenCommand(u"Stock"_s, FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), search)));
         }
         const ReportDefinition definition = definitionOf(layout)();
         const QString path = tempPath(u"texto.pdf"_s);
@@ -1041,8 +1041,8 @@ private slots:
                            u"Quantité :"_s, u"Unité :"_s, u"Entrepôt :"_s, u"Emplacement :"_s}
             << u"de"_s;
         QTest::newRow("dtrStockResumen, Spanish of Spain")
-            << u"dtrStockResumen"_s << 6 << u"Resumen de existencias - Pexalo ERP"_s
-            << QStringList{u"LISTADO DE EXISTENCIAS"_s, u"Código:"_s, u"Descripción:"_s,
+            << u"dtrStockResumen"_s << 6 << u"Stock resumido - Pexalo ERP"_s
+            << QStringList{u"LISTADO DE STOCK"_s, u"Código:"_s, u"Descripción:"_s,
                            u"Cantidad:"_s, u"Medida:"_s, u"Almacén:"_s, u"Ubicación:"_s}
             << u"de"_s;
         QTest::newRow("dtrStockPorUbicacion, English: the caption only")

@@ -307,26 +307,65 @@ private slots:
         QCOMPARE(filas(rs), esperadas);
     }
 
+    // The dates in the chosen language's short form, whatever the machine's.
     void textoDelPeriodo_data()
     {
+        QTest::addColumn<int>("idioma");
         QTest::addColumn<PeriodoRanking>("periodo");
         QTest::addColumn<QString>("texto");
-        const QDate desde(2024, 3, 1);
-        const QDate hasta(2024, 3, 31);
-        const auto corta = [](const QDate &fecha) {
-            return QLocale::system().toString(fecha, QLocale::ShortFormat);
-        };
-        QTest::newRow("both ends") << periodo(desde, hasta) << corta(desde) + u" - "_s + corta(hasta);
-        QTest::newRow("lower end only") << periodo(desde, std::nullopt) << u"Desde el "_s + corta(desde);
-        QTest::newRow("upper end only") << periodo(std::nullopt, hasta) << u"Hasta el "_s + corta(hasta);
-        QTest::newRow("open") << periodo(std::nullopt, std::nullopt) << QString();
+        const QDate desde(2026, 11, 14);
+        const QDate hasta(2026, 12, 14);
+        QTest::newRow("both ends") << 1 << periodo(desde, hasta) << u"14/11/26 - 14/12/26"_s;
+        QTest::newRow("both ends, English") << 2 << periodo(desde, hasta)
+                                            << u"11/14/26 - 12/14/26"_s;
+        QTest::newRow("lower end only, Portuguese") << 3 << periodo(desde, std::nullopt)
+                                                    << u"Desde el 14/11/2026"_s;
+        QTest::newRow("upper end only") << 1 << periodo(std::nullopt, hasta)
+                                        << u"Hasta el 14/12/26"_s;
+        QTest::newRow("open") << 1 << periodo(std::nullopt, std::nullopt) << QString();
     }
 
     void textoDelPeriodo()
     {
+        QFETCH(int, idioma);
         QFETCH(PeriodoRanking, periodo);
         QFETCH(QString, texto);
+        estado().IdiomaActual = idioma;
         QCOMPARE(textoPeriodo(periodo), texto);
+    }
+
+    // Each column is wide enough for the codes, names, amounts and headings
+    // it holds; the title runs on over the empty cells beside it.
+    void anchoDeLasColumnas()
+    {
+        QTemporaryDir carpeta;
+        ExcelVbAvanzado excel;
+        excel.abrirLibro = [](const QString &) { return true; };
+        excel.setArchivo(carpeta.filePath(u"ranking.xlsx"_s));
+        const QString nombre = u"Crema hidratante para manos con aloe vera, 250 ml"_s;
+        const QString codigo = u"PRD-2026-000123"_s;
+        Recordset rs = filasRanking({{codigo, nombre, 2988197.80765}, {u"A"_s, u"B"_s, 1.0}});
+        const PeriodoRanking noviembre = periodo(QDate(2026, 11, 14), QDate(2026, 12, 14));
+        escribirRanking(excel, Ranking::CentrosDeCosto, rs, noviembre);
+
+        QString error;
+        const QJsonObject libro = leerLibro(excel.archivo(), &error);
+        QVERIFY2(!libro.isEmpty(), qPrintable(error));
+        const QJsonObject anchos = libro.value(u"widths")
+                                       .toObject()
+                                       .value(u"INVERSION POR CENTRO DE COSTO")
+                                       .toObject();
+        const auto ancho = [&](const char *columna) {
+            return anchos.value(QLatin1String(columna)).toDouble();
+        };
+        // Widths count characters of the default font; capitals and bold run wider.
+        QVERIFY2(ancho("A") >= u"PERIODO: "_s.size() && ancho("A") < 20,
+                 qPrintable(QString::number(ancho("A"))));
+        QVERIFY(ancho("B") >= textoPeriodo(noviembre).size());
+        QVERIFY(ancho("B") >= codigo.size() * 1.1);
+        QVERIFY(ancho("C") >= nombre.size() * 1.1);
+        QVERIFY(ancho("D") >= u"GANANCIAS"_s.size() * 1.2);
+        QVERIFY(ancho("D") >= u"2988197.808"_s.size());
     }
 
     // A ranking of three rows: the title, the period, the framed headings, the

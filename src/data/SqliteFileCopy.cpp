@@ -1,0 +1,216 @@
+#include "SqliteFileCopy.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pexalo {
+namespace {
+
+// As long as a connection of the program waits for a busy file.
+constexpr int busyMilliseconds = 5000;
+constexpr int pauseMilliseconds = 20;
+// Tries at emptying the log before the page-by-page copy is taken instead,
+// each waiting this long for other connections to leave the log.
+constexpr int checkpointTries = 2;
+constexpr int checkpointWaitMilliseconds = 500;
+constexpr qint64 bytesPerChunk = qint64(8) << 20;
+constexpr int pagesPerStep = 2048;
+
+class Connection {
+public:
+    ~Connection() { sqlite3_close_v2(database); }
+    sqlite3 *database = nullptr;
+};
+
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+SqliteFileCopyResult failure(sqlite3 *database, int rc)
+{
+    SqliteFileCopyResult result;
+    result.busy = isBusy(rc);
+    result.error = database ? QString::fromUtf8(sqlite3_errmsg(database))
+                            : QString::fromUtf8(sqlite3_errstr(rc));
+    return result;
+}
+
+// Frames still in the write-ahead log, by the log file's size.
+bool logIsEmpty(const QString &source)
+{
+    const QFileInfo log(source + QStringLiteral("-wal"));
+    return !log.exists() || log.size() == 0;
+}
+
+// Starts a read transaction: from here no connection writes into the file
+// while its pages are only in the file (SQLite's rule for a reader that
+// reads no log), and a file that is no database says so.
+int beginRead(sqlite3 *database)
+{
+    int rc = sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(database, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+SqliteFileCopyResult copyBytes(const QString &source, const QString &target,
+                               const std::function<void(double)> &progress)
+{
+    SqliteFileCopyResult result;
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.error = source + QStringLiteral(": ") + in.errorString();
+        return result;
+    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        result.error = target + QStringLiteral(": ") + out.errorString();
+        return result;
+    }
+    const qint64 total = in.size();
+    qint64 done = 0;
+    // The system copies the bytes itself where it can, as a plain copy
+    // does; elsewhere they pass through a buffer.
+    loff_t from = 0;
+    loff_t to = 0;
+    while (done < total) {
+        const ssize_t copied = ::copy_file_range(in.handle(), &from, out.handle(), &to,
+                                                 size_t(std::min(bytesPerChunk, total - done)), 0);
+        if (copied <= 0)
+            break;
+        done += copied;
+        if (progress)
+            progress(double(done) / double(total));
+    }
+    if (done > 0 && done < total) {
+        result.error = target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    if (done == total) {
+        result.ok = true;
+        return result;
+    }
+    QByteArray buffer(bytesPerChunk, Qt::Uninitialized);
+    while (done < total) {
+        const qint64 read = in.read(buffer.data(), bytesPerChunk);
+        if (read <= 0) {
+            result.error = source + QStringLiteral(": ") + in.errorString();
+            return result;
+        }
+        if (out.write(buffer.constData(), read) != read) {
+            result.error = target + QStringLiteral(": ") + out.errorString();
+            return result;
+        }
+        done += read;
+        if (progress)
+            progress(double(done) / double(total));
+    }
+    if (!out.flush()) {
+        result.error = target + QStringLiteral(": ") + out.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// The online backup: a consistent state whoever else reads or writes, the
+// pages copied a step at a time.
+SqliteFileCopyResult backupPages(sqlite3 *source, const QString &target,
+                                 const std::function<void(double)> &progress)
+{
+    Connection copy;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.database,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        return failure(copy.database, rc);
+    // The copy is a temporary file until it is renamed: no journal of its own.
+    sqlite3_exec(copy.database, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(copy.database, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup *backup = sqlite3_backup_init(copy.database, "main", source, "main");
+    if (!backup)
+        return failure(copy.database, sqlite3_errcode(copy.database));
+    QDeadlineTimer deadline(busyMilliseconds);
+    do {
+        rc = sqlite3_backup_step(backup, pagesPerStep);
+        const int pages = sqlite3_backup_pagecount(backup);
+        if (progress && pages > 0)
+            progress(1.0 - double(sqlite3_backup_remaining(backup)) / pages);
+        if (isBusy(rc)) {
+            if (deadline.hasExpired())
+                break;
+            QThread::msleep(pauseMilliseconds);
+        } else {
+            deadline.setRemainingTime(busyMilliseconds);
+        }
+    } while (rc == SQLITE_OK || isBusy(rc));
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        return failure(copy.database, rc);
+    SqliteFileCopyResult result;
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+SqliteFileCopyResult copySqliteFile(const QString &source, const QString &target,
+                                    const std::function<void(double)> &progress)
+{
+    if (!QFileInfo(source).isFile()) {
+        SqliteFileCopyResult result;
+        result.error = QStringLiteral("No se encontró la base de datos %1.").arg(source);
+        return result;
+    }
+    Connection original;
+    const QByteArray path = QFile::encodeName(source);
+    int rc = sqlite3_open_v2(path.constData(), &original.database, SQLITE_OPEN_READWRITE, nullptr);
+    bool writable = rc == SQLITE_OK;
+    if (!writable) {
+        // A file this user may only read is copied as it stands.
+        sqlite3_close_v2(original.database);
+        original.database = nullptr;
+        rc = sqlite3_open_v2(path.constData(), &original.database, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK)
+            return failure(original.database, rc);
+    }
+    sqlite3_busy_timeout(original.database, busyMilliseconds);
+    for (int tries = 0; tries < checkpointTries; ++tries) {
+        if (writable) {
+            sqlite3_busy_timeout(original.database, checkpointWaitMilliseconds);
+            sqlite3_wal_checkpoint_v2(original.database, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                      nullptr, nullptr);
+            sqlite3_busy_timeout(original.database, busyMilliseconds);
+        }
+        rc = beginRead(original.database);
+        if (rc != SQLITE_OK) {
+            const SqliteFileCopyResult failed = failure(original.database, rc);
+            sqlite3_exec(original.database, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failed;
+        }
+        // Read with an empty log, this transaction sees the file alone, and
+        // the file stays as it is until the transaction ends.
+        if (logIsEmpty(source)) {
+            SqliteFileCopyResult copied = copyBytes(source, target, progress);
+            sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);
+            return copied;
+        }
+        sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);
+        if (!writable)
+            break;
+    }
+    return backupPages(original.database, target, progress);
+}
+
+} // namespace pexalo

@@ -1,0 +1,23 @@
+// No text box of any form holds a NUL character: the databases cut a text at
+// the first one (or refuse it), so what a user types, pastes, drops or
+// composes into a line edit, an editable combo or a multi-line box loses its
+// NULs at once. One filter on the application serves every box of every
+// form, including those created later; the removal joins the user's edit, so
+// one undo takes back both.
+#pragma once
+
+#include <QObject>
+
+namespace pexalo {
+
+class CajasSinNulos : public QObject {
+    Q_OBJECT
+public:
+    // Installs the one filter on the running application; again is harmless.
+    static void instalar();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace pexalo

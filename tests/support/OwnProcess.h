@@ -1,0 +1,18 @@
+// A test row run again in a program of its own: for what a process keeps
+// once done (an ODBC driver manager's look-ups) or cannot change (the user it
+// runs as).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pexalo::test {
+
+// Runs the running test row again in a program of its own, which makes its
+// own test environment, and fails unless the row passed there. `program` is
+// this test program unless given; `launcher` (a command and its arguments)
+// starts it when given. Inside that program rowInOwnProcess() is true.
+void runRowInOwnProcess(const QString &program = {}, const QStringList &launcher = {});
+bool rowInOwnProcess();
+
+} // namespace pexalo::test

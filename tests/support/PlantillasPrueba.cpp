@@ -1,0 +1,47 @@
+#include "PlantillasPrueba.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+namespace pexalo::test {
+
+bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
+                         const QStringList &marcadores)
+{
+    QFile::remove(destino);
+    if (!QFile::copy(plantilla, destino))
+        return false;
+    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    int codigo = 0;
+    zip_t *zip = zip_open(QFile::encodeName(destino).constData(), 0, &codigo);
+    if (!zip)
+        return false;
+    const char *parte = "word/document.xml";
+    zip_stat_t datos;
+    zip_stat_init(&datos);
+    zip_file_t *archivo = zip_stat(zip, parte, 0, &datos) == 0 ? zip_fopen(zip, parte, 0) : nullptr;
+    if (!archivo) {
+        zip_discard(zip);
+        return false;
+    }
+    QByteArray xml(qsizetype(datos.size), Qt::Uninitialized);
+    const bool leido = zip_fread(archivo, xml.data(), datos.size) == zip_int64_t(datos.size);
+    zip_fclose(archivo);
+    bool todos = leido;
+    for (const QString &marcador : marcadores) {
+        const QByteArray nombre = "w:name=\"" + marcador.toUtf8() + '"';
+        todos = todos && xml.contains(nombre);
+        xml.replace(nombre, "w:name=\"quitado_" + marcador.toUtf8() + '"');
+    }
+    zip_source_t *fuente = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
+    if (!todos || !fuente
+        || zip_file_replace(zip, zip_uint64_t(zip_name_locate(zip, parte, 0)), fuente, 0) != 0) {
+        zip_source_free(fuente);
+        zip_discard(zip);
+        return false;
+    }
+    return zip_close(zip) == 0;
+}
+
+} // namespace pexalo::test

@@ -1,0 +1,72 @@
+// Several workstations acting on one database at the same moment: each runs
+// the same work on a connection of its own, in a thread of its own, and they
+// meet at a shared barrier so that their statements really overlap.
+#pragma once
+
+#include "TestEngines.h"
+#include "platform/MessageSink.h"
+
+#include <QStringList>
+
+#include <barrier>
+#include <functional>
+#include <mutex>
+
+namespace pexalo {
+class DatabaseConnection;
+}
+
+namespace pexalo::test {
+
+// One workstation, as the work sees it.
+class Workstation {
+public:
+    Workstation(DatabaseConnection &connection, int index, std::barrier<> &barrier)
+        : connection(connection)
+        , index(index)
+        , m_barrier(barrier)
+    {
+    }
+
+    // Waits until every workstation still working has come here, then all
+    // go on at once. A workstation whose work has ended no longer counts.
+    void together() { m_barrier.arrive_and_wait(); }
+
+    DatabaseConnection &connection;
+    const int index; // 0 .. count - 1
+
+private:
+    std::barrier<> &m_barrier;
+};
+
+// Runs the work at once on count connections of their own; true when every
+// workstation finished in time. A connection that did not open fails every
+// statement, and counts so.
+bool onWorkstations(const TestEngine &engine, int count,
+                    const std::function<void(Workstation &)> &work);
+
+// The message boxes of workstations that show them from their threads, kept
+// by title. Installed for its lifetime; every box is answered Ok.
+class WorkstationMessages : public MessageSink {
+public:
+    WorkstationMessages() { m_previous = setMessageSink(this); }
+    ~WorkstationMessages() override { setMessageSink(m_previous); }
+
+    MessageAnswer show(const Message &message) override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        titles.append(message.title);
+        texts.append(message.text);
+        return MessageAnswer::Ok;
+    }
+
+    // Read once the workstations have finished.
+    QStringList titles;
+    QStringList texts;
+
+private:
+    std::mutex m_mutex;
+    MessageSink *m_previous = nullptr;
+};
+
+} // namespace pexalo::test
