@@ -3,6 +3,7 @@
 #include "CommandModel.h"
 #include "DataEnvironment.h"
 #include "DatabaseConnection.h"
+#include "Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -656,7 +657,10 @@ UpdateResult Command::update()
                   .arg(table.name, columns.join(QStringLiteral(", ")), table.key);
     }
 
-    const StatementResult result = connection->execute(sql, values);
+    // The row and the key the engine gave it, together or not at all.
+    Transaction save(*connection);
+    const StatementResult result = save.begun() ? connection->execute(sql, values)
+                                                : StatementResult{};
     if (!result.ok) {
         m_lastErrors = connection->lastErrors();
         return connection->lastErrorKind() == ErrorKind::DuplicateKey ? UpdateResult::Duplicate
@@ -668,6 +672,13 @@ UpdateResult Command::update()
     }
     if (m_editMode == EditMode::Adding && table.autonumber)
         key = connection->lastInsertId();
+    if ((m_editMode == EditMode::Adding && table.autonumber && !key.isValid())
+        || !save.commit()) {
+        m_lastErrors = connection->lastErrors();
+        if (m_lastErrors.isEmpty())
+            fail(QStringLiteral("No se pudo guardar en %1.").arg(table.name));
+        return UpdateResult::Failed;
+    }
     // The row is stored; a failure to read the rows again is left in lastErrors().
     if (!load(*connection, key))
         close();

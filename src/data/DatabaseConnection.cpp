@@ -320,6 +320,7 @@ bool DatabaseConnection::failsHere()
 {
     if (m_failingStatement == 0 || ++m_statementsCounted != m_failingStatement)
         return false;
+    m_failedAfterCommit = m_committedWhileArmed;
     recordFailure(QStringLiteral("Sentencia %1 rechazada a propósito.").arg(m_statementsCounted));
     return true;
 }
@@ -377,6 +378,8 @@ bool DatabaseConnection::endTransaction(bool commit)
     // A commit refused at the engine leaves nothing of the transaction either.
     const bool keep = commit && !failed && !failsHere();
     const bool ended = finishTransaction(keep);
+    if (ended && m_failingStatement != 0)
+        m_committedWhileArmed = true;
     if (ended && changed)
         announceDataChange();
     runAfterTransaction();

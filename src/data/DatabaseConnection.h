@@ -114,9 +114,13 @@ private:
     quint64 m_transactionSerial = 0;
     qint64 m_statementsSent = 0;
     // Set only by a StatementFailure (tests): the position of the statement
-    // that fails, 0 when none does, and the statements counted so far.
+    // that fails, 0 when none does, the statements counted so far, whether a
+    // transaction has committed since, and whether it had when the statement
+    // failed.
     int m_failingStatement = 0;
     int m_statementsCounted = 0;
+    bool m_committedWhileArmed = false;
+    bool m_failedAfterCommit = false;
 };
 
 } // namespace pexalo

@@ -18,6 +18,9 @@ public:
 
     // True once the statement at the position has been refused.
     bool fired() const;
+    // True when it was refused after a transaction of this connection had
+    // committed: what the action wrote was stored by then.
+    bool firedAfterCommit() const;
     // The statements counted so far.
     int statementsCounted() const;
 

@@ -6,8 +6,11 @@
 
 #include "RecordsetModel.h"
 
+#include "data/DatabaseError.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +43,19 @@ enum class SaveResult {
     // Nothing was stored; the failure has been reported.
     Failed,
 };
+
+// The database's words for a failed save, one error a line, each after its
+// number when the engine gave one.
+inline QString failureText(const QList<DatabaseError> &errors)
+{
+    QStringList texts;
+    for (const DatabaseError &error : errors) {
+        texts.append(error.nativeCode != 0
+                         ? QString::number(error.nativeCode) + QLatin1Char(' ') + error.message
+                         : error.message);
+    }
+    return texts.join(QLatin1Char('\n'));
+}
 
 class MaintenanceVariant {
 public:

@@ -1,7 +1,9 @@
 #include "UnboundVariant.h"
 
-#include "data/Conexiones.h"
+#include "GuardadoRegistro.h"
 #include "RecordsetModel.h"
+
+#include "data/Conexiones.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -126,18 +128,12 @@ SaveResult UnboundVariant::save()
     QVariantList values;
     for (const QString &column : columns)
         values.append(valueOf(column));
-    Recordset result;
-    bool ok = false;
-    const int affected = EjecutarConsulta(inserting ? m_table.insertQuery : m_table.updateQuery,
-                                          result, values, &ok);
-    // EjecutarConsulta has shown why it failed.
-    if (!ok)
-        return SaveResult::Failed;
-    if (!inserting && affected == 0) {
-        m_view.reportFailure(QStringLiteral("El registro que estaba modificando ya no existe."));
-        return SaveResult::Failed;
-    }
-    return SaveResult::Saved;
+    return guardarRegistro(
+        [&]() -> std::variant<EscrituraRegistro, SaveResult> {
+            return EscrituraRegistro{inserting ? m_table.insertQuery : m_table.updateQuery,
+                                     values, !inserting};
+        },
+        m_view.reportFailure);
 }
 
 void UnboundVariant::cancel()

@@ -12,8 +12,7 @@ DescriptorDevolucion devolucionCompra()
     d.campoMovido = QStringLiteral("DevProBajaStock");
     d.consultaInsertar = QStringLiteral("Factura_Devolucion_Insertar");
     d.consultaLinea = QStringLiteral("factura_devolucion_producto_insertar");
-    d.tablaReferida = QStringLiteral("facturas");
-    d.campoIdReferido = QStringLiteral("FacId");
+    d.referido = DocumentoReferido::compra();
     d.campoNumeroReferido = QStringLiteral("FacNumero");
     d.largoNumeroReferido = 50;
     d.campoFechaReferida = QStringLiteral("FacFecha");

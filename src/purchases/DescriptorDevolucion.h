@@ -5,6 +5,7 @@
 // account and open-amount entry are all that differ.
 #pragma once
 
+#include "core/ReservaDocumento.h"
 #include "forms/ConfiguracionDocumento.h"
 #include "stock/MovimientoStock.h"
 
@@ -29,11 +30,11 @@ struct DescriptorDevolucion {
     QString consultaInsertar;
     QString consultaLinea;
 
-    // The document returned: its table, id, number (as the return row also
-    // stores it), date and warehouse; its lines with their amount, quantity and
-    // moved flag; the width of its number in the return's row.
-    QString tablaReferida;
-    QString campoIdReferido;
+    // The document returned: its table, id and annulled flag (a return
+    // against an annulled or deleted one is refused), number (as the return
+    // row also stores it), date and warehouse; its lines with their amount,
+    // quantity and moved flag; the width of its number in the return's row.
+    DocumentoReferido referido;
     QString campoNumeroReferido;
     int largoNumeroReferido = 12;
     QString campoFechaReferida;
@@ -42,9 +43,11 @@ struct DescriptorDevolucion {
     QString campoImporteReferido;
     QString campoCantidadReferida;
     QString campoMovidoReferido;
-    // "Compra:" / "Doc.Vta.:", and the refusal when no such document exists.
+    // "Compra:" / "Doc.Vta.:", the refusal when no such document exists and
+    // the one when it is annulled ("%1" its number).
     QString etiquetaReferencia;
     QString noExiste;
+    QString anulado;
     // Asked when several documents share the typed number.
     QString eligeReferido;
 

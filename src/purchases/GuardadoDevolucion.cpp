@@ -3,6 +3,7 @@
 #include "DivisionDocumentos.h"
 
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Recordset.h"
 
 #include <QHash>
@@ -16,6 +17,15 @@ constexpr int largoTipo = 255;
 constexpr int largoLogin = 20;
 
 } // namespace
+
+bool GuardadoDevolucion::rechazarReferido(PasosTransaccion &pasos, const Devolucion &devolucion,
+                                          DocumentoReferido::Estado situacion) const
+{
+    if (situacion == DocumentoReferido::Estado::Inexistente || m_d.anulado.isEmpty())
+        return pasos.rechazar(m_d.noExiste);
+    return pasos.rechazar(Traducir(m_d.anulado).arg(devolucion.numeroReferido.trimmed()),
+                          Traducir(QStringLiteral("Atención")));
+}
 
 GuardadoDevolucion::GuardadoDevolucion(DatabaseConnection &connection,
                                        const DescriptorDevolucion &descriptor)
@@ -61,13 +71,16 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
             if (!pasos.conLote(linea))
                 return false;
         }
+        // The document returned is held until the commit: annulled or deleted
+        // on another workstation before, it refuses the return; after, its
+        // annulment finds the return stored.
         Recordset referido;
-        if (!pasos.leer(QStringLiteral("SELECT %1, %3 FROM %2 WHERE %1 = ?")
-                            .arg(m_d.campoIdReferido, m_d.tablaReferida, m_d.campoDeposito),
-                        {devolucion.idReferido}, referido))
+        const std::optional<DocumentoReferido::Estado> situacion
+            = m_d.referido.tomar(pasos, devolucion.idReferido, {m_d.campoDeposito}, &referido);
+        if (!situacion)
             return false;
-        if (referido.absolutePosition() < 1)
-            return pasos.rechazar(m_d.noExiste);
+        if (*situacion != DocumentoReferido::Estado::Vivo)
+            return rechazarReferido(pasos, devolucion, *situacion);
         if (devolucion.contacto && !pasos.actualizarContacto(*devolucion.contacto))
             return false;
         QHash<int, DatosProducto> productos;
@@ -90,7 +103,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
                 return false;
             const int devId = pasos.ultimoId();
             if (devId == 0
-                || !pasos.ejecutar(enlace.arg(m_d.tabla, m_d.campoIdReferido),
+                || !pasos.ejecutar(enlace.arg(m_d.tabla, m_d.referido.columnaId),
                                    {devolucion.idReferido, devId}))
                 return false;
             devIds.append(devId);
@@ -134,7 +147,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
         // contact chosen) changes nothing.
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe - ? "
                                              "WHERE EmpId = ? AND %2 = ?")
-                                  .arg(m_d.tablaPendiente, m_d.campoIdReferido),
+                                  .arg(m_d.tablaPendiente, m_d.referido.columnaId),
                               {totalGuardado, devolucion.empId, devolucion.idReferido});
     });
     if (!guardada)

@@ -47,9 +47,9 @@ public:
 
     // Stores a new return. Refused before anything is written when its lines
     // need several documents and its number is not a whole number, when a
-    // line names no lot, when the document returned no longer exists or a
-    // text is longer than its column; a lot short of an outgoing quantity
-    // refuses it too. False, with its message shown once and nothing
+    // line names no lot, when the document returned no longer exists or is
+    // annulled, or a text is longer than its column; a lot short of an
+    // outgoing quantity refuses it too. False, with its message shown once and nothing
     // written, when refused or failed.
     bool guardar(Devolucion &devolucion);
 
@@ -58,6 +58,10 @@ public:
     static double totalLinea(double cantidad, double precio, double iva);
 
 private:
+    // Refuses the return of a document annulled, or gone.
+    bool rechazarReferido(PasosTransaccion &pasos, const Devolucion &devolucion,
+                          DocumentoReferido::Estado situacion) const;
+
     DatabaseConnection &m_db;
     const DescriptorDevolucion &m_d;
 };

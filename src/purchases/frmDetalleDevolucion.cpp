@@ -7,6 +7,7 @@
 
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
@@ -100,27 +101,45 @@ void frmDetalleDevolucion::cmdMenu_Click(int index)
 {
     // A number typed and not yet taken over; the lines of one taken over
     // already keep what the user trimmed.
+    // A number of annulled documents only is refused by the save itself.
     if (ui->txtFields_2->hasFocus() && ui->txtFields_2->isEnabled()
         && ui->txtFields_2->text().trimmed() != m_numeroTomado)
-        CargarVen(ui->txtFields_2->text());
+        tomarDocumento(ui->txtFields_2->text());
     DocumentoBase::cmdMenu_Click(index);
 }
 
 void frmDetalleDevolucion::CargarVen(const QString &numero)
 {
+    if (tomarDocumento(numero) == Toma::Anulado)
+        avisarAnulado(numero);
+}
+
+void frmDetalleDevolucion::avisarAnulado(const QString &numero)
+{
+    omitirProximaRecarga();
+    showMessage(Traducir(m_d.anulado).arg(numero.trimmed()),
+                Traducir(QStringLiteral("Atención")), MessageIcon::Information);
+}
+
+frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &numero)
+{
+    const QString vivo = m_d.referido.columnaAnulado.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND V.%1 = 0").arg(m_d.referido.columnaAnulado);
     Recordset filas;
     if (!AbrirRecordset(QStringLiteral("SELECT V.%1, V.EmpId, C.EmpNombreFantasia, C.EmpRuc, "
                                        "C.EmpDireccion, V.%2 FROM %3 V INNER JOIN contactos C "
-                                       "ON V.EmpId = C.EmpId WHERE V.%4 = ? ORDER BY V.%1")
-                            .arg(m_d.campoIdReferido, m_d.campoFechaReferida, m_d.tablaReferida,
-                                 m_d.campoNumeroReferido),
+                                       "ON V.EmpId = C.EmpId WHERE V.%4 = ?%5 ORDER BY V.%1")
+                            .arg(m_d.referido.columnaId, m_d.campoFechaReferida, m_d.referido.tabla,
+                                 m_d.campoNumeroReferido, vivo),
                         filas, {numero.trimmed()}))
-        return;
+        return Toma::Ninguno;
     const int cuantas = filas.absolutePosition() < 1 ? 0 : filas.recordCount();
     if (cuantas == 0) {
         CerrarRecordset(filas);
-        return;
+        return soloAnulados(numero) ? Toma::Anulado : Toma::Ninguno;
     }
+    m_numeroAnulado.clear();
     int elegida = 0;
     if (cuantas > 1) {
         // Leaving the box again keeps the document chosen for the same number.
@@ -140,7 +159,7 @@ void frmDetalleDevolucion::CargarVen(const QString &numero)
             const std::optional<int> respuesta = elegirReferido(this, m_d.eligeReferido, opciones);
             if (!respuesta || *respuesta < 0 || *respuesta >= cuantas) {
                 CerrarRecordset(filas);
-                return;
+                return Toma::Ninguno;
             }
             elegida = *respuesta;
         }
@@ -158,6 +177,25 @@ void frmDetalleDevolucion::CargarVen(const QString &numero)
     CerrarRecordset(filas);
     tomarReferido(id);
     CargarLineasReferencia(id);
+    return Toma::Tomado;
+}
+
+bool frmDetalleDevolucion::soloAnulados(const QString &numero)
+{
+    m_numeroAnulado.clear();
+    if (m_d.referido.columnaAnulado.isEmpty() || m_d.anulado.isEmpty())
+        return false;
+    Recordset anulados;
+    if (!AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> 0")
+                            .arg(m_d.referido.tabla, m_d.campoNumeroReferido,
+                                 m_d.referido.columnaAnulado),
+                        anulados, {numero.trimmed()}))
+        return false;
+    const bool hay = anulados.absolutePosition() > 0 && anulados.value(0).toInt() > 0;
+    CerrarRecordset(anulados);
+    if (hay)
+        m_numeroAnulado = numero.trimmed();
+    return hay;
 }
 
 void frmDetalleDevolucion::tomarReferido(int id)
@@ -166,7 +204,7 @@ void frmDetalleDevolucion::tomarReferido(int id)
     m_depIdReferido = 0;
     Recordset deposito;
     if (!AbrirRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(m_d.campoDeposito, m_d.tablaReferida, m_d.campoIdReferido),
+                            .arg(m_d.campoDeposito, m_d.referido.tabla, m_d.referido.columnaId),
                         deposito, {id}))
         return;
     if (deposito.absolutePosition() > 0)
@@ -184,7 +222,7 @@ void frmDetalleDevolucion::CargarLineasReferencia(int id)
                                        "ON P.ProId = L.ProId WHERE L.%5 = ?")
                             .arg(m_d.campoImporteReferido, m_d.campoCantidadReferida,
                                  m_d.campoMovidoReferido, m_d.tablaLineasReferidas,
-                                 m_d.campoIdReferido),
+                                 m_d.referido.columnaId),
                         lineas, {id}))
         return;
     for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext()) {
@@ -225,7 +263,7 @@ void frmDetalleDevolucion::llenarCabecera(const Recordset &fila)
     ui->txtCliente->setText(nombre);
     m_datosModificados = false;
     m_numeroTomado = ui->txtFields_2->text().trimmed();
-    tomarReferido(fila.value(m_d.campoIdReferido).toInt());
+    tomarReferido(fila.value(m_d.referido.columnaId).toInt());
 }
 
 void frmDetalleDevolucion::CargarLineas()
@@ -241,8 +279,12 @@ bool frmDetalleDevolucion::GuardarDocumento()
     if (!ConexionPrincipal() || !agregando)
         return false;
     // The number typed must be the one whose document was taken over.
-    if (m_idReferido == 0 || ui->txtFields_2->text().trimmed() != m_numeroTomado) {
-        showMessage(m_d.noExiste, QStringLiteral("Atención"), MessageIcon::Information);
+    const QString numero = ui->txtFields_2->text().trimmed();
+    if (m_idReferido == 0 || numero != m_numeroTomado) {
+        if (!m_numeroAnulado.isEmpty() && numero == m_numeroAnulado)
+            avisarAnulado(numero);
+        else
+            showMessage(m_d.noExiste, QStringLiteral("Atención"), MessageIcon::Information);
         return false;
     }
     Devolucion devolucion;
@@ -287,6 +329,7 @@ void frmDetalleDevolucion::alIniciarNuevo()
     m_idReferido = 0;
     m_depIdReferido = 0;
     m_numeroTomado.clear();
+    m_numeroAnulado.clear();
 }
 
 void frmDetalleDevolucion::buscarContacto()

@@ -54,7 +54,8 @@ public:
     Q_INVOKABLE void CargarDev(int devid);
     // Takes over the document with that number (blanks around it dropped):
     // its contact and all its lines. Nothing changes when none has it or the
-    // user cancels the choice among several.
+    // user cancels the choice among several; an annulled document is never
+    // offered, and a number that only annulled ones have says so.
     void CargarVen(const QString &numero);
 
     // The document returned, as chosen (0 for none), and its warehouse,
@@ -81,6 +82,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What taking over a number found.
+    enum class Toma { Tomado, Ninguno, Anulado };
+    Toma tomarDocumento(const QString &numero);
+    // True when the number belongs to annulled documents only (remembered
+    // for the save's refusal).
+    bool soloAnulados(const QString &numero);
+    void avisarAnulado(const QString &numero);
     void CargarLineasReferencia(int id);
     void tomarReferido(int id);
     void buscarContacto();
@@ -90,8 +98,10 @@ private:
     LineasDocumento *m_lineas = nullptr;
     int m_idReferido = 0;
     int m_depIdReferido = 0;
-    // The number box's text when the document was taken over.
+    // The number box's text when the document was taken over, and the last
+    // number found to belong to annulled documents only.
     QString m_numeroTomado;
+    QString m_numeroAnulado;
     bool m_datosModificados = false;
     QList<int> m_guardados;
 };

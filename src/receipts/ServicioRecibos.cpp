@@ -246,15 +246,22 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
         }
         if (ctaIdSobre <= 0)
             return true;
+        // The document paid is held as the receipt save holds it: its
+        // annulment on another workstation waits for this one, or this one
+        // for it and then sees it annulled.
         Recordset documento;
-        if (!pasos.leer(QStringLiteral("SELECT %1, EmpId FROM %2 WHERE CtaId = ?")
-                            .arg(t.id, t.documentos),
-                        {ctaIdSobre}, documento))
+        if (!pasos.leerBloqueando(QStringLiteral("SELECT %1, EmpId, %2 FROM %3 WHERE CtaId = ?")
+                                      .arg(t.id, t.anulado, t.documentos),
+                                  {ctaIdSobre}, documento))
             return false;
         // The receipt paid a movement that is gone: nothing could be given
         // back, and the receipt must not vanish as if it had been.
         if (documento.absolutePosition() < 1)
             return pasos.rechazar(Traducir(sinMovimientoPagado));
+        // An annulled sale's entry is settled for good: nothing comes back to
+        // it, and the receipt goes all the same.
+        if (entero(documento.value(2)) != 0)
+            return true;
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe + ? "
                                              "WHERE EmpId = ? AND %2 = ?")
                                   .arg(t.entradas, t.id),

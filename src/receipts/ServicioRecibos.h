@@ -46,9 +46,10 @@ public:
     bool guardar(Recibo &recibo);
 
     // Annuls the receipt: its movements go, its link to the document is
-    // cleared and its amount goes back to the entry. A receipt already
-    // annulled changes nothing; one whose paid movement is gone is refused,
-    // as its amount could not go back. False when refused or failed.
+    // cleared and its amount goes back to the entry, unless the document was
+    // annulled since (its entry stays settled). A receipt already annulled
+    // changes nothing; one whose paid movement is gone is refused, as its
+    // amount could not go back. False when refused or failed.
     bool anular(int recId);
     // Deletes the receipt, giving back what a live one took, as anular does.
     bool eliminar(int recId);

@@ -239,7 +239,8 @@ private slots:
             row("supplier movements", V::Movimientos, Cuenta::Proveedores, 3,
                 {"Compra C-1", "Compra C-2", "Devolución DC-1"}, "280.26", {"Compra C-2"},
                 "80.26");
-            row("debtors", V::Pendientes, Cuenta::Clientes, 2, {"F-1", "F-2", "F-3"}, "95.35",
+            // The annulled sale F-3 owes nothing and is not listed.
+            row("debtors", V::Pendientes, Cuenta::Clientes, 2, {"F-1", "F-2"}, "95.35",
                 {"F-2"}, "45.35");
             row("creditors", V::Pendientes, Cuenta::Proveedores, 2, {"C-1", "C-2"}, "240.26",
                 {"C-2"}, "80.26");

@@ -788,6 +788,41 @@ private slots:
         QCOMPARE(countRows(), 2);
     }
 
+    // What the helper accepts: a refusal after the save's commit (a list read
+    // again) ends the runs with the save done; a save through EjecutarConsulta
+    // shows its own boxes, more than one.
+    void soundSavesPass_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("sentencias");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: read after the commit", qPrintable(engine.name))
+                << engine << QStringLiteral("read after the commit") << 4;
+            QTest::addRow("%s: boxes of EjecutarConsulta", qPrintable(engine.name))
+                << engine << QStringLiteral("boxes of EjecutarConsulta") << 4;
+        }
+    }
+    void soundSavesPass()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, sentencias);
+        RecordingMessageSink sink;
+        const bool leeDespues = caso == QLatin1String("read after the commit");
+        const test::StatementFailureReport report = test::runWithEachStatementFailing(
+            *ConexionPrincipal(),
+            [leeDespues] {
+                guardarDos(leeDespues ? Guardado::Sano : Guardado::MensajesPropios);
+                if (leeDespues)
+                    ConexionPrincipal()->execute(QStringLiteral("SELECT COUNT(*) FROM prueba"));
+            },
+            {QStringLiteral("prueba")},
+            leeDespues ? test::RefusalBoxes::One : test::RefusalBoxes::AtLeastOne);
+        QCOMPARE(report.faults, QStringList());
+        QCOMPARE(report.statements, sentencias);
+        QCOMPARE(countRows(), 2);
+    }
+
     // The faults the helper is there to find, each at the statement that shows it.
     void faultySavesAreFound_data()
     {

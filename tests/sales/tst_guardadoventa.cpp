@@ -584,6 +584,26 @@ private slots:
         QCOMPARE(cantidades(p), ids(u"15; 18; 20 / {T}|17; {C}|19; {E}|20"_s));
     }
 
+    // A failure at any statement of a credit sale's annulment leaves the
+    // database as it was, with one message; the run that goes through gives
+    // the stock back and settles the debtor entry once.
+    void anularCadaSentenciaFalla_data() { addEngineRows(); }
+    void anularCadaSentenciaFalla()
+    {
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { AnularDocumento(u"Venta"_s, venId); });
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"0"_s);
+        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
+                       {p.loteTornillo, p.loteClavo}),
+                 u"20; 20"_s);
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe FROM cuenta_corriente WHERE CtaId = "
+                       u"(SELECT CtaId FROM ventas WHERE VenId = ?)"_s,
+                       {venId}),
+                 u"Anulado|0"_s);
+    }
+
     // Annulling a credit sale gives its stock back and settles its debtor
     // entry, once, however often it is annulled.
     void anular_data() { addEngineRows(); }

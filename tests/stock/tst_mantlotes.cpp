@@ -5,10 +5,12 @@
 #include "EntornoStock.h"
 
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEnvironment.h"
 
 #include "forms/Controles.h"
 #include "core/Estado.h"
+#include "stock/BajaLote.h"
 #include "stock/frmMantLotes.h"
 
 #include <QAbstractButton>
@@ -641,6 +643,18 @@ private slots:
             QCOMPARE(filas(form.get(), u"dtgLista"_s, u"Número"_s), QStringList{u"A-1"_s});
         }
         QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+    }
+
+    // A failure at any statement of a lot's deletion, the check of what keeps
+    // it included, deletes nothing and is shown once; the run that goes
+    // through deletes it.
+    void eliminarCadaSentenciaFalla_data() { test::addEngineRows(); }
+    void eliminarCadaSentenciaFalla()
+    {
+        const int lotes = cantidadDeLotes();
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(), [&] { eliminarLote(m_a2); });
+        QCOMPARE(guardado(m_a2), u"<none>"_s);
+        QCOMPARE(cantidadDeLotes(), lotes - 1);
     }
 
     // ------------------------------------------------------------ products

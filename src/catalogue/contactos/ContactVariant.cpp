@@ -1,6 +1,7 @@
 #include "ContactVariant.h"
 
 #include "data/Conexiones.h"
+#include "forms/GuardadoRegistro.h"
 #include "data/ListRead.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
@@ -124,12 +125,14 @@ void ContactVariant::loadVinculos()
     const QVariant shown = vinculo();
     m_vinculos->clear();
     Recordset kinds;
-    if (AbrirRecordset(kindsStatement, kinds))
+    // A list that cannot be read has shown its error and offers no kind.
+    if (AbrirRecordset(kindsStatement, kinds)) {
         kinds = sortedRows(kinds, u"VinDescripcion"_s, false);
-    for (kinds.moveFirst(); kinds.isOpen() && !kinds.eof(); kinds.moveNext()) {
-        const QVariant description = kinds.value(u"VinDescripcion"_s);
-        m_vinculos->addItem(description.isNull() ? QString() : description.toString(),
-                            kinds.value(kindColumn).toInt());
+        for (kinds.moveFirst(); !kinds.eof(); kinds.moveNext()) {
+            const QVariant description = kinds.value(u"VinDescripcion"_s);
+            m_vinculos->addItem(description.isNull() ? QString() : description.toString(),
+                                kinds.value(kindColumn).toInt());
+        }
     }
     CerrarRecordset(kinds);
     setVinculo(shown);
@@ -213,18 +216,12 @@ SaveResult ContactVariant::save()
     const bool inserting = code.isEmpty();
     if (!inserting)
         values.append(code.toLongLong());
-    Recordset result;
-    bool ok = false;
-    const int affected = EjecutarConsulta(
-        inserting ? u"contacto_insertar"_s : u"contacto_actualizar"_s, result, values, &ok);
-    // EjecutarConsulta has shown why it failed.
-    if (!ok)
-        return SaveResult::Failed;
-    if (!inserting && affected == 0) {
-        m_view.reportFailure(u"El registro que estaba modificando ya no existe."_s);
-        return SaveResult::Failed;
-    }
-    return SaveResult::Saved;
+    return guardarRegistro(
+        [&]() -> std::variant<EscrituraRegistro, SaveResult> {
+            return EscrituraRegistro{inserting ? u"contacto_insertar"_s : u"contacto_actualizar"_s,
+                                     values, !inserting};
+        },
+        m_view.reportFailure);
 }
 
 void ContactVariant::unload()

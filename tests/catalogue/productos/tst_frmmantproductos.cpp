@@ -7,6 +7,7 @@
 // form's translation.
 #include "support/RecordingMessageSink.h"
 #include "support/ConsultasPrueba.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -1123,6 +1124,60 @@ private slots:
         QVERIFY(!messages.messages.isEmpty());
         QCOMPARE(shownInsideTheTransaction, 0);
         QCOMPARE(storedDescriptions().size(), 6);
+    }
+
+    // A failure at any statement of a product's save (new or edited, its
+    // picture path included) or deletion writes nothing and is shown; the run
+    // that goes through stores or deletes it once. The save's refusals are
+    // the boxes of EjecutarConsulta.
+    void everyStatementMayFail_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("action");
+        addRows([&](const TestEngine &engine, const QByteArray &name) {
+            for (const char *action : {"new", "edited", "deletion"})
+                QTest::addRow("%s: %s", name.constData(), action)
+                    << engine << QString::fromLatin1(action);
+        });
+    }
+    void everyStatementMayFail()
+    {
+        QFETCH(QString, action);
+        RecordingMessageSink messages;
+        const int venda = proIdOf(u"Venda 10x10"_s);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(
+            *ConexionPrincipal(),
+            [&] {
+                if (action == "deletion"_L1) {
+                    eliminarProducto(venda);
+                    return;
+                }
+                Producto producto;
+                if (action == "edited"_L1)
+                    producto.proId = venda;
+                producto.codigo = u"880122"_s;
+                producto.descripcion = u"Venda 20x20"_s;
+                producto.catId = 1;
+                producto.unidadMedida = u"unidad"_s;
+                producto.precio = 4.25;
+                producto.costo = 2;
+                producto.moneda = u"ARS"_s;
+                producto.iva = 10.5;
+                producto.foto = u"venda.gif"_s;
+                guardarProducto(producto);
+            },
+            {}, action == "deletion"_L1 ? test::RefusalBoxes::One : test::RefusalBoxes::AtLeastOne);
+        const QStringList descripciones = storedDescriptions();
+        if (action == "deletion"_L1) {
+            QCOMPARE(descripciones.size(), 5);
+            QVERIFY(!descripciones.contains(u"Venda 10x10"_s));
+        } else {
+            QCOMPARE(descripciones.size(), action == "new"_L1 ? 7 : 6);
+            QVERIFY(descripciones.contains(u"Venda 20x20"_s));
+            QCOMPARE(test::filas(u"SELECT ProPrecio, ProFoto FROM productos "
+                                 u"WHERE ProDescripcion = 'Venda 20x20'"_s),
+                     u"4.25|venda.gif"_s);
+        }
     }
 
     // ------------------------------------------------------------ printing
