@@ -4,6 +4,7 @@
 #include "data/MensajesDatos.h"
 #include "Estado.h"
 #include "platform/MessageSink.h"
+#include "Ventanas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -132,6 +133,9 @@ void traducirControles(QWidget *form, const QStringList &objectNames, CaptionRul
     case CaptionRule::CaptionAlone: form->setWindowTitle(Traducir(form->windowTitle())); break;
     case CaptionRule::Unchanged: break;
     }
+    // A caption in a longer language needs a wider window.
+    if (form->isWindow())
+        ajustarAnchoAlTitulo(form);
 }
 
 } // namespace pexalo
