@@ -113,14 +113,16 @@ public:
     }
     QString dateAsText(const QString &column) const override
     {
-        // Dates are ISO text; strftime has no two-digit year.
-        return QStringLiteral("strftime('%d/%m/', %1) || substr(strftime('%Y', %1), 3, 2)")
+        // Dates are ISO text, "yyyy-mm-dd" first: its pieces are taken as
+        // they stand, a tenth of what reading them as a date costs per row.
+        return QStringLiteral("substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 3, 2)")
             .arg(column);
     }
     QString datePlusDays(const QString &dateColumn, const QString &days) const override
     {
-        // ISO text again, as dates are bound.
-        return QStringLiteral("date(%1, '+' || CAST(%2 AS INTEGER) || ' days')")
+        // ISO text again, as dates are bound; the number keeps its sign,
+        // which "+-3 days" would not.
+        return QStringLiteral("date(%1, CAST(%2 AS INTEGER) || ' days')")
             .arg(dateColumn, days);
     }
     // The program's collation (SqliteFunctions.h), which an index may hold.

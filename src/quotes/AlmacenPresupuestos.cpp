@@ -202,13 +202,21 @@ Presupuesto AlmacenPresupuestos::leer(const Recordset &fila)
 
 QString AlmacenPresupuestos::condicionVencimiento(const Dialect &dialect)
 {
-    return QStringLiteral("P.PreVigencia > 0 AND %1 BETWEEN ? AND ?")
-        .arg(dialect.datePlusDays(QStringLiteral("P.PreFecha"), QStringLiteral("P.PreVigencia")));
+    // No quote older than the longest validity ends from today on, and none
+    // from the window's last day on ends inside it (a validity is a day at
+    // least): the dates index finds the few that may, instead of every quote
+    // being read.
+    return QStringLiteral("P.PreVigencia > 0 AND P.PreFecha >= %1 AND P.PreFecha < ? "
+                          "AND %2 BETWEEN ? AND ?")
+        .arg(dialect.datePlusDays(QStringLiteral("?"),
+                                  QStringLiteral("-(SELECT MAX(PreVigencia) FROM presupuestos)")),
+             dialect.datePlusDays(QStringLiteral("P.PreFecha"), QStringLiteral("P.PreVigencia")));
 }
 
 QVariantList AlmacenPresupuestos::valoresVencimiento(const QDate &hoy, int diasAviso)
 {
-    return {hoy, hoy.addDays(qMax(diasAviso, 0))};
+    const QDate fin = hoy.addDays(qMax(diasAviso, 0));
+    return {hoy, fin, hoy, fin};
 }
 
 std::optional<int> AlmacenPresupuestos::proximosAVencer(const QDate &hoy, int diasAviso)
