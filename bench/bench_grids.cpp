@@ -15,7 +15,7 @@
 #include "GoalReporter.h"
 
 #include "catalogue/contactos/frmMantContactos.h"
-#include "catalogue/picklists/frmGrillaProductos.h"
+#include "documents/picklists/frmGrillaProductos.h"
 #include "catalogue/productos/frmMantProductos.h"
 #include "core/ArchivosPrograma.h"
 #include "core/Estado.h"

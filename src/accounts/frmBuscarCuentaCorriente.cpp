@@ -2,7 +2,7 @@
 
 #include "ui_frmBuscarCuentaCorriente.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Traduccion.h"
 #include "forms/EnterAsTab.h"
 

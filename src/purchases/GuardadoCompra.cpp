@@ -1,8 +1,8 @@
 #include "GuardadoCompra.h"
 
-#include "GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 #include "core/Estado.h"
 #include "data/Recordset.h"
 
@@ -95,16 +95,6 @@ GuardadoCompra::GuardadoCompra(DatabaseConnection &connection)
 {
 }
 
-double GuardadoCompra::importeLinea(double cantidad, double costo, double iva)
-{
-    return cantidad * costo * (1 + iva / 100);
-}
-
-double GuardadoCompra::totalLinea(double cantidad, double costo, double iva)
-{
-    return iva > 0 ? importeLinea(cantidad, costo, iva) : cantidad * costo;
-}
-
 bool GuardadoCompra::guardar(Compra &compra)
 {
     const bool nueva = compra.facId == 0;
@@ -163,7 +153,7 @@ bool GuardadoCompra::guardar(Compra &compra)
             LineaDocumento &linea = lineas[i];
             // A product deleted meanwhile gives no currency, VAT or unit.
             const DatosProducto producto = productos.value(linea.proId);
-            total += totalLinea(linea.cantidad, linea.importe, producto.iva);
+            total += GuardadoDocumento::totalLinea(linea.cantidad, linea.importe, producto.iva);
             if (guardarLineas.at(i)) {
                 if (!pasos.conLote(linea))
                     return false;
@@ -180,7 +170,7 @@ bool GuardadoCompra::guardar(Compra &compra)
             if (!pasos.movimientoProveedor(
                     GuardadoDocumento::conceptoLinea(linea.descripcion, linea.cantidad,
                                                      producto.unidad),
-                    compra.fecha, importeLinea(linea.cantidad, linea.importe, producto.iva), 0,
+                    compra.fecha, GuardadoDocumento::importeLinea(linea.cantidad, linea.importe, producto.iva), 0,
                     facId))
                 return false;
         }

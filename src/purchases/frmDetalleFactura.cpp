@@ -8,7 +8,7 @@
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QDate>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include <QLocale>
 

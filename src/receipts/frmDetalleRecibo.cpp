@@ -3,7 +3,7 @@
 
 #include "ServicioRecibos.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"

@@ -1,6 +1,6 @@
 #include "GuardadoRemito.h"
 
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include "data/Recordset.h"
 

@@ -12,7 +12,7 @@
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
 #include "reports/layouts/DocumentLayouts.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QDate>
 #include <QFocusEvent>

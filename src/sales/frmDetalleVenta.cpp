@@ -4,7 +4,7 @@
 
 #include "ImpresionVenta.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
@@ -12,7 +12,7 @@
 #include "forms/LimiteTecleo.h"
 #include "forms/ListaDatos.h"
 #include "forms/frmVerificaUsuario.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QDate>
 #include <QEvent>

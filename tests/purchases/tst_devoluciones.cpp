@@ -17,10 +17,10 @@
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
 #include "forms/ListaDocumentos.h"
-#include "purchases/DivisionDocumentos.h"
-#include "purchases/GuardadoDevolucion.h"
+#include "documents/DivisionDocumentos.h"
+#include "documents/GuardadoDevolucion.h"
 #include "purchases/ListaFacturasDevoluciones.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 
 #include <QLineEdit>
 #include <QTableView>

@@ -13,10 +13,10 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
-#include "purchases/DivisionDocumentos.h"
+#include "documents/DivisionDocumentos.h"
 #include "purchases/EliminacionCompra.h"
 #include "purchases/GuardadoCompra.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 #include "receipts/ServicioRecibos.h"
 
 #include <QRegularExpression>

@@ -16,7 +16,7 @@
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
-#include "purchases/GuardadoDevolucion.h"
+#include "documents/GuardadoDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/GuardadoVenta.h"
 #include "purchases/GuardadoCompra.h"

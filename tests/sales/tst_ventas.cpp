@@ -18,7 +18,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/FormRegistry.h"
 #include "forms/ListaDocumentos.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/ImpresionVenta.h"
 #include "sales/ListaVentas.h"

@@ -2,7 +2,7 @@
 
 #include "ui_frmBusquedaDocumentos.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"

@@ -10,7 +10,7 @@
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QHeaderView>
 #include <QInputDialog>

@@ -8,7 +8,7 @@
 #include "DescriptorDevolucion.h"
 #include "GuardadoDevolucion.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 

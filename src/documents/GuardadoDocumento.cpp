@@ -126,6 +126,16 @@ bool GuardadoDocumento::actualizarContacto(const DatosContacto &datos)
                     {datos.nombreFantasia, datos.ruc, datos.direccion, datos.empId});
 }
 
+double GuardadoDocumento::importeLinea(double cantidad, double precio, double iva)
+{
+    return cantidad * precio * (1 + iva / 100);
+}
+
+double GuardadoDocumento::totalLinea(double cantidad, double precio, double iva)
+{
+    return iva > 0 ? importeLinea(cantidad, precio, iva) : cantidad * precio;
+}
+
 bool GuardadoDocumento::esCredito(const QString &tipoDocumento)
 {
     return tipoDocumento == QStringLiteral("Crédito")

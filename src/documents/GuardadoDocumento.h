@@ -7,7 +7,7 @@
 
 #include "data/PasosTransaccion.h"
 #include "forms/LineasDocumento.h"
-#include "stock/MovimientoStock.h"
+#include "documents/MovimientoStock.h"
 
 #include <QDate>
 #include <QHash>
@@ -71,6 +71,10 @@ public:
     // value is longer than its column.
     bool actualizarContacto(const DatosContacto &datos);
 
+    // A line's amount on the contact's account, VAT included, and its share
+    // of the document's total (without VAT when the rate is 0 or below).
+    static double importeLinea(double cantidad, double precio, double iva);
+    static double totalLinea(double cantidad, double precio, double iva);
     // A credit document: its type is exactly "Crédito" or "Crédito - Con tarjeta".
     static bool esCredito(const QString &tipoDocumento);
     // A quantity as the movements' concepts write it: a blank for the plus
