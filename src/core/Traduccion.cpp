@@ -3,6 +3,7 @@
 #include "data/Conexiones.h"
 #include "Estado.h"
 #include "platform/MessageSink.h"
+#include "Ventanas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -127,6 +128,9 @@ void traducirControles(QWidget *form, const QStringList &objectNames, CaptionRul
     case CaptionRule::CaptionAlone: form->setWindowTitle(Traducir(form->windowTitle())); break;
     case CaptionRule::Unchanged: break;
     }
+    // A caption in a longer language needs a wider window.
+    if (form->isWindow())
+        ajustarAnchoAlTitulo(form);
 }
 
 } // namespace pexalo

@@ -1,5 +1,7 @@
 #include "DivisionDocumentos.h"
 
+#include "core/Traduccion.h"
+
 namespace pexalo {
 
 std::optional<QStringList> numerosDeDocumentos(const QString &numeroTipeado, int lineas)
@@ -26,6 +28,16 @@ QString numeroNoConsecutivo()
                           "documentos numerados uno tras otro: su número debe ser un número "
                           "entero.")
         .arg(lineasPorDocumento);
+}
+
+QString avisoDocumentosGuardados(const QStringList &numeros)
+{
+    if (numeros.size() < 2)
+        return {};
+    return Traducir(QStringLiteral("Se guardaron %1 documentos de hasta 15 líneas, con los "
+                                   "números %2."))
+        .arg(numeros.size())
+        .arg(numeros.join(QStringLiteral(", ")));
 }
 
 } // namespace pexalo

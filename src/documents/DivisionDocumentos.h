@@ -28,4 +28,9 @@ constexpr bool empiezaDocumento(int linea)
 // The refusal shown when the numbers cannot be counted.
 QString numeroNoConsecutivo();
 
+// What a save that stored several documents tells the user, in the chosen
+// language: how many and their numbers. Empty for a single document, whose
+// number the form shows.
+QString avisoDocumentosGuardados(const QStringList &numeros);
+
 } // namespace pexalo

@@ -6,7 +6,9 @@
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
 #include "core/Formatos.h"
+#include "forms/LimiteTecleo.h"
 #include "forms/RecordsetModel.h"
+#include "forms/TextoPropuesto.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 
@@ -24,6 +26,9 @@ namespace {
 // The mark (the Tag of the old form) that makes a lot box the one a row
 // chosen in the grid fills.
 const char *const marcaDestino = "destino";
+
+// A lot's identifier in digits: the widest the key can be.
+constexpr int digitosLote = 10;
 
 // The quantity as typed. A comma is read as the decimal separator it was
 // meant to be, so that "1,5" draws only the separator message.
@@ -62,6 +67,16 @@ frmAgregarProducto::frmAgregarProducto(QWidget *parent)
     ui->cmdCancelarLote->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     ui->dtpFechaIngreso->setLocale(localeActual());
     ui->dtpFechaVencimiento->setLocale(localeActual());
+
+    // The lot boxes show what the program puts there whole; only typing is limited.
+    limitarTecleo(ui->txtLoteDestino, digitosLote);
+    limitarTecleo(ui->txtOtroLote, digitosLote);
+    for (QLineEdit *box : {ui->txtCantidad, ui->txtLoteDestino, ui->txtOtroLote,
+                           ui->txtNuevoLoteFields_1})
+        seleccionarPropuesta(box);
+    // The lots, the new-lot entry and nothing take turns in one place, so the
+    // dialog keeps one size however the focus moves.
+    ui->pilaLotes->setCurrentWidget(ui->paginaSinLotes);
 
     for (QWidget *box : {static_cast<QWidget *>(ui->txtCantidad),
                          static_cast<QWidget *>(ui->txtLoteDestino),
@@ -147,10 +162,12 @@ frmAgregarProducto::Resultado frmAgregarProducto::resultado() const
 
 void frmAgregarProducto::showEvent(QShowEvent *event)
 {
-    const bool primeraVez = !m_cargado;
     cargar();
     QDialog::showEvent(event);
-    if (primeraVez) {
+    // Whether a caller touched a control before showing it or not, the
+    // dialog opens on the quantity, its proposal selected.
+    if (!m_mostrado) {
+        m_mostrado = true;
         ui->txtCantidad->setFocus(Qt::OtherFocusReason);
         ui->txtCantidad->selectAll();
     }
@@ -274,26 +291,38 @@ bool frmAgregarProducto::eventFilter(QObject *watched, QEvent *event)
 
 void frmAgregarProducto::seleccionarDestino(QLineEdit *box)
 {
+    marcar(box);
+    mostrarGrilla(true);
+}
+
+void frmAgregarProducto::marcar(QLineEdit *box)
+{
     ui->txtLoteDestino->setProperty(marcaDestino, box == ui->txtLoteDestino);
     ui->txtOtroLote->setProperty(marcaDestino, box == ui->txtOtroLote);
-    mostrarGrilla(true);
+}
+
+QLineEdit *frmAgregarProducto::cajaMarcada() const
+{
+    for (QLineEdit *box : {ui->txtLoteDestino, ui->txtOtroLote}) {
+        if (box->property(marcaDestino).toBool())
+            return box;
+    }
+    return nullptr;
 }
 
 void frmAgregarProducto::mostrarGrilla(bool visible)
 {
-    ui->lblLotes->setVisible(visible);
-    ui->dtgLotes->setVisible(visible);
+    // The new-lot entry keeps its place until it is saved or cancelled.
+    if (ui->pilaLotes->currentWidget() == ui->paginaNuevoLote)
+        return;
+    ui->pilaLotes->setCurrentWidget(visible ? ui->paginaLotes : ui->paginaSinLotes);
 }
 
 void frmAgregarProducto::dtgLotes_FilaActual()
 {
     if (m_llenandoGrilla)
         return;
-    QLineEdit *destino = nullptr;
-    for (QLineEdit *box : {ui->txtLoteDestino, ui->txtOtroLote}) {
-        if (box->property(marcaDestino).toBool())
-            destino = box;
-    }
+    QLineEdit *destino = cajaMarcada();
     if (!destino)
         return;
     const QModelIndex actual = ui->dtgLotes->currentIndex();
@@ -307,13 +336,16 @@ void frmAgregarProducto::dtgLotes_FilaActual()
 
 void frmAgregarProducto::optTipos_Click()
 {
-    ui->txtOtroLote->setEnabled(ui->optTipos_1->isChecked());
+    const bool otroLote = ui->optTipos_1->isChecked();
+    ui->txtOtroLote->setEnabled(otroLote);
+    // The kind of exit says which lot a row picked next is for: the other
+    // lot once the stock goes into one, else the lot it leaves.
+    marcar(otroLote ? ui->txtOtroLote : ui->txtLoteDestino);
 }
 
 void frmAgregarProducto::cmdNuevoLote_Click()
 {
-    mostrarGrilla(false);
-    ui->fraNuevoLote->setVisible(true);
+    ui->pilaLotes->setCurrentWidget(ui->paginaNuevoLote);
     ui->dtpFechaIngreso->setDate(QDate::currentDate());
     ui->dtpFechaVencimiento->setDate(QDate::currentDate());
     ui->txtNuevoLoteFields_1->setFocus(Qt::OtherFocusReason);
@@ -321,19 +353,35 @@ void frmAgregarProducto::cmdNuevoLote_Click()
 
 void frmAgregarProducto::cmdGuardarLote_Click()
 {
-    // Nothing is checked here: the user picks the new lot in the grid, and the
-    // lot box is what Aceptar validates.
+    // Nothing of the entry is checked: Aceptar validates the lot box.
     Recordset rs;
-    EjecutarConsulta(QStringLiteral("Lote_Insertar"), rs,
-                     {proid, depid, ui->txtNuevoLoteFields_1->text(),
-                      ui->dtpFechaIngreso->date(), ui->dtpFechaVencimiento->date(),
-                      ui->dtcUbicaciones->currentText(), 0.0});
+    bool ok = false;
+    const int guardados = EjecutarConsulta(
+        QStringLiteral("Lote_Insertar"), rs,
+        {proid, depid, ui->txtNuevoLoteFields_1->text(), ui->dtpFechaIngreso->date(),
+         ui->dtpFechaVencimiento->date(), ui->dtcUbicaciones->currentText(), 0.0},
+        &ok);
+    const int nuevo = ok && guardados > 0 ? UltimoIdInsertado().toInt() : 0;
     ui->txtNuevoLoteFields_0->setText(QStringLiteral("0"));
     ui->txtNuevoLoteFields_1->setText(QStringLiteral("0"));
     cargarUbicaciones();
     cargarLotes();
-    ui->fraNuevoLote->setVisible(false);
-    mostrarGrilla(true);
+    ui->pilaLotes->setCurrentWidget(ui->paginaLotes);
+    if (nuevo <= 0)
+        return;
+    // The lot just made is the one wanted: the lot of the line, or the other
+    // lot when the stock goes into one.
+    QLineEdit *destino = ui->optTipos_1->isChecked() ? ui->txtOtroLote : ui->txtLoteDestino;
+    marcar(destino);
+    destino->setText(QString::number(nuevo));
+    for (int fila = 0; fila < m_lotesModel->rowCount(); ++fila) {
+        if (campoLote(m_lotes, fila, "LotId").toInt() == nuevo) {
+            m_llenandoGrilla = true;
+            ui->dtgLotes->selectRow(fila);
+            m_llenandoGrilla = false;
+            break;
+        }
+    }
 }
 
 void frmAgregarProducto::cmdCancelarLote_Click()
@@ -342,8 +390,7 @@ void frmAgregarProducto::cmdCancelarLote_Click()
     ui->txtNuevoLoteFields_1->setText(QStringLiteral("0"));
     ui->dtcUbicaciones->setCurrentIndex(-1);
     ui->dtcUbicaciones->clearEditText();
-    ui->fraNuevoLote->setVisible(false);
-    mostrarGrilla(true);
+    ui->pilaLotes->setCurrentWidget(ui->paginaLotes);
 }
 
 void frmAgregarProducto::cmdAceptar_Click()

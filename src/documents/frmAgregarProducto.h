@@ -89,6 +89,9 @@ private:
     void traducir();
 
     void seleccionarDestino(QLineEdit *box);
+    // Makes the box the one a row picked in the grid fills.
+    void marcar(QLineEdit *box);
+    QLineEdit *cajaMarcada() const;
     void ocultarGrilla();
     void mostrarGrilla(bool visible);
     void dtgLotes_FilaActual();
@@ -107,6 +110,7 @@ private:
     Recordset m_lotes;
     Recordset m_ubicaciones;
     bool m_cargado = false;
+    bool m_mostrado = false;
     bool m_llenandoGrilla = false;
 };
 

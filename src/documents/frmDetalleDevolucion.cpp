@@ -2,6 +2,7 @@
 
 #include "ui_frmDetalleDevolucion.h"
 
+#include "DivisionDocumentos.h"
 #include "GuardadoDevolucion.h"
 
 #include "core/Estado.h"
@@ -309,6 +310,9 @@ bool frmDetalleDevolucion::GuardarDocumento()
             m_lineas->marcarMovida(posicion);
     }
     agregando = false;
+    // The form shows the last number: the others are told.
+    if (const QString aviso = avisoDocumentosGuardados(devolucion.numeros); !aviso.isEmpty())
+        showMessage(aviso, applicationTitle(), MessageIcon::Information);
     if (imprimirDocumentos) {
         imprimirDocumentos(devolucion,
                            DatosContacto{devolucion.empId, ui->txtCliente->text(),

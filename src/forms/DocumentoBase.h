@@ -102,6 +102,12 @@ protected:
     void IniciarNuevoDocumento();
     void HabilitarEdicion();
     bool ValidarDatos();
+    // What the form shows now counts as nothing typed: the document was just
+    // started, loaded for editing or stored. A form that fills its inputs
+    // further after those (a document taken over) calls it again.
+    void marcarGuardado();
+    // Editing, with input typed since the last marcarGuardado().
+    bool sinGuardar() const;
 
     void showEvent(QShowEvent *event) override;
 
@@ -113,7 +119,8 @@ private:
     void habilitar(const QStringList &controles, bool habilitado);
     QList<QWidget *> camposCabecera() const;
     void editar();
-    void guardar(bool yNuevo);
+    // False when the save was refused or failed: the document stays as typed.
+    bool guardar(bool yNuevo);
     void bloquear(bool imprimir);
     void cancelar();
     // The items of the required data that the form lacks, in order;
@@ -125,6 +132,7 @@ private:
     QList<QAbstractButton *> m_botones;
     ReloadOnActivation *m_recarga = nullptr;
     bool m_mostrado = false;
+    QStringList m_guardado;
     // The data-change count the lists show; none before a reading succeeded.
     std::optional<quint64> m_cambiosLeidos;
 };

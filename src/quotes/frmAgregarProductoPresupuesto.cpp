@@ -4,6 +4,7 @@
 
 #include "core/Traduccion.h"
 #include "forms/EnterAsTab.h"
+#include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
 
 namespace pexalo {
@@ -17,6 +18,7 @@ frmAgregarProductoPresupuesto::frmAgregarProductoPresupuesto(QWidget *parent)
                              QStringLiteral("cmdCancelar")},
                       CaptionRule::WithApplicationTitle);
     // Typing replaces the proposed 1.
+    seleccionarPropuesta(ui->txtCantidad);
     ui->txtCantidad->selectAll();
     connect(ui->cmdAceptar, &QPushButton::clicked, this,
             &frmAgregarProductoPresupuesto::cmdAceptar_Click);

@@ -7,6 +7,7 @@
 #include "frmAgregarProductoPresupuesto.h"
 
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "forms/EnterAsTab.h"
@@ -306,10 +307,17 @@ std::optional<QString> frmDetallePresupuesto::documentoGuardado()
 
 void frmDetallePresupuesto::imprimir()
 {
-    if (const std::optional<QString> documento = documentoGuardado()) {
-        if (const std::optional<QString> error = salida.imprimir(*documento, 1))
-            aviso(*error);
+    const std::optional<QString> documento = documentoGuardado();
+    if (!documento)
+        return;
+    if (const std::optional<QString> error = salida.imprimir(*documento, 1)) {
+        aviso(*error);
+        return;
     }
+    // The printer works out of sight: the user is told the quote went to it.
+    showMessage(Traducir(QStringLiteral("El presupuesto %1 se envió a la impresora."))
+                    .arg(ui->txtFields_1->text().trimmed()),
+                applicationTitle(), MessageIcon::Information);
 }
 
 void frmDetallePresupuesto::modificar()

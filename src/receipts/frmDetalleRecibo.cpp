@@ -8,6 +8,7 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
+#include "forms/TextoPropuesto.h"
 #include "forms/RecordsetModel.h"
 
 #include <QHeaderView>
@@ -110,6 +111,8 @@ frmDetalleRecibo::frmDetalleRecibo(Cuenta lado, QWidget *parent)
             });
 
     iniciar(configuracionRecibo(lado));
+    // The open balance a chosen document proposes is replaced by what is typed.
+    seleccionarPropuesta(ui->txtFields_5);
     ui->cmdBuscarProveedor->setToolTip(QStringLiteral("Buscar Contactos por texto"));
     connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleRecibo::elegirContacto);
     connect(ui->cmdBuscarProveedor, &QToolButton::clicked, this,

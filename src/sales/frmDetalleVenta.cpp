@@ -12,7 +12,9 @@
 #include "forms/LimiteTecleo.h"
 #include "forms/ListaDatos.h"
 #include "forms/frmVerificaUsuario.h"
+#include "documents/DivisionDocumentos.h"
 #include "documents/frmAgregarProducto.h"
+#include "platform/MessageSink.h"
 
 #include <QDate>
 #include <QEvent>
@@ -244,6 +246,12 @@ bool frmDetalleVenta::GuardarDocumento()
             m_lineas->marcarMovida(posicion);
     }
     agregando = false;
+    // The form shows the last number: the others are told.
+    QStringList numeros;
+    for (const DocumentoVenta &documento : std::as_const(venta.documentos))
+        numeros.append(documento.numero);
+    if (const QString aviso = avisoDocumentosGuardados(numeros); !aviso.isEmpty())
+        showMessage(aviso, applicationTitle(), MessageIcon::Information);
     // Printed once the sale is committed, each document once.
     if (estado().ImprimeVentas == QLatin1String("Si") && imprimirDocumento) {
         for (const DocumentoVenta &documento : std::as_const(venta.documentos)) {

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
@@ -370,7 +372,137 @@ private slots:
         QCOMPARE(numero->text(), QStringLiteral("0"));
         QCOMPARE(ubicaciones->currentText(), QString());
         QVERIFY(ubicaciones->findText(ubicacion) >= 0);
+        // The lot just made is the line's lot.
+        QCOMPARE(dialog.txtLoteDestino()->text(), rs.value(QStringLiteral("LotId")).toString());
+    }
+
+    // A lot made in the dialog is the one chosen: the line's lot, or the
+    // other lot once "Otro Lote:" is chosen; Aceptar takes it at once.
+    void loteCreadoEsElElegido_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("agregando");
+        QTest::addColumn<bool>("otroLote");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: incoming", qPrintable(engine.name)) << engine << true << false;
+            QTest::addRow("%s: out of the company", qPrintable(engine.name))
+                << engine << false << false;
+            QTest::addRow("%s: into another lot", qPrintable(engine.name))
+                << engine << false << true;
+        }
+    }
+    void loteCreadoEsElElegido()
+    {
+        QFETCH(bool, agregando);
+        QFETCH(bool, otroLote);
+        frmAgregarProducto dialog;
+        dialog.agregando = agregando;
+        dialog.proid = m_producto;
+        dialog.depid = 1;
+        mostrar(&dialog);
+        if (!agregando)
+            dialog.optTipos(otroLote ? 1 : 0)->setChecked(true);
+        control<QToolButton>(&dialog, agregando ? "cmdNuevoLote" : "cmdNuevoLote2")->click();
+        control<QLineEdit>(&dialog, "txtNuevoLoteFields_1")->setText(QStringLiteral("N-9"));
+        control<QToolButton>(&dialog, "cmdGuardarLote")->click();
+        const QString nuevo = test::valor(QStringLiteral("SELECT LotId FROM lotes WHERE "
+                                                         "LotNumero = 'N-9'"))
+                                  .toString();
+        QVERIFY(!nuevo.isEmpty());
+
+        const QString esperadoLote = otroLote ? lote(QStringLiteral("L1")) : nuevo;
+        QCOMPARE(dialog.txtLoteDestino()->text(), esperadoLote);
+        QCOMPARE(dialog.txtOtroLote()->text(), otroLote ? nuevo : QStringLiteral("0"));
+        control<QPushButton>(&dialog, "cmdAceptar")->click();
+        if (!agregando && !otroLote) {
+            // A new lot holds nothing yet: nothing can leave it.
+            QCOMPARE(sink.texts(), QStringList{QLatin1Char('\n') + stockInsuficiente});
+            QVERIFY(dialog.isVisible());
+            return;
+        }
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u'|')));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const frmAgregarProducto::Resultado leido = dialog.resultado();
+        QCOMPARE(QString::number(otroLote ? leido.otroLote : leido.lote), nuevo);
+    }
+
+    // With "Otro Lote:" chosen a row picked in the grid is the other lot;
+    // the lot box takes a row only while it is the box last entered.
+    void filaConOtroLote_data() { test::addEngineRows(); }
+    void filaConOtroLote()
+    {
+        frmAgregarProducto dialog;
+        dialog.agregando = false;
+        dialog.proid = m_producto;
+        dialog.depid = 1;
+        mostrar(&dialog);
+        auto *grilla = control<QTableView>(&dialog, "dtgLotes");
+        const auto clickFila = [grilla](int row) {
+            const QRect cell = grilla->visualRect(grilla->model()->index(row, 1));
+            QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        dialog.txtLoteDestino()->setFocus();
+        QTest::mouseClick(dialog.optTipos(1), Qt::LeftButton);
+        QVERIFY(dialog.optTipos(1)->isChecked());
+        dialog.txtOtroLote()->setFocus();
+        clickFila(1);
+        QCOMPARE(dialog.txtOtroLote()->text(), lote(QStringLiteral("L2")));
         QCOMPARE(dialog.txtLoteDestino()->text(), lote(QStringLiteral("L1")));
+        dialog.txtLoteDestino()->setFocus();
+        clickFila(1);
+        QCOMPARE(dialog.txtLoteDestino()->text(), lote(QStringLiteral("L2")));
+    }
+
+    // The dialog keeps one size while the grid and the new-lot entry come
+    // and go with the focus.
+    void unSoloTamano_data() { test::addEngineRows(); }
+    void unSoloTamano()
+    {
+        frmAgregarProducto dialog;
+        dialog.agregando = true;
+        dialog.proid = m_producto;
+        dialog.depid = 1;
+        mostrar(&dialog);
+        const QSize tamano = dialog.size();
+        const auto pasos = QList<std::function<void()>>{
+            [&] { dialog.txtLoteDestino()->setFocus(); },
+            [&] { control<QToolButton>(&dialog, "cmdNuevoLote")->click(); },
+            [&] { control<QToolButton>(&dialog, "cmdCancelarLote")->click(); },
+            [&] { dialog.txtCantidad()->setFocus(); },
+        };
+        for (const auto &paso : pasos) {
+            paso();
+            QCoreApplication::processEvents();
+            QCOMPARE(dialog.size(), tamano);
+        }
+    }
+
+    // Lot identifiers the program puts in the lot boxes are shown whole,
+    // however many digits they have; typing is limited to the key's digits.
+    void idsDeLoteEnteros_data() { test::addEngineRows(); }
+    void idsDeLoteEnteros()
+    {
+        const int grande = 1234567;
+        QVERIFY(test::ejecutar(QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, "
+                                              "LotCantidad, LotIngreso, LotVencimiento) "
+                                              "VALUES (?, ?, 2, 'G', 4, ?, ?)"),
+                               {grande, m_producto, QDate(2020, 1, 1), QDate(2030, 1, 1)}));
+        frmAgregarProducto dialog;
+        dialog.agregando = false;
+        dialog.proid = m_producto;
+        dialog.depid = 2;
+        mostrar(&dialog);
+        // L3 was entered later than the big lot: the big one is the first.
+        QCOMPARE(dialog.txtLoteDestino()->text(), QString::number(grande));
+        dialog.optTipos(1)->setChecked(true);
+        dialog.txtOtroLote()->setFocus();
+        auto *grilla = control<QTableView>(&dialog, "dtgLotes");
+        grilla->selectRow(1);
+        grilla->selectRow(0);
+        QCOMPARE(dialog.txtOtroLote()->text(), QString::number(grande));
+        dialog.txtOtroLote()->selectAll();
+        QTest::keyClicks(dialog.txtOtroLote(), QStringLiteral("123456789012"));
+        QCOMPARE(dialog.txtOtroLote()->text(), QStringLiteral("1234567890"));
     }
 
     // The callers' entry: what comes back for each way of closing the

@@ -542,6 +542,47 @@ private slots:
                  u"%1|20; %2|0"_s.arg(facNorte).arg(facOeste));
     }
 
+    // A return stored as several documents tells every number the form does
+    // not show; one document's number is the one the form shows.
+    void numerosDichos_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::addColumn<QString>("mostrado");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: one document", qPrintable(engine.name))
+                << engine << 15 << QStringList() << u"7"_s;
+            QTest::addRow("%s: two documents", qPrintable(engine.name))
+                << engine << 16
+                << QStringList{u"Se guardaron 2 documentos de hasta 15 líneas, con los "
+                               u"números 7, 8."_s}
+                << u"8"_s;
+            QTest::addRow("%s: three documents", qPrintable(engine.name))
+                << engine << 31
+                << QStringList{u"Se guardaron 3 documentos de hasta 15 líneas, con los "
+                               u"números 7, 8, 9."_s}
+                << u"9"_s;
+        }
+    }
+    void numerosDichos()
+    {
+        QFETCH(int, lineas);
+        QFETCH(QStringList, avisos);
+        QFETCH(QString, mostrado);
+        QVERIFY(compra(u"F-7"_s, norte, central, articulos(lineas)));
+        frmDetalleDevolucion form(devolucionCompra());
+        form.Actualizar();
+        form.nuevoDocumento();
+        form.findChild<QLineEdit *>(u"txtFields_2"_s)->setText(u"F-7"_s);
+        form.CargarVen(u"F-7"_s);
+        QVERIFY(choose(combo(&form, u"dtcTiposDocumento"_s), u"Devolución"_s));
+        form.findChild<QLineEdit *>(u"txtFields_1"_s)->setText(u"7"_s);
+        press(&form, 1);
+        QCOMPARE(sink.texts(), avisos);
+        QCOMPARE(form.findChild<QLineEdit *>(u"txtFields_1"_s)->text(), mostrado);
+    }
+
     // The contact's data typed over the taken supplier are asked about and
     // written back with the return; a stored return opens locked.
     void datosYGuardada_data() { addEngineRows(); }

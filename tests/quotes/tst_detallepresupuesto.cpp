@@ -593,8 +593,8 @@ private slots:
     void imprimir_data() { addEngineRows(); }
 
     // Imprimir prints the document the last save wrote for the number the
-    // form shows; a number changed since then names no document: Imprimir
-    // says so and prints nothing.
+    // form shows and says so; a number changed since then names no
+    // document: Imprimir says so and prints nothing.
     void imprimir()
     {
         const int preId = guardado();
@@ -607,9 +607,10 @@ private slots:
                                                       u"cp {archivo} "_s + impreso});
         press(&form, 2); // Guardar writes 7.docx
         press(&form, 5); // Imprimir
-        QCOMPARE(sink.texts(), QStringList());
+        QCOMPARE(sink.texts(), QStringList{u"El presupuesto 7 se envió a la impresora."_s});
         QVERIFY(QFile::exists(impreso));
         QVERIFY(QFile::remove(impreso));
+        sink.messages.clear();
 
         press(&form, 1); // Editar
         type(field(&form, 1), u"no-guardado"_s);

@@ -5,6 +5,7 @@
 #include "ProductosActivos.h"
 #include "frmBuscarProductos.h"
 #include "core/FormRegistry.h"
+#include "forms/ColumnasGrilla.h"
 #include "forms/DocumentoBase.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -16,6 +17,9 @@
 
 namespace pexalo {
 namespace {
+
+// The grid's columns: code, description, price and cost.
+constexpr int columnaDescripcion = 1;
 
 bool esEnter(const QKeyEvent &key)
 {
@@ -38,7 +42,6 @@ SeleccionProductos::SeleccionProductos(QWidget *parent)
                                   this);
     ui->dtgProductos->setModel(m_modelo);
     ui->dtgProductos->verticalHeader()->hide();
-    ui->dtgProductos->horizontalHeader()->setStretchLastSection(true);
     ui->cmdBusquedaAvanzada->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->cmdEditarProducto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->cmdNuevoProducto->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
@@ -92,6 +95,8 @@ void SeleccionProductos::mostrar(const FiltroProductos &filtro)
 {
     m_busqueda->vaciar();
     ProductosActivos::leer(*m_modelo, filtro);
+    // The description takes the room the code and the figures leave it.
+    ajustarColumnas(ui->dtgProductos, columnaDescripcion);
     if (m_modelo->rowCount() > 0)
         ui->dtgProductos->setCurrentIndex(m_modelo->index(0, 0));
 }
