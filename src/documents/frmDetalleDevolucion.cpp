@@ -9,6 +9,7 @@
 #include "core/Formatos.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "forms/EnterAsTab.h"
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
 #include "documents/frmAgregarProducto.h"
@@ -72,6 +73,9 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     ui->fraFrames_1->agregarA(*this, *m_lineas, [this] { return m_depIdReferido; });
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
             &frmDetalleDevolucion::buscarContacto);
+    // Enter in the contact box opens the pick list on what was typed.
+    EnterAsTab::actsOnEnter(ui->txtCliente);
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleDevolucion::buscarContacto);
     for (QLineEdit *caja : {ui->txtFields_2, ui->txtCliente, ui->txtFields_3, ui->txtFields_4})
         caja->installEventFilter(this);
 }
@@ -361,18 +365,16 @@ bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)
             CargarVen(ui->txtFields_2->text());
     } else if (event->type() == QEvent::KeyPress) {
         const auto *tecla = static_cast<QKeyEvent *>(event);
-        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        if (watched == ui->txtCliente && enter)
-            buscarContacto();
-        else if (watched == ui->txtCliente && !tecla->text().isEmpty())
-            m_datosModificados = true;
-        else if ((watched == ui->txtFields_3 || watched == ui->txtFields_4)
-                 && !tecla->text().isEmpty() && !enter
-                 && !ui->txtCliente->property(propiedadTag).toString().isEmpty())
+        const bool escrito = !tecla->text().isEmpty() && tecla->key() != Qt::Key_Return
+            && tecla->key() != Qt::Key_Enter;
+        const bool datosDelContacto = watched == ui->txtFields_3 || watched == ui->txtFields_4;
+        if (escrito
+            && (watched == ui->txtCliente
+                || (datosDelContacto
+                    && !ui->txtCliente->property(propiedadTag).toString().isEmpty())))
             m_datosModificados = true;
     }
     return DocumentoBase::eventFilter(watched, event);
 }
-
 
 } // namespace pexalo

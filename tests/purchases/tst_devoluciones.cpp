@@ -583,6 +583,54 @@ private slots:
         QCOMPARE(form.findChild<QLineEdit *>(u"txtFields_1"_s)->text(), mostrado);
     }
 
+    // Enter in the contact box opens the pick list on what was typed, then
+    // goes on to the next input; what the list gives fills the contact's
+    // boxes, a cancelled list empties the contact, and neither counts as the
+    // user typing over the contact's data.
+    void contactoConEnter_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("cancelado");
+        QTest::addColumn<QString>("contacto");
+        const TestEngine &sqlite = testEngines().constFirst();
+        QTest::newRow("chosen") << sqlite << false << u"Distribuidora Oeste|12|30-2|Calle 5"_s;
+        QTest::newRow("cancelled") << sqlite << true << u"|0|30-1|"_s;
+    }
+    void contactoConEnter()
+    {
+        QFETCH(bool, cancelado);
+        QFETCH(QString, contacto);
+        frmDetalleDevolucion form(devolucionCompra());
+        QStringList pedidos;
+        form.elegirContacto = [&](const QString &tipo, const QString &texto, QWidget *) {
+            pedidos.append(tipo + u'|' + texto);
+            SeleccionContacto elegido;
+            elegido.cancelado = cancelado;
+            if (!cancelado)
+                elegido = {false, oeste, u"Distribuidora Oeste"_s, u"30-2"_s, u"Calle 5"_s};
+            return elegido;
+        };
+        form.Actualizar();
+        form.nuevoDocumento();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *cliente = form.findChild<QLineEdit *>(u"txtCliente"_s);
+        auto *ruc = form.findChild<QLineEdit *>(u"txtFields_3"_s);
+        ruc->setText(u"30-1"_s);
+        cliente->setFocus();
+        QTest::keyClicks(cliente, u"Dist"_s);
+        QVERIFY(form.datosClienteModificados());
+        QTest::keyClick(cliente, Qt::Key_Return);
+        QCOMPARE(pedidos, QStringList{u"Proveedores|Dist"_s});
+        QCOMPARE(QStringList({cliente->text(), cliente->property("Tag").toString(), ruc->text(),
+                              form.findChild<QLineEdit *>(u"txtFields_4"_s)->text()})
+                     .join(u'|'),
+                 contacto);
+        QVERIFY(!form.datosClienteModificados());
+        QCOMPARE(QApplication::focusWidget(), ruc);
+    }
+
     // The contact's data typed over the taken supplier are asked about and
     // written back with the return; a stored return opens locked.
     void datosYGuardada_data() { addEngineRows(); }
