@@ -7,6 +7,7 @@
 // deletions, and what it leaves: the entries, the lots, the documents a receipt
 // may pay and the messages shown. Then the same give-backs meeting the
 // annulment on two workstations at once.
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -54,13 +55,7 @@ struct Fixture {
 
 LineaDocumento linea(const Fixture &f, double cantidad, int lote = 0)
 {
-    LineaDocumento l;
-    l.proId = f.tornillo;
-    l.descripcion = u"Tornillo"_s;
-    l.importe = 11;
-    l.cantidad = cantidad;
-    l.lote = lote != 0 ? lote : f.lote;
-    return l;
+    return lineaDocumento(f.tornillo, u"Tornillo"_s, 11, cantidad, lote != 0 ? lote : f.lote);
 }
 
 // The documents a sequence made, the last of each kind.
