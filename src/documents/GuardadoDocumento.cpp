@@ -88,6 +88,23 @@ bool GuardadoDocumento::conLote(const LineaDocumento &linea)
                         .arg(linea.descripcion));
 }
 
+bool GuardadoDocumento::lineasNuevas(const QList<LineaDocumento> &lineas, int documento,
+                                      bool nuevo, const QString &existe, QList<bool> &guardar)
+{
+    guardar.clear();
+    for (const LineaDocumento &linea : lineas) {
+        bool nueva = true;
+        if (!nuevo) {
+            Recordset cuenta;
+            if (!consulta(existe, {documento, linea.proId}, &cuenta))
+                return false;
+            nueva = cuenta.absolutePosition() < 1 || cuenta.value(0).toInt() == 0;
+        }
+        guardar.append(nueva);
+    }
+    return true;
+}
+
 bool GuardadoDocumento::movimientoCliente(const QString &concepto, const QDate &fecha, double debe,
                                           double haber, int venId, int *ctaId)
 {

@@ -56,6 +56,12 @@ public:
     // Refuses a line that names no lot (taken from a document that did not
     // store one), naming its product.
     bool conLote(const LineaDocumento &linea);
+    // Which lines the save stores and moves: every line of a new document;
+    // of one stored before, those whose product it does not hold yet, asked
+    // of the saved query `existe` (the document's key, the ProId) that counts
+    // its lines of the product. One flag a line, in order.
+    bool lineasNuevas(const QList<LineaDocumento> &lineas, int documento, bool nuevo,
+                      const QString &existe, QList<bool> &guardar);
 
     // A customer movement (cuenta_corriente, Debe before Haber) and a supplier
     // movement (cuenta_corriente_proveedores, Haber before Debe); *ctaId gets

@@ -130,18 +130,13 @@ bool GuardadoCompra::guardar(Compra &compra)
             return false;
         // The lines stored (and moved) now: all of a new purchase, those an edit adds.
         QList<bool> guardarLineas;
+        if (!pasos.lineasNuevas(lineas, facId, nueva, QStringLiteral("Facturas_Productos_Existe"),
+                                guardarLineas))
+            return false;
         FilasStock filas;
-        for (const LineaDocumento &linea : std::as_const(lineas)) {
-            bool guardarLinea = nueva;
-            if (!nueva) {
-                Recordset existe;
-                if (!pasos.consulta(QStringLiteral("Facturas_Productos_Existe"),
-                                    {facId, linea.proId}, &existe))
-                    return false;
-                guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
-            }
-            guardarLineas.append(guardarLinea);
-            if (guardarLinea) {
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (guardarLineas.at(i)) {
+                const LineaDocumento &linea = lineas.at(i);
                 filas.totales.append({nueva ? compra.depId : antes.depId, linea.proId, true});
                 filas.lotes.append(linea.lote);
             }
