@@ -339,17 +339,8 @@ void frmDetalleDevolucion::alIniciarNuevo()
 void frmDetalleDevolucion::buscarContacto()
 {
     omitirProximaRecarga();
-    const SeleccionContacto elegido
-        = elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this);
-    if (elegido.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(elegido.empid));
-        ui->txtCliente->setText(elegido.nombrefantasia);
-        ui->txtFields_3->setText(elegido.ruc);
-        ui->txtFields_4->setText(elegido.direccion);
-    }
+    mostrarEleccion(elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this),
+                    ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
     m_datosModificados = false;
 }
 

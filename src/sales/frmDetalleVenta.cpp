@@ -199,17 +199,9 @@ void frmDetalleVenta::CargarLineasReferencia(int remId)
 
 void frmDetalleVenta::elegirCliente()
 {
-    const SeleccionContacto eleccion
-        = frmGrillaContactos::elegir(QStringLiteral("Clientes"), ui->txtCliente->text(), this);
-    if (eleccion.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(eleccion.empid));
-        ui->txtCliente->setText(eleccion.nombrefantasia);
-        ui->txtFields_3->setText(eleccion.ruc);
-        ui->txtFields_4->setText(eleccion.direccion);
-    }
+    mostrarEleccion(
+        frmGrillaContactos::elegir(QStringLiteral("Clientes"), ui->txtCliente->text(), this),
+        ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
     datosClienteModificados = false;
 }
 
