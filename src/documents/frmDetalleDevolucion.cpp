@@ -3,6 +3,7 @@
 #include "ui_frmDetalleDevolucion.h"
 
 #include "DivisionDocumentos.h"
+#include "EdicionContacto.h"
 #include "GuardadoDevolucion.h"
 
 #include "core/Estado.h"
@@ -16,7 +17,7 @@
 
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QStyle>
 
 namespace pexalo {
@@ -76,11 +77,16 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     // Enter in the contact box opens the pick list on what was typed.
     EnterAsTab::actsOnEnter(ui->txtCliente);
     connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleDevolucion::buscarContacto);
-    for (QLineEdit *caja : {ui->txtFields_2, ui->txtCliente, ui->txtFields_3, ui->txtFields_4})
-        caja->installEventFilter(this);
+    m_edicion = new EdicionContacto(ui->txtCliente, ui->txtFields_3, ui->txtFields_4, this);
+    ui->txtFields_2->installEventFilter(this);
 }
 
 frmDetalleDevolucion::~frmDetalleDevolucion() = default;
+
+bool frmDetalleDevolucion::datosClienteModificados() const
+{
+    return m_edicion->modificados();
+}
 
 void frmDetalleDevolucion::Actualizar()
 {
@@ -176,7 +182,7 @@ frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &n
     ui->txtCliente->setText(texto(filas.value(2)));
     ui->txtFields_3->setText(texto(filas.value(3)));
     ui->txtFields_4->setText(texto(filas.value(4)));
-    m_datosModificados = false;
+    m_edicion->olvidar();
     m_numeroTomado = numero.trimmed();
     CerrarRecordset(filas);
     tomarReferido(id);
@@ -265,7 +271,7 @@ void frmDetalleDevolucion::llenarCabecera(const Recordset &fila)
         CerrarRecordset(contacto);
     }
     ui->txtCliente->setText(nombre);
-    m_datosModificados = false;
+    m_edicion->olvidar();
     m_numeroTomado = ui->txtFields_2->text().trimmed();
     tomarReferido(fila.value(m_d.referido.columnaId).toInt());
 }
@@ -300,10 +306,7 @@ bool frmDetalleDevolucion::GuardarDocumento()
     devolucion.empId = ui->txtCliente->property(propiedadTag).toString().toInt();
     devolucion.login = estado().LoginActual;
     devolucion.lineas = m_lineas->lineas();
-    if (m_datosModificados && devolucion.empId > 0 && GuardadoDocumento::guardarDatosCliente()) {
-        devolucion.contacto = DatosContacto{devolucion.empId, ui->txtCliente->text(),
-                                            ui->txtFields_3->text(), ui->txtFields_4->text()};
-    }
+    devolucion.contacto = m_edicion->aGuardar();
     if (!GuardadoDevolucion(*ConexionPrincipal(), m_d).guardar(devolucion))
         return false;
     m_guardados = devolucion.devIds;
@@ -341,7 +344,7 @@ void frmDetalleDevolucion::buscarContacto()
     omitirProximaRecarga();
     mostrarEleccion(elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this),
                     ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
-    m_datosModificados = false;
+    m_edicion->olvidar();
 }
 
 bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)
@@ -354,16 +357,6 @@ bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)
             && ui->txtFields_2->isEnabled() && motivo != Qt::ActiveWindowFocusReason
             && motivo != Qt::PopupFocusReason)
             CargarVen(ui->txtFields_2->text());
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        const bool escrito = !tecla->text().isEmpty() && tecla->key() != Qt::Key_Return
-            && tecla->key() != Qt::Key_Enter;
-        const bool datosDelContacto = watched == ui->txtFields_3 || watched == ui->txtFields_4;
-        if (escrito
-            && (watched == ui->txtCliente
-                || (datosDelContacto
-                    && !ui->txtCliente->property(propiedadTag).toString().isEmpty())))
-            m_datosModificados = true;
     }
     return DocumentoBase::eventFilter(watched, event);
 }

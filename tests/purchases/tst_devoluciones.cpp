@@ -560,8 +560,8 @@ private slots:
 
     // Enter in the contact box opens the pick list on what was typed, then
     // goes on to the next input; what the list gives fills the contact's
-    // boxes, a cancelled list empties the contact, and neither counts as the
-    // user typing over the contact's data.
+    // boxes, a cancelled list empties the contact, and neither (nor moving on
+    // with Tab) counts as the user typing over the contact's data.
     void contactoConEnter_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -604,6 +604,9 @@ private slots:
                  contacto);
         QVERIFY(!form.datosClienteModificados());
         QCOMPARE(QApplication::focusWidget(), ruc);
+        // Passing through the tax-id box with Tab types nothing over the contact.
+        QTest::keyClick(ruc, Qt::Key_Tab);
+        QVERIFY(!form.datosClienteModificados());
     }
 
     // The contact's data typed over the taken supplier are asked about and

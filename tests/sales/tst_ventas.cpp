@@ -645,7 +645,7 @@ private slots:
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_3"_s)->text(), u"30-77"_s);
         QCOMPARE(lines(form, u"lvVenPro"_s),
                  QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
-        QVERIFY(!form->datosClienteModificados);
+        QVERIFY(!form->datosClienteModificados());
 
         // A number that names no live note changes nothing.
         form->CargarRem(u"R-9"_s);
