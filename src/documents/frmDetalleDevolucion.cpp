@@ -92,13 +92,7 @@ void frmDetalleDevolucion::Actualizar()
 {
     if (!ConexionPrincipal())
         return;
-    const QString tipos
-        = ConexionPrincipal()->dialect().quoteIdentifier(QStringLiteral("tipos de documento"));
-    ListaDatos::leer(ui->dtcTiposDocumento,
-                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
-                         .arg(tipos),
-                     {QStringLiteral("Devolución")}, QStringLiteral("TipDocDescripcion"),
-                     QStringLiteral("TipDocDescripcion"));
+    leerTiposDocumento(ui->dtcTiposDocumento, QStringLiteral("Devolución"));
     ui->fraFrames_1->cargar();
 }
 

@@ -93,13 +93,7 @@ void frmDetalleVenta::Actualizar()
 {
     if (!ConexionPrincipal())
         return;
-    const QString tipos = ConexionPrincipal()->dialect().quoteIdentifier(
-        QStringLiteral("tipos de documento"));
-    ListaDatos::leer(ui->dtcTiposDocumento,
-                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
-                         .arg(tipos),
-                     {QStringLiteral("Venta")}, QStringLiteral("TipDocDescripcion"),
-                     QStringLiteral("TipDocDescripcion"));
+    leerTiposDocumento(ui->dtcTiposDocumento, QStringLiteral("Venta"));
     ListaDatos::leer(ui->dtcDepositoOrigen,
                      QStringLiteral("SELECT DepId, DepNombre FROM depositos WHERE DepDesactivado = 0"),
                      {}, QStringLiteral("DepNombre"), QStringLiteral("DepId"));
