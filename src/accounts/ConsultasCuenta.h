@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/Command.h"
+#include "documents/Cuenta.h"
 #include "data/Recordset.h"
 
 #include <QDate>
@@ -13,10 +14,6 @@
 #include <optional>
 
 namespace pexalo {
-
-// Which side of the accounts a view shows: customers (movements of sales,
-// debtors) or suppliers (movements of purchases, creditors).
-enum class Cuenta { Clientes, Proveedores };
 
 // What the current-account filter dialog chose: a contact (0 for none) and
 // the first and last day of a range (a null date leaves that bound open).

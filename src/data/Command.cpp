@@ -5,6 +5,8 @@
 #include "DatabaseConnection.h"
 #include "Transaction.h"
 
+#include "platform/Numeros.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -21,31 +23,17 @@ const QString closedObjectMessage
 
 using LevelRows = QHash<const CommandStatement *, Recordset>;
 
-bool isNumber(const QVariant &value)
+// A flag compares as the number it stands for.
+bool comparesAsNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return isNumber(value) || value.metaType().id() == QMetaType::Bool;
 }
 
 bool sameValue(const QVariant &left, const QVariant &right)
 {
     if (left.isNull() || right.isNull())
         return left.isNull() == right.isNull();
-    if (isNumber(left) && isNumber(right))
+    if (comparesAsNumber(left) && comparesAsNumber(right))
         return left.toDouble() == right.toDouble();
     if (left.metaType().id() == QMetaType::QDate || right.metaType().id() == QMetaType::QDate)
         return left.toDate() == right.toDate();

@@ -302,6 +302,19 @@ void DocumentoBase::cargarDocumento(int id)
         bloquear(false);
 }
 
+void DocumentoBase::leerTiposDocumento(QComboBox *lista, const QString &operacion)
+{
+    if (!ConexionPrincipal())
+        return;
+    const QString tipos
+        = ConexionPrincipal()->dialect().quoteIdentifier(QStringLiteral("tipos de documento"));
+    ListaDatos::leer(lista,
+                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
+                         .arg(tipos),
+                     {operacion}, QStringLiteral("TipDocDescripcion"),
+                     QStringLiteral("TipDocDescripcion"));
+}
+
 void DocumentoBase::IniciarNuevoDocumento()
 {
     QString numero;

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QComboBox;
 
 namespace pexalo {
 
@@ -98,6 +99,10 @@ protected:
     // Why the stored document shown can only be looked at (an annulled one);
     // nothing when its owner may edit it.
     virtual std::optional<QString> soloConsulta() const { return std::nullopt; }
+
+    // The document types of one operation ("Compra", "Venta", "Devolución")
+    // read into the form's list, which keeps its choice.
+    static void leerTiposDocumento(QComboBox *lista, const QString &operacion);
 
     void IniciarNuevoDocumento();
     void HabilitarEdicion();

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QLineEdit;
 class QTableView;
@@ -56,6 +57,16 @@ inline QString failureText(const QList<DatabaseError> &errors)
     }
     return texts.join(QLatin1Char('\n'));
 }
+
+// Shows the model in the view's grid, whole rows chosen one at a time, and
+// hands each row the grid's current row becomes to rowChosen.
+void showListIn(const MaintenanceView &view, QAbstractItemModel *model,
+                std::function<void(int row)> rowChosen);
+// A listed row into the view's text boxes and check boxes (ticked for any
+// value but 0 and Null); nothing outside the rows.
+void showRow(const MaintenanceView &view, const RecordsetModel &model, int row);
+// Empties the view's text boxes; check boxes keep what they show.
+void clearBoxes(const MaintenanceView &view);
 
 class MaintenanceVariant {
 public:

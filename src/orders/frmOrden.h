@@ -6,8 +6,8 @@
 
 #include "OrdenCompra.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
-#include "catalogue/picklists/frmGrillaProductos.h"
+#include "documents/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaProductos.h"
 
 #include <QDialog>
 #include <QTime>

@@ -1,6 +1,6 @@
 #include "AlmacenPresupuestos.h"
 
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include "forms/DocumentoBase.h"
 

@@ -180,14 +180,7 @@ void frmDetallePresupuesto::mostrarVigencia(const QString &texto, int dias)
 
 void frmDetallePresupuesto::txtCliente_Pick()
 {
-    const SeleccionContacto eleccion = elegirCliente(this, ui->txtCliente->text());
-    if (eleccion.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(eleccion.empid));
-        ui->txtCliente->setText(eleccion.nombrefantasia);
-    }
+    mostrarEleccion(elegirCliente(this, ui->txtCliente->text()), ui->txtCliente);
 }
 
 void frmDetallePresupuesto::aviso(const QString &texto)

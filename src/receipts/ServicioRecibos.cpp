@@ -6,7 +6,7 @@
 #include "data/Conexiones.h"
 #include "data/MensajesDatos.h"
 #include "data/Recordset.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 namespace pexalo {
 namespace {

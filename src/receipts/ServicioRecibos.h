@@ -6,7 +6,7 @@
 // deletion gives back exactly once.
 #pragma once
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 
 #include <QDate>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "data/PasosTransaccion.h"
 #include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 
 namespace pexalo {
 namespace {

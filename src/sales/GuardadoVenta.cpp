@@ -4,8 +4,7 @@
 #include "core/Formatos.h"
 #include "core/Traduccion.h"
 #include "data/Recordset.h"
-#include "purchases/DivisionDocumentos.h"
-#include "purchases/GuardadoCompra.h"
+#include "documents/DivisionDocumentos.h"
 
 #include <QHash>
 #include <QStringList>
@@ -190,12 +189,12 @@ bool GuardadoVenta::guardar(Venta &venta)
                                     movimiento.banderaMovido(), loteOVacio(linea.lote)}))
                 return false;
             linea.movido = movimiento.movido;
-            total += GuardadoCompra::totalLinea(linea.cantidad, linea.importe, producto.iva);
+            total += GuardadoDocumento::totalLinea(linea.cantidad, linea.importe, producto.iva);
             if (!pasos.movimientoCliente(
                     GuardadoDocumento::conceptoLinea(linea.descripcion, linea.cantidad,
                                                      producto.unidad),
                     venta.fecha, 0,
-                    GuardadoCompra::importeLinea(linea.cantidad, linea.importe, producto.iva),
+                    GuardadoDocumento::importeLinea(linea.cantidad, linea.importe, producto.iva),
                     documento.venId))
                 return false;
         }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "forms/LineasDocumento.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include <QDate>
 #include <QList>

@@ -39,9 +39,6 @@ enum : int { Nuevo, Editar, Guardar, Imprimir, Buscar, Actualizar, Cancelar, Eli
 constexpr int cantidad = Atras + 1;
 } // namespace boton
 
-// A picker at this date shows nothing: the lot has no date there.
-const QDate fechaVacia(1900, 1, 1);
-
 const QString sinProductos = u"Es necesario que ingrese los productos primero"_s;
 
 CommandStatement sentencia(const QString &sql, const QVariantList &values)
@@ -112,12 +109,6 @@ frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
         categorias.requery();
     m_categorias = bind(ui->dtcCategorias, categorias, u"CatDescripcion"_s, u"CatId"_s);
 
-    for (QDateEdit *picker : {ui->dtpFechaIngreso, ui->dtpFechaVencimiento}) {
-        picker->setLocale(localeActual());
-        picker->setMinimumDate(fechaVacia);
-        picker->setSpecialValueText(u" "_s);
-        picker->setDate(QDate::currentDate());
-    }
     ui->dtcUbicaciones->lineEdit()->setMaxLength(255);
 
     m_busqueda = std::make_unique<BusquedaIncremental>(
@@ -319,22 +310,17 @@ void frmMantLotes::mostrarLote()
         return;
     }
     ui->txtFields_0->setText(m_lotes.value(u"LotId"_s).toString());
-    mostrarFecha(ui->dtpFechaIngreso, m_lotes.value(u"LotIngreso"_s));
-    mostrarFecha(ui->dtpFechaVencimiento, m_lotes.value(u"LotVencimiento"_s));
+    // A lot without a date shows its box cleared.
+    ui->dtpFechaIngreso->setFecha(fechaDe(m_lotes.value(u"LotIngreso"_s)));
+    ui->dtpFechaVencimiento->setFecha(fechaDe(m_lotes.value(u"LotVencimiento"_s)));
     ui->dtcUbicaciones->setEditText(m_lotes.value(u"LotUbicacion"_s).toString());
     mostrarDeposito(m_lotes.value(u"DepId"_s));
 }
 
-void frmMantLotes::mostrarFecha(QDateEdit *picker, const QVariant &value)
+QVariant frmMantLotes::valorFecha(const CheckableDateEdit *picker)
 {
-    const QDate fecha = value.isNull() ? QDate() : value.toDate();
-    picker->setDate(fecha.isValid() ? fecha : fechaVacia);
-}
-
-QVariant frmMantLotes::fechaDe(const QDateEdit *picker)
-{
-    return picker->date() == fechaVacia ? QVariant(QMetaType::fromType<QDate>())
-                                        : QVariant(picker->date());
+    const QDate fecha = picker->fecha();
+    return fecha.isValid() ? QVariant(fecha) : QVariant(QMetaType::fromType<QDate>());
 }
 
 std::optional<int> frmMantLotes::depositoElegido() const
@@ -383,8 +369,8 @@ void frmMantLotes::nuevo()
     m_lotes.setValue(u"ProId"_s, m_proId);
     m_lotes.setValue(u"LotCantidad"_s, 0);
     setEstado(EstadoFormulario::EstadoEdicion, true);
-    ui->dtpFechaIngreso->setDate(QDate::currentDate());
-    ui->dtpFechaVencimiento->setDate(QDate::currentDate());
+    ui->dtpFechaIngreso->setFecha(QDate::currentDate());
+    ui->dtpFechaVencimiento->setFecha(QDate::currentDate());
 }
 
 void frmMantLotes::editar()
@@ -408,8 +394,8 @@ void frmMantLotes::guardar()
     // The quantity is never written here: only what the form edits, and only
     // what changed, so a movement saved meanwhile elsewhere stands.
     bool escrito
-        = m_lotes.setValue(u"LotVencimiento"_s, fechaDe(ui->dtpFechaVencimiento))
-          && m_lotes.setValue(u"LotIngreso"_s, fechaDe(ui->dtpFechaIngreso))
+        = m_lotes.setValue(u"LotVencimiento"_s, valorFecha(ui->dtpFechaVencimiento))
+          && m_lotes.setValue(u"LotIngreso"_s, valorFecha(ui->dtpFechaIngreso))
           && m_lotes.setValue(u"LotUbicacion"_s, ui->dtcUbicaciones->currentText());
     if (escrito && ui->dtcDepositos->isEnabled())
         escrito = m_lotes.setValue(u"DepId"_s, *deposito);

@@ -17,7 +17,7 @@
 #include "data/DataEnvironment.h"
 #include "forms/DocumentoBase.h"
 #include "orders/frmOrden.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -16,7 +16,7 @@
 #include "data/DataEnvironment.h"
 #include "forms/DocumentoBase.h"
 #include "quotes/frmAgregarProductoPresupuesto.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 // statement leaving the database as it was, two workstations saving
 // purchases of one product at once, and a purchase edited or deleted while a
 // receipt pays it or another workstation edits it.
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -14,10 +15,10 @@
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/MensajesDatos.h"
-#include "purchases/DivisionDocumentos.h"
+#include "documents/DivisionDocumentos.h"
 #include "purchases/EliminacionCompra.h"
 #include "purchases/GuardadoCompra.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 #include "receipts/ServicioRecibos.h"
 
 #include <QRegularExpression>
@@ -38,36 +39,6 @@ DatabaseConnection &db()
 constexpr int norte = 10; // suppliers
 constexpr int oeste = 12;
 constexpr int central = 1; // warehouse
-
-struct Productos {
-    int tornillo = 0; // VAT 10, unit "u"
-    int clavo = 0;    // VAT 0, unit "kg"
-    int exento = 0;   // VAT -10, unit "u"
-    int loteTornillo = 0;
-    int loteClavo = 0;
-    int loteExento = 0;
-};
-
-int producto(const QString &descripcion, double iva, const QString &unidad)
-{
-    if (!ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, ProUnidadMedida, "
-                  u"ProMoneda, ProCosto, ProDesactivado) VALUES (?, ?, ?, ?, '$', 1, 0)"_s,
-                  {descripcion.left(3), descripcion, iva, unidad}))
-        return 0;
-    return db().lastInsertId().toInt();
-}
-
-LineaDocumento linea(int proId, const QString &descripcion, double costo, double cantidad,
-                     int lote)
-{
-    LineaDocumento l;
-    l.proId = proId;
-    l.descripcion = descripcion;
-    l.importe = costo;
-    l.cantidad = cantidad;
-    l.lote = lote;
-    return l;
-}
 
 Compra compra(const QString &tipo, int empId, const QList<LineaDocumento> &lineas)
 {
@@ -117,7 +88,7 @@ QString estadoCompra(int facId)
               {facId}));
 }
 
-QString cantidades(const Productos &p)
+QString cantidades(const TresProductos &p)
 {
     return filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?, ?) ORDER BY LotId"_s,
                  {p.loteTornillo, p.loteClavo, p.loteExento})
@@ -131,19 +102,19 @@ class TestGuardadoCompra : public QObject {
     Q_OBJECT
 
     RecordingMessageSink sink;
-    Productos p;
+    TresProductos p;
 
     QList<LineaDocumento> dosLineas() const
     {
-        return {linea(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
-                linea(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
+        return {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
+                lineaDocumento(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
     }
 
     // A credit purchase of 5 Tornillo at 10 from Norte, stored through the save.
     int compraGuardada()
     {
         Compra c = compra(u"Crédito"_s, norte,
-                          {linea(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo)});
+                          {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo)});
         return GuardadoCompra(db()).guardar(c) ? c.facId : 0;
     }
 
@@ -212,12 +183,8 @@ private slots:
                                  u"EmpDesactivado) VALUES (?, ?, 2, 0)"_s;
         QVERIFY(ejecutar(contacto, {norte, u"Droguería Norte"_s}));
         QVERIFY(ejecutar(contacto, {oeste, u"Distribuidora Oeste"_s}));
-        p.tornillo = producto(u"Tornillo"_s, 10, u"u"_s);
-        p.clavo = producto(u"Clavo"_s, 0, u"kg"_s);
-        p.exento = producto(u"Exento"_s, -10, u"u"_s);
-        p.loteTornillo = nuevoLote(p.tornillo, central, 0);
-        p.loteClavo = nuevoLote(p.clavo, central, 0);
-        p.loteExento = nuevoLote(p.exento, central, 0);
+        // Empty lots: the purchases bring the stock.
+        p = tresProductos(central, 0);
         QVERIFY(p.loteTornillo && p.loteClavo && p.loteExento);
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
@@ -322,9 +289,9 @@ private slots:
         if (lineas == u"two")
             l = dosLineas();
         else if (lineas == u"negative VAT")
-            l = {linea(p.exento, u"Exento"_s, 10, 2, p.loteExento)};
+            l = {lineaDocumento(p.exento, u"Exento"_s, 10, 2, p.loteExento)};
         else if (lineas == u"half")
-            l = {linea(p.tornillo, u"Tornillo"_s, 10, 0.5, p.loteTornillo)};
+            l = {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 0.5, p.loteTornillo)};
         Compra c = compra(tipo, norte, l);
         QVERIFY(GuardadoCompra(db()).guardar(c));
         QVERIFY(c.facId > 0);
@@ -680,7 +647,7 @@ private slots:
             for (int i = 0; i < porPuesto; ++i) {
                 puesto.together();
                 Compra c = compra(u"Crédito"_s, norte,
-                                  {linea(proId, u"Tornillo"_s, 10, 1.5, lotId)});
+                                  {lineaDocumento(proId, u"Tornillo"_s, 10, 1.5, lotId)});
                 if (!GuardadoCompra(connection).guardar(c) || c.facId <= 0)
                     ++fallidas;
             }
@@ -732,8 +699,9 @@ private slots:
                 } else if (eliminar) {
                     eliminarCompra(puesto.connection, facId);
                 } else {
-                    Compra c = compra(u"Crédito"_s, norte,
-                                      {linea(p.tornillo, u"Tornillo"_s, 10, 6, p.loteTornillo)});
+                    Compra c = compra(
+                        u"Crédito"_s, norte,
+                        {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 6, p.loteTornillo)});
                     c.facId = facId;
                     c.lineas[0].movido = true;
                     GuardadoCompra(puesto.connection).guardar(c);
@@ -794,7 +762,7 @@ private slots:
             for (const int facId : std::as_const(compras)) {
                 puesto.together();
                 Compra c = compra(u"Crédito"_s, norte,
-                                  {linea(p.tornillo, u"Tornillo"_s, 10, 6 + puesto.index,
+                                  {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 6 + puesto.index,
                                          p.loteTornillo)});
                 c.facId = facId;
                 c.lineas[0].movido = true;

@@ -18,7 +18,7 @@
 #include "quotes/frmDetallePresupuesto.h"
 #include "quotes/frmPresupuestos.h"
 
-#include "catalogue/picklists/SeleccionProductos.h"
+#include "documents/picklists/SeleccionProductos.h"
 #include "core/FormRegistry.h"
 
 #include <QApplication>

@@ -7,20 +7,21 @@
 // deletions, and what it leaves: the entries, the lots, the documents a receipt
 // may pay and the messages shown. Then the same give-backs meeting the
 // annulment on two workstations at once.
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 #include "support/Workstations.h"
 #include "stock/EntornoStock.h"
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
-#include "purchases/DescriptorDevolucion.h"
+#include "documents/DescriptorDevolucion.h"
 #include "purchases/EliminacionCompra.h"
 #include "purchases/GuardadoCompra.h"
-#include "purchases/GuardadoDevolucion.h"
+#include "documents/GuardadoDevolucion.h"
 #include "receipts/ServicioRecibos.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/GuardadoRemito.h"
@@ -54,13 +55,7 @@ struct Fixture {
 
 LineaDocumento linea(const Fixture &f, double cantidad, int lote = 0)
 {
-    LineaDocumento l;
-    l.proId = f.tornillo;
-    l.descripcion = u"Tornillo"_s;
-    l.importe = 11;
-    l.cantidad = cantidad;
-    l.lote = lote != 0 ? lote : f.lote;
-    return l;
+    return lineaDocumento(f.tornillo, u"Tornillo"_s, 11, cantidad, lote != 0 ? lote : f.lote);
 }
 
 // The documents a sequence made, the last of each kind.

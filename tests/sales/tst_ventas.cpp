@@ -18,7 +18,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/FormRegistry.h"
 #include "forms/ListaDocumentos.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/ImpresionVenta.h"
 #include "sales/ListaVentas.h"
@@ -645,7 +645,7 @@ private slots:
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_3"_s)->text(), u"30-77"_s);
         QCOMPARE(lines(form, u"lvVenPro"_s),
                  QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
-        QVERIFY(!form->datosClienteModificados);
+        QVERIFY(!form->datosClienteModificados());
 
         // A number that names no live note changes nothing.
         form->CargarRem(u"R-9"_s);

@@ -49,44 +49,24 @@ void ContactVariant::attach(const MaintenanceView &view)
 {
     m_view = view;
     m_model = new RecordsetModel(view.columns, view.grid);
-    view.grid->setModel(m_model);
-    view.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(view.grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                     view.grid, [this](const QModelIndex &current) {
-                         if (current.isValid())
-                             copyRow(current.row());
-                     });
-    ListQuery opening = m_query;
-    opening.orderField = keyColumn;
-    load(opening);
+    showListIn(view, m_model, [this](int row) { copyRow(row); });
+    load(m_query.everyRow(keyColumn));
 }
 
 void ContactVariant::showAll()
 {
-    ListQuery query = m_query;
-    query.searchText.clear();
-    query.orderField = u"EmpNombreFantasia"_s;
-    query.descending = false;
-    load(query);
+    load(m_query.everyRow(u"EmpNombreFantasia"_s));
 }
 
 void ContactVariant::search(const QString &text)
 {
-    ListQuery query = m_query;
-    query.searchText = text;
     // A search lists in the database's order until a header is clicked.
-    query.orderField.clear();
-    query.descending = false;
-    load(query);
+    load(m_query.searching(text));
 }
 
 bool ContactVariant::sort(const QString &field, bool descending)
 {
-    ListQuery query = m_query;
-    query.orderField = field;
-    query.descending = descending;
-    load(query);
+    load(m_query.orderedBy(field, descending));
     return true;
 }
 
@@ -96,7 +76,7 @@ void ContactVariant::load(const ListQuery &query)
     m_model->setRecordset(Recordset());
     // A list that comes back empty must not leave the code of a contact it no
     // longer shows, or the next Guardar would update that contact.
-    clearFields();
+    clearBoxes(m_view);
     loadVinculos();
     // Without a connection AbrirRecordset says so.
     const DatabaseConnection *connection = ConexionPrincipal();
@@ -142,21 +122,8 @@ void ContactVariant::copyRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    for (const FieldControl &field : m_view.fields) {
-        if (!field.box)
-            continue;
-        const QVariant value = m_model->value(row, field.column);
-        field.box->setText(value.isNull() ? QString() : value.toString());
-    }
+    showRow(m_view, *m_model, row);
     setVinculo(m_model->value(row, kindColumn));
-}
-
-void ContactVariant::clearFields()
-{
-    for (const FieldControl &field : m_view.fields) {
-        if (field.box)
-            field.box->clear();
-    }
 }
 
 void ContactVariant::setVinculo(const QVariant &vinId)
@@ -174,7 +141,7 @@ QVariant ContactVariant::vinculo() const
 
 void ContactVariant::addNew()
 {
-    clearFields();
+    clearBoxes(m_view);
     setVinculo(vinculoPorDefecto);
     // The grid no longer shows the row in the fields: choosing any row, the
     // highlighted one too, brings it back.

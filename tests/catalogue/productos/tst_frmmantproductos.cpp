@@ -11,7 +11,7 @@
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/frmBuscarProductos.h"
+#include "documents/picklists/frmBuscarProductos.h"
 #include "catalogue/productos/frmMantProductos.h"
 #include "catalogue/productos/frmMantProductosImprimir.h"
 #include "catalogue/productos/Productos.h"

@@ -2,14 +2,14 @@
 // Aceptar refuses and with which words, the single lot created once, the lot
 // grid filling the marked box, the new-lot entry, and what the caller reads
 // back however the dialog was closed.
-#include "EntornoStock.h"
+#include "stock/EntornoStock.h"
 
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
 #include "data/MensajesDatos.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

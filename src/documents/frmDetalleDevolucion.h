@@ -8,7 +8,7 @@
 #include "DescriptorDevolucion.h"
 #include "GuardadoDevolucion.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 
@@ -24,6 +24,8 @@ class frmDetalleDevolucion;
 }
 
 namespace pexalo {
+
+class EdicionContacto;
 
 class frmDetalleDevolucion : public DocumentoBase {
     Q_OBJECT
@@ -63,7 +65,7 @@ public:
     int idReferido() const { return m_idReferido; }
     int depositoReferido() const { return m_depIdReferido; }
     // The user typed over the contact's data since the form last filled it.
-    bool datosClienteModificados() const { return m_datosModificados; }
+    bool datosClienteModificados() const;
     // The DevIds of the documents the last save stored, in order (what a
     // sales return prints once the save has committed).
     const QList<int> &documentosGuardados() const { return m_guardados; }
@@ -102,7 +104,7 @@ private:
     // number found to belong to annulled documents only.
     QString m_numeroTomado;
     QString m_numeroAnulado;
-    bool m_datosModificados = false;
+    EdicionContacto *m_edicion = nullptr;
     QList<int> m_guardados;
 };
 

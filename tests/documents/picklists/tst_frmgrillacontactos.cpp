@@ -6,7 +6,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "data/Conexiones.h"
 
 #include <QPushButton>

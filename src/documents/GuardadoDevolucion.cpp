@@ -34,11 +34,6 @@ GuardadoDevolucion::GuardadoDevolucion(DatabaseConnection &connection,
 {
 }
 
-double GuardadoDevolucion::totalLinea(double cantidad, double precio, double iva)
-{
-    return iva > 0 ? cantidad * precio * (1 + iva / 100) : cantidad * precio;
-}
-
 bool GuardadoDevolucion::guardar(Devolucion &devolucion)
 {
     const bool cuentaCorriente = estado().ModuloCuentaCorriente == QLatin1String("Si");
@@ -115,7 +110,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
             for (qsizetype i = qsizetype(documento) * lineasPorDocumento; i < hasta; ++i) {
                 LineaDocumento &linea = lineas[i];
                 const DatosProducto producto = productos.value(linea.proId);
-                total += totalLinea(linea.cantidad, linea.importe, producto.iva);
+                total += GuardadoDocumento::totalLinea(linea.cantidad, linea.importe, producto.iva);
                 const ResultadoStock movido = (pasos.stock().*m_d.mover)(
                     devolucion.idReferido, {linea.proId, linea.lote, linea.cantidad});
                 if (!pasos.mover(movido)

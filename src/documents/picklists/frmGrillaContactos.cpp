@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace pexalo {
@@ -185,6 +186,22 @@ bool frmGrillaContactos::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto, QLineEdit *ruc,
+                     QLineEdit *direccion)
+{
+    if (eleccion.cancelado) {
+        contacto->setProperty("Tag", QStringLiteral("0"));
+        contacto->clear();
+        return;
+    }
+    contacto->setProperty("Tag", QString::number(eleccion.empid));
+    contacto->setText(eleccion.nombrefantasia);
+    if (ruc)
+        ruc->setText(eleccion.ruc);
+    if (direccion)
+        direccion->setText(eleccion.direccion);
 }
 
 } // namespace pexalo

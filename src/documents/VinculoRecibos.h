@@ -4,7 +4,7 @@
 // suppliers (purchases), read them from here and nowhere else.
 #pragma once
 
-#include "ConsultasCuenta.h"
+#include "Cuenta.h"
 
 #include "data/Command.h"
 

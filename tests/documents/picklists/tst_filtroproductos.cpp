@@ -5,7 +5,7 @@
 #include "PickListFixture.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/FiltroProductos.h"
+#include "documents/picklists/FiltroProductos.h"
 #include "data/Conexiones.h"
 
 #include <QRegularExpression>

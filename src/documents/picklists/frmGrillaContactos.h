@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 namespace Ui {
 class frmGrillaContactos;
 }
@@ -28,6 +30,13 @@ struct SeleccionContacto {
     QString ruc;       // "" when the contact has none
     QString direccion; // "" when the contact has none
 };
+
+// Shows what the list gave in a form's contact box: the trade name, and the
+// EmpId in the box's "Tag" property; a cancelled list empties the box and
+// leaves "0". The tax-id and address boxes, where the form has them, take the
+// contact's, and keep their text when the list was cancelled.
+void mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto,
+                     QLineEdit *ruc = nullptr, QLineEdit *direccion = nullptr);
 
 class frmGrillaContactos : public QDialog {
     Q_OBJECT

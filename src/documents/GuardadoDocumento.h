@@ -7,7 +7,7 @@
 
 #include "data/PasosTransaccion.h"
 #include "forms/LineasDocumento.h"
-#include "stock/MovimientoStock.h"
+#include "documents/MovimientoStock.h"
 
 #include <QDate>
 #include <QHash>
@@ -61,6 +61,12 @@ public:
     // (with its other amounts), the database could not hold: reports and
     // printed documents multiply and sum them where no total is stored.
     bool cifrasAdmitidas(const QList<LineaDocumento> &lineas, double otrosImportes = 0.0);
+    // Which lines the save stores and moves: every line of a new document;
+    // of one stored before, those whose product it does not hold yet, asked
+    // of the saved query `existe` (the document's key, the ProId) that counts
+    // its lines of the product. One flag a line, in order.
+    bool lineasNuevas(const QList<LineaDocumento> &lineas, int documento, bool nuevo,
+                      const QString &existe, QList<bool> &guardar);
 
     // A customer movement (cuenta_corriente, Debe before Haber) and a supplier
     // movement (cuenta_corriente_proveedores, Haber before Debe); *ctaId gets
@@ -76,6 +82,10 @@ public:
     // value is longer than its column.
     bool actualizarContacto(const DatosContacto &datos);
 
+    // A line's amount on the contact's account, VAT included, and its share
+    // of the document's total (without VAT when the rate is 0 or below).
+    static double importeLinea(double cantidad, double precio, double iva);
+    static double totalLinea(double cantidad, double precio, double iva);
     // A credit document: its type is exactly "Crédito" or "Crédito - Con tarjeta".
     static bool esCredito(const QString &tipoDocumento);
     // A quantity as the movements' concepts write it: a blank for the plus

@@ -6,7 +6,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/frmGrillaProductos.h"
+#include "documents/picklists/frmGrillaProductos.h"
 #include "data/Conexiones.h"
 
 #include <QPushButton>

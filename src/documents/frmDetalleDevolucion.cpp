@@ -3,6 +3,7 @@
 #include "ui_frmDetalleDevolucion.h"
 
 #include "DivisionDocumentos.h"
+#include "EdicionContacto.h"
 #include "GuardadoDevolucion.h"
 
 #include "core/Estado.h"
@@ -10,13 +11,14 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/DibujoEstandar.h"
+#include "forms/EnterAsTab.h"
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QStyle>
 
 namespace pexalo {
@@ -73,23 +75,25 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     ui->fraFrames_1->agregarA(*this, *m_lineas, [this] { return m_depIdReferido; });
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
             &frmDetalleDevolucion::buscarContacto);
-    for (QLineEdit *caja : {ui->txtFields_2, ui->txtCliente, ui->txtFields_3, ui->txtFields_4})
-        caja->installEventFilter(this);
+    // Enter in the contact box opens the pick list on what was typed.
+    EnterAsTab::actsOnEnter(ui->txtCliente);
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleDevolucion::buscarContacto);
+    m_edicion = new EdicionContacto(ui->txtCliente, ui->txtFields_3, ui->txtFields_4, this);
+    ui->txtFields_2->installEventFilter(this);
 }
 
 frmDetalleDevolucion::~frmDetalleDevolucion() = default;
+
+bool frmDetalleDevolucion::datosClienteModificados() const
+{
+    return m_edicion->modificados();
+}
 
 void frmDetalleDevolucion::Actualizar()
 {
     if (!ConexionPrincipal())
         return;
-    const QString tipos
-        = ConexionPrincipal()->dialect().quoteIdentifier(QStringLiteral("tipos de documento"));
-    ListaDatos::leer(ui->dtcTiposDocumento,
-                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
-                         .arg(tipos),
-                     {QStringLiteral("Devolución")}, QStringLiteral("TipDocDescripcion"),
-                     QStringLiteral("TipDocDescripcion"));
+    leerTiposDocumento(ui->dtcTiposDocumento, QStringLiteral("Devolución"));
     ui->fraFrames_1->cargar();
 }
 
@@ -173,7 +177,7 @@ frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &n
     ui->txtCliente->setText(texto(filas.value(2)));
     ui->txtFields_3->setText(texto(filas.value(3)));
     ui->txtFields_4->setText(texto(filas.value(4)));
-    m_datosModificados = false;
+    m_edicion->olvidar();
     m_numeroTomado = numero.trimmed();
     CerrarRecordset(filas);
     tomarReferido(id);
@@ -262,7 +266,7 @@ void frmDetalleDevolucion::llenarCabecera(const Recordset &fila)
         CerrarRecordset(contacto);
     }
     ui->txtCliente->setText(nombre);
-    m_datosModificados = false;
+    m_edicion->olvidar();
     m_numeroTomado = ui->txtFields_2->text().trimmed();
     tomarReferido(fila.value(m_d.referido.columnaId).toInt());
 }
@@ -297,10 +301,7 @@ bool frmDetalleDevolucion::GuardarDocumento()
     devolucion.empId = ui->txtCliente->property(propiedadTag).toString().toInt();
     devolucion.login = estado().LoginActual;
     devolucion.lineas = m_lineas->lineas();
-    if (m_datosModificados && devolucion.empId > 0 && GuardadoDocumento::guardarDatosCliente()) {
-        devolucion.contacto = DatosContacto{devolucion.empId, ui->txtCliente->text(),
-                                            ui->txtFields_3->text(), ui->txtFields_4->text()};
-    }
+    devolucion.contacto = m_edicion->aGuardar();
     if (!GuardadoDevolucion(*ConexionPrincipal(), m_d).guardar(devolucion))
         return false;
     m_guardados = devolucion.devIds;
@@ -336,18 +337,9 @@ void frmDetalleDevolucion::alIniciarNuevo()
 void frmDetalleDevolucion::buscarContacto()
 {
     omitirProximaRecarga();
-    const SeleccionContacto elegido
-        = elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this);
-    if (elegido.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(elegido.empid));
-        ui->txtCliente->setText(elegido.nombrefantasia);
-        ui->txtFields_3->setText(elegido.ruc);
-        ui->txtFields_4->setText(elegido.direccion);
-    }
-    m_datosModificados = false;
+    mostrarEleccion(elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this),
+                    ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
+    m_edicion->olvidar();
 }
 
 bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)
@@ -360,20 +352,8 @@ bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)
             && ui->txtFields_2->isEnabled() && motivo != Qt::ActiveWindowFocusReason
             && motivo != Qt::PopupFocusReason)
             CargarVen(ui->txtFields_2->text());
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        if (watched == ui->txtCliente && enter)
-            buscarContacto();
-        else if (watched == ui->txtCliente && !tecla->text().isEmpty())
-            m_datosModificados = true;
-        else if ((watched == ui->txtFields_3 || watched == ui->txtFields_4)
-                 && !tecla->text().isEmpty() && !enter
-                 && !ui->txtCliente->property(propiedadTag).toString().isEmpty())
-            m_datosModificados = true;
     }
     return DocumentoBase::eventFilter(watched, event);
 }
-
 
 } // namespace pexalo

@@ -103,6 +103,23 @@ bool GuardadoDocumento::cifrasAdmitidas(const QList<LineaDocumento> &lineas, dou
     return (admitidas && numeroAdmitido(total)) || rechazar(mensajeFueraDeRango());
 }
 
+bool GuardadoDocumento::lineasNuevas(const QList<LineaDocumento> &lineas, int documento,
+                                      bool nuevo, const QString &existe, QList<bool> &guardar)
+{
+    guardar.clear();
+    for (const LineaDocumento &linea : lineas) {
+        bool nueva = true;
+        if (!nuevo) {
+            Recordset cuenta;
+            if (!consulta(existe, {documento, linea.proId}, &cuenta))
+                return false;
+            nueva = cuenta.absolutePosition() < 1 || cuenta.value(0).toInt() == 0;
+        }
+        guardar.append(nueva);
+    }
+    return true;
+}
+
 bool GuardadoDocumento::movimientoCliente(const QString &concepto, const QDate &fecha, double debe,
                                           double haber, int venId, int *ctaId)
 {
@@ -139,6 +156,16 @@ bool GuardadoDocumento::actualizarContacto(const DatosContacto &datos)
     return ejecutar(QStringLiteral("UPDATE contactos SET EmpNombreFantasia = ?, EmpRUC = ?, "
                                    "EmpDireccion = ? WHERE EmpId = ?"),
                     {datos.nombreFantasia, datos.ruc, datos.direccion, datos.empId});
+}
+
+double GuardadoDocumento::importeLinea(double cantidad, double precio, double iva)
+{
+    return cantidad * precio * (1 + iva / 100);
+}
+
+double GuardadoDocumento::totalLinea(double cantidad, double precio, double iva)
+{
+    return iva > 0 ? importeLinea(cantidad, precio, iva) : cantidad * precio;
 }
 
 bool GuardadoDocumento::esCredito(const QString &tipoDocumento)

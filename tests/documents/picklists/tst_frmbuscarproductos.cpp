@@ -7,7 +7,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/frmBuscarProductos.h"
+#include "documents/picklists/frmBuscarProductos.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
 #include "core/Estado.h"

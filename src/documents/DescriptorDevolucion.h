@@ -7,7 +7,7 @@
 
 #include "core/ReservaDocumento.h"
 #include "forms/ConfiguracionDocumento.h"
-#include "stock/MovimientoStock.h"
+#include "documents/MovimientoStock.h"
 
 #include <QString>
 

@@ -53,10 +53,6 @@ public:
     // written, when refused or failed.
     bool guardar(Devolucion &devolucion);
 
-    // A line's share of a document's total: without VAT when the rate is 0
-    // or below.
-    static double totalLinea(double cantidad, double precio, double iva);
-
 private:
     // Refuses the return of a document annulled, or gone.
     bool rechazarReferido(PasosTransaccion &pasos, const Devolucion &devolucion,

@@ -7,7 +7,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/SeleccionProductos.h"
+#include "documents/picklists/SeleccionProductos.h"
 #include "core/FormRegistry.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"

@@ -12,7 +12,7 @@
 #include "core/FuncionesComunes.h"
 #include "data/SchemaInstaller.h"
 #include "data/Transaction.h"
-#include "stock/MovimientoStock.h"
+#include "documents/MovimientoStock.h"
 
 #include <QDate>
 #include <QHash>
