@@ -490,11 +490,11 @@ private slots:
                          {enLote, p.loteClavo}));
         QList<LineaDocumento> lineas;
         if (productos.contains(u"tornillo"_s))
-            lineas.append(linea(p.tornillo, u"Tornillo"_s, costo, cantidad, p.loteTornillo));
+            lineas.append(lineaDocumento(p.tornillo, u"Tornillo"_s, costo, cantidad, p.loteTornillo));
         if (productos.contains(u"clavo"_s))
-            lineas.append(linea(p.clavo, u"Clavo"_s, costo, cantidad, p.loteClavo));
+            lineas.append(lineaDocumento(p.clavo, u"Clavo"_s, costo, cantidad, p.loteClavo));
         if (productos.contains(u"exento"_s))
-            lineas.append(linea(p.exento, u"Exento"_s, costo, cantidad, p.loteExento));
+            lineas.append(lineaDocumento(p.exento, u"Exento"_s, costo, cantidad, p.loteExento));
         const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
         Compra c = compra(u"Crédito"_s, norte, lineas);
         const bool guardada = GuardadoCompra(db()).guardar(c);
