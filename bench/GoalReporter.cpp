@@ -36,6 +36,13 @@ Figure operator*(const Figure &figure, double factor)
     return figure.valid() ? Figure{figure.min * factor, figure.median * factor} : Figure{};
 }
 
+Figure operator+(const Figure &first, const Figure &second)
+{
+    if (!first.valid() || !second.valid())
+        return {};
+    return {first.min + second.min, first.median + second.median};
+}
+
 void GoalReporter::ReportRuns(const std::vector<Run> &runs)
 {
     for (const Run &run : runs) {

@@ -23,6 +23,9 @@ struct Figure {
 // A ratio of two figures: fastest to fastest, median to median.
 Figure operator/(const Figure &ours, const Figure &floor);
 Figure operator*(const Figure &figure, double factor);
+// Two figures' work done one after the other: fastest plus fastest, median
+// plus median.
+Figure operator+(const Figure &first, const Figure &second);
 
 class GoalReporter final : public benchmark::ConsoleReporter {
 public:

@@ -1,8 +1,8 @@
-// The report engine against the floor: a minimal QPdfWriter loop that draws
-// the same strings at the same positions in the same fonts, 45 rows to a
-// page (the strings made before the loop), which is what the PDF costs
-// without an engine, nearly all of it in Qt's PDF writer. Both start from
-// rows already read from an SQLite file through our data layer:
+// The report engine against the floor: a bare QPdfWriter loop that draws the
+// same pages (laid out before the loop) as one glyph run per font and colour
+// a page, the cheapest way QPainter draws placed text, which is what the PDF
+// costs without an engine, all of it in Qt's PDF writer. Both start from rows
+// already read from an SQLite file through our data layer:
 //   - ReportToPdf: reading 10,000 rows and writing their PDF, what an opener pays;
 //   - EngineOnly and HandPainted: the whole table (100,000 products, or
 //     "--products=N") to PDF, in time and in the memory each adds at its most;
@@ -11,14 +11,16 @@
 //     ("--sales-lines=N"; its command's three levels read through the data
 //     environment, laid out and written as PDF) against the floor, its three
 //     statements read through SQLite's C interface; the same levels read
-//     through the data environment (SalesRead) and its page model alone
-//     (SalesLayOut), for the record.
+//     through the data environment (SalesRead), its page model alone
+//     (SalesLayOut) and its pages drawn by the bare loop (SalesBarePdf), for
+//     the record.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "data/DataEnvironment.h"
+#include "reports/PageModel.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandardBands.h"
 #include "reports/layouts/DocumentLayouts.h"
@@ -30,6 +32,7 @@
 #include <QColor>
 #include <QFile>
 #include <QFont>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -295,91 +298,121 @@ void LayOutOnly(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
-// The floor of the product list: the strings the engine's pages hold (its
-// title and headings on every page, the rows, the page footer's "x de y" and
-// date), made before the loop, drawn at the same positions in the same fonts
-// by a bare QPdfWriter loop.
-struct DrawnText {
-    QPointF at;
-    QString text;
-    int font = 0; // 0 rows, 1 title, 2 headings
-    bool pageStart = false;
-};
-
-std::vector<DrawnText> handPaintedTexts(const Recordset &rows)
+// The floor of writing a report's pages: the same pages (the engine's page
+// model, laid out before the loop) drawn by a bare QPdfWriter loop, each
+// page's texts as one glyph run per font and colour, the cheapest way
+// QPainter draws placed glyphs; a text that needs QPainter's own layout,
+// lines and boxes drawn as they are. No reading, no layout, no engine: what
+// the PDF of these pages costs in Qt's PDF writer.
+bool isTextKind(ControlKind kind)
 {
-    QLocale grouped;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    const QStringList headings
-        = {"Código:", "Descripción:", "Precio:", "Costo:", "Stock Mínimo:", "Desactivado:"};
-    const double lefts[] = {0, 22, 105, 130, 155, 178};
-    const ReportContext context = ReportContext::current();
-    const QString date = context.dateLocale.toString(context.today, QLocale::LongFormat);
-    constexpr int rowsPerPage = 45;
-    const int pages = std::max(1, (rows.recordCount() + rowsPerPage - 1) / rowsPerPage);
-    std::vector<DrawnText> texts;
-    texts.reserve(size_t(rows.recordCount()) * 6 + size_t(pages) * 9);
-    for (int row = 0; row < rows.recordCount(); ++row) {
-        if (row % rowsPerPage == 0) {
-            const int page = row / rowsPerPage;
-            texts.push_back({{80, 7}, QStringLiteral("LISTADO DE PRODUCTOS"), 1, true});
-            for (int i = 0; i < headings.size(); ++i)
-                texts.push_back({{lefts[i], 17}, headings.at(i), 2});
-            texts.push_back({{0, 273}, QStringLiteral("%1 de %2").arg(page + 1).arg(pages)});
-            texts.push_back({{120, 273}, date});
-        }
-        const double y = 24 + (row % rowsPerPage) * 5;
-        texts.push_back({{0, y}, rows.valueAt(row, 0).toString()});
-        texts.push_back({{22, y}, rows.valueAt(row, 1).toString()});
-        texts.push_back({{105, y}, grouped.toString(rows.valueAt(row, 2).toDouble(), 'f', 2)});
-        texts.push_back({{130, y}, grouped.toString(rows.valueAt(row, 3).toDouble(), 'f', 2)});
-        texts.push_back({{155, y}, grouped.toString(rows.valueAt(row, 4).toInt())});
-        texts.push_back({{178, y}, rows.valueAt(row, 5).toString()});
-    }
-    return texts;
+    return kind == ControlKind::Label || kind == ControlKind::Field
+        || kind == ControlKind::Function;
 }
 
-bool paintByHand(const std::vector<DrawnText> &texts, const QString &path)
+struct BareRun {
+    QGlyphRun run;
+    QColor color;
+};
+
+struct BarePage {
+    std::vector<BareRun> runs;
+    std::vector<PageItem> others;
+};
+
+struct BarePages {
+    ReportLayout layout;
+    QList<QFont> fonts;
+    std::vector<BarePage> pages;
+};
+
+BarePages barePages(const ReportLayout &layout, const RecordTree &rows)
+{
+    BarePages bare;
+    bare.layout = prepareLayout(layout);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    applyPageSetup(bare.layout, writer);
+    const PageModel model = layOut(bare.layout, rows, writer, ReportContext::current());
+    bare.fonts = model.fonts;
+    for (const ReportPage &page : model.pages) {
+        BarePage made;
+        std::map<std::pair<int, QRgb>, std::pair<QList<quint32>, QList<QPointF>>> glyphs;
+        for (const PageItem &item : page.items) {
+            if (item.glyphIndexes.isEmpty()) {
+                if (!(isTextKind(item.kind) && item.text.isEmpty()))
+                    made.others.push_back(item);
+                continue;
+            }
+            auto &[indexes, positions] = glyphs[{item.font, item.color.rgba()}];
+            indexes.append(item.glyphIndexes);
+            for (const QPointF &position : item.glyphPositions)
+                positions.append(position + item.rect.topLeft().toPoint());
+        }
+        for (const auto &[key, run] : glyphs) {
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(model.rawFonts.at(key.first));
+            glyphRun.setGlyphIndexes(run.first);
+            glyphRun.setPositions(run.second);
+            made.runs.push_back({glyphRun, QColor::fromRgba(key.second)});
+        }
+        bare.pages.push_back(std::move(made));
+    }
+    return bare;
+}
+
+bool paintBare(const BarePages &bare, const QString &path)
 {
     QSaveFile file(path);
     file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    applyPageSetup(bare.layout, writer);
     QPainter painter(&writer);
-    QFont fonts[3] = {QFont(QStringLiteral("DejaVu Sans")), QFont(QStringLiteral("DejaVu Sans")),
-                      QFont(QStringLiteral("DejaVu Sans"))};
-    fonts[0].setPointSizeF(9);
-    fonts[1].setPointSizeF(16);
-    fonts[1].setBold(true);
-    fonts[2].setPointSizeF(8);
-    fonts[2].setBold(true);
-    const double mm = writer.logicalDpiY() / 25.4;
-    int font = -1;
     bool first = true;
-    for (const DrawnText &text : texts) {
-        if (text.pageStart && !std::exchange(first, false))
+    for (const BarePage &page : bare.pages) {
+        if (!std::exchange(first, false))
             writer.newPage();
-        if (text.font != font) {
-            font = text.font;
-            painter.setFont(fonts[font]);
+        for (const BareRun &run : page.runs) {
+            painter.setPen(run.color);
+            painter.drawGlyphRun(QPointF(0, 0), run.run);
         }
-        painter.drawText(text.at * mm, text.text);
+        for (const PageItem &item : page.others) {
+            switch (item.kind) {
+            case ControlKind::Box: painter.fillRect(item.rect, item.fill); break;
+            case ControlKind::Line:
+                painter.setPen(QPen(item.color, item.lineWidth));
+                painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+                break;
+            case ControlKind::Picture: painter.drawImage(item.rect.topLeft(), item.image); break;
+            default:
+                painter.setPen(item.color);
+                painter.setFont(bare.fonts.at(item.font));
+                painter.drawText(item.rect, item.flags, item.text);
+                break;
+            }
+        }
     }
     return painter.end() && file.commit();
 }
 
+// The product list's pages, laid out once for the floor.
+const BarePages &productPages()
+{
+    static const BarePages pages = barePages(productList(), RecordTree(QString(), wholeTable()));
+    return pages;
+}
+
 void HandPainted(benchmark::State &state)
 {
-    const Recordset &rs = wholeTable();
-    if (!rs.isOpen()) {
+    if (!wholeTable().isOpen()) {
         state.SkipWithError("the rows could not be read");
         return;
     }
-    const std::vector<DrawnText> texts = handPaintedTexts(rs);
+    const BarePages &pages = productPages();
     for (auto _ : state) {
         PeakMemory memory("HandPainted");
-        if (!paintByHand(texts, pdfPath)) {
+        if (!paintBare(pages, pdfPath)) {
             state.SkipWithError("the PDF could not be written");
             break;
         }
@@ -392,7 +425,8 @@ void HandPainted(benchmark::State &state)
 bool warmUp()
 {
     const Recordset rows = readRows(std::min(tableRows, 100));
-    return rows.isOpen() && paintByHand(handPaintedTexts(rows), pdfPath)
+    return rows.isOpen()
+        && paintBare(barePages(productList(), RecordTree(QString(), rows)), pdfPath)
         && renderToPdf(productList(), ReportData(rows), pdfPath);
 }
 
@@ -463,6 +497,27 @@ void SalesRead(benchmark::State &state)
     state.counters["sales"] = documents;
 }
 
+// The floor of the sales report's PDF: its pages drawn by the bare loop.
+void SalesBarePdf(benchmark::State &state)
+{
+    const ReportDefinition sales = dtrVentas2();
+    RecordTree rows;
+    const bool read = sales.data.load(rows);
+    sales.options.onClosed();
+    if (!read) {
+        state.SkipWithError("the sales could not be read");
+        return;
+    }
+    const BarePages pages = barePages(sales.layout, rows);
+    for (auto _ : state) {
+        if (!paintBare(pages, pdfPath)) {
+            state.SkipWithError("the PDF could not be written");
+            break;
+        }
+    }
+    state.counters["pages"] = double(pages.pages.size());
+}
+
 // The sales report's page model from rows already read, for the record.
 void SalesLayOut(benchmark::State &state)
 {
@@ -503,13 +558,18 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     pexalo::bench::printTime("  its levels read through the data environment",
                              reporter.figure("SalesRead"));
     pexalo::bench::printTime("  its pages laid out alone", reporter.figure("SalesLayOut"));
+    const Figure salesPdf = reporter.figure("SalesBarePdf");
+    pexalo::bench::printTime("  floor of its PDF: its pages drawn by a bare QPdfWriter loop",
+                             salesPdf);
+    pexalo::bench::printRatio("  the sales report / (its query + the bare loop's PDF)",
+                              salesReport / (salesQuery + salesPdf), "(no goal)");
     const std::string rows = std::to_string(tableRows) + "-row report";
     const Figure engine = reporter.figure("EngineOnly");
     const Figure hand = reporter.figure("HandPainted");
     pexalo::bench::printRatioGoal(rows + " to PDF / a bare QPdfWriter loop, time", engine / hand,
                                   1.5);
     pexalo::bench::printTime("  the report engine", engine);
-    pexalo::bench::printTime("  floor: the same strings drawn by a bare QPdfWriter loop", hand);
+    pexalo::bench::printTime("  floor: its pages drawn by a bare QPdfWriter loop", hand);
     pexalo::bench::printTime("  its pages laid out alone", reporter.figure("LayOutOnly"));
     const double engineMemory = peakAdded["EngineOnly"];
     const double handMemory = peakAdded["HandPainted"];
@@ -584,7 +644,8 @@ int main(int argc, char **argv)
              {"SalesReport", SalesReport},
              {"SalesQuery", SalesQuery},
              {"SalesRead", SalesRead},
-             {"SalesLayOut", SalesLayOut}}) {
+             {"SalesLayOut", SalesLayOut},
+             {"SalesBarePdf", SalesBarePdf}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     if (!warmUp()) {

@@ -1,5 +1,7 @@
 #include "RecordTree.h"
 
+#include "RowOrder.h"
+
 #include <QHash>
 
 namespace pexalo {
@@ -27,9 +29,7 @@ int RecordTree::rowCount() const
 
 QVariant RecordTree::value(int row, int field) const
 {
-    Recordset cursor = m_rows;
-    cursor.setAbsolutePosition(row + 1);
-    return cursor.value(field);
+    return m_rows.valueAt(row, field);
 }
 
 QVariant RecordTree::value(int row, const QString &field) const
@@ -64,21 +64,30 @@ void RecordTree::relate(const Recordset &child, const QString &parentColumn, con
         throw RecordsetError(QStringLiteral("No se puede relacionar %1 con %2.")
                                  .arg(parentColumn, childColumn)
                                  .toStdString());
-    // One pass over the child rows, grouped by their relate value.
-    QStringList fields;
-    for (int i = 0; i < child.fieldCount(); ++i)
-        fields.append(child.fieldName(i));
-    QHash<QString, QList<QVariant>> groups;
-    Recordset cursor = child;
-    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
-        QList<QVariant> &group = groups[relateKey(cursor.value(childField))];
-        for (int i = 0; i < fields.size(); ++i)
-            group.append(cursor.value(i));
+    // One pass over the child rows, grouped by their relate value in their
+    // own order; the groups then stand one after another in one copy of the
+    // rows, and each parent row takes its group as a slice of it.
+    QHash<QString, QList<int>> groups;
+    const int childRows = child.recordCount();
+    for (int row = 0; row < childRows; ++row)
+        groups[relateKey(child.valueAt(row, childField))].append(row);
+    QList<int> order;
+    order.reserve(childRows);
+    struct Range {
+        int first = 0;
+        int count = 0;
+    };
+    QHash<QString, Range> ranges;
+    ranges.reserve(groups.size());
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        ranges.insert(group.key(), {int(order.size()), int(group.value().size())});
+        order.append(group.value());
     }
+    const Recordset grouped = reorderedRows(child, order);
     m_children.resize(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
-        const QString key = relateKey(value(row, parentField));
-        m_children[row].append(RecordTree(name, Recordset(fields, groups.value(key))));
+        const Range range = ranges.value(relateKey(value(row, parentField)));
+        m_children[row].append(RecordTree(name, grouped.slice(range.first, range.count)));
     }
 }
 

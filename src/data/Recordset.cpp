@@ -2,7 +2,9 @@
 
 #include "RowOrder.h"
 
-#include <QStringDecoder>
+#include <QStringView>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -28,9 +30,13 @@ struct StoredColumn {
     std::vector<bool> nulls;
     std::vector<qint64> integers; // Int, LongLong
     std::vector<double> reals;
-    QString text;                 // every text of the column, one after the other
-    qsizetype textLength = 0;     // the part of `text` in use; the rest is room
+    // Every text of the column as UTF-8, one after the other: what SQLite
+    // hands over, copied as it comes, in half the room of UTF-16 for the
+    // texts most lists hold; a text is decoded when it is read.
+    QByteArray text;
+    qsizetype textLength = 0;      // the part of `text` in use; the rest is room
     std::vector<quint32> textEnds; // per row: where its text ends in `text`
+    bool textAscii = true;         // every text so far is ASCII: read as Latin-1
     QList<QVariant> variants;
 
     static Kind kindOf(const QVariant &value)
@@ -39,9 +45,12 @@ struct StoredColumn {
         case QMetaType::Int: return Kind::Int;
         case QMetaType::LongLong: return Kind::LongLong;
         case QMetaType::Double: return Kind::Double;
-        case QMetaType::QString:
-            // A null QString in a non-null variant stays a QVariant.
-            return stored<QString>(value).isNull() ? Kind::Variant : Kind::Text;
+        case QMetaType::QString: {
+            // A null QString in a non-null variant stays a QVariant, and so
+            // does one that UTF-8 cannot hold as it is (a lone surrogate).
+            const QString &text = stored<QString>(value);
+            return text.isNull() || !QStringView(text).isValidUtf16() ? Kind::Variant : Kind::Text;
+        }
         default: return Kind::Variant;
         }
     }
@@ -63,7 +72,10 @@ struct StoredColumn {
         case Kind::Double: return QVariant(reals[size_t(row)]);
         case Kind::Text: {
             const quint32 begin = row == 0 ? 0 : textEnds[size_t(row) - 1];
-            return QVariant(QString(text.constData() + begin, textEnds[size_t(row)] - begin));
+            const char *start = text.constData() + begin;
+            const qsizetype bytes = textEnds[size_t(row)] - begin;
+            return QVariant(textAscii ? QString::fromLatin1(start, bytes)
+                                      : QString::fromUtf8(start, bytes));
         }
         default: return QVariant(nullType);
         }
@@ -126,13 +138,7 @@ struct StoredColumn {
         case Kind::Int: integers.push_back(stored<int>(value)); break;
         case Kind::LongLong: integers.push_back(stored<qlonglong>(value)); break;
         case Kind::Double: reals.push_back(stored<double>(value)); break;
-        case Kind::Text: {
-            const QString &added = stored<QString>(value);
-            std::copy(added.begin(), added.end(), room(added.size()));
-            textLength += added.size();
-            textEnds.push_back(quint32(textLength));
-            break;
-        }
+        case Kind::Text: appendText(QByteArrayView(stored<QString>(value).toUtf8())); break;
         default: break;
         }
     }
@@ -159,22 +165,28 @@ struct StoredColumn {
     {
         if (kind != Kind::Text)
             return false;
-        // UTF-16 takes at most one unit per byte of UTF-8.
-        static thread_local QStringDecoder decoder(QStringDecoder::Utf8,
-                                                   QStringDecoder::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(room(utf8.size()), utf8);
-        textLength = end - text.constData();
         nulls.push_back(false);
-        textEnds.push_back(quint32(textLength));
+        appendText(utf8);
         return true;
     }
 
-    // Room for this many more units after the texts in use, growing by
-    // halves again so that a long column is copied a few times, not per row.
-    QChar *room(qsizetype units)
+    void appendText(QByteArrayView utf8)
     {
-        if (text.size() < textLength + units)
-            text.resize(std::max(textLength + units, text.size() + text.size() / 2 + 64));
+        if (textAscii)
+            textAscii = QtPrivate::isAscii(QLatin1StringView(utf8.data(), utf8.size()));
+        char *at = room(utf8.size());
+        if (!utf8.isEmpty())
+            std::memcpy(at, utf8.data(), size_t(utf8.size()));
+        textLength += utf8.size();
+        textEnds.push_back(quint32(textLength));
+    }
+
+    // Room for this many more bytes after the texts in use, growing to twice
+    // the size so that a long column is copied a few times, not per row.
+    char *room(qsizetype bytes)
+    {
+        if (text.size() < textLength + bytes)
+            text.resize(std::max(textLength + bytes, 2 * text.size() + 64));
         return text.data() + textLength;
     }
 
@@ -269,6 +281,19 @@ void Recordset::close()
 {
     m_data.reset();
     m_row = 0;
+    m_first = 0;
+    m_count = -1;
+}
+
+Recordset Recordset::slice(int first, int count) const
+{
+    if (first < 0 || count < 0 || first + count > rowCount())
+        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+    Recordset part;
+    part.m_data = m_data;
+    part.m_first = m_first + first;
+    part.m_count = count;
+    return part;
 }
 
 const Recordset::Data &Recordset::data() const
@@ -280,7 +305,8 @@ const Recordset::Data &Recordset::data() const
 
 int Recordset::rowCount() const
 {
-    return data().rows;
+    const int rows = data().rows;
+    return m_count < 0 ? rows : m_count;
 }
 
 int Recordset::recordCount() const
@@ -368,9 +394,9 @@ QVariant Recordset::valueAt(int row, int field) const
     const Data &d = data();
     if (field < 0 || field >= int(d.columns.size()))
         throw RecordsetError("No se encontró el elemento en la colección.");
-    if (row < 0 || row >= d.rows)
+    if (row < 0 || row >= (m_count < 0 ? d.rows : m_count))
         throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
-    return d.columns[size_t(field)].at(row);
+    return d.columns[size_t(field)].at(m_first + row);
 }
 
 QVariant Recordset::value(const QString &field) const

@@ -91,6 +91,11 @@ public:
     // A value by its 0-based row, whatever the current row.
     QVariant valueAt(int row, int field) const;
 
+    // The rows from `first` (0-based), `count` of them, as a recordset of
+    // their own that shares the values instead of copying them; its current
+    // row is its first.
+    Recordset slice(int first, int count) const;
+
     // Searches forward from the current row for the first row whose field
     // compares as asked with the value (texts without regard to letter case).
     // Found: it becomes current and true is returned; otherwise end-of-file.
@@ -102,6 +107,9 @@ private:
 
     std::shared_ptr<const Data> m_data;
     int m_row = 0; // 0-based; -1 before the first row, rowCount() at the end
+    // A slice's rows: from m_first of the values, m_count of them (-1: all).
+    int m_first = 0;
+    int m_count = -1;
 };
 
 } // namespace pexalo

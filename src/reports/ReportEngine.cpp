@@ -204,10 +204,15 @@ private:
     void placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const;
     BandInstance instantiate(const PreparedBand &band, const std::vector<const Node *> &stack,
                              const Node *scope) const;
+    // The same band's items appended to a page's list, moved down by `top`;
+    // gives the band's height.
+    double instantiateInto(QList<PageItem> &items, double top, const PreparedBand &band,
+                           const std::vector<const Node *> &stack, const Node *scope) const;
     void planNode(const Node &node);
     void addEntry(const PreparedBand &band, const Node *node, bool scoped);
     BandInstance noRowsInstance();
-    BandInstance pageBand(const PreparedBand &band, int page, int pageCount) const;
+    void pageBandInto(QList<PageItem> &items, double top, const PreparedBand &band, int page,
+                      int pageCount) const;
     std::vector<const Node *> topStack() const;
     static std::vector<const Node *> stackOf(const Node *node);
     static void link(Node &node);
@@ -217,6 +222,9 @@ private:
     BodyPlace next(BodyPlace place) const;
     bool atEnd(BodyPlace place) const { return place.entry >= m_body.size(); }
     BandInstance instanceAt(BodyPlace place) const;
+    double instanceInto(QList<PageItem> &items, double top, BodyPlace place) const;
+    // At least as many items as the page's bands can hold.
+    qsizetype itemsAtMost(int page) const;
     double heightAt(BodyPlace place) const;
     double bodyTop(int page) const;
 
@@ -574,7 +582,15 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
     BandInstance instance;
     instance.band = band.band;
     instance.keepWithNext = band.band->kind == BandKind::GroupHeader;
-    instance.height = band.height;
+    instance.items.reserve(band.controls.size());
+    instance.height = instantiateInto(instance.items, 0.0, band, stack, scope);
+    return instance;
+}
+
+double Paginator::instantiateInto(QList<PageItem> &items, double top, const PreparedBand &band,
+                                  const std::vector<const Node *> &stack, const Node *scope) const
+{
+    const qsizetype first = items.size();
     struct Growth {
         double top;
         double bottom;
@@ -583,10 +599,9 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
     };
     QVarLengthArray<Growth, 4> growths;
     QVarLengthArray<double, 16> declaredBottoms;
-    instance.items.reserve(band.controls.size());
     for (const PreparedControl &prepared : band.controls) {
         const ReportControl &control = *prepared.control;
-        PageItem item;
+        PageItem &item = items.emplace_back();
         item.kind = control.kind;
         item.name = control.name;
         item.band = band.band->name;
@@ -595,8 +610,10 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
         item.fill = control.fill;
         item.lineWidth = prepared.lineWidth;
         if (control.kind == ControlKind::Picture) {
-            if (control.image.isNull())
+            if (control.image.isNull()) {
+                items.removeLast();
                 continue;
+            }
             item.image = control.image;
         } else if (isText(control.kind)) {
             item.text = textOf(control, stack, scope);
@@ -618,10 +635,12 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
             }
         }
         declaredBottoms.append(prepared.rect.bottom());
-        instance.items.append(std::move(item));
     }
-    if (growths.isEmpty())
-        return instance;
+    if (growths.isEmpty()) {
+        for (qsizetype i = first; i < items.size(); ++i)
+            items[i].rect.translate(0, top);
+        return band.height;
+    }
     // A control moves down by the longest chain of growths above it: side by
     // side growing fields push by the tallest, stacked ones add up.
     std::sort(growths.begin(), growths.end(),
@@ -637,14 +656,14 @@ BandInstance Paginator::instantiate(const PreparedBand &band,
     for (Growth &growth : growths)
         growth.shift = shiftAt(growth.top);
     double grown = 0.0;
-    for (qsizetype i = 0; i < instance.items.size(); ++i) {
-        PageItem &item = instance.items[i];
-        const double declaredBottom = declaredBottoms[i];
+    for (qsizetype i = first; i < items.size(); ++i) {
+        PageItem &item = items[i];
+        const double declaredBottom = declaredBottoms[i - first];
         item.rect.translate(0, shiftAt(item.rect.top()));
         grown = std::max(grown, item.rect.bottom() - declaredBottom);
+        item.rect.translate(0, top);
     }
-    instance.height = band.height + grown;
-    return instance;
+    return band.height + grown;
 }
 
 void Paginator::addEntry(const PreparedBand &band, const Node *node, bool scoped)
@@ -725,11 +744,13 @@ std::vector<const Node *> Paginator::topStack() const
     return {};
 }
 
-BandInstance Paginator::pageBand(const PreparedBand &band, int page, int pageCount) const
+void Paginator::pageBandInto(QList<PageItem> &items, double top, const PreparedBand &band,
+                             int page, int pageCount) const
 {
-    BandInstance instance = instantiate(band, topStack(), nullptr);
-    for (qsizetype i = 0; i < instance.items.size(); ++i) {
-        PageItem &item = instance.items[i];
+    const qsizetype first = items.size();
+    instantiateInto(items, top, band, topStack(), nullptr);
+    for (qsizetype i = first; i < items.size(); ++i) {
+        PageItem &item = items[i];
         if (item.kind != ControlKind::Label || !item.text.contains(QLatin1Char('%')))
             continue;
         item.text.replace(pageNumberCode, QString::number(page + 1));
@@ -748,7 +769,6 @@ BandInstance Paginator::pageBand(const PreparedBand &band, int page, int pageCou
                 placeGlyphs(item, m_fonts[prepared->font], prepared->control->alignment);
         }
     }
-    return instance;
 }
 
 BodyPlace Paginator::next(BodyPlace place) const
@@ -769,6 +789,25 @@ BandInstance Paginator::instanceAt(BodyPlace place) const
     }
     return instantiate(*entry.band, entry.node ? stackOf(entry.node) : topStack(),
                        entry.scoped ? entry.node : nullptr);
+}
+
+double Paginator::instanceInto(QList<PageItem> &items, double top, BodyPlace place) const
+{
+    const BodyEntry &entry = m_body[place.entry];
+    if (!entry.band) {
+        for (PageItem item : m_noRows.items) {
+            item.rect.translate(0, top);
+            items.append(std::move(item));
+        }
+        return m_noRows.height;
+    }
+    if (entry.rows > 0) {
+        const Node row = leaf(*entry.node, place.row);
+        return instantiateInto(items, top, *entry.band, stackOf(&row), &row);
+    }
+    return instantiateInto(items, top, *entry.band,
+                           entry.node ? stackOf(entry.node) : topStack(),
+                           entry.scoped ? entry.node : nullptr);
 }
 
 // Only a band that can grow is made for its height.
@@ -859,32 +898,43 @@ PageModel Paginator::shell() const
     return model;
 }
 
+qsizetype Paginator::itemsAtMost(int page) const
+{
+    qsizetype items = page == 0 ? m_reportHeaderInstance.items.size() : 0;
+    if (m_pageHeader)
+        items += m_pageHeader->controls.size();
+    if (m_pageFooter)
+        items += m_pageFooter->controls.size();
+    const BodyPlace end = size_t(page + 1) < m_pageStarts.size() ? m_pageStarts[size_t(page + 1)]
+                                                                 : BodyPlace{m_body.size(), 0};
+    for (BodyPlace at = m_pageStarts[size_t(page)]; !(at == end) && !atEnd(at); at = next(at)) {
+        const BodyEntry &entry = m_body[at.entry];
+        items += entry.band ? entry.band->controls.size() : m_noRows.items.size();
+    }
+    return items;
+}
+
 ReportPage Paginator::page(int page) const
 {
+    // Every band's items go straight into the page's list, made once at its
+    // size: a list per band, or one grown item by item, made a long report
+    // copy its items over and over.
     ReportPage made;
-    auto place = [&made](BandInstance &&instance, double top) {
-        for (PageItem &item : instance.items) {
-            item.rect.translate(0, top);
-            made.items.append(std::move(item));
-        }
-    };
+    made.items.reserve(itemsAtMost(page));
     const double reportHeaderHeight = m_reportHeaderInstance.height;
     if (page == 0)
-        place(BandInstance(m_reportHeaderInstance), 0.0);
+        made.items.append(m_reportHeaderInstance.items);
     if (m_pageHeader)
-        place(pageBand(*m_pageHeader, page, m_pageCount), page == 0 ? reportHeaderHeight : 0.0);
+        pageBandInto(made.items, page == 0 ? reportHeaderHeight : 0.0, *m_pageHeader, page,
+                     m_pageCount);
     // The page's bands follow one another from the top of its body, as planned.
     const BodyPlace end = size_t(page + 1) < m_pageStarts.size() ? m_pageStarts[size_t(page + 1)]
                                                                  : BodyPlace{m_body.size(), 0};
     double y = bodyTop(page);
-    for (BodyPlace at = m_pageStarts[size_t(page)]; !(at == end) && !atEnd(at); at = next(at)) {
-        BandInstance instance = instanceAt(at);
-        const double height = instance.height;
-        place(std::move(instance), y);
-        y += height;
-    }
+    for (BodyPlace at = m_pageStarts[size_t(page)]; !(at == end) && !atEnd(at); at = next(at))
+        y += instanceInto(made.items, y, at);
     if (m_pageFooter)
-        place(pageBand(*m_pageFooter, page, m_pageCount), m_bodyBottom);
+        pageBandInto(made.items, m_bodyBottom, *m_pageFooter, page, m_pageCount);
     return made;
 }
 

@@ -131,6 +131,13 @@ private slots:
             << QVariantList{QDate(2024, 2, 29), QVariant(), QDate(1999, 12, 31)};
         QTest::newRow("a null QString that is a value")
             << QVariantList{QStringLiteral("x"), QVariant(QString())};
+        QTest::newRow("plain texts, then accents")
+            << QVariantList{QStringLiteral("abc"), QStringLiteral("Ñandú"), QStringLiteral("xyz")};
+        QTest::newRow("texts beyond the first plane")
+            << QVariantList{QStringLiteral("a"), QString::fromUtf8("\xF0\x9F\x98\x80 sí"),
+                            QString::fromUtf8("\xE6\xB1\x89\xE5\xAD\x97")};
+        QTest::newRow("a lone surrogate kept as given")
+            << QVariantList{QStringLiteral("a"), QString(QChar(0xD800)) + QStringLiteral("b")};
     }
     void valuesReadBackAsGiven()
     {
@@ -210,6 +217,45 @@ private slots:
             const int compared = compareValues(sorted.valueAt(row - 1, 0), sorted.valueAt(row, 0));
             QVERIFY(descending ? compared >= 0 : compared <= 0);
         }
+    }
+
+    // A slice is a recordset of its own over some of the rows: it counts,
+    // moves, finds and reads only them, a slice of a slice included, and a
+    // range outside the rows is refused.
+    void sliceReadsOnlyItsRows_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("ids"); // ProId of each row, in order
+        QTest::newRow("the middle") << 1 << 3 << QList<int>{2, 3, 4};
+        QTest::newRow("the first row") << 0 << 1 << QList<int>{1};
+        QTest::newRow("up to the last") << 3 << 2 << QList<int>{4, 5};
+        QTest::newRow("every row") << 0 << 5 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("none") << 2 << 0 << QList<int>{};
+    }
+    void sliceReadsOnlyItsRows()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(QList<int>, ids);
+        Recordset slice = products().slice(first, count);
+        QCOMPARE(slice.recordCount(), count);
+        QCOMPARE(slice.fieldCount(), 2);
+        QList<int> seen;
+        for (slice.moveFirst(); !slice.eof(); slice.moveNext())
+            seen.append(slice.value(QStringLiteral("ProId")).toInt());
+        QCOMPARE(seen, ids);
+        QVERIFY_THROWS_EXCEPTION(RecordsetError, slice.valueAt(count, 0));
+        slice.moveFirst();
+        QCOMPARE(slice.find(QStringLiteral("ProId"), Recordset::Comparison::Equal, 1),
+                 ids.contains(1));
+        if (count > 1) {
+            const Recordset inner = slice.slice(1, count - 1);
+            QCOMPARE(inner.valueAt(0, 0).toInt(), ids.at(1));
+            QCOMPARE(inner.recordCount(), count - 1);
+        }
+        QVERIFY_THROWS_EXCEPTION(RecordsetError, slice.slice(0, count + 1));
+        QVERIFY_THROWS_EXCEPTION(RecordsetError, slice.slice(-1, 1));
     }
 
     void copiesMoveApart()
