@@ -2,7 +2,10 @@
 
 #include <QTextStream>
 
+#include "GoalReporter.h"
+
 #include "core/ArchivosPrograma.h"
+#include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Dialect.h"
 #include "data/SqliteDirect.h"
@@ -12,7 +15,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -565,6 +570,44 @@ bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *
     }
     QSqlDatabase::removeDatabase(connectionName);
     return ok;
+}
+
+QString setUpDatabase(const BenchDatabase &database)
+{
+    const QString file = database.file.isEmpty()
+        ? benchRoot() + QStringLiteral("/empresa/") + nombreBaseVacia
+        : database.file;
+    QString error;
+    QElapsedTimer filling;
+    filling.start();
+    bool ok = makeFolder(QFileInfo(file).absolutePath(), &error)
+        && (!database.size || buildCompanyDatabase(file, *database.size, &error));
+    if (ok && database.size) {
+        const double megabytes = double(QFileInfo(file).size()) / (1024 * 1024);
+        std::printf("company database of %.0f MB built in %s: %s\n", megabytes,
+                    duration(filling.nsecsElapsed() / 1e9).c_str(), file.toStdString().c_str());
+    }
+    ok = ok && (database.trialScript.isNull() || applySqlFile(file, database.trialScript, &error))
+        && (database.dataSource.isEmpty() || addSystemDataSource(database.dataSource, file, &error))
+        && (database.translationSource.isEmpty()
+            || addSystemDataSource(database.translationSource,
+                                   archivoPrograma(nombreBaseTraducciones), &error));
+    if (!ok) {
+        std::fprintf(stderr, "cannot set up the database: %s\n", error.toStdString().c_str());
+        return {};
+    }
+    if (!database.connect)
+        return file;
+    try {
+        if (!database.translationSource.isEmpty())
+            AbrirConexionSecundaria(database.translationSource, QString());
+        if (!database.dataSource.isEmpty())
+            AbrirConexion(database.dataSource);
+    } catch (const ConnectionError &failure) {
+        std::fprintf(stderr, "cannot open the database: %s\n", failure.what());
+        return {};
+    }
+    return file;
 }
 
 SqliteFloorStatement::SqliteFloorStatement(const QString &databaseFile, const QString &sql,

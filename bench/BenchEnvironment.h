@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -74,6 +75,31 @@ bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, 
 // Runs a script of statements (each ending with ";" at the end of a line) on
 // the database: a way to try an index or view change before the schema has it.
 bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *error);
+
+// The database a benchmark program measures on, and how it is reached.
+struct BenchDatabase {
+    // The file; empty for the company folder's database under benchRoot(),
+    // where an installation keeps it.
+    QString file;
+    // A company database of this size is built in the file; none when the
+    // program fills the file itself.
+    std::optional<CompanyDatabaseSize> size;
+    // Run on the database once it is built (--try-sql=); null for none.
+    QString trialScript;
+    // The system data sources registered for the file and for the program's
+    // lang.db; empty for none.
+    QString dataSource;
+    QString translationSource;
+    // Opens ConexionPrincipal on dataSource and the translation connection
+    // on translationSource.
+    bool connect = false;
+};
+
+// Sets up what `database` asks for, in this order: the file's folder, the
+// company database (printing its size and how long the filling took), the
+// trial script, the data sources and the connections. The database file; an
+// empty string, with what failed printed, when a step fails.
+QString setUpDatabase(const BenchDatabase &database);
 
 // The floor most benchmarks set their figures against: one statement on the
 // database file through SQLite's C interface, prepared once, its values bound

@@ -8,14 +8,11 @@
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 
-#include "core/ArchivosPrograma.h"
 #include "data/SqliteFileCopy.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,7 +24,6 @@
 
 namespace {
 
-using pexalo::bench::duration;
 
 constexpr double ratioGoal = 2.0;
 
@@ -121,18 +117,13 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    databaseFile = pexalo::bench::benchRoot() + QLatin1Char('/') + pexalo::nombreBaseVacia;
     copyFile = pexalo::bench::benchRoot() + QStringLiteral("/copia.db");
-    QElapsedTimer filling;
-    filling.start();
-    if (!pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)) {
-        std::fprintf(stderr, "cannot build the company database: %s\n",
-                     error.toStdString().c_str());
+    pexalo::bench::BenchDatabase company;
+    company.size = size;
+    databaseFile = pexalo::bench::setUpDatabase(company);
+    if (databaseFile.isEmpty())
         return 1;
-    }
     const double megabytes = double(QFileInfo(databaseFile).size()) / (1024 * 1024);
-    std::printf("company database of %.0f MB built in %s\n", megabytes,
-                duration(filling.nsecsElapsed() / 1e9).c_str());
 
     benchmark::RegisterBenchmark("PlainCopy", PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Backup", Backup)->Unit(benchmark::kMillisecond)->UseRealTime();

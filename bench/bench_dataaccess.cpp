@@ -17,12 +17,10 @@
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
-#include "platform/OdbcInstaller.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,7 +39,6 @@
 
 namespace {
 
-using pexalo::AbrirConexion;
 using pexalo::AbrirRecordset;
 using pexalo::ConexionPrincipal;
 using pexalo::EjecutarConsulta;
@@ -579,25 +576,16 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/bench.db");
-    QString error;
-    if (!pexalo::registerUserDataSource(dataSourceName, QStringLiteral("SQLite3"),
-                                        {{QStringLiteral("Database"), databaseFile},
-                                         {QStringLiteral("Timeout"), QStringLiteral("5000")}},
-                                        &error)) {
-        std::fprintf(stderr, "cannot register the data source: %s\n", text(error).c_str());
-        return 1;
-    }
-
     // The raw side uses ConexionPrincipal()'s own QtSql connection: the one
-    // connection name AbrirConexion adds.
+    // connection name opening it adds.
     const QStringList namesBefore = QSqlDatabase::connectionNames();
-    try {
-        AbrirConexion(dataSourceName);
-    } catch (const pexalo::ConnectionError &failure) {
-        std::fprintf(stderr, "cannot open %s: %s\n", text(dataSourceName).c_str(), failure.what());
+    pexalo::bench::BenchDatabase bench;
+    bench.file = pexalo::bench::benchRoot() + QStringLiteral("/bench.db");
+    bench.dataSource = dataSourceName;
+    bench.connect = true;
+    const QString databaseFile = pexalo::bench::setUpDatabase(bench);
+    if (databaseFile.isEmpty())
         return 1;
-    }
     for (const QString &name : QSqlDatabase::connectionNames()) {
         if (!namesBefore.contains(name))
             odbcConnectionName = name;

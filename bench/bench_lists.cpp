@@ -11,7 +11,6 @@
 #include "GoalReporter.h"
 
 #include "accounts/frmCuentaCorriente.h"
-#include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/Dialect.h"
@@ -31,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
@@ -45,7 +43,6 @@
 
 namespace {
 
-using pexalo::bench::duration;
 using pexalo::bench::Figure;
 
 constexpr double firstScreenGoal = 0.100;
@@ -372,27 +369,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
-    databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
-    QElapsedTimer filling;
-    filling.start();
-    if (!QDir().mkpath(companyFolder)
-        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
-        || !pexalo::bench::addSystemDataSource(companySource, databaseFile, &error)
-        || !pexalo::bench::addSystemDataSource(
-            translationSource, pexalo::archivoPrograma(QStringLiteral("lang.db")), &error)) {
-        std::fprintf(stderr, "cannot build the company database: %s\n",
-                     error.toStdString().c_str());
+    pexalo::bench::BenchDatabase company;
+    company.size = size;
+    company.dataSource = companySource;
+    company.translationSource = translationSource;
+    company.connect = true;
+    databaseFile = pexalo::bench::setUpDatabase(company);
+    if (databaseFile.isEmpty())
         return 1;
-    }
-    std::printf("company database built in %s\n", duration(filling.nsecsElapsed() / 1e9).c_str());
-    try {
-        pexalo::AbrirConexionSecundaria(translationSource, QString());
-        pexalo::AbrirConexion(companySource);
-    } catch (const pexalo::ConnectionError &failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
-        return 1;
-    }
     pexalo::estado().IdiomaActual = 1;
     pexalo::estado().LoginActual = QStringLiteral("admin");
     pexalo::estado().UsuIdActual = 1;

@@ -153,20 +153,14 @@ int main(int argc, char **argv)
     size.products = 2 * rankedRows;
     size.documents = 4 * rankedRows;
     size.lots = size.documents;
-    databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/rankings.db");
     workbookPath = pexalo::bench::benchRoot() + QStringLiteral("/ranking.xlsx");
-    if (!pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
-        || !pexalo::bench::addSystemDataSource(dataSourceName, databaseFile, &error)) {
-        std::fprintf(stderr, "cannot build the company database: %s\n",
-                     error.toStdString().c_str());
+    pexalo::bench::BenchDatabase company;
+    company.size = size;
+    company.dataSource = dataSourceName;
+    company.connect = true;
+    databaseFile = pexalo::bench::setUpDatabase(company);
+    if (databaseFile.isEmpty())
         return 1;
-    }
-    try {
-        AbrirConexion(dataSourceName);
-    } catch (const ConnectionError &failure) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(dataSourceName), failure.what());
-        return 1;
-    }
 
     benchmark::RegisterBenchmark("QueryOnly", QueryOnly)
         ->Unit(benchmark::kMillisecond)

@@ -19,7 +19,6 @@
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
-#include "platform/OdbcInstaller.h"
 #include "data/DataEnvironment.h"
 #include "reports/PageModel.h"
 #include "reports/ReportEngine.h"
@@ -31,7 +30,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGlyphRun>
@@ -111,16 +109,20 @@ bool fillProducts(const QString &file)
     return ok;
 }
 
-// The company database with its products and contacts, and sales of five
-// lines each in place of its own: setup, not measured.
-bool fillSales(const QString &file, QString *error)
+// The sales report's company database: a thousand products and their lots.
+pexalo::bench::CompanyDatabaseSize salesCompany()
 {
     pexalo::bench::CompanyDatabaseSize size;
     size.documents = 2;
     size.lots = 1000;
     size.products = 1000;
-    if (!pexalo::bench::buildCompanyDatabase(file, size, error))
-        return false;
+    return size;
+}
+
+// Sales of five lines each in place of the company database's own: setup,
+// not measured.
+bool fillSales(const QString &file, QString *error)
+{
     bool ok = false;
     {
         QSqlDatabase database
@@ -613,34 +615,25 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString databaseFile = pexalo::bench::benchRoot() + QStringLiteral("/bench.db");
     pdfPath = pexalo::bench::benchRoot() + QStringLiteral("/productos.pdf");
-    QString error;
-    if (!fillProducts(databaseFile)
-        || !registerUserDataSource(dataSourceName, QStringLiteral("SQLite3"),
-                                   {{QStringLiteral("Database"), databaseFile},
-                                    {QStringLiteral("Timeout"), QStringLiteral("5000")}},
-                                   &error)) {
-        std::fprintf(stderr, "cannot prepare the database: %s\n", error.toStdString().c_str());
+    pexalo::bench::BenchDatabase products;
+    products.file = pexalo::bench::benchRoot() + QStringLiteral("/bench.db");
+    products.dataSource = dataSourceName;
+    products.connect = true;
+    if (!fillProducts(products.file) || pexalo::bench::setUpDatabase(products).isEmpty())
         return 1;
-    }
-    salesFile = pexalo::bench::benchRoot() + QStringLiteral("/ventas.db");
-    if (!fillSales(salesFile, &error)
-        || !registerUserDataSource(salesDataSource, QStringLiteral("SQLite3"),
-                                   {{QStringLiteral("Database"), salesFile},
-                                    {QStringLiteral("Timeout"), QStringLiteral("5000")}},
-                                   &error)) {
+    pexalo::bench::BenchDatabase sales;
+    sales.file = pexalo::bench::benchRoot() + QStringLiteral("/ventas.db");
+    sales.size = salesCompany();
+    sales.dataSource = salesDataSource;
+    salesFile = pexalo::bench::setUpDatabase(sales);
+    QString error;
+    if (salesFile.isEmpty() || !fillSales(salesFile, &error)) {
         std::fprintf(stderr, "cannot prepare the sales: %s\n", error.toStdString().c_str());
         return 1;
     }
     // The sales report reads through the data environment, on its own file.
     dtrAdedi().setDataSource(salesDataSource, QString());
-    try {
-        AbrirConexion(dataSourceName);
-    } catch (const ConnectionError &failure) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(dataSourceName), failure.what());
-        return 1;
-    }
 
     for (auto [name, function] :
          std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{

@@ -10,7 +10,6 @@
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 
-#include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
@@ -18,15 +17,14 @@
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
-#include "stock/MovimientoStock.h"
+#include "documents/MovimientoStock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -415,15 +413,13 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
-    const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
-    if (!QDir().mkpath(companyFolder)
-        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
-        || !pexalo::bench::addSystemDataSource(companySource, databaseFile, &error)) {
-        std::fprintf(stderr, "cannot build the company database: %s\n",
-                     error.toStdString().c_str());
+    pexalo::bench::BenchDatabase company;
+    company.size = size;
+    company.dataSource = companySource;
+    company.connect = true;
+    const QString databaseFile = pexalo::bench::setUpDatabase(company);
+    if (databaseFile.isEmpty())
         return 1;
-    }
     // Every lot holds plenty, so that no sale runs out during the run.
     {
         BareSqlite setup;
@@ -433,12 +429,6 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot prepare the lots\n");
             return 1;
         }
-    }
-    try {
-        pexalo::AbrirConexion(companySource);
-    } catch (const pexalo::ConnectionError &failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
-        return 1;
     }
     pexalo::estado().LoginActual = QStringLiteral("admin");
     sqliteEngine.connection = pexalo::ConexionPrincipal();

@@ -26,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +38,6 @@
 
 namespace {
 
-using pexalo::bench::duration;
 
 constexpr double queryGoal = 0.100;
 constexpr double startupGoal = 0.300;
@@ -346,21 +344,13 @@ int main(int argc, char **argv)
 
     // The database lies where an installation would put a shared one; the
     // installation's settings name it, so that every start finds it.
-    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
-    databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
-    QElapsedTimer filling;
-    filling.start();
-    if (!QDir().mkpath(companyFolder)
-        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
-        || (!trialScript.isNull()
-            && !pexalo::bench::applySqlFile(databaseFile, trialScript, &error))
-        || !pexalo::bench::addSystemDataSource(benchDataSource, databaseFile, &error)) {
-        std::fprintf(stderr, "cannot build the company database: %s\n",
-                     error.toStdString().c_str());
+    pexalo::bench::BenchDatabase company;
+    company.size = size;
+    company.trialScript = trialScript;
+    company.dataSource = benchDataSource;
+    databaseFile = pexalo::bench::setUpDatabase(company);
+    if (databaseFile.isEmpty())
         return 1;
-    }
-    std::printf("company database built in %s: %s\n",
-                duration(filling.nsecsElapsed() / 1e9).c_str(), databaseFile.toStdString().c_str());
     pexalo::cQueryReg().SetReg(pexalo::claveConfiguracion, QStringLiteral("db_path"), databaseFile,
                                pexalo::Hive::LocalMachine);
 

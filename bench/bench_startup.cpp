@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
@@ -40,7 +39,6 @@
 
 namespace {
 
-using pexalo::bench::duration;
 
 constexpr double ratioGoal = 2.0;
 
@@ -251,21 +249,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
         return 1;
 
-    const QString companyFolder = pexalo::bench::benchRoot() + QStringLiteral("/empresa");
-    const QString databaseFile = companyFolder + QLatin1Char('/') + pexalo::nombreBaseVacia;
+    pexalo::bench::BenchDatabase company;
+    company.size = size;
+    company.trialScript = trialScript;
+    const QString databaseFile = pexalo::bench::setUpDatabase(company);
+    if (databaseFile.isEmpty())
+        return 1;
     companyFile = databaseFile;
     translationFile = pexalo::archivoPrograma(pexalo::nombreBaseTraducciones);
-    QElapsedTimer filling;
-    filling.start();
-    if (!QDir().mkpath(companyFolder)
-        || !pexalo::bench::buildCompanyDatabase(databaseFile, size, &error)
-        || (!trialScript.isNull()
-            && !pexalo::bench::applySqlFile(databaseFile, trialScript, &error))) {
-        std::fprintf(stderr, "cannot build the company database: %s\n",
-                     error.toStdString().c_str());
-        return 1;
-    }
-    std::printf("company database built in %s\n", duration(filling.nsecsElapsed() / 1e9).c_str());
 
     // A user who has run the program before: the language is chosen (no
     // dialog) and the expiry alert is on, so that both alert queries run.

@@ -16,8 +16,7 @@ struct Condicion {
     QVariantList valores;
 };
 
-Condicion condicion(const std::optional<FiltroCuentaCorriente> &filtro, const Columnas &columnas,
-                    const QString &union_ = QStringLiteral(" WHERE "))
+Condicion condicion(const std::optional<FiltroCuentaCorriente> &filtro, const Columnas &columnas)
 {
     Condicion made;
     if (!filtro)
@@ -36,7 +35,7 @@ Condicion condicion(const std::optional<FiltroCuentaCorriente> &filtro, const Co
         made.valores.append(filtro->hasta);
     }
     if (!clausulas.isEmpty())
-        made.sql = union_ + clausulas.join(QStringLiteral(" AND "));
+        made.sql = QStringLiteral(" WHERE ") + clausulas.join(QStringLiteral(" AND "));
     return made;
 }
 
@@ -105,11 +104,12 @@ Columnas dePendientes(Cuenta cuenta)
 }
 
 // The open documents joined to their document: debtors D with sales V,
-// creditors A with purchases F.
+// creditors A with purchases F. An annulled sale owes nothing and is left out.
 QString documentosPendientes(Cuenta cuenta)
 {
     return cuenta == Cuenta::Clientes
-        ? QStringLiteral("deudores D INNER JOIN ventas V ON D.VenId = V.VenId")
+        ? QStringLiteral("deudores D INNER JOIN ventas V "
+                         "ON D.VenId = V.VenId AND V.VenAnulada = 0")
         : QStringLiteral("acreedores A INNER JOIN facturas F ON A.FacId = F.FacId");
 }
 
@@ -201,16 +201,16 @@ ConsultasCuenta::reportePendientes(Cuenta cuenta, const std::optional<FiltroCuen
     const bool clientes = cuenta == Cuenta::Clientes;
     const QString documento = clientes ? QStringLiteral("V") : QStringLiteral("F");
     const Condicion documentos = condicion(filtro, dePendientes(cuenta));
-    // A contact is listed only with a document to print under it.
-    const Condicion delContacto = condicion(filtro, dePendientes(cuenta), QStringLiteral(" AND "));
 
+    // Every contact, customers and suppliers alike, prints its header, even
+    // without a document under it; a search for one contact prints that one.
     CommandStatement made;
-    made.sql = QStringLiteral("SELECT C.EmpId, C.EmpNombreFantasia FROM contactos C "
-                              "WHERE EXISTS (SELECT 1 FROM ")
-        + documentosPendientes(cuenta) + QStringLiteral(" WHERE ") + documento
-        + QStringLiteral(".EmpId = C.EmpId") + delContacto.sql
-        + QStringLiteral(") ORDER BY LOWER(C.EmpNombreFantasia), C.EmpId");
-    made.values = delContacto.valores;
+    made.sql = QStringLiteral("SELECT C.EmpId, C.EmpNombreFantasia FROM contactos C");
+    if (filtro && filtro->empId > 0) {
+        made.sql += QStringLiteral(" WHERE C.EmpId = ?");
+        made.values.append(filtro->empId);
+    }
+    made.sql += QStringLiteral(" ORDER BY LOWER(C.EmpNombreFantasia), C.EmpId");
 
     CommandStatement nivel;
     nivel.name = clientes ? QStringLiteral("Deudores_Ventas") : QStringLiteral("Acreedores_Facturas");

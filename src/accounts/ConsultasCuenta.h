@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/Command.h"
+#include "documents/Cuenta.h"
 #include "data/Recordset.h"
 
 #include <QDate>
@@ -13,10 +14,6 @@
 #include <optional>
 
 namespace pexalo {
-
-// Which side of the accounts a view shows: customers (movements of sales,
-// debtors) or suppliers (movements of purchases, creditors).
-enum class Cuenta { Clientes, Proveedores };
 
 // What the current-account filter dialog chose: a contact (0 for none) and
 // the first and last day of a range (a null date leaves that bound open).
@@ -43,7 +40,8 @@ public:
     static QVariant sumarMovimientos(Cuenta cuenta, const Recordset &filas);
 
     // The open documents (debtors or creditors) with contact, type, number,
-    // date and open amount; the date range applies to the document's date.
+    // date and open amount, annulled sales left out; the date range applies
+    // to the document's date.
     static CommandStatement pendientes(Cuenta cuenta,
                                        const std::optional<FiltroCuentaCorriente> &filtro);
     // The sum of the open amounts listed, as Saldo.
@@ -51,9 +49,10 @@ public:
                                             const std::optional<FiltroCuentaCorriente> &filtro);
     // The same sum over rows of the list.
     static QVariant sumarPendientes(const Recordset &filas);
-    // The report's rows: the contacts that have a listed document, and under
-    // each (related on EmpId) its listed documents. Level names are those of
-    // the data environment's commands Deudores and Acreedores.
+    // The report's rows: every contact (customers and suppliers alike; only
+    // the filter's contact when it names one), and under each (related on
+    // EmpId) its listed documents, none for many. Level names are those of the
+    // data environment's commands Deudores and Acreedores.
     static CommandStatement reportePendientes(Cuenta cuenta,
                                               const std::optional<FiltroCuentaCorriente> &filtro);
 };

@@ -2,7 +2,7 @@
 
 #include "ui_frmBuscarCuentaCorriente.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Traduccion.h"
 #include "forms/EnterAsTab.h"
 
@@ -63,15 +63,9 @@ FiltroCuentaCorriente frmBuscarCuentaCorriente::filtro() const
 
 void frmBuscarCuentaCorriente::elegirContacto()
 {
-    const SeleccionContacto elegido
-        = frmGrillaContactos::elegir(QStringLiteral("Todos"), ui->txtCliente->text(), this);
-    if (elegido.cancelado) {
-        ui->txtCliente->setProperty("Tag", QStringLiteral("0"));
-        ui->txtCliente->clear();
-        return;
-    }
-    ui->txtCliente->setProperty("Tag", QString::number(elegido.empid));
-    ui->txtCliente->setText(elegido.nombrefantasia);
+    mostrarEleccion(
+        frmGrillaContactos::elegir(QStringLiteral("Todos"), ui->txtCliente->text(), this),
+        ui->txtCliente);
 }
 
 void frmBuscarCuentaCorriente::cmdAceptar_Click()

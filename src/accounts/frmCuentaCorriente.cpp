@@ -11,6 +11,7 @@
 #include "data/Conexiones.h"
 #include "data/ListRead.h"
 #include "forms/Controles.h"
+#include "forms/ColumnasGrilla.h"
 #include "forms/EnterAsTab.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -23,6 +24,8 @@ namespace pexalo {
 namespace {
 
 const GridColumn::Format fecha = GridColumn::Format::ShortDate;
+// Money with its two decimals, whatever its size (the grid would round it).
+const GridColumn::Format importe = GridColumn::Format::Importe;
 
 QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
 {
@@ -33,8 +36,8 @@ QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
                 {QStringLiteral("Concepto"), QStringLiteral("CtaConcepto")},
                 {QStringLiteral("Documento"), QStringLiteral("TipDocDescripcion")},
                 {QStringLiteral("Número"), QStringLiteral("NroDoc")},
-                {QStringLiteral("Debe"), QStringLiteral("CtaDebe")},
-                {QStringLiteral("Haber"), QStringLiteral("CtaHaber")}};
+                {QStringLiteral("Debe"), QStringLiteral("CtaDebe"), importe},
+                {QStringLiteral("Haber"), QStringLiteral("CtaHaber"), importe}};
     const bool clientes = cuenta == Cuenta::Clientes;
     return {{QStringLiteral("Contacto"), QStringLiteral("EmpNombreFantasia")},
             {QStringLiteral("Documento"), QStringLiteral("TipDocDescripcion")},
@@ -42,7 +45,7 @@ QList<GridColumn> columnas(frmCuentaCorriente::Vista vista, Cuenta cuenta)
                                                 : QStringLiteral("FacNumero")},
             {QStringLiteral("Fecha"), clientes ? QStringLiteral("VenFecha")
                                                : QStringLiteral("FacFecha"), fecha},
-            {QStringLiteral("Importe"), QStringLiteral("Importe")}};
+            {QStringLiteral("Importe"), QStringLiteral("Importe"), importe}};
 }
 
 // The rows handed to a report window that takes them (its setRecordset).
@@ -145,6 +148,10 @@ void frmCuentaCorriente::Actualizar(const std::optional<FiltroCuentaCorriente> &
     // read. A failed reading has shown its error; the grid stays empty and
     // the figure keeps what it showed.
     m_modelo->setOrderedList(AbrirLista(lista.sql, lista.values), {});
+    // Every column in sight: the window widens (within its screen) rather
+    // than hide some behind a sideways scroll bar.
+    ajustarColumnas(ui->dtgLista);
+    ensancharParaColumnas(ui->dtgLista);
 }
 
 const Recordset &frmCuentaCorriente::lista() const

@@ -1,5 +1,7 @@
 #include "frmAcercaDe.h"
 
+#include "core/Ventanas.h"
+
 #include "ui_frmAcercaDe.h"
 
 #include "core/Configuracion.h"
@@ -33,6 +35,8 @@ frmAcercaDe::frmAcercaDe(QWidget *parent)
     ui->lblPaginaWeb->setText(Traducir(QStringLiteral("Página web: "))
                               + leerAjusteInstalacion(QStringLiteral("DireccionPaginaWeb")));
     setWindowTitle(Traducir(QStringLiteral("Acerca de")) + QLatin1Char(' ') + applicationTitle());
+    // Wide enough for its caption in every language, then of one size.
+    ajustarAnchoAlTitulo(this);
     setFixedSize(sizeHint());
     connect(ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->cmdSysInfo, &QPushButton::clicked, this, &frmAcercaDe::StartSysInfo);

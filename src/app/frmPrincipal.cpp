@@ -17,6 +17,7 @@
 #include "platform/ProgramExit.h"
 #include "platform/Shell.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QHeaderView>
@@ -92,6 +93,8 @@ frmPrincipal::frmPrincipal(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + applicationTitle());
+    // The program's other windows open over this one.
+    FormRegistry::instance().setMainWindow(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -284,8 +287,21 @@ void frmPrincipal::cerrarConexiones()
     CerrarConexion();
 }
 
+bool frmPrincipal::cerrarVentanas()
+{
+    // Each window is closed as its own close box would, so that an entry form
+    // holding typed input asks about it; one kept open keeps the program going.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->close())
+            return false;
+    }
+    return true;
+}
+
 void frmPrincipal::salir()
 {
+    if (!cerrarVentanas())
+        return;
     cerrarConexiones();
     endProgram(0);
 }
@@ -293,6 +309,10 @@ void frmPrincipal::salir()
 void frmPrincipal::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program the way "Salir" does.
+    if (!cerrarVentanas()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     salir();
 }

@@ -45,6 +45,8 @@ private:
     void abrirDireccion(const QString &setting);
     void cerrarConexiones();
     void salir();
+    // Closes every other window; false when one stayed open.
+    bool cerrarVentanas();
 
     std::unique_ptr<Ui::frmPrincipal> ui;
     RecordsetModel *m_stockMinimo = nullptr;

@@ -1,5 +1,7 @@
 #include "FormRegistry.h"
 
+#include "Ventanas.h"
+
 #include <QDialog>
 
 namespace pexalo {
@@ -41,11 +43,28 @@ QWidget *FormRegistry::instanceOf(const QString &name)
     return form;
 }
 
+void FormRegistry::setMainWindow(QWidget *window)
+{
+    m_main = window;
+}
+
 QWidget *FormRegistry::show(const QString &name)
 {
     QWidget *form = instanceOf(name);
     if (!form)
         return nullptr;
+    // Placed once, when it first shows, unless it places itself (a window of
+    // its own would otherwise open in the corner of the screen), and wide
+    // enough for its caption.
+    constexpr char colocada[] = "pexaloColocada";
+    if (!form->isVisible() && !form->property(colocada).toBool()) {
+        form->setProperty(colocada, true);
+        if (form->isWindow())
+            ajustarAnchoAlTitulo(form);
+        if (form->isWindow() && !form->parentWidget() && m_main && m_main != form
+            && !form->testAttribute(Qt::WA_Moved))
+            centrarSobre(form, m_main);
+    }
     form->show();
     form->raise();
     form->activateWindow();

@@ -25,8 +25,11 @@ public:
     // The open instance, or nullptr.
     QWidget *openForm(const QString &name) const;
     // Shows the form (made on first use, or again after it was closed), modeless
-    // and in front. Returns it, or nullptr when the form is not registered.
+    // and in front; a window of its own opens over the main window. Returns
+    // it, or nullptr when the form is not registered.
     QWidget *show(const QString &name);
+    // The window the forms open over.
+    void setMainWindow(QWidget *window);
     // Shows it modally; returns the dialog's result (0 when not registered).
     int exec(const QString &name);
 
@@ -42,6 +45,7 @@ private:
 
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_open;
+    QPointer<QWidget> m_main;
 };
 
 } // namespace pexalo

@@ -2,6 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "Estado.h"
+#include "ReservaDocumento.h"
 #include "data/PasosTransaccion.h"
 #include "data/RowLocks.h"
 #include "platform/MessageSink.h"
@@ -76,6 +77,9 @@ struct AnnulmentKind {
     // Settles what the document left open on the debtor or creditor entries,
     // its id bound; nullptr: nothing open.
     const char *settleOpenAmount = nullptr;
+    // The document returned, which must still be live for its entry to get
+    // anything back.
+    DocumentoReferido (*returned)() = nullptr;
 };
 
 constexpr AnnulmentKind annulmentKinds[] = {
@@ -84,10 +88,10 @@ constexpr AnnulmentKind annulmentKinds[] = {
     {"Recibo", nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true},
     {"Devolución Compra", "facturas_devoluciones_productos", "DevProCantidad", "DevProBajaStock",
      "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false,
-     "acreedores", "FacId"},
+     "acreedores", "FacId", nullptr, &DocumentoReferido::compra},
     {"Devolución Venta", "ventas_devoluciones_productos", "DevProCantidad", "DevProAltaStock",
      "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false, "deudores",
-     "VenId"},
+     "VenId", nullptr, &DocumentoReferido::venta},
 };
 
 double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantList &values,
@@ -101,7 +105,7 @@ double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantLi
 // The document is claimed first, then each moved line: of two workstations
 // annulling the same document at once, the one that finds it annulled gives
 // nothing back, and a line gives back only when its flag was cleared here.
-bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
+bool annul(PasosTransaccion &steps, DatabaseConnection &db, const AnnulmentKind &kind, int id)
 {
     const QString document = QLatin1String(kind.documentTable);
     const QString idColumn = QLatin1String(kind.idColumn);
@@ -114,6 +118,25 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     // Annulled already, or no such document: nothing to give back.
     if (claim.rowsAffected == 0)
         return true;
+    // A return's open amount goes back only to a document still live: an
+    // annulled sale is owed nothing, a deleted purchase has no entry. Taken
+    // before the lots, in the order every save and annulment takes them.
+    bool returnedLive = false;
+    if (kind.returned) {
+        Recordset returned;
+        if (!db.execute(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(QLatin1String(kind.returnedColumn), document, idColumn),
+                        {id}, &returned)
+                 .ok)
+            return false;
+        if (returned.absolutePosition() > 0) {
+            const std::optional<DocumentoReferido::Estado> held
+                = kind.returned().tomar(steps, returned.value(0));
+            if (!held)
+                return false;
+            returnedLive = *held == DocumentoReferido::Estado::Vivo;
+        }
+    }
     if (kind.linesTable) {
         const QString lines = QLatin1String(kind.linesTable);
         const QString moved = QLatin1String(kind.movedFlag);
@@ -158,7 +181,7 @@ bool annul(DatabaseConnection &db, const AnnulmentKind &kind, int id)
     if (!ok)
         return false;
     const QString account = QLatin1String(kind.accountTable);
-    if (kind.openTable) {
+    if (kind.openTable && returnedLive) {
         // Read before the movement is voided; the document was claimed
         // above, so this gives back once.
         Recordset lowered;
@@ -272,7 +295,8 @@ bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id
                                    [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
     if (kind == std::end(annulmentKinds))
         return true;
-    if (enTransaccion(connection, [&](PasosTransaccion &) { return annul(connection, *kind, id); })
+    if (enTransaccion(connection,
+                      [&](PasosTransaccion &steps) { return annul(steps, connection, *kind, id); })
             .ok())
         return true;
     if (errors)

@@ -43,8 +43,9 @@ QString CalcularSaldoAcumulado(int ctaId);
 // given back: a document annulled already, even by another workstation at the
 // same moment, gives nothing back. An annulled sale's debtor entry is settled
 // (nothing more is owed on it); a return gives its total back to the creditor
-// or debtor entry of the document it returned, which its save lowered. Any
-// other kind does nothing. False when the database refused (nothing is
+// or debtor entry of the document it returned, which its save lowered, unless
+// that document was annulled or deleted since (its entry is settled or gone,
+// and stays so). Any other kind does nothing. False when the database refused (nothing is
 // changed then); its errors are shown once the transaction is over.
 bool AnularDocumento(const QString &tipo, int id);
 // The same on a connection, without any message box: the database's errors in

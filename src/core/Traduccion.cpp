@@ -1,8 +1,10 @@
 #include "Traduccion.h"
 
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "Estado.h"
 #include "platform/MessageSink.h"
+#include "Ventanas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -24,6 +26,10 @@ namespace {
 const QString lookUp = QStringLiteral(
     "SELECT Texto FROM traducciones WHERE Numero = ? AND Grupo IN "
     "(SELECT Grupo FROM traducciones WHERE UPPER(Texto) = UPPER(?)) ORDER BY Grupo");
+
+// The data layer's own words (a lost server, a number out of range) reach the
+// user in the interface language too.
+const bool mensajesDatosTraducidos = (setTraduccionMensajes(&Traducir), true);
 
 bool isArrayIndex(QStringView text)
 {
@@ -127,6 +133,9 @@ void traducirControles(QWidget *form, const QStringList &objectNames, CaptionRul
     case CaptionRule::CaptionAlone: form->setWindowTitle(Traducir(form->windowTitle())); break;
     case CaptionRule::Unchanged: break;
     }
+    // A caption in a longer language needs a wider window.
+    if (form->isWindow())
+        ajustarAnchoAlTitulo(form);
 }
 
 } // namespace pexalo

@@ -3,6 +3,9 @@
 #include "CommandModel.h"
 #include "DataEnvironment.h"
 #include "DatabaseConnection.h"
+#include "Transaction.h"
+
+#include "platform/Numeros.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,31 +23,17 @@ const QString closedObjectMessage
 
 using LevelRows = QHash<const CommandStatement *, Recordset>;
 
-bool isNumber(const QVariant &value)
+// A flag compares as the number it stands for.
+bool comparesAsNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return isNumber(value) || value.metaType().id() == QMetaType::Bool;
 }
 
 bool sameValue(const QVariant &left, const QVariant &right)
 {
     if (left.isNull() || right.isNull())
         return left.isNull() == right.isNull();
-    if (isNumber(left) && isNumber(right))
+    if (comparesAsNumber(left) && comparesAsNumber(right))
         return left.toDouble() == right.toDouble();
     if (left.metaType().id() == QMetaType::QDate || right.metaType().id() == QMetaType::QDate)
         return left.toDate() == right.toDate();
@@ -656,7 +645,10 @@ UpdateResult Command::update()
                   .arg(table.name, columns.join(QStringLiteral(", ")), table.key);
     }
 
-    const StatementResult result = connection->execute(sql, values);
+    // The row and the key the engine gave it, together or not at all.
+    Transaction save(*connection);
+    const StatementResult result = save.begun() ? connection->execute(sql, values)
+                                                : StatementResult{};
     if (!result.ok) {
         m_lastErrors = connection->lastErrors();
         return connection->lastErrorKind() == ErrorKind::DuplicateKey ? UpdateResult::Duplicate
@@ -668,6 +660,13 @@ UpdateResult Command::update()
     }
     if (m_editMode == EditMode::Adding && table.autonumber)
         key = connection->lastInsertId();
+    if ((m_editMode == EditMode::Adding && table.autonumber && !key.isValid())
+        || !save.commit()) {
+        m_lastErrors = connection->lastErrors();
+        if (m_lastErrors.isEmpty())
+            fail(QStringLiteral("No se pudo guardar en %1.").arg(table.name));
+        return UpdateResult::Failed;
+    }
     // The row is stored; a failure to read the rows again is left in lastErrors().
     if (!load(*connection, key))
         close();

@@ -341,7 +341,8 @@ QList<CommandDefinition> dataEnvironmentCommands()
         statement("SELECT EmpId, EmpNombreFantasia FROM contactos",
                   {level("Deudores_Ventas", "EmpId", "EmpId",
                          "SELECT V.EmpId, V.TipDocDescripcion, V.VenNumero, V.VenFecha, D.Importe "
-                         "FROM ventas V INNER JOIN deudores D ON V.VenId = D.VenId")}));
+                         "FROM ventas V INNER JOIN deudores D ON V.VenId = D.VenId "
+                         "WHERE V.VenAnulada = 0")}));
 
     // The document types of purchases, for the purchases report filter's list.
     add("TiposDocumento",

@@ -1,7 +1,7 @@
 #include "SqliteDirect.h"
 
 #include "SqliteRows.h"
-#include "platform/OdbcStatement.h"
+#include "platform/Numeros.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -110,15 +110,10 @@ void BoundVariant::handOver(QWidget *)
 
 void BoundVariant::reportFailure()
 {
-    QStringList texts;
-    for (const DatabaseError &error : m_command.lastErrors()) {
-        texts.append(error.nativeCode != 0
-                         ? QString::number(error.nativeCode) + QLatin1Char(' ') + error.message
-                         : error.message);
-    }
-    if (texts.isEmpty() || !m_view.reportFailure)
+    const QString text = failureText(m_command.lastErrors());
+    if (text.isEmpty() || !m_view.reportFailure)
         return;
-    m_view.reportFailure(texts.join(QLatin1Char('\n')));
+    m_view.reportFailure(text);
 }
 
 } // namespace pexalo

@@ -1,5 +1,6 @@
 #include "DocumentoBase.h"
 
+#include "CierreConPregunta.h"
 #include "Controles.h"
 #include "DibujoEstandar.h"
 #include "EnterAsTab.h"
@@ -188,6 +189,7 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
     // data: the window is back at once, as it was left.
     m_recarga = new ReloadOnActivation(this, [this] { recargar(); },
                                        [this] { return m_cambiosLeidos != dataChangeCount(); });
+    new CierreConPregunta(this, [this] { return sinGuardar(); }, [this] { return guardar(false); });
 
     // As designed: the header locked, only the first commands offered.
     for (QWidget *campo : campos)
@@ -300,6 +302,19 @@ void DocumentoBase::cargarDocumento(int id)
         bloquear(false);
 }
 
+void DocumentoBase::leerTiposDocumento(QComboBox *lista, const QString &operacion)
+{
+    if (!ConexionPrincipal())
+        return;
+    const QString tipos
+        = ConexionPrincipal()->dialect().quoteIdentifier(QStringLiteral("tipos de documento"));
+    ListaDatos::leer(lista,
+                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
+                         .arg(tipos),
+                     {operacion}, QStringLiteral("TipDocDescripcion"),
+                     QStringLiteral("TipDocDescripcion"));
+}
+
 void DocumentoBase::IniciarNuevoDocumento()
 {
     QString numero;
@@ -335,6 +350,7 @@ void DocumentoBase::IniciarNuevoDocumento()
     habilitarComandos(true, false);
     agregando = true;
     m_estado = EstadoFormulario::EstadoEdicion;
+    marcarGuardado();
 }
 
 std::optional<QString> DocumentoBase::ObtenerLoginDocumento(int id)
@@ -373,6 +389,7 @@ void DocumentoBase::HabilitarEdicion()
     habilitarComandos(true, true);
     agregando = false;
     m_estado = EstadoFormulario::EstadoEdicion;
+    marcarGuardado();
 }
 
 std::optional<QStringList> DocumentoBase::faltantes()
@@ -441,16 +458,29 @@ bool DocumentoBase::ValidarDatos()
     return false;
 }
 
-void DocumentoBase::guardar(bool yNuevo)
+bool DocumentoBase::guardar(bool yNuevo)
 {
     if (m_estado != EstadoFormulario::EstadoEdicion)
-        return;
+        return true;
     // A refused or failed save leaves the document as typed, still editing.
     if (!ValidarDatos() || !GuardarDocumento())
-        return;
+        return false;
     bloquear(!yNuevo);
     if (yNuevo)
         IniciarNuevoDocumento();
+    return true;
+}
+
+void DocumentoBase::marcarGuardado()
+{
+    m_guardado = CierreConPregunta::contenido(this, {QStringLiteral("txtCodigoBarraAgregar")});
+}
+
+bool DocumentoBase::sinGuardar() const
+{
+    return m_estado == EstadoFormulario::EstadoEdicion
+        && CierreConPregunta::contenido(this, {QStringLiteral("txtCodigoBarraAgregar")})
+        != m_guardado;
 }
 
 void DocumentoBase::bloquear(bool imprimir)

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QComboBox;
 
 namespace pexalo {
 
@@ -99,9 +100,19 @@ protected:
     // nothing when its owner may edit it.
     virtual std::optional<QString> soloConsulta() const { return std::nullopt; }
 
+    // The document types of one operation ("Compra", "Venta", "Devolución")
+    // read into the form's list, which keeps its choice.
+    static void leerTiposDocumento(QComboBox *lista, const QString &operacion);
+
     void IniciarNuevoDocumento();
     void HabilitarEdicion();
     bool ValidarDatos();
+    // What the form shows now counts as nothing typed: the document was just
+    // started, loaded for editing or stored. A form that fills its inputs
+    // further after those (a document taken over) calls it again.
+    void marcarGuardado();
+    // Editing, with input typed since the last marcarGuardado().
+    bool sinGuardar() const;
 
     void showEvent(QShowEvent *event) override;
 
@@ -113,7 +124,8 @@ private:
     void habilitar(const QStringList &controles, bool habilitado);
     QList<QWidget *> camposCabecera() const;
     void editar();
-    void guardar(bool yNuevo);
+    // False when the save was refused or failed: the document stays as typed.
+    bool guardar(bool yNuevo);
     void bloquear(bool imprimir);
     void cancelar();
     // The items of the required data that the form lacks, in order;
@@ -125,6 +137,7 @@ private:
     QList<QAbstractButton *> m_botones;
     ReloadOnActivation *m_recarga = nullptr;
     bool m_mostrado = false;
+    QStringList m_guardado;
     // The data-change count the lists show; none before a reading succeeded.
     std::optional<quint64> m_cambiosLeidos;
 };

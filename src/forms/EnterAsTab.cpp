@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QWidget>
@@ -32,13 +33,57 @@ bool keepsItsOwnEnter(const QWidget *widget)
     return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
 }
 
-// The next control in the window's tab order. The Tab goes to the window, not
-// to the control: a grid would move to its next cell and a date picker to its
-// next section, and an editable list would keep the focus in its line edit.
+bool takesTabFocus(const QWidget *widget, const QWidget *window)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled()
+        && widget->isVisibleTo(window);
+}
+
+// Whether the tab order goes on from `from` to an input before it comes back
+// round to the window's first control.
+bool inputFollows(const QWidget *from, const QWidget *window)
+{
+    for (const QWidget *next = from->nextInFocusChain(); next && next != window && next != from;
+         next = next->nextInFocusChain()) {
+        if (takesTabFocus(next, window) && !isPushButton(next))
+            return true;
+    }
+    return false;
+}
+
+QPushButton *defaultButton(const QWidget *window)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(window))
+            return button;
+    }
+    return nullptr;
+}
+
+// The next input in the window's tab order, past any button. The Tab goes to
+// the window, not to the control: a grid would move to its next cell and a
+// date picker to its next section, and an editable list would keep the focus
+// in its line edit. From the last input the window's default button is
+// pressed, when it has one.
 void moveOn(QWidget *window)
 {
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &tab);
+    QWidget *from = QApplication::focusWidget();
+    if (from && window->isAncestorOf(from) && !inputFollows(from, window)) {
+        if (QPushButton *button = defaultButton(window)) {
+            button->click();
+            return;
+        }
+    }
+    QPointer<QWidget> guard = window;
+    // Every control once at most, however the tab order is made.
+    const int controls = int(window->findChildren<QWidget *>().size()) + 1;
+    for (int step = 0; step < controls && guard; ++step) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now == from || !isPushButton(now))
+            return;
+    }
 }
 
 } // namespace

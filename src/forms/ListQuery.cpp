@@ -18,4 +18,30 @@ CommandStatement ListQuery::statement(const Dialect &dialect) const
     return made;
 }
 
+ListQuery ListQuery::everyRow(const QString &order) const
+{
+    ListQuery made = *this;
+    made.searchText.clear();
+    made.orderField = order;
+    made.descending = false;
+    return made;
+}
+
+ListQuery ListQuery::searching(const QString &text) const
+{
+    ListQuery made = *this;
+    made.searchText = text;
+    made.orderField.clear();
+    made.descending = false;
+    return made;
+}
+
+ListQuery ListQuery::orderedBy(const QString &field, bool descendingOrder) const
+{
+    ListQuery made = *this;
+    made.orderField = field;
+    made.descending = descendingOrder;
+    return made;
+}
+
 } // namespace pexalo

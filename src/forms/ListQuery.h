@@ -28,6 +28,12 @@ struct ListQuery {
     // "SELECT * FROM table" (or the columns) and, when searching, the engine's
     // contains condition.
     CommandStatement statement(const Dialect &dialect) const;
+
+    // The same table's list: every row in a field's order; the rows holding
+    // a text, in the database's order; the rows listed now in another order.
+    ListQuery everyRow(const QString &order) const;
+    ListQuery searching(const QString &text) const;
+    ListQuery orderedBy(const QString &field, bool descendingOrder) const;
 };
 
 } // namespace pexalo

@@ -6,11 +6,15 @@
 
 #include "RecordsetModel.h"
 
+#include "data/DatabaseError.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QLineEdit;
 class QTableView;
@@ -40,6 +44,29 @@ enum class SaveResult {
     // Nothing was stored; the failure has been reported.
     Failed,
 };
+
+// The database's words for a failed save, one error a line, each after its
+// number when the engine gave one.
+inline QString failureText(const QList<DatabaseError> &errors)
+{
+    QStringList texts;
+    for (const DatabaseError &error : errors) {
+        texts.append(error.nativeCode != 0
+                         ? QString::number(error.nativeCode) + QLatin1Char(' ') + error.message
+                         : error.message);
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// Shows the model in the view's grid, whole rows chosen one at a time, and
+// hands each row the grid's current row becomes to rowChosen.
+void showListIn(const MaintenanceView &view, QAbstractItemModel *model,
+                std::function<void(int row)> rowChosen);
+// A listed row into the view's text boxes and check boxes (ticked for any
+// value but 0 and Null); nothing outside the rows.
+void showRow(const MaintenanceView &view, const RecordsetModel &model, int row);
+// Empties the view's text boxes; check boxes keep what they show.
+void clearBoxes(const MaintenanceView &view);
 
 class MaintenanceVariant {
 public:

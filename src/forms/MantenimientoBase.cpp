@@ -6,6 +6,8 @@
 #include "EnterAsTab.h"
 #include "LimiteTecleo.h"
 #include "core/FormRegistry.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
 #include "platform/MessageSink.h"
 
 #include <QAbstractButton>
@@ -110,7 +112,14 @@ void MantenimientoBase::iniciar(Configuracion configuracion,
         view.fields.append({definicion.columna, box, qobject_cast<QCheckBox *>(control)});
     }
     view.reportFailure = [this](const QString &text) {
-        showMessage(texto(text), applicationTitle());
+        const QString shown = texto(text);
+        // Told once the save's transaction has ended: no box waits holding its locks.
+        DatabaseConnection *connection = ConexionPrincipal();
+        if (!connection) {
+            showMessage(shown, applicationTitle());
+            return;
+        }
+        connection->afterTransaction([shown] { showMessage(shown, applicationTitle()); });
     };
     m_variante->attach(view);
     m_grilla = view.grid;

@@ -1,10 +1,11 @@
 #include "UnboundVariant.h"
 
-#include "data/Conexiones.h"
+#include "GuardadoRegistro.h"
 #include "RecordsetModel.h"
 
+#include "data/Conexiones.h"
+
 #include <QCheckBox>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QTableView>
@@ -26,41 +27,23 @@ void UnboundVariant::attach(const MaintenanceView &view)
 {
     m_view = view;
     m_model = new RecordsetModel(view.columns, view.grid);
-    view.grid->setModel(m_model);
-    view.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(view.grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                     view.grid, [this](const QModelIndex &current) {
-                         if (current.isValid())
-                             copyRow(current.row());
-                     });
+    showListIn(view, m_model, [this](int row) { copyRow(row); });
     showAll();
 }
 
 void UnboundVariant::showAll()
 {
-    ListQuery query = m_query;
-    query.searchText.clear();
-    query.orderField = m_table.orderField;
-    query.descending = false;
-    load(query);
+    load(m_query.everyRow(m_table.orderField));
 }
 
 void UnboundVariant::search(const QString &text)
 {
-    ListQuery query = m_query;
-    query.searchText = text;
-    // A search lists in the database's order.
-    query.orderField.clear();
-    load(query);
+    load(m_query.searching(text));
 }
 
 bool UnboundVariant::sort(const QString &field, bool descending)
 {
-    ListQuery query = m_query;
-    query.orderField = field;
-    query.descending = descending;
-    load(query);
+    load(m_query.orderedBy(field, descending));
     return true;
 }
 
@@ -85,23 +68,14 @@ void UnboundVariant::copyRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    for (const FieldControl &field : m_view.fields) {
-        const QVariant value = m_model->value(row, field.column);
-        if (field.box)
-            field.box->setText(value.isNull() ? QString() : value.toString());
-        else if (field.check)
-            field.check->setChecked(!value.isNull() && value.toDouble() != 0);
-    }
+    showRow(m_view, *m_model, row);
     m_key = m_model->value(row, m_table.key);
 }
 
 void UnboundVariant::addNew()
 {
     m_key = QVariant();
-    for (const FieldControl &field : m_view.fields) {
-        if (field.box)
-            field.box->clear();
-    }
+    clearBoxes(m_view);
 }
 
 QVariant UnboundVariant::valueOf(const QString &column) const
@@ -126,18 +100,12 @@ SaveResult UnboundVariant::save()
     QVariantList values;
     for (const QString &column : columns)
         values.append(valueOf(column));
-    Recordset result;
-    bool ok = false;
-    const int affected = EjecutarConsulta(inserting ? m_table.insertQuery : m_table.updateQuery,
-                                          result, values, &ok);
-    // EjecutarConsulta has shown why it failed.
-    if (!ok)
-        return SaveResult::Failed;
-    if (!inserting && affected == 0) {
-        m_view.reportFailure(QStringLiteral("El registro que estaba modificando ya no existe."));
-        return SaveResult::Failed;
-    }
-    return SaveResult::Saved;
+    return guardarRegistro(
+        [&]() -> std::variant<EscrituraRegistro, SaveResult> {
+            return EscrituraRegistro{inserting ? m_table.insertQuery : m_table.updateQuery,
+                                     values, !inserting};
+        },
+        m_view.reportFailure);
 }
 
 void UnboundVariant::cancel()

@@ -3,6 +3,7 @@
 #include "TextoXml.h"
 
 #include "platform/Carpetas.h"
+#include "platform/Numeros.h"
 #include "platform/Shell.h"
 
 #include <QDateTime>
@@ -60,25 +61,6 @@ std::optional<std::pair<int, int>> leerCelda(QStringView texto)
     return std::make_pair(fila - 1, columna - 1);
 }
 
-bool esNumero(const QVariant &valor)
-{
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 uint8_t estiloBorde(int linea)
 {
     switch (linea) {
@@ -104,7 +86,7 @@ lxw_error escribirCelda(lxw_worksheet *worksheet, int fila, int columna, const Q
         return worksheet_write_blank(worksheet, fila, columna, formato);
     if (valor.typeId() == QMetaType::Bool)
         return worksheet_write_boolean(worksheet, fila, columna, valor.toBool(), formato);
-    if (esNumero(valor))
+    if (isNumber(valor))
         return worksheet_write_number(worksheet, fila, columna, valor.toDouble(), formato);
     return worksheet_write_string(worksheet, fila, columna,
                                   textoParaXml(valor.toString()).toUtf8().constData(), formato);
@@ -116,7 +98,7 @@ qsizetype caracteresVisibles(const QVariant &valor)
 {
     if (valor.isNull())
         return 0;
-    if (esNumero(valor))
+    if (isNumber(valor))
         return std::min<qsizetype>(QString::number(valor.toDouble(), 'g', 10).size(), 11);
     qsizetype mayor = 0;
     for (const QString &linea : valor.toString().split(u'\n'))

@@ -13,14 +13,19 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DataChanges.h"
+#include "forms/CierreConPregunta.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
 #include "forms/MantenimientoBase.h"
+#include "forms/ReloadOnActivation.h"
+#include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
 #include "reports/layouts/OrderLayouts.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -154,6 +159,11 @@ frmOrden::frmOrden(QWidget *parent)
             ->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     ui->cboPrioridades->addItems({QStringLiteral("Normal"), QStringLiteral("Urgente")});
+    // A sector or cost centre is shown whole, as long as its description runs.
+    for (QComboBox *lista : {ui->dtcSectores, ui->dtcCentrosDeCosto}) {
+        lista->setMinimumContentsLength(24);
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
 
     connect(ui->cmdBuscarProducto, &QAbstractButton::clicked, this, &frmOrden::buscarProducto);
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this, &frmOrden::buscarProveedor);
@@ -181,6 +191,18 @@ frmOrden::frmOrden(QWidget *parent)
     connect(ui->chkAutorizo, &QAbstractButton::clicked, this, &frmOrden::chkAutorizo_Click);
     connect(ui->dtcAutorizantes, &QComboBox::activated, this, &frmOrden::dtcAutorizantes_Click);
 
+    // Atras, Escape and the close box ask to save while the order can be
+    // typed in (a new order, or the edit of one not yet authorised).
+    new CierreConPregunta(
+        this, [this] { return ui->txtCantidad->isEnabled(); },
+        [this] { return guardarSiValida(); });
+
+    // Coming back to the form after this program changed data reads its
+    // lists again: a requester, sector or cost centre added meanwhile is
+    // offered, and what was chosen stays.
+    m_recarga = new ReloadOnActivation(this, [this] { recargarCombos(); },
+                                       [this] { return m_cambiosLeidos != dataChangeCount(); });
+
     // Enter in the product and supplier boxes opens their pick lists, then moves on.
     EnterAsTab::install(this);
     EnterAsTab::actsOnEnter(ui->txtDescripcion);
@@ -192,6 +214,8 @@ frmOrden::frmOrden(QWidget *parent)
     limitarTecleo(ui->txtDescripcion, 50);
     limitarTecleo(ui->txtProveedor, 20);
     limitarTecleo(ui->txtPrecio, 20);
+    // The "0.0" the editor proposes is replaced by the price typed.
+    seleccionarPropuesta(ui->txtPrecio);
     limitarTecleo(ui->txtContacto, 255);
     for (QComboBox *lista : {ui->dtcUnidades, ui->dtcLugarDeEntrega, ui->dtcMoneda,
                              ui->dtcFormaDePago})
@@ -224,7 +248,14 @@ void frmOrden::showEvent(QShowEvent *event)
         traducirControles(this, {QStringLiteral("lblLabels"), QStringLiteral("cmdMenu"),
                                  QStringLiteral("grdPrecios")},
                           CaptionRule::WithApplicationTitle);
+        // A heading longer in the language shown widens its column.
+        for (int i = columna::Proveedor; i <= columna::Aceptado; ++i)
+            ui->grdPrecios->setColumnWidth(
+                i, std::max(ui->grdPrecios->columnWidth(i),
+                            ui->grdPrecios->header()->sectionSizeHint(i)));
         CargarCombos();
+        // The activation that follows the first showing reads nothing again.
+        m_recarga->skipNextActivation();
         m_nueva = agregando;
         m_ordId = agregando ? 0 : ordid;
         if (m_nueva)
@@ -238,6 +269,7 @@ void frmOrden::showEvent(QShowEvent *event)
 
 void frmOrden::CargarCombos()
 {
+    m_cambiosLeidos = dataChangeCount();
     llenarLista(ui->dtcUnidades,
                 QStringLiteral("SELECT DISTINCT OrdUnidadMedida FROM ordenes "
                                "WHERE OrdEstado <> 'Anulada' ORDER BY OrdUnidadMedida ASC"),
@@ -260,6 +292,28 @@ void frmOrden::CargarCombos()
     llenarLista(ui->dtcFormaDePago,
                 QStringLiteral("SELECT DISTINCT PreFormaPago FROM precios ORDER BY PreFormaPago"),
                 {}, false);
+}
+
+void frmOrden::recargarCombos()
+{
+    // Each list's choice, to be made again once the list is read: by value
+    // where the list has one (a stored value no longer offered comes back
+    // under its name), by text where the list takes what is typed.
+    const QList<QComboBox *> porValor{ui->dtcSolicitantes, ui->dtcAutorizantes, ui->dtcSectores,
+                                      ui->dtcCentrosDeCosto};
+    const QList<QComboBox *> porTexto{ui->dtcUnidades, ui->dtcLugarDeEntrega, ui->dtcMoneda,
+                                      ui->dtcFormaDePago};
+    QList<std::pair<int, QString>> valores;
+    for (QComboBox *lista : porValor)
+        valores.append({valorDe(lista), lista->currentText()});
+    QStringList textos;
+    for (QComboBox *lista : porTexto)
+        textos.append(lista->currentText());
+    CargarCombos();
+    for (int i = 0; i < porValor.size(); ++i)
+        elegirValor(porValor.at(i), valores.at(i).first, valores.at(i).second);
+    for (int i = 0; i < porTexto.size(); ++i)
+        ponerTexto(porTexto.at(i), textos.at(i));
 }
 
 // ---------------------------------------------------------------- states
@@ -405,12 +459,6 @@ void frmOrden::cancelar()
 
 void frmOrden::atras()
 {
-    if (ui->txtCantidad->isEnabled()
-        && showMessage(QStringLiteral("¿Desea guardar los cambios?"), QStringLiteral("Guardar"),
-                       MessageIcon::Question, MessageButtons::YesNo)
-               == MessageAnswer::Yes
-        && !guardarSiValida())
-        return;
     close();
 }
 

@@ -6,8 +6,8 @@
 
 #include "OrdenCompra.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
-#include "catalogue/picklists/frmGrillaProductos.h"
+#include "documents/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaProductos.h"
 
 #include <QDialog>
 #include <QTime>
@@ -22,6 +22,8 @@ class frmOrden;
 }
 
 namespace pexalo {
+
+class ReloadOnActivation;
 
 class frmOrden : public QDialog {
     Q_OBJECT
@@ -58,6 +60,7 @@ private:
     enum class Estado { Consulta, Nueva, Edicion };
 
     void CargarCombos();
+    void recargarCombos();
     void IniciarNuevoDocumento();
     void LimpiarCampos();
     void HabilitarCampos();
@@ -91,6 +94,9 @@ private:
     void quitarAutorizante();
 
     std::unique_ptr<Ui::frmOrden> ui;
+    ReloadOnActivation *m_recarga = nullptr;
+    // The data-change count the lists show.
+    quint64 m_cambiosLeidos = 0;
     bool m_cargado = false;
     // What the form shows, taken from agregando and ordid when it loads and
     // kept by the form itself from then on.

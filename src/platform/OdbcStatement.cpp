@@ -1,5 +1,7 @@
 #include "OdbcStatement.h"
 
+#include "Numeros.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -31,28 +33,6 @@ QString fromWide(const SQLWCHAR *text, qsizetype length)
 }
 
 } // namespace
-
-bool isNumericInteger(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
-        return true;
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return value.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
-    default:
-        return false;
-    }
-}
 
 struct OdbcStatement::Buffers {
     std::deque<Bound> values; // deque: addresses stay put while it grows

@@ -15,10 +15,6 @@
 
 namespace pexalo {
 
-// A whole number a statement binds as a 64-bit integer: every integral type,
-// unsigned ones only while they fit.
-bool isNumericInteger(const QVariant &value);
-
 class OdbcStatement {
 public:
     // How texts travel between the program and the driver: UTF-16 (wide

@@ -1,8 +1,8 @@
 #include "EliminacionCompra.h"
 
-#include "GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 

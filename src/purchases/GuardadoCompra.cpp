@@ -1,8 +1,8 @@
 #include "GuardadoCompra.h"
 
-#include "GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 #include "core/Estado.h"
 #include "data/Recordset.h"
 
@@ -95,16 +95,6 @@ GuardadoCompra::GuardadoCompra(DatabaseConnection &connection)
 {
 }
 
-double GuardadoCompra::importeLinea(double cantidad, double costo, double iva)
-{
-    return cantidad * costo * (1 + iva / 100);
-}
-
-double GuardadoCompra::totalLinea(double cantidad, double costo, double iva)
-{
-    return iva > 0 ? importeLinea(cantidad, costo, iva) : cantidad * costo;
-}
-
 bool GuardadoCompra::guardar(Compra &compra)
 {
     const bool nueva = compra.facId == 0;
@@ -113,6 +103,8 @@ bool GuardadoCompra::guardar(Compra &compra)
     int facId = compra.facId;
     GuardadoDocumento pasos(m_db);
     const bool guardada = pasos.guardar([&]() -> bool {
+        if (!pasos.cifrasAdmitidas(lineas))
+            return false;
         Guardada antes;
         if (nueva) {
             if (!pasos.consulta(QStringLiteral("Factura_Insertar"),
@@ -140,18 +132,13 @@ bool GuardadoCompra::guardar(Compra &compra)
             return false;
         // The lines stored (and moved) now: all of a new purchase, those an edit adds.
         QList<bool> guardarLineas;
+        if (!pasos.lineasNuevas(lineas, facId, nueva, QStringLiteral("Facturas_Productos_Existe"),
+                                guardarLineas))
+            return false;
         FilasStock filas;
-        for (const LineaDocumento &linea : std::as_const(lineas)) {
-            bool guardarLinea = nueva;
-            if (!nueva) {
-                Recordset existe;
-                if (!pasos.consulta(QStringLiteral("Facturas_Productos_Existe"),
-                                    {facId, linea.proId}, &existe))
-                    return false;
-                guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
-            }
-            guardarLineas.append(guardarLinea);
-            if (guardarLinea) {
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (guardarLineas.at(i)) {
+                const LineaDocumento &linea = lineas.at(i);
                 filas.totales.append({nueva ? compra.depId : antes.depId, linea.proId, true});
                 filas.lotes.append(linea.lote);
             }
@@ -163,7 +150,7 @@ bool GuardadoCompra::guardar(Compra &compra)
             LineaDocumento &linea = lineas[i];
             // A product deleted meanwhile gives no currency, VAT or unit.
             const DatosProducto producto = productos.value(linea.proId);
-            total += totalLinea(linea.cantidad, linea.importe, producto.iva);
+            total += GuardadoDocumento::totalLinea(linea.cantidad, linea.importe, producto.iva);
             if (guardarLineas.at(i)) {
                 if (!pasos.conLote(linea))
                     return false;
@@ -180,7 +167,7 @@ bool GuardadoCompra::guardar(Compra &compra)
             if (!pasos.movimientoProveedor(
                     GuardadoDocumento::conceptoLinea(linea.descripcion, linea.cantidad,
                                                      producto.unidad),
-                    compra.fecha, importeLinea(linea.cantidad, linea.importe, producto.iva), 0,
+                    compra.fecha, GuardadoDocumento::importeLinea(linea.cantidad, linea.importe, producto.iva), 0,
                     facId))
                 return false;
         }

@@ -41,11 +41,6 @@ public:
     // when refused or failed.
     bool guardar(Compra &compra);
 
-    // A line's amount on the supplier's account, and its share of the
-    // document's total (without VAT when the rate is 0 or below).
-    static double importeLinea(double cantidad, double costo, double iva);
-    static double totalLinea(double cantidad, double costo, double iva);
-
 private:
     DatabaseConnection &m_db;
 };

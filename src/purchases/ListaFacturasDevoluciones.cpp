@@ -1,7 +1,7 @@
 #include "ListaFacturasDevoluciones.h"
 
-#include "DescriptorDevolucion.h"
-#include "ListaDevoluciones.h"
+#include "documents/DescriptorDevolucion.h"
+#include "documents/ListaDevoluciones.h"
 
 #include "core/FuncionesComunes.h"
 

@@ -8,7 +8,7 @@
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -43,13 +43,7 @@ void frmDetalleFactura::Actualizar()
 {
     if (!ConexionPrincipal())
         return;
-    const QString tipos = ConexionPrincipal()->dialect().quoteIdentifier(
-        QStringLiteral("tipos de documento"));
-    ListaDatos::leer(ui->dtcTiposDocumento,
-                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
-                         .arg(tipos),
-                     {QStringLiteral("Compra")}, QStringLiteral("TipDocDescripcion"),
-                     QStringLiteral("TipDocDescripcion"));
+    leerTiposDocumento(ui->dtcTiposDocumento, QStringLiteral("Compra"));
     // Deactivated suppliers stay listed: a stored purchase may name one.
     ListaDatos::leer(ui->dtcProveedores,
                      QStringLiteral("SELECT EmpId, EmpNombreFantasia FROM contactos "

@@ -1,6 +1,6 @@
 #include "AlmacenPresupuestos.h"
 
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include "forms/DocumentoBase.h"
 
@@ -46,6 +46,27 @@ bool leerMonedas(GuardadoDocumento &pasos, const QList<LineaPresupuesto> &lineas
     return true;
 }
 
+// The lines as the document's amounts and quantities.
+QList<LineaDocumento> cifras(const QList<LineaPresupuesto> &lineas)
+{
+    QList<LineaDocumento> leidas;
+    for (const LineaPresupuesto &linea : lineas) {
+        LineaDocumento leida;
+        leida.importe = linea.precio;
+        leida.cantidad = linea.cantidad;
+        leidas.append(leida);
+    }
+    return leidas;
+}
+
+double otrosImportes(const Presupuesto &p)
+{
+    double suma = 0.0;
+    for (const OtroCosto &otro : p.otrosCostos)
+        suma += otro.importe;
+    return suma;
+}
+
 QVariantList valoresCabecera(const Presupuesto &p)
 {
     QVariantList valores{p.numero, p.lugar, p.fecha, p.saludo, p.empId};
@@ -73,7 +94,8 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
             return pasos.rechazar(
                 QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"));
         if (!pasos.cabe(presupuesto.numero, largoNumero)
-            || !pasos.cabe(presupuesto.login, largoLogin))
+            || !pasos.cabe(presupuesto.login, largoLogin)
+            || !pasos.cifrasAdmitidas(cifras(presupuesto.lineas), otrosImportes(presupuesto)))
             return false;
         const QVariantList cabecera = valoresCabecera(presupuesto);
         if (presupuesto.preId == 0) {

@@ -7,6 +7,7 @@
 #include "frmAgregarProductoPresupuesto.h"
 
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "forms/EnterAsTab.h"
@@ -179,14 +180,7 @@ void frmDetallePresupuesto::mostrarVigencia(const QString &texto, int dias)
 
 void frmDetallePresupuesto::txtCliente_Pick()
 {
-    const SeleccionContacto eleccion = elegirCliente(this, ui->txtCliente->text());
-    if (eleccion.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(eleccion.empid));
-        ui->txtCliente->setText(eleccion.nombrefantasia);
-    }
+    mostrarEleccion(elegirCliente(this, ui->txtCliente->text()), ui->txtCliente);
 }
 
 void frmDetallePresupuesto::aviso(const QString &texto)
@@ -306,10 +300,17 @@ std::optional<QString> frmDetallePresupuesto::documentoGuardado()
 
 void frmDetallePresupuesto::imprimir()
 {
-    if (const std::optional<QString> documento = documentoGuardado()) {
-        if (const std::optional<QString> error = salida.imprimir(*documento, 1))
-            aviso(*error);
+    const std::optional<QString> documento = documentoGuardado();
+    if (!documento)
+        return;
+    if (const std::optional<QString> error = salida.imprimir(*documento, 1)) {
+        aviso(*error);
+        return;
     }
+    // The printer works out of sight: the user is told the quote went to it.
+    showMessage(Traducir(QStringLiteral("El presupuesto %1 se envió a la impresora."))
+                    .arg(ui->txtFields_1->text().trimmed()),
+                applicationTitle(), MessageIcon::Information);
 }
 
 void frmDetallePresupuesto::modificar()

@@ -5,7 +5,7 @@
 // and mail. Nothing on it is translated but its caption.
 #pragma once
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 #include "office/SalidaDocumentos.h"

@@ -3,7 +3,7 @@
 // entry form, the printed list, and the annul and delete of a receipt.
 #pragma once
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 #include "forms/DescriptorLista.h"
 
 namespace pexalo {

@@ -1,14 +1,12 @@
 #include "ServicioRecibos.h"
 
 #include "core/Estado.h"
+#include "core/NumeroTecleado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
-#include "purchases/GuardadoDocumento.h"
-
-#include <QLocale>
-
-#include <cmath>
+#include "documents/GuardadoDocumento.h"
 
 namespace pexalo {
 namespace {
@@ -81,9 +79,8 @@ ServicioRecibos::ServicioRecibos(DatabaseConnection &connection, Cuenta lado)
 
 std::optional<double> ServicioRecibos::importeValido(const QString &importe)
 {
-    bool esNumero = false;
-    const double valor = QLocale::c().toDouble(importe.trimmed(), &esNumero);
-    if (!esNumero || !std::isfinite(valor) || valor <= 0)
+    const std::optional<double> valor = leerNumeroTecleado(importe, Coma::Agrupa).numero();
+    if (!valor || *valor <= 0)
         return std::nullopt;
     return valor;
 }
@@ -95,6 +92,8 @@ bool ServicioRecibos::guardar(Recibo &recibo)
     GuardadoDocumento pasos(m_db);
     int recId = 0;
     const bool guardado = pasos.guardar([&] {
+        if (leerNumeroTecleado(recibo.importe, Coma::Agrupa).fueraDeRango())
+            return pasos.rechazar(mensajeFueraDeRango());
         const std::optional<double> importe = importeValido(recibo.importe);
         if (!importe)
             return pasos.rechazar(importeInvalido);
@@ -246,15 +245,22 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
         }
         if (ctaIdSobre <= 0)
             return true;
+        // The document paid is held as the receipt save holds it: its
+        // annulment on another workstation waits for this one, or this one
+        // for it and then sees it annulled.
         Recordset documento;
-        if (!pasos.leer(QStringLiteral("SELECT %1, EmpId FROM %2 WHERE CtaId = ?")
-                            .arg(t.id, t.documentos),
-                        {ctaIdSobre}, documento))
+        if (!pasos.leerBloqueando(QStringLiteral("SELECT %1, EmpId, %2 FROM %3 WHERE CtaId = ?")
+                                      .arg(t.id, t.anulado, t.documentos),
+                                  {ctaIdSobre}, documento))
             return false;
         // The receipt paid a movement that is gone: nothing could be given
         // back, and the receipt must not vanish as if it had been.
         if (documento.absolutePosition() < 1)
             return pasos.rechazar(Traducir(sinMovimientoPagado));
+        // An annulled sale's entry is settled for good: nothing comes back to
+        // it, and the receipt goes all the same.
+        if (entero(documento.value(2)) != 0)
+            return true;
         return pasos.ejecutar(QStringLiteral("UPDATE %1 SET Importe = Importe + ? "
                                              "WHERE EmpId = ? AND %2 = ?")
                                   .arg(t.entradas, t.id),

@@ -6,7 +6,7 @@
 // deletion gives back exactly once.
 #pragma once
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 
 #include <QDate>
 #include <QString>
@@ -46,14 +46,15 @@ public:
     bool guardar(Recibo &recibo);
 
     // Annuls the receipt: its movements go, its link to the document is
-    // cleared and its amount goes back to the entry. A receipt already
-    // annulled changes nothing; one whose paid movement is gone is refused,
-    // as its amount could not go back. False when refused or failed.
+    // cleared and its amount goes back to the entry, unless the document was
+    // annulled since (its entry stays settled). A receipt already annulled
+    // changes nothing; one whose paid movement is gone is refused, as its
+    // amount could not go back. False when refused or failed.
     bool anular(int recId);
     // Deletes the receipt, giving back what a live one took, as anular does.
     bool eliminar(int recId);
 
-    // The amount as typed, when it is a number above zero.
+    // The amount as typed, when it is a number above zero within the bound.
     static std::optional<double> importeValido(const QString &importe);
 
 private:

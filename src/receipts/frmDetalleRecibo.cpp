@@ -3,11 +3,12 @@
 
 #include "ServicioRecibos.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
+#include "forms/TextoPropuesto.h"
 #include "forms/RecordsetModel.h"
 
 #include <QHeaderView>
@@ -110,6 +111,8 @@ frmDetalleRecibo::frmDetalleRecibo(Cuenta lado, QWidget *parent)
             });
 
     iniciar(configuracionRecibo(lado));
+    // The open balance a chosen document proposes is replaced by what is typed.
+    seleccionarPropuesta(ui->txtFields_5);
     ui->cmdBuscarProveedor->setToolTip(QStringLiteral("Buscar Contactos por texto"));
     connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleRecibo::elegirContacto);
     connect(ui->cmdBuscarProveedor, &QToolButton::clicked, this,
@@ -163,15 +166,11 @@ void frmDetalleRecibo::ponerContacto(const Contacto &contacto)
 void frmDetalleRecibo::elegirContacto()
 {
     omitirProximaRecarga();
-    const SeleccionContacto elegido = frmGrillaContactos::elegir(
-        m_lado == Cuenta::Clientes ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
-        ui->txtCliente->text(), this);
-    if (elegido.cancelado)
-        ponerContacto({QString(), QStringLiteral("0"), ui->txtFields_3->text(),
-                       ui->txtFields_4->text()});
-    else
-        ponerContacto({elegido.nombrefantasia, QString::number(elegido.empid), elegido.ruc,
-                       elegido.direccion});
+    mostrarEleccion(frmGrillaContactos::elegir(m_lado == Cuenta::Clientes
+                                                   ? QStringLiteral("Clientes")
+                                                   : QStringLiteral("Proveedores"),
+                                               ui->txtCliente->text(), this),
+                    ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
     // A document of the previous contact must not stay chosen.
     soltarDocumento();
     Actualizar();

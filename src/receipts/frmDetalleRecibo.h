@@ -4,7 +4,7 @@
 // both sides, on the document-entry pattern; the save is ServicioRecibos'.
 #pragma once
 
-#include "accounts/VinculoRecibos.h"
+#include "documents/VinculoRecibos.h"
 #include "forms/DocumentoBase.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 #include "ReportContext.h"
 
 #include "core/Formatos.h"
+#include "platform/Numeros.h"
 
 #include <QDateTime>
 
@@ -21,21 +22,6 @@ QDateTime dateTimeOf(const QVariant &value)
     if (!parsed.isValid())
         parsed = QDate::fromString(text, Qt::ISODate).startOfDay();
     return parsed;
-}
-
-bool isNumeric(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
 }
 
 QString asGiven(const QVariant &value, const ReportContext &context)
@@ -84,7 +70,7 @@ QString formatValue(const QVariant &value, const DisplayFormat &format,
     case DisplayFormat::Kind::YesNo: break;
     case DisplayFormat::Kind::Number:
     case DisplayFormat::Kind::Currency: {
-        bool ok = isNumeric(value);
+        bool ok = isNumber(value);
         const double number
             = ok ? value.toDouble() : context.ungrouped.toDouble(value.toString(), &ok);
         if (!ok)

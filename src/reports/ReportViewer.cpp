@@ -102,21 +102,30 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
     tools->addAction(Traducir(QStringLiteral("Guardar como PDF")), this,
                      qOverload<>(&ReportViewer::saveAsPdf));
     tools->addSeparator();
-    const auto pageAction = [&](QStyle::StandardPixmap icon, const QString &tip, auto go) {
-        QAction *action = tools->addAction(style()->standardIcon(icon), QString(), m_preview, go);
+    // The preview tells a page change only when it scrolls there itself:
+    // each command shows the page it went to.
+    const auto pageAction = [&](QStyle::StandardPixmap icon, const char *name, const QString &tip,
+                                auto page) {
+        QAction *action = tools->addAction(style()->standardIcon(icon), QString(), m_preview,
+                                           [this, page] {
+                                               m_preview->setCurrentPage(page());
+                                               updatePageLabel();
+                                           });
+        action->setObjectName(QLatin1String(name));
         action->setToolTip(Traducir(tip));
     };
-    pageAction(QStyle::SP_MediaSkipBackward, QStringLiteral("Primera página"),
-               [this] { m_preview->setCurrentPage(1); });
-    pageAction(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"),
-               [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+    pageAction(QStyle::SP_MediaSkipBackward, "primeraPagina", QStringLiteral("Primera página"),
+               [] { return 1; });
+    pageAction(QStyle::SP_MediaSeekBackward, "paginaAnterior", QStringLiteral("Página anterior"),
+               [this] { return m_preview->currentPage() - 1; });
     m_pageLabel = new QLabel(tools);
+    m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
     m_pageLabel->setMargin(6);
     tools->addWidget(m_pageLabel);
-    pageAction(QStyle::SP_MediaSeekForward, QStringLiteral("Página siguiente"),
-               [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
-    pageAction(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"),
-               [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+    pageAction(QStyle::SP_MediaSeekForward, "paginaSiguiente", QStringLiteral("Página siguiente"),
+               [this] { return m_preview->currentPage() + 1; });
+    pageAction(QStyle::SP_MediaSkipForward, "ultimaPagina", QStringLiteral("Última página"),
+               [this] { return m_preview->pageCount(); });
     tools->addSeparator();
     tools->addAction(QStringLiteral("+"), m_preview, [this] { m_preview->zoomIn(); })
         ->setToolTip(Traducir(QStringLiteral("Acercar")));
@@ -286,14 +295,30 @@ void ReportViewer::saveAsPdf()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = QFileDialog::getSaveFileName(
-        this, Traducir(QStringLiteral("Guardar como PDF")),
-        QDir(folder).filePath(m_layout.name + QStringLiteral(".pdf")),
+        this, Traducir(QStringLiteral("Guardar como PDF")), QDir(folder).filePath(proposedPdfName()),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     saveAsPdf(path);
+}
+
+QString ReportViewer::proposedPdfName() const
+{
+    // The report's title as the user reads it, made a plain file name: no
+    // folder separators or characters desktops refuse in a name.
+    QString name = Traducir(m_layout.caption).simplified();
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &character : name) {
+        if (refused.contains(character) || character.category() == QChar::Other_Control)
+            character = QLatin1Char('-');
+    }
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = m_layout.name;
+    return name + QStringLiteral(".pdf");
 }
 
 bool ReportViewer::saveAsPdf(const QString &path)

@@ -58,6 +58,8 @@ public:
     bool isPrepared() const { return m_prepared; }
     // The pages as laid out for the preview's printer.
     const PageModel &pageModel() const { return m_model; }
+    // The file name the save as PDF proposes: the report's title.
+    QString proposedPdfName() const;
 
     void setVisible(bool visible) override;
     int exec() override;
@@ -68,7 +70,8 @@ public slots:
     void setRecordset(const pexalo::Recordset &rows);
     // Asks for a printer and prints; says so when no printer is installed.
     void print();
-    // Asks for a file name and saves the report there as PDF.
+    // Asks for a file name, the report's title proposed, and saves the
+    // report there as PDF.
     void saveAsPdf();
     bool saveAsPdf(const QString &path);
 

@@ -10,7 +10,7 @@
 #include "data/PasosTransaccion.h"
 #include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 
 namespace pexalo {
 namespace {
@@ -31,8 +31,7 @@ DescriptorDevolucion devolucionVenta()
     d.campoMovido = QStringLiteral("DevProAltaStock");
     d.consultaInsertar = QStringLiteral("Venta_Devolucion_Insertar");
     d.consultaLinea = QStringLiteral("venta_devolucion_producto_insertar");
-    d.tablaReferida = QStringLiteral("ventas");
-    d.campoIdReferido = QStringLiteral("VenId");
+    d.referido = DocumentoReferido::venta();
     d.campoNumeroReferido = QStringLiteral("VenNumero");
     d.largoNumeroReferido = 12;
     d.campoFechaReferida = QStringLiteral("VenFecha");
@@ -43,6 +42,7 @@ DescriptorDevolucion devolucionVenta()
     d.campoMovidoReferido = QStringLiteral("VenProBajaStock");
     d.etiquetaReferencia = QStringLiteral("Doc.Vta.:");
     d.noExiste = QStringLiteral("El documento de venta no existe");
+    d.anulado = QStringLiteral("La venta %1 está anulada: no admite devoluciones.");
     d.eligeReferido = QStringLiteral("Hay varias ventas con ese número. Elija la que devuelve:");
     d.tipoContacto = QStringLiteral("Clientes");
     d.etiquetaContacto = QStringLiteral("Cliente:");

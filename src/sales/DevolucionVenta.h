@@ -4,7 +4,7 @@
 // holds what the return brought in.
 #pragma once
 
-#include "purchases/DescriptorDevolucion.h"
+#include "documents/DescriptorDevolucion.h"
 
 #include <QString>
 

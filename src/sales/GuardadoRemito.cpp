@@ -1,6 +1,6 @@
 #include "GuardadoRemito.h"
 
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include "data/Recordset.h"
 
@@ -70,7 +70,7 @@ bool GuardadoRemito::guardar(Remito &remito)
     GuardadoDocumento pasos(m_db);
     const bool guardado = pasos.guardar([&]() -> bool {
         // The observations' column is 255 wide; the other two texts are wider.
-        if (!pasos.cabe(remito.observaciones, 255))
+        if (!pasos.cabe(remito.observaciones, 255) || !pasos.cifrasAdmitidas(lineas))
             return false;
         int origen = remito.depIdOrigen;
         int destino = remito.depIdDestino;
@@ -97,18 +97,13 @@ bool GuardadoRemito::guardar(Remito &remito)
             return false;
         // The lines stored (and moved) now: all of a new note, those an edit adds.
         QList<bool> guardarLineas;
+        if (!pasos.lineasNuevas(lineas, remId, nuevo, QStringLiteral("Remitos_Productos_Existe"),
+                                guardarLineas))
+            return false;
         FilasStock filas;
-        for (const LineaDocumento &linea : std::as_const(lineas)) {
-            bool guardarLinea = true;
-            if (!nuevo) {
-                Recordset existe;
-                if (!pasos.consulta(QStringLiteral("Remitos_Productos_Existe"),
-                                    {remId, linea.proId}, &existe))
-                    return false;
-                guardarLinea = existe.absolutePosition() < 1 || existe.value(0).toInt() == 0;
-            }
-            guardarLineas.append(guardarLinea);
-            if (guardarLinea) {
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (guardarLineas.at(i)) {
+                const LineaDocumento &linea = lineas.at(i);
                 filas.totales.append({origen, linea.proId, false});
                 filas.totales.append({destino, linea.proId, true});
                 filas.lotes << linea.lote << linea.otroLote;

@@ -1,12 +1,12 @@
 #include "GuardadoVenta.h"
 
 #include "core/Estado.h"
+#include "core/Formatos.h"
+#include "core/Traduccion.h"
 #include "data/Recordset.h"
-#include "purchases/DivisionDocumentos.h"
-#include "purchases/GuardadoCompra.h"
+#include "documents/DivisionDocumentos.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 namespace pexalo {
@@ -15,10 +15,16 @@ namespace {
 // The width of VenNumero and RemNumero.
 constexpr int largoNumero = 12;
 
-// The products of the live delivery note the sale names: the one the form
-// took, or the first live one with that number. Refused when there is none.
+// What the delivery note holds of one product: its lot and quantity.
+struct LineaRemito {
+    int lotId = 0;
+    double cantidad = 0.0;
+};
+
+// The lines of the live delivery note the sale names: the one the form took,
+// or the first live one with that number. Refused when there is none.
 bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegido,
-                QSet<int> &productos)
+                QHash<int, LineaRemito> &productos)
 {
     Recordset notas;
     if (!pasos.leer(QStringLiteral("SELECT RemId FROM remitos WHERE RemNumero = ? "
@@ -37,12 +43,42 @@ bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegid
                            "Remito o déjelo vacío.")
                 .arg(numero));
     Recordset lineas;
-    if (!pasos.leer(QStringLiteral("SELECT ProId FROM remitos_productos WHERE RemId = ?"),
+    if (!pasos.leer(QStringLiteral("SELECT ProId, LotId, RemProCantidad FROM remitos_productos "
+                                   "WHERE RemId = ?"),
                     {remId}, lineas))
         return false;
     for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext())
-        productos.insert(lineas.value(0).toInt());
+        productos.insert(lineas.value(0).toInt(),
+                         {lineas.value(1).toInt(), lineas.value(2).toDouble()});
     return true;
+}
+
+// A sale line the note holds: its product, from the note's lot (or naming
+// none). A line of another lot of the product is not the note's.
+bool delRemito(const QHash<int, LineaRemito> &remito, const LineaDocumento &linea)
+{
+    const auto nota = remito.constFind(linea.proId);
+    return nota != remito.cend()
+        && (linea.lote == 0 || nota->lotId == 0 || linea.lote == nota->lotId);
+}
+
+// A line the note holds takes no more than the note holds of it: the rest
+// would be sold without leaving stock.
+bool cabeEnRemito(GuardadoDocumento &pasos, const QString &numero,
+                  const QHash<int, LineaRemito> &remito, const LineaDocumento &linea)
+{
+    const LineaRemito nota = remito.value(linea.proId);
+    // Quantities stored as typed compare exactly; the margin absorbs only
+    // a decimal's last bit.
+    if (linea.cantidad <= nota.cantidad + 1e-9)
+        return true;
+    return pasos.rechazar(Traducir(QStringLiteral("El remito %1 solo tiene %2 de %3 en el lote "
+                                                  "%4: la venta no puede llevar %5. Corrija "
+                                                  "la cantidad."))
+                              .arg(numero, numeroLinea(nota.cantidad), linea.descripcion,
+                                   QString::number(nota.lotId != 0 ? nota.lotId : linea.lote),
+                                   numeroLinea(linea.cantidad)),
+                          Traducir(QStringLiteral("Verifique")));
 }
 
 QVariant loteOVacio(int lotId)
@@ -70,18 +106,21 @@ bool GuardadoVenta::guardar(Venta &venta)
             = numerosDeDocumentos(venta.numero, int(lineas.size()));
         if (!numeros)
             return pasos.rechazar(numeroNoConsecutivo());
+        if (!pasos.cifrasAdmitidas(lineas))
+            return false;
         for (const QString &numero : *numeros) {
             if (!pasos.cabe(numero, largoNumero))
                 return false;
         }
         if (!pasos.cabe(remNumero, largoNumero))
             return false;
-        QSet<int> delRemito;
-        if (!remNumero.isEmpty() && !leerRemito(pasos, remNumero, venta.remId, delRemito))
+        QHash<int, LineaRemito> remito;
+        if (!remNumero.isEmpty() && !leerRemito(pasos, remNumero, venta.remId, remito))
             return false;
         // Lines the note holds move no stock and need no lot.
         for (const LineaDocumento &linea : std::as_const(lineas)) {
-            if (!delRemito.contains(linea.proId) && !pasos.conLote(linea))
+            if (delRemito(remito, linea) ? !cabeEnRemito(pasos, remNumero, remito, linea)
+                                         : !pasos.conLote(linea))
                 return false;
         }
         if (venta.contacto && !pasos.actualizarContacto(*venta.contacto))
@@ -91,7 +130,7 @@ bool GuardadoVenta::guardar(Venta &venta)
             return false;
         FilasStock filas;
         for (const LineaDocumento &linea : std::as_const(lineas)) {
-            if (!delRemito.contains(linea.proId)) {
+            if (!delRemito(remito, linea)) {
                 filas.totales.append({venta.depId, linea.proId, false});
                 filas.lotes.append(linea.lote);
             }
@@ -141,7 +180,7 @@ bool GuardadoVenta::guardar(Venta &venta)
             ResultadoStock movimiento;
             if (remNumero.isEmpty())
                 movimiento = pasos.stock().bajaVenta(documento.venId, stock);
-            else if (!delRemito.contains(linea.proId))
+            else if (!delRemito(remito, linea))
                 movimiento = pasos.stock().bajaVentaFueraDeRemito(documento.venId, stock);
             if (!pasos.mover(movimiento)
                 || !pasos.consulta(QStringLiteral("venta_producto_insertar"),
@@ -150,12 +189,12 @@ bool GuardadoVenta::guardar(Venta &venta)
                                     movimiento.banderaMovido(), loteOVacio(linea.lote)}))
                 return false;
             linea.movido = movimiento.movido;
-            total += GuardadoCompra::totalLinea(linea.cantidad, linea.importe, producto.iva);
+            total += GuardadoDocumento::totalLinea(linea.cantidad, linea.importe, producto.iva);
             if (!pasos.movimientoCliente(
                     GuardadoDocumento::conceptoLinea(linea.descripcion, linea.cantidad,
                                                      producto.unidad),
                     venta.fecha, 0,
-                    GuardadoCompra::importeLinea(linea.cantidad, linea.importe, producto.iva),
+                    GuardadoDocumento::importeLinea(linea.cantidad, linea.importe, producto.iva),
                     documento.venId))
                 return false;
         }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "forms/LineasDocumento.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include <QDate>
 #include <QList>
@@ -59,11 +59,13 @@ public:
     explicit GuardadoVenta(DatabaseConnection &connection);
 
     // Stores the new sale. Lines that the delivery note named in "Remito:"
-    // holds took their stock with the note and move nothing (stored as not
-    // moved); every other line leaves the sale's warehouse and its lot. Refused
-    // before anything is written when "Remito:" names no live delivery note,
-    // when several documents need a number that cannot be counted on, when a
-    // line that moves stock has no lot, or when a lot is short. False, with
+    // holds (its product, from its lot) took their stock with the note and
+    // move nothing (stored as not moved); every other line leaves the sale's
+    // warehouse and its lot. Refused before anything is written when
+    // "Remito:" names no live delivery note, when a line asks for more than
+    // the note holds of it, when several documents need a number that cannot
+    // be counted on, when a line that moves stock has no lot, or when a lot
+    // is short. False, with
     // its message shown once and nothing written, when refused or failed.
     bool guardar(Venta &venta);
 

@@ -1,6 +1,6 @@
 #include "ListaRemitos.h"
 
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include "data/Conexiones.h"
 

@@ -1,7 +1,7 @@
 #include "ListaVentasDevoluciones.h"
 
 #include "DevolucionVenta.h"
-#include "purchases/ListaDevoluciones.h"
+#include "documents/ListaDevoluciones.h"
 
 namespace pexalo {
 

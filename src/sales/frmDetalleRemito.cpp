@@ -12,7 +12,7 @@
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
 #include "reports/layouts/DocumentLayouts.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QDate>
 #include <QFocusEvent>
@@ -235,14 +235,7 @@ void frmDetalleRemito::optTipos_Click(int index)
 void frmDetalleRemito::buscarCliente()
 {
     omitirProximaRecarga();
-    const SeleccionContacto eleccion = elegirCliente(this, ui->txtCliente->text());
-    if (eleccion.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(eleccion.empid));
-        ui->txtCliente->setText(eleccion.nombrefantasia);
-    }
+    mostrarEleccion(elegirCliente(this, ui->txtCliente->text()), ui->txtCliente);
 }
 
 bool frmDetalleRemito::eventFilter(QObject *watched, QEvent *event)

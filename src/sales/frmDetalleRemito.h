@@ -5,7 +5,7 @@
 // opens for the user who entered it to edit; an annulled one only to look at.
 #pragma once
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "forms/DocumentoBase.h"
 #include "forms/LineasDocumento.h"
 

@@ -4,7 +4,7 @@
 
 #include "ImpresionVenta.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
@@ -12,7 +12,10 @@
 #include "forms/LimiteTecleo.h"
 #include "forms/ListaDatos.h"
 #include "forms/frmVerificaUsuario.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/DivisionDocumentos.h"
+#include "documents/EdicionContacto.h"
+#include "documents/frmAgregarProducto.h"
+#include "platform/MessageSink.h"
 
 #include <QDate>
 #include <QEvent>
@@ -59,13 +62,7 @@ frmDetalleVenta::frmDetalleVenta(QWidget *parent)
     connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleVenta::elegirCliente);
     connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
             &frmDetalleVenta::elegirCliente);
-    connect(ui->txtCliente, &QLineEdit::textEdited, this, [this] { datosClienteModificados = true; });
-    for (QLineEdit *box : {ui->txtFields_3, ui->txtFields_4}) {
-        connect(box, &QLineEdit::textEdited, this, [this] {
-            if (!ui->txtCliente->property(propiedadTag).toString().isEmpty())
-                datosClienteModificados = true;
-        });
-    }
+    m_edicion = new EdicionContacto(ui->txtCliente, ui->txtFields_3, ui->txtFields_4, this);
     ui->txtFields_2->installEventFilter(this);
 
     confirmarAdministrador = [](QWidget *owner) { return frmVerificaUsuario::confirmar(owner); };
@@ -77,6 +74,11 @@ frmDetalleVenta::frmDetalleVenta(QWidget *parent)
 }
 
 frmDetalleVenta::~frmDetalleVenta() = default;
+
+bool frmDetalleVenta::datosClienteModificados() const
+{
+    return m_edicion->modificados();
+}
 
 bool frmDetalleVenta::eventFilter(QObject *watched, QEvent *event)
 {
@@ -91,13 +93,7 @@ void frmDetalleVenta::Actualizar()
 {
     if (!ConexionPrincipal())
         return;
-    const QString tipos = ConexionPrincipal()->dialect().quoteIdentifier(
-        QStringLiteral("tipos de documento"));
-    ListaDatos::leer(ui->dtcTiposDocumento,
-                     QStringLiteral("SELECT TipDocDescripcion FROM %1 WHERE TipDocOperacion = ?")
-                         .arg(tipos),
-                     {QStringLiteral("Venta")}, QStringLiteral("TipDocDescripcion"),
-                     QStringLiteral("TipDocDescripcion"));
+    leerTiposDocumento(ui->dtcTiposDocumento, QStringLiteral("Venta"));
     ListaDatos::leer(ui->dtcDepositoOrigen,
                      QStringLiteral("SELECT DepId, DepNombre FROM depositos WHERE DepDesactivado = 0"),
                      {}, QStringLiteral("DepNombre"), QStringLiteral("DepId"));
@@ -130,7 +126,7 @@ void frmDetalleVenta::llenarCabecera(const Recordset &fila)
         propiedadTag, fila.value(QStringLiteral("VenAnulada")).toInt() != 0
                           ? QStringLiteral("anulada")
                           : QString());
-    datosClienteModificados = false;
+    m_edicion->olvidar();
     m_remId = 0;
 }
 
@@ -160,7 +156,7 @@ void frmDetalleVenta::CargarRem(const QString &remnumero)
         ui->txtCliente->setText(texto(nota.value(2)));
         ui->txtFields_3->setText(texto(nota.value(3)));
         ui->txtFields_4->setText(texto(nota.value(4)));
-        datosClienteModificados = false;
+        m_edicion->olvidar();
         m_remId = nota.value(0).toInt();
         CargarLineasReferencia(m_remId);
     }
@@ -197,18 +193,10 @@ void frmDetalleVenta::CargarLineasReferencia(int remId)
 
 void frmDetalleVenta::elegirCliente()
 {
-    const SeleccionContacto eleccion
-        = frmGrillaContactos::elegir(QStringLiteral("Clientes"), ui->txtCliente->text(), this);
-    if (eleccion.cancelado) {
-        ui->txtCliente->setProperty(propiedadTag, QStringLiteral("0"));
-        ui->txtCliente->clear();
-    } else {
-        ui->txtCliente->setProperty(propiedadTag, QString::number(eleccion.empid));
-        ui->txtCliente->setText(eleccion.nombrefantasia);
-        ui->txtFields_3->setText(eleccion.ruc);
-        ui->txtFields_4->setText(eleccion.direccion);
-    }
-    datosClienteModificados = false;
+    mostrarEleccion(
+        frmGrillaContactos::elegir(QStringLiteral("Clientes"), ui->txtCliente->text(), this),
+        ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
+    m_edicion->olvidar();
 }
 
 bool frmDetalleVenta::GuardarDocumento()
@@ -228,9 +216,7 @@ bool frmDetalleVenta::GuardarDocumento()
     venta.empId = ui->txtCliente->property(propiedadTag).toString().trimmed().toInt();
     venta.login = estado().LoginActual;
     venta.lineas = m_lineas->lineas();
-    if (datosClienteModificados && venta.empId > 0 && GuardadoDocumento::guardarDatosCliente())
-        venta.contacto = DatosContacto{venta.empId, ui->txtCliente->text(),
-                                       ui->txtFields_3->text(), ui->txtFields_4->text()};
+    venta.contacto = m_edicion->aGuardar();
     if (!GuardadoVenta(*ConexionPrincipal()).guardar(venta))
         return false;
     // What the printing shows, taken before a print's annulment may clear the form.
@@ -244,6 +230,12 @@ bool frmDetalleVenta::GuardarDocumento()
             m_lineas->marcarMovida(posicion);
     }
     agregando = false;
+    // The form shows the last number: the others are told.
+    QStringList numeros;
+    for (const DocumentoVenta &documento : std::as_const(venta.documentos))
+        numeros.append(documento.numero);
+    if (const QString aviso = avisoDocumentosGuardados(numeros); !aviso.isEmpty())
+        showMessage(aviso, applicationTitle(), MessageIcon::Information);
     // Printed once the sale is committed, each document once.
     if (estado().ImprimeVentas == QLatin1String("Si") && imprimirDocumento) {
         for (const DocumentoVenta &documento : std::as_const(venta.documentos)) {
@@ -260,7 +252,7 @@ bool frmDetalleVenta::GuardarDocumento()
 
 void frmDetalleVenta::alIniciarNuevo()
 {
-    datosClienteModificados = false;
+    m_edicion->olvidar();
     m_remId = 0;
 }
 

@@ -18,6 +18,8 @@ class frmDetalleVenta;
 
 namespace pexalo {
 
+class EdicionContacto;
+
 class frmDetalleVenta : public DocumentoBase {
     Q_OBJECT
 
@@ -42,7 +44,7 @@ public:
     std::function<bool(QWidget *owner)> confirmarAdministrador;
 
     // The user typed over the customer's data since the form last filled them.
-    bool datosClienteModificados = false;
+    bool datosClienteModificados() const;
 
     LineasDocumento &lineas() { return *m_lineas; }
 
@@ -59,6 +61,7 @@ private:
 
     std::unique_ptr<Ui::frmDetalleVenta> ui;
     LineasDocumento *m_lineas = nullptr;
+    EdicionContacto *m_edicion = nullptr;
     // The delivery note whose lines the form took; 0 for none.
     int m_remId = 0;
 };

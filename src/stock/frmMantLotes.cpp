@@ -4,6 +4,8 @@
 
 #include "ui_frmMantLotes.h"
 
+#include "BajaLote.h"
+
 #include "forms/CancelarEdicion.h"
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
@@ -14,7 +16,6 @@
 #include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
 #include "data/TextSearch.h"
-#include "data/Transaction.h"
 #include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
 
@@ -38,26 +39,7 @@ enum : int { Nuevo, Editar, Guardar, Imprimir, Buscar, Actualizar, Cancelar, Eli
 constexpr int cantidad = Atras + 1;
 } // namespace boton
 
-// A picker at this date shows nothing: the lot has no date there.
-const QDate fechaVacia(1900, 1, 1);
-
 const QString sinProductos = u"Es necesario que ingrese los productos primero"_s;
-const QString baseOcupada
-    = u"La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente."_s;
-
-// The document lines that move a lot, each with the flag it carries while its
-// movement stands (annulment clears it).
-struct LineasMovidas {
-    const char *tabla;
-    const char *bandera;
-};
-constexpr LineasMovidas lineasMovidas[] = {
-    {"facturas_productos", "FacProAltaStock"},
-    {"facturas_devoluciones_productos", "DevProBajaStock"},
-    {"remitos_productos", "RemProBajaStock"},
-    {"ventas_productos", "VenProBajaStock"},
-    {"ventas_devoluciones_productos", "DevProAltaStock"},
-};
 
 CommandStatement sentencia(const QString &sql, const QVariantList &values)
 {
@@ -70,81 +52,6 @@ CommandStatement sentencia(const QString &sql, const QVariantList &values)
 CommandStatement lotesDe(int proId)
 {
     return sentencia(u"SELECT * FROM lotes WHERE ProId = ? ORDER BY LotIngreso, LotId"_s, {proId});
-}
-
-// Why a lot must stay: its quantity, or a document line whose movement of it
-// stands. Empty when it may go; nullopt when the database could not tell
-// (its error has been shown).
-std::optional<QString> motivoParaConservar(int lotId)
-{
-    Recordset rs;
-    if (!AbrirRecordset(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, rs, {lotId}))
-        return std::nullopt;
-    if (rs.absolutePosition() > 0 && !rs.value(0).isNull() && rs.value(0).toDouble() != 0)
-        return u"No es posible eliminar el Lote porque su cantidad en stock no es 0."_s;
-    for (const LineasMovidas &lineas : lineasMovidas) {
-        const QString sql = u"SELECT COUNT(*) FROM %1 WHERE LotId = ? AND %2 <> 0"_s.arg(
-            QLatin1String(lineas.tabla), QLatin1String(lineas.bandera));
-        if (!AbrirRecordset(sql, rs, {lotId}))
-            return std::nullopt;
-        if (rs.absolutePosition() > 0 && rs.value(0).toInt() > 0)
-            return u"No es posible eliminar el Lote porque hay documentos que movieron su "
-                   "stock."_s;
-    }
-    return QString();
-}
-
-// Shown once the transaction has ended, so that no box holds its locks.
-void mostrarFallaDeConexion(DatabaseConnection &connection)
-{
-    const QList<DatabaseError> &errores = connection.lastErrors();
-    if (connection.lastErrorKind() == ErrorKind::Busy) {
-        connection.afterTransaction([] { MostrarError(0, baseOcupada); });
-    } else if (!errores.isEmpty()) {
-        const DatabaseError error = errores.constFirst();
-        connection.afterTransaction([error] { MostrarError(error.nativeCode, error.message); });
-    }
-}
-
-// Deletes the lot unless something keeps it, which is then told. The check
-// and the deletion are one transaction, and the deletion itself tests the
-// quantity again, so that a movement saved meanwhile on another workstation
-// keeps the lot.
-void borrarLote(int lotId)
-{
-    DatabaseConnection *connection = ConexionPrincipal();
-    if (!connection) {
-        MostrarError(0, u"La conexión con la base de datos no está abierta."_s);
-        return;
-    }
-    Transaction borrado(*connection);
-    if (!borrado.begun()) {
-        mostrarFallaDeConexion(*connection);
-        return;
-    }
-    std::optional<QString> motivo = motivoParaConservar(lotId);
-    if (!motivo)
-        return;
-    if (motivo->isEmpty()) {
-        Recordset rs;
-        if (!AbrirRecordset(
-                u"DELETE FROM lotes WHERE LotId = ? AND COALESCE(LotCantidad, 0) = 0"_s, rs,
-                {lotId}))
-            return;
-        // Still there: a movement saved meanwhile, which is told.
-        motivo = motivoParaConservar(lotId);
-        if (!motivo)
-            return;
-    }
-    if (!motivo->isEmpty()) {
-        // Told once the deletion has been rolled back.
-        connection->afterTransaction([texto = *motivo] {
-            showMessage(texto, u"Atención"_s, MessageIcon::Information);
-        });
-        return;
-    }
-    if (!borrado.commit())
-        mostrarFallaDeConexion(*connection);
 }
 
 } // namespace
@@ -202,12 +109,6 @@ frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
         categorias.requery();
     m_categorias = bind(ui->dtcCategorias, categorias, u"CatDescripcion"_s, u"CatId"_s);
 
-    for (QDateEdit *picker : {ui->dtpFechaIngreso, ui->dtpFechaVencimiento}) {
-        picker->setLocale(localeActual());
-        picker->setMinimumDate(fechaVacia);
-        picker->setSpecialValueText(u" "_s);
-        picker->setDate(QDate::currentDate());
-    }
     ui->dtcUbicaciones->lineEdit()->setMaxLength(255);
 
     m_busqueda = std::make_unique<BusquedaIncremental>(
@@ -409,22 +310,17 @@ void frmMantLotes::mostrarLote()
         return;
     }
     ui->txtFields_0->setText(m_lotes.value(u"LotId"_s).toString());
-    mostrarFecha(ui->dtpFechaIngreso, m_lotes.value(u"LotIngreso"_s));
-    mostrarFecha(ui->dtpFechaVencimiento, m_lotes.value(u"LotVencimiento"_s));
+    // A lot without a date shows its box cleared.
+    ui->dtpFechaIngreso->setFecha(fechaDe(m_lotes.value(u"LotIngreso"_s)));
+    ui->dtpFechaVencimiento->setFecha(fechaDe(m_lotes.value(u"LotVencimiento"_s)));
     ui->dtcUbicaciones->setEditText(m_lotes.value(u"LotUbicacion"_s).toString());
     mostrarDeposito(m_lotes.value(u"DepId"_s));
 }
 
-void frmMantLotes::mostrarFecha(QDateEdit *picker, const QVariant &value)
+QVariant frmMantLotes::valorFecha(const CheckableDateEdit *picker)
 {
-    const QDate fecha = value.isNull() ? QDate() : value.toDate();
-    picker->setDate(fecha.isValid() ? fecha : fechaVacia);
-}
-
-QVariant frmMantLotes::fechaDe(const QDateEdit *picker)
-{
-    return picker->date() == fechaVacia ? QVariant(QMetaType::fromType<QDate>())
-                                        : QVariant(picker->date());
+    const QDate fecha = picker->fecha();
+    return fecha.isValid() ? QVariant(fecha) : QVariant(QMetaType::fromType<QDate>());
 }
 
 std::optional<int> frmMantLotes::depositoElegido() const
@@ -473,8 +369,8 @@ void frmMantLotes::nuevo()
     m_lotes.setValue(u"ProId"_s, m_proId);
     m_lotes.setValue(u"LotCantidad"_s, 0);
     setEstado(EstadoFormulario::EstadoEdicion, true);
-    ui->dtpFechaIngreso->setDate(QDate::currentDate());
-    ui->dtpFechaVencimiento->setDate(QDate::currentDate());
+    ui->dtpFechaIngreso->setFecha(QDate::currentDate());
+    ui->dtpFechaVencimiento->setFecha(QDate::currentDate());
 }
 
 void frmMantLotes::editar()
@@ -498,8 +394,8 @@ void frmMantLotes::guardar()
     // The quantity is never written here: only what the form edits, and only
     // what changed, so a movement saved meanwhile elsewhere stands.
     bool escrito
-        = m_lotes.setValue(u"LotVencimiento"_s, fechaDe(ui->dtpFechaVencimiento))
-          && m_lotes.setValue(u"LotIngreso"_s, fechaDe(ui->dtpFechaIngreso))
+        = m_lotes.setValue(u"LotVencimiento"_s, valorFecha(ui->dtpFechaVencimiento))
+          && m_lotes.setValue(u"LotIngreso"_s, valorFecha(ui->dtpFechaIngreso))
           && m_lotes.setValue(u"LotUbicacion"_s, ui->dtcUbicaciones->currentText());
     if (escrito && ui->dtcDepositos->isEnabled())
         escrito = m_lotes.setValue(u"DepId"_s, *deposito);
@@ -574,7 +470,7 @@ void frmMantLotes::eliminar()
     const int proId = m_lotes.value(u"ProId"_s).toInt();
     const QString numero = m_lotes.value(u"LotNumero"_s).toString();
     // Refused before the question, so that nobody confirms what cannot be done.
-    const std::optional<QString> motivo = motivoParaConservar(lotId);
+    const std::optional<QString> motivo = motivoParaConservarLote(lotId);
     if (!motivo)
         return;
     if (!motivo->isEmpty()) {
@@ -587,7 +483,7 @@ void frmMantLotes::eliminar()
                     u"Confirme que desea hacer"_s, MessageIcon::None, MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
-    borrarLote(lotId);
+    eliminarLote(lotId);
     Actualizar(lotesDe(proId));
     m_productos.moveFirst();
     ui->sstSeleccion->setCurrentIndex(0);

@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-class QDateEdit;
 class QKeyEvent;
 
 namespace Ui {
@@ -28,6 +27,7 @@ class frmMantLotes;
 
 namespace pexalo {
 
+class CheckableDateEdit;
 class ListBinding;
 class ReloadOnActivation;
 
@@ -89,8 +89,8 @@ private:
 
     std::optional<int> depositoElegido() const;
     void mostrarDeposito(const QVariant &depId);
-    static void mostrarFecha(QDateEdit *picker, const QVariant &value);
-    static QVariant fechaDe(const QDateEdit *picker);
+    // The picker's date as the lot stores it: Null while its box is cleared.
+    static QVariant valorFecha(const CheckableDateEdit *picker);
     void mostrarFallaDe(const Command &command);
 
     std::unique_ptr<Ui::frmMantLotes> ui;

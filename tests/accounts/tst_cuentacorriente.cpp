@@ -249,27 +249,34 @@ private slots:
                     << engine << cuenta << f << documentos << QString::fromLatin1(saldo)
                     << reporte;
             };
-            // The annulled sale's entry was given back to 0: listed, adding nothing.
+            // The annulled sale F-3 owes nothing and is left out. The report
+            // prints every contact, customers and suppliers alike; those
+            // without a listed document print no row.
             row("debtors, everything", Cuenta::Clientes, sinFiltro,
-                {"Ana|F-1|50", "Ana|F-3|0", "Beto|F-2|45.35"}, "95.35",
-                {"Ana: F-1|50, F-3|0", "Beto: F-2|45.35"});
-            row("debtors of Ana", Cuenta::Clientes, filtro("Ana"), {"Ana|F-1|50", "Ana|F-3|0"},
-                "50", {"Ana: F-1|50, F-3|0"});
+                {"Ana|F-1|50", "Beto|F-2|45.35"}, "95.35",
+                {"Ana: F-1|50", "Beto: F-2|45.35", "Norte: ", "Sur: ", "Vacío: "});
+            row("debtors of Ana", Cuenta::Clientes, filtro("Ana"), {"Ana|F-1|50"}, "50",
+                {"Ana: F-1|50"});
             row("debtors by the sale's date, both bounds", Cuenta::Clientes,
                 filtro("", "2024-03-01", "2024-03-15"), {"Ana|F-1|50", "Beto|F-2|45.35"},
-                "95.35", {"Ana: F-1|50", "Beto: F-2|45.35"});
+                "95.35", {"Ana: F-1|50", "Beto: F-2|45.35", "Norte: ", "Sur: ", "Vacío: "});
             row("debtors of a day", Cuenta::Clientes, filtro("", "2024-03-15", "2024-03-15"),
-                {"Beto|F-2|45.35"}, "45.35", {"Beto: F-2|45.35"});
-            row("no debtor", Cuenta::Clientes, filtro("Vacío"), {}, "0.0", {});
+                {"Beto|F-2|45.35"}, "45.35",
+                {"Ana: ", "Beto: F-2|45.35", "Norte: ", "Sur: ", "Vacío: "});
+            row("debtors of the annulled sale's day", Cuenta::Clientes,
+                filtro("", "2024-04-01", "2024-04-01"), {}, "0.0",
+                {"Ana: ", "Beto: ", "Norte: ", "Sur: ", "Vacío: "});
+            row("no debtor", Cuenta::Clientes, filtro("Vacío"), {}, "0.0", {"Vacío: "});
             row("creditors, everything", Cuenta::Proveedores, sinFiltro,
                 {"Norte|C-1|160", "Sur|C-2|80.255"}, "240.26",
-                {"Norte: C-1|160", "Sur: C-2|80.255"});
+                {"Ana: ", "Beto: ", "Norte: C-1|160", "Sur: C-2|80.255", "Vacío: "});
             row("creditors of Norte", Cuenta::Proveedores, filtro("Norte"), {"Norte|C-1|160"},
                 "160", {"Norte: C-1|160"});
             row("creditors from a day on", Cuenta::Proveedores, filtro("", "2024-03-20"),
-                {"Sur|C-2|80.255"}, "80.26", {"Sur: C-2|80.255"});
+                {"Sur|C-2|80.255"}, "80.26",
+                {"Ana: ", "Beto: ", "Norte: ", "Sur: C-2|80.255", "Vacío: "});
             row("a customer among the creditors", Cuenta::Proveedores, filtro("Ana"), {}, "0.0",
-                {});
+                {"Ana: "});
         }
     }
 
@@ -290,8 +297,8 @@ private slots:
         QCOMPARE(cifraDeFilas(ConsultasCuenta::pendientes(cuenta, f), ConsultasCuenta::sumarPendientes),
                  saldo);
 
-        // The report's levels: only contacts with a listed document, each
-        // with its own documents.
+        // The report's levels: every contact (the filter's one alone), each
+        // with its own listed documents.
         const CommandStatement statement = ConsultasCuenta::reportePendientes(cuenta, f);
         Command &command = dtrAdedi().command(cuenta == Cuenta::Clientes
                                                   ? QStringLiteral("Deudores")
@@ -316,7 +323,7 @@ private slots:
     }
 
     // The PDF of each account report: every contact listed with its rows and
-    // its total, in this order; contacts left out are nowhere.
+    // its total, in this order; what is left out is nowhere.
     void reportes_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -330,20 +337,25 @@ private slots:
                 QTest::addRow("%s: %s", qPrintable(engine.name), name)
                     << engine << QString::fromLatin1(layout) << f << patrones << ausentes;
             };
-            // Contacts without a document (Vacío, the suppliers) are left out.
+            // Every contact prints its header and headings; one without a
+            // listed document prints no row and a total of 0. The annulled
+            // sale F-3 is nowhere.
             row("debtors, everything", "dtrDeudores", sinFiltro,
                 {"LISTA DE DEUDORES", "Cliente:\\s+Ana", "Documento\\s+Número\\s+Fecha\\s+Importe",
-                 "Factura\\s+F-1\\s+\\S+\\s+50.00", "Factura\\s+F-3\\s+\\S+\\s+0.00",
-                 "Total:\\s+50.00", "Cliente:\\s+Beto", "Factura\\s+F-2\\s+\\S+\\s+45.35",
-                 "Total:\\s+45.35"},
-                {"Vacío", "Norte", "Sur"});
+                 "Factura\\s+F-1\\s+\\S+\\s+50.00", "Total:\\s+50.00", "Cliente:\\s+Beto",
+                 "Factura\\s+F-2\\s+\\S+\\s+45.35", "Total:\\s+45.35", "Cliente:\\s+Norte",
+                 "Documento\\s+Número\\s+Fecha\\s+Importe\\s+Total:\\s+0.00", "Cliente:\\s+Sur",
+                 "Total:\\s+0.00", "Cliente:\\s+Vacío", "Total:\\s+0.00"},
+                {"F-3"});
             row("debtors of Beto", "dtrDeudores", filtro("Beto"),
                 {"Cliente:\\s+Beto", "F-2\\s+\\S+\\s+45.35", "Total:\\s+45.35"}, {"Ana", "F-1"});
             row("creditors by dates", "dtrAcreedores", filtro("", "2024-03-01", "2024-03-31"),
-                {"LISTA DE ACREEDORES", "Proveedor:\\s+Norte", "C-1\\s+\\S+\\s+160.00",
-                 "Total:\\s+160.00", "Proveedor:\\s+Sur", "C-2\\s+\\S+\\s+80.2\\d",
-                 "Total:\\s+80.2\\d"},
-                {"Ana", "Beto", "Vacío"});
+                {"LISTA DE ACREEDORES", "Proveedor:\\s+Ana", "Total:\\s+0.00",
+                 "Proveedor:\\s+Beto", "Total:\\s+0.00", "Proveedor:\\s+Norte",
+                 "C-1\\s+\\S+\\s+160.00", "Total:\\s+160.00", "Proveedor:\\s+Sur",
+                 "C-2\\s+\\S+\\s+80.2\\d", "Total:\\s+80.2\\d", "Proveedor:\\s+Vacío",
+                 "Total:\\s+0.00"},
+                {"F-1", "F-2"});
             row("customer movements of Ana from the 5th of March", "dtrCtaCte",
                 filtro("Ana", "2024-03-05"),
                 {"LISTADO DE MOVIMIENTOS", "#\\s+Fecha\\s+Documento\\s+Número\\s+Debe\\s+Haber\\s+Saldo",

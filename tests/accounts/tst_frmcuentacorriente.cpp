@@ -17,6 +17,7 @@
 #include "core/FormRegistry.h"
 #include "forms/CheckableDateEdit.h"
 
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,7 +239,8 @@ private slots:
             row("supplier movements", V::Movimientos, Cuenta::Proveedores, 3,
                 {"Compra C-1", "Compra C-2", "Devolución DC-1"}, "280.26", {"Compra C-2"},
                 "80.26");
-            row("debtors", V::Pendientes, Cuenta::Clientes, 2, {"F-1", "F-2", "F-3"}, "95.35",
+            // The annulled sale F-3 owes nothing and is not listed.
+            row("debtors", V::Pendientes, Cuenta::Clientes, 2, {"F-1", "F-2"}, "95.35",
                 {"F-2"}, "45.35");
             row("creditors", V::Pendientes, Cuenta::Proveedores, 2, {"C-1", "C-2"}, "240.26",
                 {"C-2"}, "80.26");
@@ -299,6 +301,51 @@ private slots:
         if (vista == frmCuentaCorriente::Vista::Pendientes)
             QVERIFY(!filtroPendientes(cuenta));
         QCOMPARE(sink.messages.size(), 0);
+    }
+
+    // Amounts show their two decimals however large: the grid would write
+    // 123456.78 as 123457.
+    void importesConDecimales_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<frmCuentaCorriente::Vista>("vista");
+        QTest::addColumn<QStringList>("columnas");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: movements", qPrintable(engine.name))
+                << engine << frmCuentaCorriente::Vista::Movimientos
+                << QStringList{QStringLiteral("Debe"), QStringLiteral("Haber")};
+            QTest::addRow("%s: debtors", qPrintable(engine.name))
+                << engine << frmCuentaCorriente::Vista::Pendientes
+                << QStringList{QStringLiteral("Importe")};
+        }
+    }
+    void importesConDecimales()
+    {
+        QFETCH(frmCuentaCorriente::Vista, vista);
+        QFETCH(QStringList, columnas);
+        const int ana = cuentas.contacto.value("Ana");
+        const int venId = test::venta(QStringLiteral("F-9"), QDate(2024, 4, 1), ana);
+        QVERIFY(test::movimientoCliente(QStringLiteral("Venta F-9"), QDate(2024, 4, 1), 123456.78,
+                                        123456.78, venId, ana));
+        QVERIFY(test::ejecutar(QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) "
+                                              "VALUES (?, ?, 123456.78)"),
+                               {ana, venId}));
+        frmCuentaCorriente form(vista, Cuenta::Clientes);
+        auto *grilla = form.findChild<QTableView *>(QStringLiteral("dtgLista"));
+        QAbstractItemModel *modelo = grilla->model();
+        QStringList vistos;
+        for (int fila = 0; fila < modelo->rowCount(); ++fila) {
+            for (int columna = 0; columna < modelo->columnCount(); ++columna) {
+                if (!columnas.contains(modelo->headerData(columna, Qt::Horizontal).toString()))
+                    continue;
+                const QString texto
+                    = qobject_cast<QStyledItemDelegate *>(grilla->itemDelegate())
+                          ->displayText(modelo->index(fila, columna).data(), grilla->locale());
+                if (texto.contains(QStringLiteral("12345")))
+                    vistos.append(texto);
+            }
+        }
+        QCOMPARE(vistos, QStringList(columnas.size(), QStringLiteral("123456.78")));
     }
 
     // In English: captions with the application title, buttons, grid

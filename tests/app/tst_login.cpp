@@ -664,7 +664,8 @@ private slots:
         QCOMPARE(estado().LoginActual, QStringLiteral("previo"));
     }
 
-    // Enter moves through the boxes; on the buttons it presses them.
+    // Enter moves through the boxes; from the password, the last of them, it
+    // presses Aceptar.
     void confirmationEnterMovesOn_data() { test::addEngineRows(); }
     void confirmationEnterMovesOn()
     {
@@ -680,12 +681,9 @@ private slots:
         QTest::keyClick(control(dialog, "txtLogin"), Qt::Key_Return);
         focus << focused();
         QTest::keyClicks(control(dialog, "txtPassword"), QStringLiteral("Adm1n"));
+        QCOMPARE(focus, (QStringList{QStringLiteral("txtLogin"), QStringLiteral("txtPassword")}));
         QTest::keyClick(control(dialog, "txtPassword"), Qt::Key_Enter, Qt::KeypadModifier);
-        focus << focused();
-        QCOMPARE(focus, (QStringList{QStringLiteral("txtLogin"), QStringLiteral("txtPassword"),
-                                     QStringLiteral("cmdOK")}));
         QVERIFY(sink.messages.isEmpty());
-        QTest::keyClick(control(dialog, "cmdOK"), Qt::Key_Return);
         QVERIFY(dialog->LoginSucceeded());
         QVERIFY(dialog->isHidden());
     }

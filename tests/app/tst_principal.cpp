@@ -12,6 +12,7 @@
 #include "app/ReglasMenuPrincipal.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
+#include "forms/CierreConPregunta.h"
 #include "forms/ListaDocumentos.h"
 #include "purchases/ListaFacturas.h"
 #include "purchases/frmDetalleFactura.h"
@@ -428,6 +429,46 @@ private slots:
         QVERIFY(ended);
         QVERIFY(ConexionPrincipal() == nullptr);
         AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+    }
+
+    // Ending the program closes the other windows first: one holding typed
+    // input asks, and kept open (Cancelar) it keeps the program running.
+    void endingAsksAboutTypedInput_data()
+    {
+        QTest::addColumn<QList<MessageAnswer>>("answers");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("kept open") << QList<MessageAnswer>{MessageAnswer::Cancel} << false;
+        QTest::newRow("dropped") << QList<MessageAnswer>{MessageAnswer::No} << true;
+    }
+    void endingAsksAboutTypedInput()
+    {
+        QFETCH(QList<MessageAnswer>, answers);
+        QFETCH(bool, ended);
+        frmPrincipal window;
+        window.show();
+        QWidget entry;
+        bool typed = true;
+        new CierreConPregunta(&entry, [&typed] { return typed; }, [] { return false; });
+        entry.show();
+        RecordingMessageSink sink;
+        sink.answers = answers;
+        setProgramExitHandler([](int) { throw ProgramEnded{}; });
+        bool programEnded = false;
+        try {
+            window.close();
+        } catch (const ProgramEnded &) {
+            programEnded = true;
+        }
+        setProgramExitHandler({});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("¿Desea guardar los cambios?")});
+        QCOMPARE(programEnded, ended);
+        QCOMPARE(entry.isVisible(), !ended);
+        if (!ended)
+            QVERIFY(window.isVisible());
+        else
+            AbrirConexion(QStringLiteral("PEXALO_PRINCIPAL"));
+        entry.hide();
+        window.hide();
     }
 
     // Last: it registers every form of the program. Every form is built, so

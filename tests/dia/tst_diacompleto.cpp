@@ -19,8 +19,8 @@
 #include "forms/ListaDocumentos.h"
 #include "orders/frmOrden.h"
 #include "platform/OdbcInstaller.h"
-#include "purchases/DescriptorDevolucion.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/DescriptorDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 #include "purchases/frmDetalleFactura.h"
 #include "quotes/frmDetallePresupuesto.h"
 #include "receipts/frmDetalleRecibo.h"
@@ -624,13 +624,15 @@ public:
         QList<std::pair<int, QString>> lineas;
         for (int n = 1; n <= productos; ++n)
             lineas.append({n, u"1"_s});
-        // One workstation prints the sale as it is stored: both documents,
-        // each confirmed as printed well.
-        QStringList preguntas;
+        // The form shows the last number: both are told. One workstation
+        // prints the sale as it is stored: both documents, each confirmed as
+        // printed well.
+        QStringList preguntas{
+            u"Se guardaron 2 documentos de hasta 15 líneas, con los números 100, 101."_s};
         if (imprimir) {
             QVERIFY(!prepararImpresion().isEmpty());
             estado().ImprimeVentas = u"Si"_s;
-            preguntas = QStringList(2, u"¿El documento se imprimió correctamente?"_s);
+            preguntas += QStringList(2, u"¿El documento se imprimió correctamente?"_s);
         }
         venta(u"Crédito"_s, u"Clínica Este"_s, u"100"_s, {}, lineas, preguntas);
         estado().ImprimeVentas = u"No"_s;

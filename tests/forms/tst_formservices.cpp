@@ -108,6 +108,46 @@ public:
     std::function<void()> pickList;
 };
 
+// A dialog whose inputs have side buttons between them (one opening another
+// window, one searching), then its Aceptar and Cancelar.
+class QuantityDialog : public QDialog {
+public:
+    explicit QuantityDialog(bool withDefault)
+    {
+        auto *layout = new QVBoxLayout(this);
+        const auto add = [&](QWidget *control, const QString &name) {
+            control->setObjectName(name);
+            layout->addWidget(control);
+        };
+        add(quantity, u"txtCantidad"_s);
+        add(newLot, u"cmdNuevoLote"_s);
+        add(lot, u"txtLote"_s);
+        add(search, u"cmdBuscar"_s);
+        add(hidden, u"txtOculto"_s);
+        add(accept, u"cmdAceptar"_s);
+        add(cancel, u"cmdCancelar"_s);
+        hidden->hide();
+        accept->setDefault(withDefault);
+        accept->setAutoDefault(false);
+        cancel->setAutoDefault(false);
+        search->setAutoDefault(false);
+        connect(newLot, &QToolButton::clicked, this, [this] { done << u"Nuevo Lote"_s; });
+        connect(search, &QPushButton::clicked, this, [this] { done << u"Buscar"_s; });
+        connect(accept, &QPushButton::clicked, this, [this] { done << u"Aceptar"_s; });
+        connect(cancel, &QPushButton::clicked, this, [this] { done << u"Cancelar"_s; });
+        EnterAsTab::install(this);
+    }
+
+    QLineEdit *quantity = new QLineEdit;
+    QToolButton *newLot = new QToolButton;
+    QLineEdit *lot = new QLineEdit;
+    QPushButton *search = new QPushButton(u"Buscar"_s);
+    QLineEdit *hidden = new QLineEdit;
+    QPushButton *accept = new QPushButton(u"Aceptar"_s);
+    QPushButton *cancel = new QPushButton(u"Cancelar"_s);
+    QStringList done;
+};
+
 QString focused()
 {
     const QWidget *widget = QApplication::focusWidget();
@@ -272,6 +312,43 @@ private slots:
         QTest::keyClick(form.contact, Qt::Key_Return);
         QCOMPARE(form.isVisible() ? focused() : QString(), to);
         QCOMPARE(form.done.join(u","), u"pick list"_s);
+    }
+
+    // Enter goes from input to input past the buttons beside them, and from
+    // the last input presses the dialog's default button, or goes round to
+    // the first input when there is none to press.
+    void enterSkipsButtons_data()
+    {
+        QTest::addColumn<bool>("withDefault");
+        QTest::addColumn<bool>("defaultEnabled");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("done");
+        QTest::newRow("past a tool button")
+            << true << true << u"txtCantidad"_s << u"txtLote"_s << QStringList();
+        QTest::newRow("last input: the default button")
+            << true << true << u"txtLote"_s << u"txtLote"_s << QStringList{u"Aceptar"_s};
+        QTest::newRow("last input, no default button: round to the first")
+            << false << true << u"txtLote"_s << u"txtCantidad"_s << QStringList();
+        QTest::newRow("last input, the default button disabled: round to the first")
+            << true << false << u"txtLote"_s << u"txtCantidad"_s << QStringList();
+        QTest::newRow("a button the user went to still presses")
+            << true << true << u"cmdBuscar"_s << u"cmdBuscar"_s << QStringList{u"Buscar"_s};
+    }
+    void enterSkipsButtons()
+    {
+        QFETCH(bool, withDefault);
+        QFETCH(bool, defaultEnabled);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, done);
+        QuantityDialog dialog(withDefault);
+        dialog.accept->setEnabled(defaultEnabled);
+        showActive(&dialog);
+        dialog.findChild<QWidget *>(from)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), to);
+        QCOMPARE(dialog.done, done);
     }
 
     // ------------------------------------------------------------ activation

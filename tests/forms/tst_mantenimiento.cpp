@@ -7,6 +7,7 @@
 #include "support/FormDriver.h"
 #include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -724,6 +725,55 @@ private slots:
                  qPrintable(messages.texts().constFirst()));
         QCOMPARE(opened->estadoFormulario(), EstadoFormulario::EstadoEdicion);
         QCOMPARE(field(opened.get(), 1)->text(), u"Centro"_s);
+    }
+
+    // A new record and an edited one: whichever statement of Guardar the
+    // database refuses, nothing is stored, one message is shown and the form
+    // keeps what was typed; the run that goes through stores it once.
+    void everyStatementOfASaveMayFail_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("editing");
+        addFormRows(allForms, [](const TestEngine &engine, const QString &form) {
+            for (const bool editing : {false, true})
+                QTest::addRow("%s: %s, %s", qPrintable(engine.name), qPrintable(form),
+                              editing ? "edited" : "new")
+                    << engine << form << editing;
+        });
+    }
+    void everyStatementOfASaveMayFail()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, editing);
+        insert(form, {u"Mate"_s});
+        Form opened = open(form);
+        RecordingMessageSink messages;
+        if (editing) {
+            press(opened.get(), u"Editar"_s);
+            type(field(opened.get(), 1), u"Zapallo"_s);
+        } else {
+            typeNew(opened.get(), u"Zapallo"_s);
+        }
+        // The bound forms write through the data environment's connection;
+        // the cost centres through a saved query, whose refusal shows the
+        // boxes of EjecutarConsulta.
+        const bool bound = boundForms.contains(form);
+        QString error;
+        DatabaseConnection *connection = bound ? m_environment->connection(&error)
+                                               : ConexionPrincipal();
+        QVERIFY2(connection, qPrintable(error));
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(
+            *connection,
+            [&] {
+                QCOMPARE(opened->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+                QCOMPARE(field(opened.get(), 1)->text(), u"Zapallo"_s);
+                press(opened.get(), u"Guardar"_s);
+            },
+            {}, bound ? RefusalBoxes::One : RefusalBoxes::AtLeastOne);
+        QCOMPARE(stored(form), editing ? QStringList{u"Zapallo"_s}
+                                       : (QStringList{u"Mate"_s, u"Zapallo"_s}));
+        QCOMPARE(opened->estadoFormulario(), EstadoFormulario::EstadoConsulta);
     }
 
     // After Guardar the list is in its order and its first row is shown, not

@@ -277,6 +277,9 @@ private slots:
 
     void cleanup()
     {
+        // An order left open in entry asks whether to save it: not here.
+        RecordingMessageSink cierre;
+        cierre.answers = {MessageAnswer::No};
         for (const char *name : {"frmFiltrar", "frmOrden", "frmOrdenes"}) {
             if (QWidget *open = FormRegistry::instance().openForm(QLatin1String(name)))
                 open->close();
@@ -689,6 +692,53 @@ private slots:
             QVERIFY(!f.form->isVisible());
         }
         QCOMPARE(test::filas(QStringLiteral("SELECT COUNT(*) FROM ordenes")), QStringLiteral("1"));
+    }
+
+    // Coming back to the form from another window after the program changed
+    // data reads its lists again: a requester permission and a cost centre
+    // added meanwhile are offered, and what the user chose stays chosen, a
+    // sector deactivated since included. With nothing changed it reads nothing.
+    void listsReadAgainOnActivation()
+    {
+        Formulario f;
+        const auto activar = [](QWidget *window) {
+            window->show();
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        QVERIFY(activar(f.form.get()));
+        QWidget otra;
+        {
+            StatementFailure cuenta(*ConexionPrincipal(), 1000);
+            QVERIFY(activar(&otra));
+            QVERIFY(activar(f.form.get()));
+            QCOMPARE(cuenta.statementsCounted(), 0);
+        }
+        elegir(hijo<QComboBox>(f.form.get(), "dtcSectores"), QStringLiteral("Ventas"));
+        elegir(hijo<QComboBox>(f.form.get(), "dtcSolicitantes"), QStringLiteral("Ana Solicitante"));
+        hijo<QComboBox>(f.form.get(), "dtcUnidades")->setEditText(QStringLiteral("Caja"));
+        QVERIFY(test::ejecutar(QStringLiteral("INSERT INTO centrosdecosto (CenCosId, "
+                                              "CenCosDescripcion, CenCosDesactivado) "
+                                              "VALUES (3, 'Laboratorio', 0)")));
+        QVERIFY(test::ejecutar(QStringLiteral("INSERT INTO usuarios_permisos (UsuId, ModId, PerId) "
+                                              "VALUES (15, 2, 4)")));
+        QVERIFY(test::ejecutar(QStringLiteral("UPDATE sectores SET SecDesactivado = 1 "
+                                              "WHERE SecId = 2")));
+        QVERIFY(activar(&otra));
+        QVERIFY(activar(f.form.get()));
+        QVERIFY(hijo<QComboBox>(f.form.get(), "dtcCentrosDeCosto")->findText(
+                    QStringLiteral("Laboratorio")) >= 0);
+        QVERIFY(hijo<QComboBox>(f.form.get(), "dtcSolicitantes")->findText(
+                    QStringLiteral("Eva Presupuestos")) >= 0);
+        QCOMPARE(hijo<QComboBox>(f.form.get(), "dtcSectores")->currentText(),
+                 QStringLiteral("Ventas"));
+        QCOMPARE(hijo<QComboBox>(f.form.get(), "dtcSolicitantes")->currentText(),
+                 QStringLiteral("Ana Solicitante"));
+        QCOMPARE(hijo<QComboBox>(f.form.get(), "dtcCentrosDeCosto")->currentText(),
+                 QStringLiteral("Administración"));
+        QCOMPARE(hijo<QComboBox>(f.form.get(), "dtcUnidades")->currentText(),
+                 QStringLiteral("Caja"));
+        otra.hide();
     }
 
     // Editar compares the logins without regard to letter case; Cancelar of

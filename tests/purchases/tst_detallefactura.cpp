@@ -12,7 +12,7 @@
 #include "core/Estado.h"
 #include "forms/ListaDatos.h"
 #include "purchases/frmDetalleFactura.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 
 #include <QApplication>
 #include <QDateEdit>

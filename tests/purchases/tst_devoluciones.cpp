@@ -5,6 +5,7 @@
 // nothing; the annulment gives quantities and the creditor amount back once;
 // the form takes over the purchase the user chose among those sharing a number.
 #include "support/DocumentDriver.h"
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -17,10 +18,10 @@
 #include "data/Conexiones.h"
 #include "forms/ListaDatos.h"
 #include "forms/ListaDocumentos.h"
-#include "purchases/DivisionDocumentos.h"
-#include "purchases/GuardadoDevolucion.h"
+#include "documents/DivisionDocumentos.h"
+#include "documents/GuardadoDevolucion.h"
 #include "purchases/ListaFacturasDevoluciones.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -41,13 +42,6 @@ constexpr int norte = 10; // suppliers
 constexpr int oeste = 12;
 constexpr int central = 1; // warehouses
 constexpr int sucursal = 2;
-// A product of the return, with its lot in the purchase's warehouse.
-struct Articulo {
-    int proId = 0;
-    int lote = 0;
-    QString descripcion;
-};
-
 // The tables a return changes, for the statement-failure runs.
 const QStringList tablasDevolucion{
     u"facturas_devoluciones"_s, u"facturas_devoluciones_productos"_s,
@@ -62,23 +56,11 @@ class TestDevoluciones : public QObject {
     RecordingMessageSink sink;
     DescriptorDevolucion m_d = devolucionCompra();
 
-    // A product with a lot of 10 in the warehouse and the warehouse's total.
+    // A product of the return, priced 5, with a lot of 10 in the purchase's
+    // warehouse and the warehouse's total.
     Articulo articulo(const QString &descripcion, int depId, double iva = 0, double costo = 2)
     {
-        Articulo a;
-        a.descripcion = descripcion;
-        if (!ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, ProUnidadMedida, "
-                      u"ProMoneda, ProCosto, ProPrecio, ProDesactivado) "
-                      u"VALUES (?, ?, ?, 'u', '$', ?, 5, 0)"_s,
-                      {descripcion.left(12), descripcion, iva, costo}))
-            return a;
-        a.proId = db().lastInsertId().toInt();
-        a.lote = nuevoLote(a.proId, depId, 10);
-        if (!ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                      u"VALUES (?, ?, 10)"_s,
-                      {depId, a.proId}))
-            a.proId = 0;
-        return a;
+        return nuevoArticulo({descripcion, iva, costo, u"u"_s, 5}, depId, 10);
     }
 
     QList<Articulo> articulos(int cuantos, int depId = central)
@@ -123,15 +105,8 @@ class TestDevoluciones : public QObject {
         d.numeroReferido = u"F-7"_s;
         d.empId = norte;
         d.login = u"pepe"_s;
-        for (const Articulo &a : lineas) {
-            LineaDocumento l;
-            l.proId = a.proId;
-            l.descripcion = a.descripcion;
-            l.importe = 2;
-            l.cantidad = 1;
-            l.lote = a.lote;
-            d.lineas.append(l);
-        }
+        for (const Articulo &a : lineas)
+            d.lineas.append(lineaDocumento(a.proId, a.descripcion, 2, 1, a.lote));
         return d;
     }
 
@@ -540,6 +515,98 @@ private slots:
                  u"1|10; 2|0; 2|0"_s);
         QCOMPARE(filas(u"SELECT FacId, Importe FROM acreedores ORDER BY FacId"_s),
                  u"%1|20; %2|0"_s.arg(facNorte).arg(facOeste));
+    }
+
+    // A return stored as several documents tells every number the form does
+    // not show; one document's number is the one the form shows.
+    void numerosDichos_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::addColumn<QString>("mostrado");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: one document", qPrintable(engine.name))
+                << engine << 15 << QStringList() << u"7"_s;
+            QTest::addRow("%s: two documents", qPrintable(engine.name))
+                << engine << 16
+                << QStringList{u"Se guardaron 2 documentos de hasta 15 líneas, con los "
+                               u"números 7, 8."_s}
+                << u"8"_s;
+            QTest::addRow("%s: three documents", qPrintable(engine.name))
+                << engine << 31
+                << QStringList{u"Se guardaron 3 documentos de hasta 15 líneas, con los "
+                               u"números 7, 8, 9."_s}
+                << u"9"_s;
+        }
+    }
+    void numerosDichos()
+    {
+        QFETCH(int, lineas);
+        QFETCH(QStringList, avisos);
+        QFETCH(QString, mostrado);
+        QVERIFY(compra(u"F-7"_s, norte, central, articulos(lineas)));
+        frmDetalleDevolucion form(devolucionCompra());
+        form.Actualizar();
+        form.nuevoDocumento();
+        form.findChild<QLineEdit *>(u"txtFields_2"_s)->setText(u"F-7"_s);
+        form.CargarVen(u"F-7"_s);
+        QVERIFY(choose(combo(&form, u"dtcTiposDocumento"_s), u"Devolución"_s));
+        form.findChild<QLineEdit *>(u"txtFields_1"_s)->setText(u"7"_s);
+        press(&form, 1);
+        QCOMPARE(sink.texts(), avisos);
+        QCOMPARE(form.findChild<QLineEdit *>(u"txtFields_1"_s)->text(), mostrado);
+    }
+
+    // Enter in the contact box opens the pick list on what was typed, then
+    // goes on to the next input; what the list gives fills the contact's
+    // boxes, a cancelled list empties the contact, and neither (nor moving on
+    // with Tab) counts as the user typing over the contact's data.
+    void contactoConEnter_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("cancelado");
+        QTest::addColumn<QString>("contacto");
+        const TestEngine &sqlite = testEngines().constFirst();
+        QTest::newRow("chosen") << sqlite << false << u"Distribuidora Oeste|12|30-2|Calle 5"_s;
+        QTest::newRow("cancelled") << sqlite << true << u"|0|30-1|"_s;
+    }
+    void contactoConEnter()
+    {
+        QFETCH(bool, cancelado);
+        QFETCH(QString, contacto);
+        frmDetalleDevolucion form(devolucionCompra());
+        QStringList pedidos;
+        form.elegirContacto = [&](const QString &tipo, const QString &texto, QWidget *) {
+            pedidos.append(tipo + u'|' + texto);
+            SeleccionContacto elegido;
+            elegido.cancelado = cancelado;
+            if (!cancelado)
+                elegido = {false, oeste, u"Distribuidora Oeste"_s, u"30-2"_s, u"Calle 5"_s};
+            return elegido;
+        };
+        form.Actualizar();
+        form.nuevoDocumento();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *cliente = form.findChild<QLineEdit *>(u"txtCliente"_s);
+        auto *ruc = form.findChild<QLineEdit *>(u"txtFields_3"_s);
+        ruc->setText(u"30-1"_s);
+        cliente->setFocus();
+        QTest::keyClicks(cliente, u"Dist"_s);
+        QVERIFY(form.datosClienteModificados());
+        QTest::keyClick(cliente, Qt::Key_Return);
+        QCOMPARE(pedidos, QStringList{u"Proveedores|Dist"_s});
+        QCOMPARE(QStringList({cliente->text(), cliente->property("Tag").toString(), ruc->text(),
+                              form.findChild<QLineEdit *>(u"txtFields_4"_s)->text()})
+                     .join(u'|'),
+                 contacto);
+        QVERIFY(!form.datosClienteModificados());
+        QCOMPARE(QApplication::focusWidget(), ruc);
+        // Passing through the tax-id box with Tab types nothing over the contact.
+        QTest::keyClick(ruc, Qt::Key_Tab);
+        QVERIFY(!form.datosClienteModificados());
     }
 
     // The contact's data typed over the taken supplier are asked about and

@@ -4,6 +4,7 @@
 // statement leaving the database as it was, two workstations saving
 // purchases of one product at once, and a purchase edited or deleted while a
 // receipt pays it or another workstation edits it.
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -13,10 +14,11 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
-#include "purchases/DivisionDocumentos.h"
+#include "data/MensajesDatos.h"
+#include "documents/DivisionDocumentos.h"
 #include "purchases/EliminacionCompra.h"
 #include "purchases/GuardadoCompra.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 #include "receipts/ServicioRecibos.h"
 
 #include <QRegularExpression>
@@ -37,36 +39,6 @@ DatabaseConnection &db()
 constexpr int norte = 10; // suppliers
 constexpr int oeste = 12;
 constexpr int central = 1; // warehouse
-
-struct Productos {
-    int tornillo = 0; // VAT 10, unit "u"
-    int clavo = 0;    // VAT 0, unit "kg"
-    int exento = 0;   // VAT -10, unit "u"
-    int loteTornillo = 0;
-    int loteClavo = 0;
-    int loteExento = 0;
-};
-
-int producto(const QString &descripcion, double iva, const QString &unidad)
-{
-    if (!ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, ProUnidadMedida, "
-                  u"ProMoneda, ProCosto, ProDesactivado) VALUES (?, ?, ?, ?, '$', 1, 0)"_s,
-                  {descripcion.left(3), descripcion, iva, unidad}))
-        return 0;
-    return db().lastInsertId().toInt();
-}
-
-LineaDocumento linea(int proId, const QString &descripcion, double costo, double cantidad,
-                     int lote)
-{
-    LineaDocumento l;
-    l.proId = proId;
-    l.descripcion = descripcion;
-    l.importe = costo;
-    l.cantidad = cantidad;
-    l.lote = lote;
-    return l;
-}
 
 Compra compra(const QString &tipo, int empId, const QList<LineaDocumento> &lineas)
 {
@@ -116,7 +88,7 @@ QString estadoCompra(int facId)
               {facId}));
 }
 
-QString cantidades(const Productos &p)
+QString cantidades(const TresProductos &p)
 {
     return filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?, ?) ORDER BY LotId"_s,
                  {p.loteTornillo, p.loteClavo, p.loteExento})
@@ -130,19 +102,19 @@ class TestGuardadoCompra : public QObject {
     Q_OBJECT
 
     RecordingMessageSink sink;
-    Productos p;
+    TresProductos p;
 
     QList<LineaDocumento> dosLineas() const
     {
-        return {linea(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
-                linea(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
+        return {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
+                lineaDocumento(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
     }
 
     // A credit purchase of 5 Tornillo at 10 from Norte, stored through the save.
     int compraGuardada()
     {
         Compra c = compra(u"Crédito"_s, norte,
-                          {linea(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo)});
+                          {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo)});
         return GuardadoCompra(db()).guardar(c) ? c.facId : 0;
     }
 
@@ -211,12 +183,8 @@ private slots:
                                  u"EmpDesactivado) VALUES (?, ?, 2, 0)"_s;
         QVERIFY(ejecutar(contacto, {norte, u"Droguería Norte"_s}));
         QVERIFY(ejecutar(contacto, {oeste, u"Distribuidora Oeste"_s}));
-        p.tornillo = producto(u"Tornillo"_s, 10, u"u"_s);
-        p.clavo = producto(u"Clavo"_s, 0, u"kg"_s);
-        p.exento = producto(u"Exento"_s, -10, u"u"_s);
-        p.loteTornillo = nuevoLote(p.tornillo, central, 0);
-        p.loteClavo = nuevoLote(p.clavo, central, 0);
-        p.loteExento = nuevoLote(p.exento, central, 0);
+        // Empty lots: the purchases bring the stock.
+        p = tresProductos(central, 0);
         QVERIFY(p.loteTornillo && p.loteClavo && p.loteExento);
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
@@ -321,9 +289,9 @@ private slots:
         if (lineas == u"two")
             l = dosLineas();
         else if (lineas == u"negative VAT")
-            l = {linea(p.exento, u"Exento"_s, 10, 2, p.loteExento)};
+            l = {lineaDocumento(p.exento, u"Exento"_s, 10, 2, p.loteExento)};
         else if (lineas == u"half")
-            l = {linea(p.tornillo, u"Tornillo"_s, 10, 0.5, p.loteTornillo)};
+            l = {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 0.5, p.loteTornillo)};
         Compra c = compra(tipo, norte, l);
         QVERIFY(GuardadoCompra(db()).guardar(c));
         QVERIFY(c.facId > 0);
@@ -480,6 +448,70 @@ private slots:
         }
     }
 
+    // A purchase whose numbers the database could not hold is refused in the
+    // words of a number out of range and stores nothing: a quantity, a line's
+    // total, the document's total, a line's amount with its VAT, a lot that
+    // would take in more than that. A lot filled exactly to the bound is stored.
+    void cifrasFueraDeRango_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<double>("enLote");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<QStringList>("productos");
+        QTest::addColumn<QString>("mensaje");
+        const QString fuera = textoFueraDeRango();
+        const QStringList clavo{u"clavo"_s};
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso, double enLote, double costo, double cantidad,
+                                  const QStringList &productos, const QString &mensaje) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), caso)
+                    << engine << enLote << costo << cantidad << productos << mensaje;
+            };
+            fila("a quantity beyond", 0, 1, 1e12, clavo, u"Atención: "_s + fuera);
+            fila("a line's total beyond", 0, 1e7, 1e6, clavo, u"Atención: "_s + fuera);
+            fila("the document's total beyond", 0, 1, 6e11, {u"clavo"_s, u"exento"_s},
+                 u"Atención: "_s + fuera);
+            fila("a line's amount with its VAT beyond", 0, 1, 9.5e11, {u"tornillo"_s},
+                 u"Atención: "_s + fuera);
+            fila("a lot that would take in more", 6e11, 1, 5e11, clavo,
+                 u"Verifique: "_s + fuera + u"\nProducto: Clavo - Lote: "_s);
+            fila("a lot filled to the bound", 5e11, 1, 499'999'999'999.0, clavo, QString());
+        }
+    }
+    void cifrasFueraDeRango()
+    {
+        QFETCH(double, enLote);
+        QFETCH(double, costo);
+        QFETCH(double, cantidad);
+        QFETCH(QStringList, productos);
+        QFETCH(QString, mensaje);
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = ? WHERE LotId = ?"_s,
+                         {enLote, p.loteClavo}));
+        QList<LineaDocumento> lineas;
+        if (productos.contains(u"tornillo"_s))
+            lineas.append(lineaDocumento(p.tornillo, u"Tornillo"_s, costo, cantidad, p.loteTornillo));
+        if (productos.contains(u"clavo"_s))
+            lineas.append(lineaDocumento(p.clavo, u"Clavo"_s, costo, cantidad, p.loteClavo));
+        if (productos.contains(u"exento"_s))
+            lineas.append(lineaDocumento(p.exento, u"Exento"_s, costo, cantidad, p.loteExento));
+        const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
+        Compra c = compra(u"Crédito"_s, norte, lineas);
+        const bool guardada = GuardadoCompra(db()).guardar(c);
+        QCOMPARE(guardada, mensaje.isEmpty());
+        if (guardada) {
+            QCOMPARE(sink.messages.size(), 0);
+            QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {p.loteClavo})
+                         .toDouble(),
+                     999'999'999'999.0);
+            return;
+        }
+        QCOMPARE(sink.messages.size(), 1);
+        const QString visto = sink.messages.first().title + u": "_s + sink.messages.first().text;
+        QVERIFY2(visto.startsWith(mensaje), qPrintable(visto));
+        QVERIFY(snapshot(db(), schemaTables(db())) == antes);
+    }
+
     // The service on an outgoing line: a lot short of the quantity refuses
     // the line, and the document stored before it in the same save goes too.
     void lineaRechazada_data() { addEngineRows(); }
@@ -615,7 +647,7 @@ private slots:
             for (int i = 0; i < porPuesto; ++i) {
                 puesto.together();
                 Compra c = compra(u"Crédito"_s, norte,
-                                  {linea(proId, u"Tornillo"_s, 10, 1.5, lotId)});
+                                  {lineaDocumento(proId, u"Tornillo"_s, 10, 1.5, lotId)});
                 if (!GuardadoCompra(connection).guardar(c) || c.facId <= 0)
                     ++fallidas;
             }
@@ -667,8 +699,9 @@ private slots:
                 } else if (eliminar) {
                     eliminarCompra(puesto.connection, facId);
                 } else {
-                    Compra c = compra(u"Crédito"_s, norte,
-                                      {linea(p.tornillo, u"Tornillo"_s, 10, 6, p.loteTornillo)});
+                    Compra c = compra(
+                        u"Crédito"_s, norte,
+                        {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 6, p.loteTornillo)});
                     c.facId = facId;
                     c.lineas[0].movido = true;
                     GuardadoCompra(puesto.connection).guardar(c);
@@ -729,7 +762,7 @@ private slots:
             for (const int facId : std::as_const(compras)) {
                 puesto.together();
                 Compra c = compra(u"Crédito"_s, norte,
-                                  {linea(p.tornillo, u"Tornillo"_s, 10, 6 + puesto.index,
+                                  {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 6 + puesto.index,
                                          p.loteTornillo)});
                 c.facId = facId;
                 c.lineas[0].movido = true;

@@ -12,12 +12,13 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "quotes/AlmacenPresupuestos.h"
 #include "quotes/frmAgregarProductoPresupuesto.h"
 #include "quotes/frmDetallePresupuesto.h"
 #include "quotes/frmPresupuestos.h"
 
-#include "catalogue/picklists/SeleccionProductos.h"
+#include "documents/picklists/SeleccionProductos.h"
 #include "core/FormRegistry.h"
 
 #include <QApplication>
@@ -593,8 +594,8 @@ private slots:
     void imprimir_data() { addEngineRows(); }
 
     // Imprimir prints the document the last save wrote for the number the
-    // form shows; a number changed since then names no document: Imprimir
-    // says so and prints nothing.
+    // form shows and says so; a number changed since then names no
+    // document: Imprimir says so and prints nothing.
     void imprimir()
     {
         const int preId = guardado();
@@ -607,9 +608,10 @@ private slots:
                                                       u"cp {archivo} "_s + impreso});
         press(&form, 2); // Guardar writes 7.docx
         press(&form, 5); // Imprimir
-        QCOMPARE(sink.texts(), QStringList());
+        QCOMPARE(sink.texts(), QStringList{u"El presupuesto 7 se envió a la impresora."_s});
         QVERIFY(QFile::exists(impreso));
         QVERIFY(QFile::remove(impreso));
+        sink.messages.clear();
 
         press(&form, 1); // Editar
         type(field(&form, 1), u"no-guardado"_s);
@@ -728,6 +730,11 @@ private slots:
         QTest::newRow("decimal comma") << u"1,5"_s << numerico + coma;
         QTest::newRow("decimal point") << u"1.5"_s << QString();
         QTest::newRow("whole") << u"3"_s << QString();
+        QTest::newRow("infinity") << u"inf"_s << numerico;
+        QTest::newRow("not a number") << u"nan"_s << numerico;
+        QTest::newRow("the largest stored") << u"999999999999"_s << QString();
+        QTest::newRow("beyond what is stored") << u"1e12"_s << u"\n"_s + textoFueraDeRango();
+        QTest::newRow("too large for any number") << u"1e400"_s << u"\n"_s + textoFueraDeRango();
     }
 
     // The quantity dialog's refusals, each after a line break, in one box.

@@ -15,9 +15,11 @@
 #include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -1029,6 +1031,66 @@ private slots:
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), caption);
         viewer->close();
+    }
+
+    // The page counter follows the preview's own commands.
+    void viewerPageCounter_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("page"); // 0 and below count back from the last page
+        QTest::newRow("opened") << QStringList() << 1;
+        QTest::newRow("next") << QStringList{"paginaSiguiente"} << 2;
+        QTest::newRow("next twice") << QStringList{"paginaSiguiente", "paginaSiguiente"} << 3;
+        QTest::newRow("last") << QStringList{"ultimaPagina"} << 0;
+        QTest::newRow("last, then previous") << QStringList{"ultimaPagina", "paginaAnterior"}
+                                             << -1;
+        QTest::newRow("next, then first") << QStringList{"paginaSiguiente", "primeraPagina"} << 1;
+    }
+    void viewerPageCounter()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(int, page);
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(200))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        auto *counter = viewer->findChild<QLabel *>(QStringLiteral("lblPagina"));
+        QTRY_VERIFY(!counter->text().isEmpty());
+        const int pages = counter->text().section(QStringLiteral(" / "), 1).toInt();
+        QVERIFY(pages > 3);
+        for (const QString &command : commands)
+            viewer->findChild<QAction *>(command)->trigger();
+        const int expected = page > 0 ? page : pages + page;
+        QCOMPARE(counter->text(), QStringLiteral("%1 / %2").arg(expected).arg(pages));
+        viewer->close();
+    }
+
+    // "Guardar como PDF" proposes the report's title, as the user reads it,
+    // made a plain file name.
+    void viewerProposesTheTitle_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("Spanish") << 1 << "Sectores" << "Sectores.pdf";
+        QTest::newRow("English") << 2 << "Sectores" << "Sectors.pdf";
+        QTest::newRow("separators and reserved characters")
+            << 1 << "Compras/Ventas: \"2025\"?" << "Compras-Ventas- -2025--.pdf";
+        QTest::newRow("no title: the layout's name") << 1 << "" << "dtrPruebaLista.pdf";
+    }
+    void viewerProposesTheTitle()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, caption);
+        QFETCH(QString, proposed);
+        estado().IdiomaActual = idioma;
+        ReportLayout layout = listLayout();
+        layout.caption = caption;
+        QVERIFY(ReportViewer::open(layout, ReportData(sectors(3))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->proposedPdfName(), proposed);
+        viewer->close();
+        estado().IdiomaActual = 1;
     }
 
     // A preview taller than the screen would put its title bar out of reach.

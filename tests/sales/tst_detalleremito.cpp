@@ -4,6 +4,7 @@
 // each line's lot asked, a stored note opened (to edit, or only to look at
 // when annulled), and the customer pick.
 #include "support/DocumentDriver.h"
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -89,13 +90,7 @@ class TestDetalleRemito : public QObject {
         r.login = login;
         r.ficha = u"SN-1\r\nSN-2"_s;
         r.observaciones = u"Frágil"_s;
-        LineaDocumento l;
-        l.proId = m_yerba;
-        l.descripcion = u"Yerba"_s;
-        l.importe = 5;
-        l.cantidad = 3;
-        l.lote = m_loteYerba;
-        r.lineas = {l};
+        r.lineas = {lineaDocumento(m_yerba, u"Yerba"_s, 5, 3, m_loteYerba)};
         return GuardadoRemito(*ConexionPrincipal()).guardar(r) ? r.remId : 0;
     }
 

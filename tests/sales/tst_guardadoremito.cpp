@@ -3,6 +3,7 @@
 // and, through the automatic incoming entry, into another lot), refusals that
 // store nothing, a failure at each statement leaving the database as it was,
 // the annulment giving back once, and two workstations taking out of one lot.
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -35,28 +36,6 @@ constexpr int norte = 2;
 constexpr int cliente = 20;
 constexpr int sector = 3;
 
-int producto(const QString &descripcion, double costo, double iva)
-{
-    if (!ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, ProUnidadMedida, "
-                  u"ProMoneda, ProCosto, ProDesactivado) VALUES (?, ?, ?, 'u', '$', ?, 0)"_s,
-                  {descripcion.left(3), descripcion, iva, costo}))
-        return 0;
-    return db().lastInsertId().toInt();
-}
-
-LineaDocumento linea(int proId, const QString &descripcion, double precio, double cantidad,
-                     int lote, int otroLote = 0)
-{
-    LineaDocumento l;
-    l.proId = proId;
-    l.descripcion = descripcion;
-    l.importe = precio;
-    l.cantidad = cantidad;
-    l.lote = lote;
-    l.otroLote = otroLote;
-    return l;
-}
-
 } // namespace
 
 class TestGuardadoRemito : public QObject {
@@ -86,8 +65,8 @@ class TestGuardadoRemito : public QObject {
 
     QList<LineaDocumento> dosLineas(int otroLote = 0) const
     {
-        return {linea(tornillo, u"Tornillo"_s, 10, 3, loteTornillo, otroLote),
-                linea(clavo, u"Clavo"_s, 2, 2, loteClavo)};
+        return {lineaDocumento(tornillo, u"Tornillo"_s, 10, 3, loteTornillo, otroLote),
+                lineaDocumento(clavo, u"Clavo"_s, 2, 2, loteClavo)};
     }
 
     QString ids(QString texto) const
@@ -158,16 +137,14 @@ private slots:
         QVERIFY(ejecutar(u"INSERT INTO sectores (SecId, SecDescripcion, SecDesactivado) "
                          u"VALUES (?, 'Guardia', 0)"_s,
                          {sector}));
-        tornillo = producto(u"Tornillo"_s, 4, 10);
-        clavo = producto(u"Clavo"_s, 1, 21);
-        loteTornillo = nuevoLote(tornillo, central, 10);
-        loteClavo = nuevoLote(clavo, central, 10);
+        const Articulo conTornillo = nuevoArticulo({u"Tornillo"_s, 10, 4}, central, 10);
+        const Articulo conClavo = nuevoArticulo({u"Clavo"_s, 21, 1}, central, 10);
+        tornillo = conTornillo.proId;
+        clavo = conClavo.proId;
+        loteTornillo = conTornillo.lote;
+        loteClavo = conClavo.lote;
         loteNorte = nuevoLote(tornillo, norte, 0, u"A12"_s);
         QVERIFY(loteTornillo && loteClavo && loteNorte);
-        const QString total = u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                              u"VALUES (?, ?, 10)"_s;
-        QVERIFY(ejecutar(total, {central, tornillo}));
-        QVERIFY(ejecutar(total, {central, clavo}));
         sink.messages.clear();
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
@@ -270,14 +247,14 @@ private slots:
     void editar_data() { addEngineRows(); }
     void editar()
     {
-        Remito r = remito(norte, {linea(tornillo, u"Tornillo"_s, 10, 3, loteTornillo)});
+        Remito r = remito(norte, {lineaDocumento(tornillo, u"Tornillo"_s, 10, 3, loteTornillo)});
         r.observaciones = u"Primera"_s;
         r.numFicha = u"F-1"_s;
         r.ficha = u"SN-1"_s;
         QVERIFY(GuardadoRemito(db()).guardar(r));
         const int remId = r.remId;
-        Remito e = remito(0, {linea(tornillo, u"Tornillo"_s, 10, 3, 0),
-                              linea(clavo, u"Clavo"_s, 2, 2, loteClavo, 0)});
+        Remito e = remito(0, {lineaDocumento(tornillo, u"Tornillo"_s, 10, 3, 0),
+                              lineaDocumento(clavo, u"Clavo"_s, 2, 2, loteClavo, 0)});
         e.remId = remId;
         e.lineas[0].movido = true; // as the form loads a stored line
         e.numero = u"R-2"_s;
@@ -338,7 +315,7 @@ private slots:
             else
                 QVERIFY(ejecutar(u"DELETE FROM remitos WHERE RemId = ?"_s, {remId}));
             r.remId = remId;
-            r.lineas.append(linea(tornillo, u"Tornillo"_s, 1, 1, loteTornillo));
+            r.lineas.append(lineaDocumento(tornillo, u"Tornillo"_s, 1, 1, loteTornillo));
             r.lineas.removeFirst();
             r.lineas.removeFirst();
         }
@@ -368,7 +345,7 @@ private slots:
         QFETCH(bool, edicion);
         int remId = 0;
         if (edicion) {
-            Remito r = remito(norte, {linea(clavo, u"Clavo"_s, 2, 2, loteClavo)});
+            Remito r = remito(norte, {lineaDocumento(clavo, u"Clavo"_s, 2, 2, loteClavo)});
             QVERIFY(GuardadoRemito(db()).guardar(r));
             remId = r.remId;
         }
@@ -449,7 +426,7 @@ private slots:
             DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
                 puesto.together();
-                Remito r = remito(0, {linea(proId, u"Tornillo"_s, 10, 1, lotId)});
+                Remito r = remito(0, {lineaDocumento(proId, u"Tornillo"_s, 10, 1, lotId)});
                 if (GuardadoRemito(connection).guardar(r) && r.remId > 0)
                     ++guardadas;
             }

@@ -6,6 +6,7 @@
 // annulment of a sale giving its open amount back once, a receipt against a
 // sale annulled meanwhile, and four workstations selling, buying and
 // annulling on shared lots without a deadlock.
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -16,7 +17,7 @@
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
-#include "purchases/GuardadoDevolucion.h"
+#include "documents/GuardadoDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/GuardadoVenta.h"
 #include "purchases/GuardadoCompra.h"
@@ -40,36 +41,6 @@ DatabaseConnection &db()
 constexpr int cliente = 20; // customers
 constexpr int otroCliente = 21;
 constexpr int central = 1; // warehouse
-
-struct Productos {
-    int tornillo = 0; // VAT 10, unit "u"
-    int clavo = 0;    // VAT 0, unit "kg"
-    int exento = 0;   // VAT -10, unit "u"
-    int loteTornillo = 0;
-    int loteClavo = 0;
-    int loteExento = 0;
-};
-
-int producto(const QString &descripcion, double iva, const QString &unidad)
-{
-    if (!ejecutar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, ProUnidadMedida, "
-                  u"ProMoneda, ProCosto, ProDesactivado) VALUES (?, ?, ?, ?, '$', 1, 0)"_s,
-                  {descripcion.left(3), descripcion, iva, unidad}))
-        return 0;
-    return db().lastInsertId().toInt();
-}
-
-LineaDocumento linea(int proId, const QString &descripcion, double precio, double cantidad,
-                     int lote)
-{
-    LineaDocumento l;
-    l.proId = proId;
-    l.descripcion = descripcion;
-    l.importe = precio;
-    l.cantidad = cantidad;
-    l.lote = lote;
-    return l;
-}
 
 Venta venta(const QString &tipo, const QList<LineaDocumento> &lineas)
 {
@@ -125,7 +96,7 @@ QString deudor(int venId)
     return importe.isValid() ? QString::number(importe.toDouble(), 'f', 2) : u"none"_s;
 }
 
-QString cantidades(const Productos &p)
+QString cantidades(const TresProductos &p)
 {
     return filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?, ?) ORDER BY LotId"_s,
                  {p.loteTornillo, p.loteClavo, p.loteExento})
@@ -141,7 +112,7 @@ class TestGuardadoVenta : public QObject {
     Q_OBJECT
 
     RecordingMessageSink sink;
-    Productos p;
+    TresProductos p;
 
     QString ids(QString texto) const
     {
@@ -156,14 +127,14 @@ class TestGuardadoVenta : public QObject {
     // A credit sale of one Clavo at 55 (VAT 0): 55 owed.
     int ventaDe55()
     {
-        Venta v = venta(u"Crédito"_s, {linea(p.clavo, u"Clavo"_s, 55, 1, p.loteClavo)});
+        Venta v = venta(u"Crédito"_s, {lineaDocumento(p.clavo, u"Clavo"_s, 55, 1, p.loteClavo)});
         return GuardadoVenta(db()).guardar(v) ? v.documentos.first().venId : 0;
     }
 
     QList<LineaDocumento> dosLineas() const
     {
-        return {linea(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
-                linea(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
+        return {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 5, p.loteTornillo),
+                lineaDocumento(p.clavo, u"Clavo"_s, 3, 2, p.loteClavo)};
     }
 
     // Lines of products of their own (VAT 0, 20 in their lot and warehouse),
@@ -172,15 +143,10 @@ class TestGuardadoVenta : public QObject {
     {
         QList<LineaDocumento> lineas;
         for (int i = 0; i < cuantas; ++i) {
-            const QString nombre = u"Otro %1"_s.arg(i);
-            const int proId = producto(nombre, 0, u"u"_s);
-            const int lotId = nuevoLote(proId, central, 20);
-            if (!proId || !lotId
-                || !ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                             u"VALUES (?, ?, 20)"_s,
-                             {central, proId}))
+            const Articulo otro = nuevoArticulo({u"Otro %1"_s.arg(i)}, central, 20);
+            if (!otro.proId)
                 return {};
-            lineas.append(linea(proId, nombre, 1, 1, lotId));
+            lineas.append(lineaDocumento(otro.proId, otro.descripcion, 1, 1, otro.lote));
         }
         return lineas;
     }
@@ -221,17 +187,9 @@ private slots:
                                  u"EmpDesactivado) VALUES (?, ?, 1, 0)"_s;
         QVERIFY(ejecutar(contacto, {cliente, u"Farmacia Sur"_s}));
         QVERIFY(ejecutar(contacto, {otroCliente, u"Clínica Este"_s}));
-        p.tornillo = producto(u"Tornillo"_s, 10, u"u"_s);
-        p.clavo = producto(u"Clavo"_s, 0, u"kg"_s);
-        p.exento = producto(u"Exento"_s, -10, u"u"_s);
-        p.loteTornillo = nuevoLote(p.tornillo, central, 20);
-        p.loteClavo = nuevoLote(p.clavo, central, 20);
-        p.loteExento = nuevoLote(p.exento, central, 20);
+        // 20 of each in its lot and in the warehouse.
+        p = tresProductos(central, 20);
         QVERIFY(p.loteTornillo && p.loteClavo && p.loteExento);
-        for (const int proId : {p.tornillo, p.clavo, p.exento})
-            QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                             u"VALUES (?, ?, 20)"_s,
-                             {central, proId}));
         sink.messages.clear();
         QTest::failOnWarning(QRegularExpression(u"^Unexpected message box"_s));
     }
@@ -284,9 +242,10 @@ private slots:
         QFETCH(QString, esperado);
         QFETCH(QString, stock);
         estado().ModuloCuentaCorriente = modulo;
-        Venta v = venta(tipo, lineas == u"two"
-                                  ? dosLineas()
-                                  : QList{linea(p.exento, u"Exento"_s, 10, 2, p.loteExento)});
+        Venta v = venta(tipo,
+                        lineas == u"two"
+                            ? dosLineas()
+                            : QList{lineaDocumento(p.exento, u"Exento"_s, 10, 2, p.loteExento)});
         QVERIFY(GuardadoVenta(db()).guardar(v));
         QCOMPARE(v.documentos.size(), 1);
         QCOMPARE(v.documentos.first().numero, u"7"_s);
@@ -308,7 +267,7 @@ private slots:
     {
         QList<LineaDocumento> lineas = otrasLineas(15);
         QCOMPARE(lineas.size(), 15);
-        lineas.append(linea(p.tornillo, u"Tornillo"_s, 10, 1, p.loteTornillo));
+        lineas.append(lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 1, p.loteTornillo));
         Venta v = venta(u"Crédito"_s, lineas);
         v.numero = u"0099"_s;
         QVERIFY(GuardadoVenta(db()).guardar(v));
@@ -463,7 +422,7 @@ private slots:
             DatabaseConnection &connection = puesto.connection;
             for (int i = 0; i < porPuesto; ++i) {
                 puesto.together();
-                Venta v = venta(u"Crédito"_s, {linea(proId, u"Tornillo"_s, 10, 1, lotId)});
+                Venta v = venta(u"Crédito"_s, {lineaDocumento(proId, u"Tornillo"_s, 10, 1, lotId)});
                 if (GuardadoVenta(connection).guardar(v) && v.documentos.size() == 1)
                     ++guardadas;
                 else
@@ -507,8 +466,8 @@ private slots:
         d.numeroReferido = u"7"_s;
         d.empId = cliente;
         d.login = u"pepe"_s;
-        d.lineas = {linea(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
-                    linea(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
+        d.lineas = {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
+                    lineaDocumento(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
         QVERIFY(GuardadoDevolucion(db(), descriptor).guardar(d));
         const int devId = d.devIds.first();
         QCOMPARE(cantidades(p), ids(u"22; 19; 20 / {T}|22; {C}|19; {E}|20"_s));
@@ -566,8 +525,8 @@ private slots:
             d.numeroReferido = u"7"_s;
             d.empId = cliente;
             d.login = u"pepe"_s;
-            d.lineas = {linea(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
-                        linea(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
+            d.lineas = {lineaDocumento(p.tornillo, u"Tornillo"_s, 10, 2, p.loteTornillo),
+                        lineaDocumento(p.clavo, u"Clavo"_s, 3, 1, p.loteClavo)};
             return d;
         };
         PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
@@ -582,6 +541,26 @@ private slots:
         QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
         // An annulment gives lots back; warehouse totals stay as the return left them.
         QCOMPARE(cantidades(p), ids(u"15; 18; 20 / {T}|17; {C}|19; {E}|20"_s));
+    }
+
+    // A failure at any statement of a credit sale's annulment leaves the
+    // database as it was, with one message; the run that goes through gives
+    // the stock back and settles the debtor entry once.
+    void anularCadaSentenciaFalla_data() { addEngineRows(); }
+    void anularCadaSentenciaFalla()
+    {
+        Venta v = venta(u"Crédito"_s, dosLineas());
+        QVERIFY(GuardadoVenta(db()).guardar(v));
+        const int venId = v.documentos.first().venId;
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { AnularDocumento(u"Venta"_s, venId); });
+        QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"0"_s);
+        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
+                       {p.loteTornillo, p.loteClavo}),
+                 u"20; 20"_s);
+        QCOMPARE(filas(u"SELECT CtaConcepto, CtaDebe FROM cuenta_corriente WHERE CtaId = "
+                       u"(SELECT CtaId FROM ventas WHERE VenId = ?)"_s,
+                       {venId}),
+                 u"Anulado|0"_s);
     }
 
     // Annulling a credit sale gives its stock back and settles its debtor
@@ -697,8 +676,8 @@ private slots:
     {
         QFETCH(TestEngine, engine);
         constexpr int rondas = 10;
-        const int primero = producto(u"Primero"_s, 0, u"u"_s);
-        const int segundo = producto(u"Segundo"_s, 0, u"u"_s);
+        const int primero = nuevoProductoDocumento({u"Primero"_s});
+        const int segundo = nuevoProductoDocumento({u"Segundo"_s});
         const int loteSegundo = nuevoLote(segundo, central, 100);
         const int lotePrimero = nuevoLote(primero, central, 100);
         QVERIFY(primero && segundo && loteSegundo && lotePrimero);
@@ -706,8 +685,8 @@ private slots:
             QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
                              u"VALUES (?, ?, 100)"_s,
                              {central, proId}));
-        const LineaDocumento unoPrimero = linea(primero, u"Primero"_s, 2, 1, lotePrimero);
-        const LineaDocumento unoSegundo = linea(segundo, u"Segundo"_s, 2, 1, loteSegundo);
+        const LineaDocumento unoPrimero = lineaDocumento(primero, u"Primero"_s, 2, 1, lotePrimero);
+        const LineaDocumento unoSegundo = lineaDocumento(segundo, u"Segundo"_s, 2, 1, loteSegundo);
         QList<int> aAnular;
         for (int i = 0; i < rondas; ++i) {
             Venta v = venta(u"Crédito"_s, {unoPrimero, unoSegundo});
@@ -735,8 +714,8 @@ private slots:
                     c.empId = otroCliente;
                     c.depId = central;
                     c.login = u"pepe"_s;
-                    c.lineas = {linea(segundo, u"Segundo"_s, 1, 3, loteSegundo),
-                                linea(primero, u"Primero"_s, 1, 3, lotePrimero)};
+                    c.lineas = {lineaDocumento(segundo, u"Segundo"_s, 1, 3, loteSegundo),
+                                lineaDocumento(primero, u"Primero"_s, 1, 3, lotePrimero)};
                     hecho = GuardadoCompra(connection).guardar(c);
                 } else {
                     hecho = AnularDocumento(connection, u"Venta"_s, aAnular.at(i));

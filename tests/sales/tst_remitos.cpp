@@ -3,6 +3,7 @@
 // sector; the owner check with its own words; and the annulment, which
 // gives the stock back once and keeps the note listed as annulled.
 #include "support/DocumentDriver.h"
+#include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -66,13 +67,7 @@ class TestRemitos : public QObject {
         r.preNumero = numero == u"R-1" ? u"P-3"_s : QString();
         r.solicitante = solicitante;
         r.login = login;
-        LineaDocumento l;
-        l.proId = m_tornillo;
-        l.descripcion = u"Tornillo"_s;
-        l.importe = 1;
-        l.cantidad = 2;
-        l.lote = m_lote;
-        r.lineas = {l};
+        r.lineas = {lineaDocumento(m_tornillo, u"Tornillo"_s, 1, 2, m_lote)};
         return GuardadoRemito(*ConexionPrincipal()).guardar(r) ? r.remId : 0;
     }
 

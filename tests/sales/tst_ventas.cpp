@@ -8,6 +8,7 @@
 #include "support/DocumentDriver.h"
 #include "support/PlantillasPrueba.h"
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
@@ -17,7 +18,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/FormRegistry.h"
 #include "forms/ListaDocumentos.h"
-#include "purchases/frmDetalleDevolucion.h"
+#include "documents/frmDetalleDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/ImpresionVenta.h"
 #include "sales/ListaVentas.h"
@@ -284,6 +285,28 @@ private slots:
             u"No se ha encontrado la plantilla"_s));
     }
 
+    // Marking the printed lines: whichever statement the database refuses, no
+    // line is marked and the failure is told once; the run that goes through
+    // marks every line it sent.
+    void marcadoCadaSentenciaFalla_data() { addEngineRows(); }
+    void marcadoCadaSentenciaFalla()
+    {
+        ImpresionDePrueba prueba(false);
+        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
+                            prueba.carpeta.filePath(prueba.plantilla())));
+        const int venId = prueba.documento(3, cliente);
+        QVERIFY(venId);
+        const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
+                                         u"30-77"_s, u"Calle 9"_s, QDate(2024, 3, 5)};
+        ImpresionVenta impresion = prueba.impresion();
+        // What the form does with the outcome of a print: the failure is told.
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            if (const std::optional<QString> fallo = impresion.imprimir(documento))
+                showMessage(*fallo, u"Atención"_s, MessageIcon::Warning);
+        });
+        QCOMPARE(prueba.pendientes(venId), u"0"_s);
+    }
+
     // A template the company changed may lack a bookmark: one the document
     // needs (the header, a printed line's, a total) stops the print before
     // anything is sent or marked, naming it; one it does not need is no
@@ -430,6 +453,70 @@ private slots:
                  u"1"_s);
     }
 
+    // The sales-return form never takes over an annulled sale, typed as a
+    // user types it and left with Tab: of a number an annulled and a live
+    // sale share, the live one is taken without asking; a number only
+    // annulled sales have says so and changes nothing, and Guardar says so
+    // again and stores nothing.
+    void devolucionDeVentaAnulada_data() { addEngineRows(); }
+    void devolucionDeVentaAnulada()
+    {
+        const int tornillo = nuevoProducto(u"Tornillo"_s);
+        const int lote = nuevoLote(tornillo, central, 20);
+        QVERIFY(tornillo && lote);
+        const int anulada = venta(u"7"_s, QDate(2024, 3, 4), cliente, nulo, true);
+        const int viva = venta(u"7"_s, QDate(2024, 3, 5), cliente);
+        const int otraAnulada = venta(u"9"_s, QDate(2024, 3, 6), cliente, nulo, true);
+        for (const int venId : {anulada, viva, otraAnulada})
+            QVERIFY(ejecutar(u"INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, "
+                             u"VenProCantidad, VenProBajaStock, LotId) "
+                             u"VALUES (?, ?, 2.5, ?, 1, ?)"_s,
+                             {venId, tornillo, venId == viva ? 4 : 3, lote}));
+        auto *form = FormRegistry::instance().form<frmDetalleDevolucion>(
+            u"frmDetalleVentaDevolucion"_s);
+        QVERIFY(form);
+        int preguntas = 0;
+        form->elegirReferido = [&](QWidget *, const QString &, const QStringList &) {
+            ++preguntas;
+            return std::optional<int>(0);
+        };
+        form->agregando = true;
+        form->CargarDev(0);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        auto *numero = form->findChild<QLineEdit *>(u"txtFields_2"_s);
+        const auto teclear = [&](const QString &texto) {
+            numero->setFocus();
+            numero->selectAll();
+            QTest::keyClicks(numero, texto);
+            QTest::keyClick(numero, Qt::Key_Tab);
+        };
+
+        teclear(u"7"_s);
+        QCOMPARE(preguntas, 0);
+        QCOMPARE(form->idReferido(), viva);
+        QCOMPARE(lines(form, u"lvDevPro"_s),
+                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|Si|%1"_s.arg(lote)});
+        QCOMPARE(sink.texts(), QStringList());
+
+        teclear(u"9"_s);
+        const QString rechazo = u"La venta 9 está anulada: no admite devoluciones."_s;
+        QCOMPARE(sink.texts(), QStringList{rechazo});
+        QCOMPARE(sink.messages.first().title, u"Atención"_s);
+        QCOMPARE(form->idReferido(), viva);
+        QCOMPARE(lines(form, u"lvDevPro"_s).size(), 1);
+
+        sink.messages.clear();
+        QVERIFY(choose(combo(form, u"dtcTiposDocumento"_s), u"Devolución"_s));
+        form->findChild<QLineEdit *>(u"txtFields_1"_s)->setText(u"3"_s);
+        press(form, 1);
+        QCOMPARE(sink.texts(), QStringList{rechazo});
+        QVERIFY(form->agregando);
+        QCOMPARE(texto(u"SELECT COUNT(*) FROM ventas_devoluciones"_s), u"0"_s);
+        QCOMPARE(texto(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lote}), u"20"_s);
+    }
+
     void cleanup()
     {
         for (const QString &nombre : {u"frmDetalleVenta"_s, u"frmDetalleVentaDevolucion"_s}) {
@@ -558,7 +645,7 @@ private slots:
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_3"_s)->text(), u"30-77"_s);
         QCOMPARE(lines(form, u"lvVenPro"_s),
                  QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
-        QVERIFY(!form->datosClienteModificados);
+        QVERIFY(!form->datosClienteModificados());
 
         // A number that names no live note changes nothing.
         form->CargarRem(u"R-9"_s);

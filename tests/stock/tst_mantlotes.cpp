@@ -5,14 +5,16 @@
 #include "EntornoStock.h"
 
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEnvironment.h"
 
+#include "forms/CheckableDateEdit.h"
 #include "forms/Controles.h"
 #include "core/Estado.h"
+#include "stock/BajaLote.h"
 #include "stock/frmMantLotes.h"
 
 #include <QAbstractButton>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,7 +139,8 @@ void escribir(QLineEdit *box, const QString &text)
 // A case's steps, as a user takes them: a button's caption presses it;
 // "producto:", "lote:", "deposito:", "cat:" choose a row ("lote:#1" by its
 // place in the list); "numero:" and
-// "ubicacion:" type; "ingreso:" sets the entry date; "buscar:" answers
+// "ubicacion:" type; "ingreso:" and "vencimiento:" set a date (nothing after
+// the colon clears its box); "buscar:" answers
 // Buscar's box ("buscar!" cancels it); "teclas:" types in the product grid,
 // "\b" being Backspace; "Sin filtro" clicks that button.
 void hacer(frmMantLotes &form, const QStringList &pasos)
@@ -162,8 +165,11 @@ void hacer(frmMantLotes &form, const QStringList &pasos)
         else if (paso.startsWith(u"ubicacion:"))
             escribir(control<QComboBox>(&form, u"dtcUbicaciones"_s)->lineEdit(), valor);
         else if (paso.startsWith(u"ingreso:"))
-            control<QDateEdit>(&form, u"dtpFechaIngreso"_s)
-                ->setDate(QDate::fromString(valor, Qt::ISODate));
+            control<CheckableDateEdit>(&form, u"dtpFechaIngreso"_s)
+                ->setFecha(QDate::fromString(valor, Qt::ISODate));
+        else if (paso.startsWith(u"vencimiento:"))
+            control<CheckableDateEdit>(&form, u"dtpFechaVencimiento"_s)
+                ->setFecha(QDate::fromString(valor, Qt::ISODate));
         else if (paso.startsWith(u"buscar")) {
             const std::optional<QString> respuesta
                 = paso == u"buscar!" ? std::nullopt : std::optional<QString>(valor);
@@ -398,8 +404,8 @@ private slots:
         QCOMPARE(control<QLabel>(form.get(), u"lblLista"_s)->text(), lista);
         QCOMPARE(filas(form.get(), u"dtgLista"_s, u"Número"_s), lotes);
         const auto fecha = [&](const char *picker) {
-            return control<QDateEdit>(form.get(), QString::fromLatin1(picker))
-                ->date()
+            return control<CheckableDateEdit>(form.get(), QString::fromLatin1(picker))
+                ->fecha()
                 .toString(Qt::ISODate);
         };
         // The code is that of the lot shown, none without one.
@@ -419,7 +425,7 @@ private slots:
         const auto *grid = control<QTableView>(form.get(), u"dtgLista"_s);
         const bool oculto = grid->isColumnHidden(columna(grid, u"Fecha Venc"_s));
         QCOMPARE(control<QLabel>(form.get(), u"lblLabels_3"_s)->isHidden(), oculto);
-        QCOMPARE(control<QDateEdit>(form.get(), u"dtpFechaVencimiento"_s)->isHidden(), oculto);
+        QCOMPARE(control<CheckableDateEdit>(form.get(), u"dtpFechaVencimiento"_s)->isHidden(), oculto);
         QCOMPARE(oculto ? u"hidden"_s : u"shown"_s, vencimiento);
     }
 
@@ -535,6 +541,54 @@ private slots:
         QCOMPARE(control<QLineEdit>(form.get(), u"txtFields_1"_s)->text(), u"2"_s);
     }
 
+    // A lot may have no entry or expiry date: its box shows cleared, Guardar
+    // keeps it without one, and a date given or cleared here is stored so.
+    // The preparation takes A-2's expiry away.
+    void fechaOpcional_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("sinVencimiento");
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("lote");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, bool sinVencimiento, QStringList pasos,
+                                 const char *mostrado, const char *lote) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << sinVencimiento << pasos << QString::fromLatin1(mostrado)
+                    << QString::fromUtf8(lote);
+            };
+            row("a lot without expiry keeps none", true, {u"lote:A-2"_s, u"Editar"_s},
+                "2024-02-01|", "Agua|A-2|0|2024-02-01||Depósito O'Brien|2");
+            row("an expiry given to a lot without one", true,
+                {u"lote:A-2"_s, u"Editar"_s, u"vencimiento:2026-07-01"_s},
+                "2024-02-01|2026-07-01", "Agua|A-2|0|2024-02-01|2026-07-01|Depósito O'Brien|2");
+            row("the entry date cleared", false, {u"lote:A-2"_s, u"Editar"_s, u"ingreso:"_s},
+                "|2026-06-01", "Agua|A-2|0||2026-06-01|Depósito O'Brien|2");
+            row("the lot shown next has its dates again", true,
+                {u"lote:A-2"_s, u"lote:A-1"_s, u"Editar"_s}, "2024-01-10|2026-03-01",
+                "Agua|A-1|5|2024-01-10|2026-03-01|Estante 1|1");
+        }
+    }
+    void fechaOpcional()
+    {
+        QFETCH(bool, sinVencimiento);
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, lote);
+        if (sinVencimiento)
+            QVERIFY(ejecutar(u"UPDATE lotes SET LotVencimiento = NULL WHERE LotId = ?"_s, {m_a2}));
+        auto form = abrir();
+        hacer(*form, pasos);
+        const auto fecha = [&](const QString &picker) {
+            return control<CheckableDateEdit>(form.get(), picker)->fecha().toString(Qt::ISODate);
+        };
+        QCOMPARE(fecha(u"dtpFechaIngreso"_s) + u'|' + fecha(u"dtpFechaVencimiento"_s), mostrado);
+        boton(form.get(), u"Guardar"_s)->click();
+        QVERIFY(m_mensajes.messages.isEmpty());
+        QCOMPARE(guardado(lote.section(u'|', 1, 1) == u"A-1" ? m_a1 : m_a2), lote);
+    }
+
     // ------------------------------------------------------------ deleting
 
     // Eliminar on lot A-2 (no stock) unless the steps choose otherwise; the
@@ -641,6 +695,18 @@ private slots:
             QCOMPARE(filas(form.get(), u"dtgLista"_s, u"Número"_s), QStringList{u"A-1"_s});
         }
         QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+    }
+
+    // A failure at any statement of a lot's deletion, the check of what keeps
+    // it included, deletes nothing and is shown once; the run that goes
+    // through deletes it.
+    void eliminarCadaSentenciaFalla_data() { test::addEngineRows(); }
+    void eliminarCadaSentenciaFalla()
+    {
+        const int lotes = cantidadDeLotes();
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(), [&] { eliminarLote(m_a2); });
+        QCOMPARE(guardado(m_a2), u"<none>"_s);
+        QCOMPARE(cantidadDeLotes(), lotes - 1);
     }
 
     // ------------------------------------------------------------ products

@@ -7,7 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
-#include "stock/frmAgregarProducto.h"
+#include "documents/frmAgregarProducto.h"
 #include "stock/frmBusquedaLotes.h"
 #include "stock/frmBusquedaStock.h"
 

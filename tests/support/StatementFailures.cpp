@@ -78,7 +78,7 @@ DatabaseSnapshot snapshot(DatabaseConnection &connection, const QStringList &tab
 
 StatementFailureReport runWithEachStatementFailing(DatabaseConnection &connection,
                                                    const std::function<void()> &action,
-                                                   const QStringList &tables)
+                                                   const QStringList &tables, RefusalBoxes boxes)
 {
     StatementFailureReport report;
     const QStringList compared = tables.isEmpty() ? schemaTables(connection) : tables;
@@ -86,25 +86,29 @@ StatementFailureReport runWithEachStatementFailing(DatabaseConnection &connectio
     for (int position = 1; position <= mostStatements; ++position) {
         const int messagesBefore = messageCount();
         bool fired = false;
+        bool afterCommit = false;
         try {
             StatementFailure failure(connection, position);
             action();
             fired = failure.fired();
+            afterCommit = failure.firedAfterCommit();
         } catch (const std::exception &error) {
             report.faults.append(QStringLiteral("statement %1 refused: the action threw \"%2\"")
                                      .arg(position)
                                      .arg(QString::fromLocal8Bit(error.what())));
             return report;
         }
-        if (!fired) {
+        if (!fired || afterCommit) {
             report.statements = position - 1;
             return report;
         }
         const int shown = messageCount() - messagesBefore;
-        if (shown != 1) {
-            report.faults.append(QStringLiteral("statement %1 refused: %2 messages shown, not one")
+        if (boxes == RefusalBoxes::One ? shown != 1 : shown < 1) {
+            report.faults.append(QStringLiteral("statement %1 refused: %2 messages shown, %3")
                                      .arg(position)
-                                     .arg(shown));
+                                     .arg(shown)
+                                     .arg(boxes == RefusalBoxes::One ? QStringLiteral("not one")
+                                                                     : QStringLiteral("none")));
             return report;
         }
         const QString changed = differences(before, snapshot(connection, compared));

@@ -1,7 +1,8 @@
 // The test of every save, annulment and deletion: the action runs once per
 // statement position with the statement there refused, and after each run
 // the database must be as it was and the user must have seen exactly one
-// message; the run in which nothing is refused leaves the action done.
+// message; the run in which nothing is refused, or only a statement after its
+// commit, leaves the action done.
 #pragma once
 
 #include <QHash>
@@ -31,12 +32,20 @@ struct StatementFailureReport {
     QStringList faults;
 };
 
+// How many message boxes a refused statement shows: one, or, for an action
+// that writes through EjecutarConsulta (whose boxes the program shows one per
+// error and then its own), at least one.
+enum class RefusalBoxes { One, AtLeastOne };
+
 // Runs the action with the first, second, ... statement refused until a run
-// refuses nothing (that run does the action). Tables: those compared; the
-// whole schema when empty. Stops at the first fault.
+// refuses nothing (that run does the action), or refuses a statement that
+// comes after the action's transaction committed (a form reading its list
+// again): the action was done by then, and the runs end. Tables: those
+// compared; the whole schema when empty. Stops at the first fault.
 StatementFailureReport runWithEachStatementFailing(DatabaseConnection &connection,
                                                    const std::function<void()> &action,
-                                                   const QStringList &tables = {});
+                                                   const QStringList &tables = {},
+                                                   RefusalBoxes boxes = RefusalBoxes::One);
 
 } // namespace pexalo::test
 

@@ -68,7 +68,7 @@ void prepareTestEnvironment()
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-int runTestProgram(int argc, char *argv[], const std::function<int(QApplication &)> &run)
+int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication &)> &run)
 {
     prepareTestEnvironment();
     QApplication app(argc, argv);

@@ -21,8 +21,10 @@ QString testRoot();
 
 // The main of every test program: its own environment, and a message box
 // that no test expected fails the test that was running. `run` runs the
-// program's tests with the application made and returns their result.
-int runTestProgram(int argc, char *argv[], const std::function<int(QApplication &)> &run);
+// program's tests with the application made and returns their result. The
+// application takes its own arguments (e.g. "-platform") out of argc and argv,
+// so that QtTest reads only its own.
+int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication &)> &run);
 
 } // namespace pexalo::test
 

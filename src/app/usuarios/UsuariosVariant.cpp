@@ -1,6 +1,7 @@
 #include "UsuariosVariant.h"
 
 #include "data/Conexiones.h"
+#include "forms/GuardadoRegistro.h"
 #include "data/TextSearch.h"
 #include "core/Usuarios.h"
 
@@ -135,37 +136,28 @@ SaveResult UsuariosVariant::save()
     const QVariant usuId = codigo.isEmpty() ? QVariant() : QVariant(codigo.toLongLong());
     // A login is looked up trimmed, so it is stored trimmed.
     const QString login = m_controls.login->text().trimmed();
-    const std::optional<bool> taken = loginTaken(login, usuId);
-    if (!taken)
-        return SaveResult::Failed;
-    if (*taken)
-        return SaveResult::Duplicate;
-
-    const QVariant password = passwordToStore(usuId);
-    if (!password.isValid())
-        return SaveResult::Failed;
-
     const QString nombre = m_controls.nombre->text();
-    Recordset result;
-    bool ok = false;
-    const int affected = usuId.isNull()
-        ? EjecutarConsulta(u"usuario_insertar"_s, result, {login, password, nombre}, &ok)
-        : EjecutarConsulta(u"usuario_actualizar"_s, result,
-                           {usuId, login, password, nombre,
-                            m_controls.desactivado->isChecked() ? 1 : 0},
-                           &ok);
-    if (!ok) {
-        // Another workstation took the login meanwhile.
-        const DatabaseConnection *connection = ConexionPrincipal();
-        return connection && connection->lastErrorKind() == ErrorKind::DuplicateKey
-            ? SaveResult::Duplicate
-            : SaveResult::Failed;
-    }
-    if (!usuId.isNull() && affected == 0) {
-        m_view.reportFailure(u"El registro que estaba modificando ya no existe."_s);
-        return SaveResult::Failed;
-    }
-    return SaveResult::Saved;
+    // The look-ups the write needs are part of its transaction; the unique
+    // index stays the guard against a login taken meanwhile.
+    return guardarRegistro(
+        [&]() -> std::variant<EscrituraRegistro, SaveResult> {
+            const std::optional<bool> taken = loginTaken(login, usuId);
+            if (!taken)
+                return SaveResult::Failed;
+            if (*taken)
+                return SaveResult::Duplicate;
+            const QVariant password = passwordToStore(usuId);
+            if (!password.isValid())
+                return SaveResult::Failed;
+            if (usuId.isNull())
+                return EscrituraRegistro{u"usuario_insertar"_s, {login, password, nombre}, false,
+                                         true};
+            return EscrituraRegistro{u"usuario_actualizar"_s,
+                                     {usuId, login, password, nombre,
+                                      m_controls.desactivado->isChecked() ? 1 : 0},
+                                     true, true};
+        },
+        m_view.reportFailure);
 }
 
 void UsuariosVariant::cancel()

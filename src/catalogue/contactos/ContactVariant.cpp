@@ -1,6 +1,7 @@
 #include "ContactVariant.h"
 
 #include "data/Conexiones.h"
+#include "forms/GuardadoRegistro.h"
 #include "data/ListRead.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
@@ -48,44 +49,24 @@ void ContactVariant::attach(const MaintenanceView &view)
 {
     m_view = view;
     m_model = new RecordsetModel(view.columns, view.grid);
-    view.grid->setModel(m_model);
-    view.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(view.grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                     view.grid, [this](const QModelIndex &current) {
-                         if (current.isValid())
-                             copyRow(current.row());
-                     });
-    ListQuery opening = m_query;
-    opening.orderField = keyColumn;
-    load(opening);
+    showListIn(view, m_model, [this](int row) { copyRow(row); });
+    load(m_query.everyRow(keyColumn));
 }
 
 void ContactVariant::showAll()
 {
-    ListQuery query = m_query;
-    query.searchText.clear();
-    query.orderField = u"EmpNombreFantasia"_s;
-    query.descending = false;
-    load(query);
+    load(m_query.everyRow(u"EmpNombreFantasia"_s));
 }
 
 void ContactVariant::search(const QString &text)
 {
-    ListQuery query = m_query;
-    query.searchText = text;
     // A search lists in the database's order until a header is clicked.
-    query.orderField.clear();
-    query.descending = false;
-    load(query);
+    load(m_query.searching(text));
 }
 
 bool ContactVariant::sort(const QString &field, bool descending)
 {
-    ListQuery query = m_query;
-    query.orderField = field;
-    query.descending = descending;
-    load(query);
+    load(m_query.orderedBy(field, descending));
     return true;
 }
 
@@ -95,7 +76,7 @@ void ContactVariant::load(const ListQuery &query)
     m_model->setRecordset(Recordset());
     // A list that comes back empty must not leave the code of a contact it no
     // longer shows, or the next Guardar would update that contact.
-    clearFields();
+    clearBoxes(m_view);
     loadVinculos();
     // Without a connection AbrirRecordset says so.
     const DatabaseConnection *connection = ConexionPrincipal();
@@ -124,12 +105,14 @@ void ContactVariant::loadVinculos()
     const QVariant shown = vinculo();
     m_vinculos->clear();
     Recordset kinds;
-    if (AbrirRecordset(kindsStatement, kinds))
+    // A list that cannot be read has shown its error and offers no kind.
+    if (AbrirRecordset(kindsStatement, kinds)) {
         kinds = sortedRows(kinds, u"VinDescripcion"_s, false);
-    for (kinds.moveFirst(); kinds.isOpen() && !kinds.eof(); kinds.moveNext()) {
-        const QVariant description = kinds.value(u"VinDescripcion"_s);
-        m_vinculos->addItem(description.isNull() ? QString() : description.toString(),
-                            kinds.value(kindColumn).toInt());
+        for (kinds.moveFirst(); !kinds.eof(); kinds.moveNext()) {
+            const QVariant description = kinds.value(u"VinDescripcion"_s);
+            m_vinculos->addItem(description.isNull() ? QString() : description.toString(),
+                                kinds.value(kindColumn).toInt());
+        }
     }
     CerrarRecordset(kinds);
     setVinculo(shown);
@@ -139,21 +122,8 @@ void ContactVariant::copyRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    for (const FieldControl &field : m_view.fields) {
-        if (!field.box)
-            continue;
-        const QVariant value = m_model->value(row, field.column);
-        field.box->setText(value.isNull() ? QString() : value.toString());
-    }
+    showRow(m_view, *m_model, row);
     setVinculo(m_model->value(row, kindColumn));
-}
-
-void ContactVariant::clearFields()
-{
-    for (const FieldControl &field : m_view.fields) {
-        if (field.box)
-            field.box->clear();
-    }
 }
 
 void ContactVariant::setVinculo(const QVariant &vinId)
@@ -171,7 +141,7 @@ QVariant ContactVariant::vinculo() const
 
 void ContactVariant::addNew()
 {
-    clearFields();
+    clearBoxes(m_view);
     setVinculo(vinculoPorDefecto);
     // The grid no longer shows the row in the fields: choosing any row, the
     // highlighted one too, brings it back.
@@ -213,18 +183,12 @@ SaveResult ContactVariant::save()
     const bool inserting = code.isEmpty();
     if (!inserting)
         values.append(code.toLongLong());
-    Recordset result;
-    bool ok = false;
-    const int affected = EjecutarConsulta(
-        inserting ? u"contacto_insertar"_s : u"contacto_actualizar"_s, result, values, &ok);
-    // EjecutarConsulta has shown why it failed.
-    if (!ok)
-        return SaveResult::Failed;
-    if (!inserting && affected == 0) {
-        m_view.reportFailure(u"El registro que estaba modificando ya no existe."_s);
-        return SaveResult::Failed;
-    }
-    return SaveResult::Saved;
+    return guardarRegistro(
+        [&]() -> std::variant<EscrituraRegistro, SaveResult> {
+            return EscrituraRegistro{inserting ? u"contacto_insertar"_s : u"contacto_actualizar"_s,
+                                     values, !inserting};
+        },
+        m_view.reportFailure);
 }
 
 void ContactVariant::unload()

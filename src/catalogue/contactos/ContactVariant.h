@@ -49,7 +49,6 @@ private:
     // CargarCombos: the active kinds and any kind a contact holds.
     void loadVinculos();
     void copyRow(int row);
-    void clearFields();
     void setVinculo(const QVariant &vinId);
     QVariant vinculo() const;
 

@@ -6,7 +6,7 @@
 // the grid's order.
 #pragma once
 
-#include "catalogue/picklists/FiltroProductos.h"
+#include "documents/picklists/FiltroProductos.h"
 
 #include "data/Command.h"
 

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -107,14 +106,10 @@ void ProductVariant::attach(const MaintenanceView &view)
 {
     m_view = view;
     m_model = new ProductListModel(view.columns, view.grid);
-    view.grid->setModel(m_model);
-    view.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(view.grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                     view.grid, [this](const QModelIndex &current) {
-                         if (current.isValid() && m_copiar)
-                             copyRow(current.row());
-                     });
+    showListIn(view, m_model, [this](int row) {
+        if (m_copiar)
+            copyRow(row);
+    });
     m_controls.porcentual->setText(u"0"_s);
     m_controls.absoluto->setText(u"0"_s);
     cargarCombos();

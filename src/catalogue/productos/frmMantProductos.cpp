@@ -6,7 +6,7 @@
 #include "Productos.h"
 #include "frmMantProductosImprimir.h"
 
-#include "catalogue/picklists/frmBuscarProductos.h"
+#include "documents/picklists/frmBuscarProductos.h"
 #include "data/Conexiones.h"
 #include "data/RowOrder.h"
 #include "forms/Controles.h"

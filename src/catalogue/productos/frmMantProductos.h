@@ -10,7 +10,7 @@
 
 #include "forms/BusquedaIncremental.h"
 #include "forms/MantenimientoBase.h"
-#include "catalogue/picklists/FiltroProductos.h"
+#include "documents/picklists/FiltroProductos.h"
 
 #include "data/Command.h"
 #include "data/DataEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include "ui_frmBusquedaDocumentos.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
@@ -313,15 +313,8 @@ void frmBusquedaDocumentos::elegirContacto()
 {
     const QString tipo = m_reporte == Reporte::Compras ? QStringLiteral("Proveedores")
                                                        : QStringLiteral("Clientes");
-    const SeleccionContacto elegido
-        = frmGrillaContactos::elegir(tipo, ui->txtCliente->text(), this);
-    if (elegido.cancelado) {
-        ui->txtCliente->setProperty("Tag", QStringLiteral("0"));
-        ui->txtCliente->clear();
-        return;
-    }
-    ui->txtCliente->setProperty("Tag", QString::number(elegido.empid));
-    ui->txtCliente->setText(elegido.nombrefantasia);
+    mostrarEleccion(frmGrillaContactos::elegir(tipo, ui->txtCliente->text(), this),
+                    ui->txtCliente);
 }
 
 void frmBusquedaDocumentos::cmdAceptar_Click()

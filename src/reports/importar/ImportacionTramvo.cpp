@@ -5,7 +5,7 @@
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
-#include "purchases/GuardadoDocumento.h"
+#include "documents/GuardadoDocumento.h"
 
 #include <QFileInfo>
 #include <QHash>

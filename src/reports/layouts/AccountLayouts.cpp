@@ -7,24 +7,6 @@
 namespace pexalo::reports {
 namespace {
 
-ReportControl label(const QString &name, const QString &caption, double left, double top,
-                    double width)
-{
-    return ReportControl::label(name, caption, QRectF(left, top, width, 5));
-}
-
-ReportControl field(const QString &column, double left, double top, double width,
-                    const DisplayFormat &format = {})
-{
-    return ReportControl::field(QStringLiteral("txt") + column, column,
-                                QRectF(left, top, width, 5), format);
-}
-
-ReportControl right(ReportControl control)
-{
-    return control.aligned(Qt::AlignRight | Qt::AlignTop);
-}
-
 // Three lines per movement under the headings, closed by a rule; customers
 // also show the movement's balance value. No sums.
 ReportLayout movementsLayout(const QString &name, bool clientes)
@@ -34,31 +16,32 @@ ReportLayout movementsLayout(const QString &name, bool clientes)
         titleLabel(QStringLiteral("lblTitulo"), QStringLiteral("LISTADO DE MOVIMIENTOS")),
         heading(QStringLiteral("lblId"), QStringLiteral("#"), QRectF(0, 14, 14, 5)),
         heading(QStringLiteral("lblFecha"), QStringLiteral("Fecha"), QRectF(16, 14, 22, 5)),
-        heading(QStringLiteral("lblDocumento"), QStringLiteral("Documento"),
-                QRectF(40, 14, 40, 5)),
+        heading(QStringLiteral("lblDocumento"), QStringLiteral("Documento"), QRectF(40, 14, 40, 5)),
         heading(QStringLiteral("lblNumero"), QStringLiteral("Número"), QRectF(82, 14, 30, 5)),
-        right(heading(QStringLiteral("lblDebe"), QStringLiteral("Debe"), QRectF(114, 14, 24, 5))),
-        right(heading(QStringLiteral("lblHaber"), QStringLiteral("Haber"), QRectF(140, 14, 24, 5))),
+        rightAligned(
+            heading(QStringLiteral("lblDebe"), QStringLiteral("Debe"), QRectF(114, 14, 24, 5))),
+        rightAligned(
+            heading(QStringLiteral("lblHaber"), QStringLiteral("Haber"), QRectF(140, 14, 24, 5))),
         ReportControl::line(QStringLiteral("linEncabezado"), QRectF(0, 20, portraitWidth, 0)),
     };
     QList<ReportControl> detail{
-        field(QStringLiteral("CtaId"), 0, 0.5, 14),
-        field(QStringLiteral("CtaFecha"), 16, 0.5, 22, shortDate),
-        field(QStringLiteral("TipDocDescripcion"), 40, 0.5, 40),
-        field(QStringLiteral("NroDoc"), 82, 0.5, 30),
-        right(field(QStringLiteral("CtaDebe"), 114, 0.5, 24)),
-        right(field(QStringLiteral("CtaHaber"), 140, 0.5, 24)),
-        label(QStringLiteral("lblContacto"), QStringLiteral("Contacto:"), 16, 5.5, 22),
-        field(QStringLiteral("EmpNombreFantasia"), 40, 5.5, 150),
-        label(QStringLiteral("lblConcepto"), QStringLiteral("Concepto:"), 16, 10.5, 22),
-        field(QStringLiteral("CtaConcepto"), 40, 10.5, 150).growing(),
+        columnField(QStringLiteral("CtaId"), 0, 0.5, 14),
+        columnField(QStringLiteral("CtaFecha"), 16, 0.5, 22, shortDate),
+        columnField(QStringLiteral("TipDocDescripcion"), 40, 0.5, 40),
+        columnField(QStringLiteral("NroDoc"), 82, 0.5, 30),
+        rightAligned(columnField(QStringLiteral("CtaDebe"), 114, 0.5, 24)),
+        rightAligned(columnField(QStringLiteral("CtaHaber"), 140, 0.5, 24)),
+        lineLabel(QStringLiteral("lblContacto"), QStringLiteral("Contacto:"), 16, 5.5, 22),
+        columnField(QStringLiteral("EmpNombreFantasia"), 40, 5.5, 150),
+        lineLabel(QStringLiteral("lblConcepto"), QStringLiteral("Concepto:"), 16, 10.5, 22),
+        columnField(QStringLiteral("CtaConcepto"), 40, 10.5, 150).growing(),
         ReportControl::line(QStringLiteral("linPuntos"), QRectF(0, 16, portraitWidth, 0)),
     };
     if (clientes) {
         header.insert(header.size() - 1,
-                      right(heading(QStringLiteral("lblSaldo"), QStringLiteral("Saldo"),
-                                    QRectF(166, 14, 24, 5))));
-        detail.append(right(field(QStringLiteral("CtaSaldo"), 166, 0.5, 24)));
+                      rightAligned(heading(QStringLiteral("lblSaldo"), QStringLiteral("Saldo"),
+                                           QRectF(166, 14, 24, 5))));
+        detail.append(rightAligned(columnField(QStringLiteral("CtaSaldo"), 166, 0.5, 24)));
     }
     detail.last().lineWidth = 0.1;
 
@@ -95,35 +78,35 @@ ReportLayout openDocumentsLayout(Cuenta cuenta)
              {titleLabel(QStringLiteral("lblTitulo"),
                          clientes ? QStringLiteral("LISTA DE DEUDORES")
                                   : QStringLiteral("LISTA DE ACREEDORES"))}),
-        band(BandKind::GroupHeader, QStringLiteral("Acreedores_Header"), 14,
-             {label(QStringLiteral("lblContacto"),
-                    clientes ? QStringLiteral("Cliente:") : QStringLiteral("Proveedor:"), 0, 0.5,
-                    22)
-                  .font(9, true),
-              field(QStringLiteral("EmpNombreFantasia"), 24, 0.5, 166).font(9, true).growing(),
-              ReportControl::line(QStringLiteral("linContacto"), QRectF(0, 6, portraitWidth, 0)),
-              heading(QStringLiteral("lblDocumento"), QStringLiteral("Documento"),
-                      QRectF(6, 7.5, 60, 5)),
-              heading(QStringLiteral("lblNumero"), QStringLiteral("Número"),
-                      QRectF(68, 7.5, 40, 5)),
-              heading(QStringLiteral("lblFecha"), QStringLiteral("Fecha"),
-                      QRectF(110, 7.5, 30, 5)),
-              right(heading(QStringLiteral("lblImporte"), QStringLiteral("Importe"),
-                            QRectF(150, 7.5, 40, 5)))},
-             contactos),
+        band(
+            BandKind::GroupHeader, QStringLiteral("Acreedores_Header"), 14,
+            {lineLabel(QStringLiteral("lblContacto"),
+                       clientes ? QStringLiteral("Cliente:") : QStringLiteral("Proveedor:"), 0, 0.5,
+                       22)
+                 .font(9, true),
+             columnField(QStringLiteral("EmpNombreFantasia"), 24, 0.5, 166).font(9, true).growing(),
+             ReportControl::line(QStringLiteral("linContacto"), QRectF(0, 6, portraitWidth, 0)),
+             heading(QStringLiteral("lblDocumento"), QStringLiteral("Documento"),
+                     QRectF(6, 7.5, 60, 5)),
+             heading(QStringLiteral("lblNumero"), QStringLiteral("Número"), QRectF(68, 7.5, 40, 5)),
+             heading(QStringLiteral("lblFecha"), QStringLiteral("Fecha"), QRectF(110, 7.5, 30, 5)),
+             rightAligned(heading(QStringLiteral("lblImporte"), QStringLiteral("Importe"),
+                                  QRectF(150, 7.5, 40, 5)))},
+            contactos),
         band(BandKind::Detail, QStringLiteral("Acreedores_Facturas_Detail"), 6,
-             {field(QStringLiteral("TipDocDescripcion"), 6, 0.5, 60),
-              field(numero, 68, 0.5, 40).growing(),
-              field(fecha, 110, 0.5, 30, DisplayFormat::date(QStringLiteral("d-MMM-yy"))),
-              right(field(QStringLiteral("Importe"), 150, 0.5, 40, twoDecimals))}),
+             {columnField(QStringLiteral("TipDocDescripcion"), 6, 0.5, 60),
+              columnField(numero, 68, 0.5, 40).growing(),
+              columnField(fecha, 110, 0.5, 30, DisplayFormat::date(QStringLiteral("d-MMM-yy"))),
+              rightAligned(columnField(QStringLiteral("Importe"), 150, 0.5, 40, twoDecimals))}),
         band(BandKind::GroupFooter, QStringLiteral("Acreedores_Footer"), 9,
              {ReportControl::box(QStringLiteral("shpTotal"), QRectF(100, 1, 90, 7),
                                  colors::groupTotals),
-              right(label(QStringLiteral("lblTotal"), QStringLiteral("Total:"), 102, 2, 40))
+              rightAligned(
+                  lineLabel(QStringLiteral("lblTotal"), QStringLiteral("Total:"), 102, 2, 40))
                   .font(9, true),
-              right(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
-                                            QStringLiteral("Importe"), QRectF(150, 2, 40, 5),
-                                            twoDecimals))
+              rightAligned(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
+                                                   QStringLiteral("Importe"), QRectF(150, 2, 40, 5),
+                                                   twoDecimals))
                   .font(9, true)},
              contactos),
         pageFooter(),

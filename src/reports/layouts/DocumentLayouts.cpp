@@ -62,16 +62,6 @@ const DisplayFormat twoDecimals = DisplayFormat::number(2);
 const DisplayFormat twoDecimalsGrouped = DisplayFormat::number(2, true);
 const DisplayFormat shortDate = DisplayFormat::date(QStringLiteral("d-MMM-yy"));
 
-ReportControl right(ReportControl control)
-{
-    return control.aligned(Qt::AlignRight | Qt::AlignTop);
-}
-
-ReportControl field(const QString &column, const QRectF &geometry, const DisplayFormat &format = {})
-{
-    return ReportControl::field(QStringLiteral("txt") + column, column, geometry, format);
-}
-
 // The document's fields, two to a row, wide ones on their own row; then a
 // rule and the headings of the lines.
 ReportBand documentHeader(const Diseno &d)
@@ -95,8 +85,8 @@ ReportBand documentHeader(const Diseno &d)
                                   .font(9, true);
         if (d.etiquetasALaDerecha && aLaDerecha.contains(campo.etiqueta))
             label.aligned(Qt::AlignRight | Qt::AlignTop);
-        ReportControl value = field(campo.columna, QRectF(left + 34, top, valueWidth, textHeight),
-                                    campo.formato);
+        ReportControl value = columnField(
+            campo.columna, QRectF(left + 34, top, valueWidth, textHeight), campo.formato);
         if (campo.ancho)
             value.growing();
         controls << label << value;
@@ -114,9 +104,10 @@ ReportBand documentHeader(const Diseno &d)
     const auto heading_ = [&](const QString &name, const QString &caption, double left,
                               double width, bool alignRight = false) {
         ReportControl made = heading(name, caption, QRectF(left, headings, width, textHeight));
-        return alignRight ? right(made) : made;
+        return alignRight ? rightAligned(made) : made;
     };
-    controls << ReportControl::line(QStringLiteral("linLineas"), QRectF(0, top + 0.5, portraitWidth, 0))
+    controls << ReportControl::line(QStringLiteral("linLineas"),
+                                    QRectF(0, top + 0.5, portraitWidth, 0))
              << heading_(QStringLiteral("lblProCodigo"), QStringLiteral("Código:"), 0, 24)
              << heading_(QStringLiteral("lblProDescripcion"), QStringLiteral("Producto:"), 26, 58)
              << heading_(QStringLiteral("lblCantidad"), QStringLiteral("Cant.:"), 86, 18, true)
@@ -131,38 +122,39 @@ ReportBand documentHeader(const Diseno &d)
 ReportBand lineDetail(const Diseno &d)
 {
     const double top = 0.5;
-    ReportControl codigo = field(QStringLiteral("ProCodigo"), QRectF(0, top, 24, textHeight));
+    ReportControl codigo = columnField(QStringLiteral("ProCodigo"), QRectF(0, top, 24, textHeight));
     ReportControl descripcion
-        = field(QStringLiteral("ProDescripcion"), QRectF(26, top, 58, textHeight));
+        = columnField(QStringLiteral("ProDescripcion"), QRectF(26, top, 58, textHeight));
     // Growing fields are measured on every line: only where the layout wraps them.
     if (d.codigoCrece)
         codigo.growing();
     if (d.descripcionCrece)
         descripcion.growing();
-    return band(BandKind::Detail, d.bandas + QStringLiteral("_Productos_Detail"), 6,
-                {codigo, descripcion,
-                 right(field(d.cantidad, QRectF(86, top, 18, textHeight), twoDecimals)),
-                 right(field(d.precio, QRectF(106, top, 20, textHeight), twoDecimals)),
-                 right(field(QStringLiteral("SUBTOTAL"), QRectF(128, top, 24, textHeight),
-                             twoDecimals)),
-                 field(QStringLiteral("ProUnidadMedida"), QRectF(156, top, 16, textHeight)),
-                 field(d.moneda, QRectF(174, top, 16, textHeight))});
+    return band(
+        BandKind::Detail, d.bandas + QStringLiteral("_Productos_Detail"), 6,
+        {codigo, descripcion,
+         rightAligned(columnField(d.cantidad, QRectF(86, top, 18, textHeight), twoDecimals)),
+         rightAligned(columnField(d.precio, QRectF(106, top, 20, textHeight), twoDecimals)),
+         rightAligned(columnField(QStringLiteral("SUBTOTAL"), QRectF(128, top, 24, textHeight),
+                                  twoDecimals)),
+         columnField(QStringLiteral("ProUnidadMedida"), QRectF(156, top, 16, textHeight)),
+         columnField(d.moneda, QRectF(174, top, 16, textHeight))});
 }
 
 ReportBand documentFooter(const Diseno &d)
 {
-    return band(BandKind::GroupFooter, d.bandas + QStringLiteral("_Footer"), 9,
-                {ReportControl::box(QStringLiteral("shpTotal"), QRectF(100, 1, 90, 7),
-                                    colors::groupTotals),
-                 right(ReportControl::label(QStringLiteral("lblTotal"), QStringLiteral("Total:"),
-                                            QRectF(102, 2, 46, textHeight)))
-                     .font(9, true),
-                 right(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
-                                               QStringLiteral("SUBTOTAL"),
-                                               QRectF(150, 2, 38, textHeight),
-                                               d.totalAgrupado ? twoDecimalsGrouped : twoDecimals))
-                     .font(9, true)},
-                d.nivelDocumentos);
+    return band(
+        BandKind::GroupFooter, d.bandas + QStringLiteral("_Footer"), 9,
+        {ReportControl::box(QStringLiteral("shpTotal"), QRectF(100, 1, 90, 7), colors::groupTotals),
+         rightAligned(ReportControl::label(QStringLiteral("lblTotal"), QStringLiteral("Total:"),
+                                           QRectF(102, 2, 46, textHeight)))
+             .font(9, true),
+         rightAligned(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
+                                              QStringLiteral("SUBTOTAL"),
+                                              QRectF(150, 2, 38, textHeight),
+                                              d.totalAgrupado ? twoDecimalsGrouped : twoDecimals))
+             .font(9, true)},
+        d.nivelDocumentos);
 }
 
 // The grand totals: every document of the kind, the documents and quantity
@@ -172,19 +164,19 @@ ReportBand totalFooter(const Diseno &d)
     const QString name = QStringLiteral("Total") + d.bandas + QStringLiteral("_Footer");
     if (!d.totales)
         return band(BandKind::GroupFooter, name, 0, {}, d.nivelTotal);
-    const auto line = [](const QString &label, const QString &caption, double top,
-                         ReportControl value) {
-        value.geometry = QRectF(150, top, 38, textHeight);
-        return QList<ReportControl>{
-            right(ReportControl::label(QStringLiteral("lbl") + label, caption,
-                                       QRectF(0, top, 148, textHeight)))
-                .font(9, true),
-            right(value).font(9, true)};
-    };
+    const auto line
+        = [](const QString &label, const QString &caption, double top, ReportControl value) {
+              value.geometry = QRectF(150, top, 38, textHeight);
+              return QList<ReportControl>{
+                  rightAligned(ReportControl::label(QStringLiteral("lbl") + label, caption,
+                                                    QRectF(0, top, 148, textHeight)))
+                      .font(9, true),
+                  rightAligned(value).font(9, true)};
+          };
     QList<ReportControl> controls{ReportControl::box(
         QStringLiteral("shpTotalGeneral"), QRectF(0, 1, portraitWidth, 22), colors::grandTotals)};
     controls << line(QStringLiteral("General"), d.totales->general, 2,
-                     field(QStringLiteral("TOTAL"), {}, twoDecimalsGrouped))
+                     columnField(QStringLiteral("TOTAL"), {}, twoDecimalsGrouped))
              << line(QStringLiteral("CantidadDocumentos"), d.totales->documentos, 7,
                      ReportControl::function(QStringLiteral("fnCantidadDocumentos"),
                                              Aggregate::Count, {}, {}, DisplayFormat::whole())
@@ -194,8 +186,7 @@ ReportBand totalFooter(const Diseno &d)
                                              d.cantidad, {}, twoDecimalsGrouped))
              << line(QStringLiteral("ImporteTotal"), d.totales->reporte, 17,
                      ReportControl::function(QStringLiteral("fnImporteTotal"), Aggregate::Sum,
-                                             QStringLiteral("SUBTOTAL"), {},
-                                             twoDecimalsGrouped));
+                                             QStringLiteral("SUBTOTAL"), {}, twoDecimalsGrouped));
     return band(BandKind::GroupFooter, name, 24, controls, d.nivelTotal);
 }
 
@@ -347,7 +338,8 @@ ReportDefinition listaRemitos(const FiltroReporteRemitos &filtro)
 
 ReportDefinition ventas(const FiltroReporteVentas &filtro)
 {
-    Diseno d = egreso(QStringLiteral("dtrVentas2"), QStringLiteral("Ventas"), QStringLiteral("Ven"));
+    Diseno d
+        = egreso(QStringLiteral("dtrVentas2"), QStringLiteral("Ventas"), QStringLiteral("Ven"));
     d.caption = QStringLiteral("Ventas");
     d.titulo = QStringLiteral("LISTADO DE VENTAS");
     return definicion(d, totalVentas, [filtro] { return ConsultasDocumentos::ventas(filtro); });

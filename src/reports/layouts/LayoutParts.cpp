@@ -44,6 +44,29 @@ ReportControl heading(const QString &name, const QString &caption, const QRectF 
     return ReportControl::label(name, caption, geometry).font(9, true);
 }
 
+ReportControl columnField(const QString &column, const QRectF &geometry,
+                          const DisplayFormat &format)
+{
+    return ReportControl::field(QStringLiteral("txt") + column, column, geometry, format);
+}
+
+ReportControl columnField(const QString &column, double left, double top, double width,
+                          const DisplayFormat &format)
+{
+    return columnField(column, QRectF(left, top, width, textHeight), format);
+}
+
+ReportControl lineLabel(const QString &name, const QString &caption, double left, double top,
+                        double width)
+{
+    return ReportControl::label(name, caption, QRectF(left, top, width, textHeight));
+}
+
+ReportControl rightAligned(ReportControl control)
+{
+    return control.aligned(Qt::AlignRight | Qt::AlignTop);
+}
+
 ReportLayout listLayout(const QString &name, const QString &caption, const QString &title,
                         const QString &detailName, const QList<ListColumn> &columns,
                         bool numberedLabels)

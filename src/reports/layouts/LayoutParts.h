@@ -40,6 +40,18 @@ ReportBand band(BandKind kind, const QString &name, double height,
 // A label or heading that prints its caption in bold.
 ReportControl heading(const QString &name, const QString &caption, const QRectF &geometry);
 
+// A column's field, named "txt" + the column; the second one line of text
+// high at (left, top).
+ReportControl columnField(const QString &column, const QRectF &geometry,
+                          const DisplayFormat &format = {});
+ReportControl columnField(const QString &column, double left, double top, double width,
+                          const DisplayFormat &format = {});
+// A label one line of text high at (left, top).
+ReportControl lineLabel(const QString &name, const QString &caption, double left, double top,
+                        double width);
+// The control with its text at the right of its place.
+ReportControl rightAligned(ReportControl control);
+
 // One column of a one-level list: its heading and the field under it.
 struct ListColumn {
     QString heading;

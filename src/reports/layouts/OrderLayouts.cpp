@@ -5,11 +5,6 @@ namespace {
 
 constexpr double line = 5.0;
 
-ReportControl field(const QString &column, const QRectF &geometry, const DisplayFormat &format = {})
-{
-    return ReportControl::field(QStringLiteral("txt") + column, column, geometry, format);
-}
-
 // Both layouts: the date at the left, "Página: p / P" at the right.
 ReportBand orderFooter(double width)
 {
@@ -32,7 +27,7 @@ void labelled(QList<ReportControl> &controls, const QString &name, const QString
               double valueWidth)
 {
     controls.append(heading(name, caption, QRectF(left, top, captionWidth, line)));
-    controls.append(field(column, QRectF(left + captionWidth, top, valueWidth, line)));
+    controls.append(columnField(column, QRectF(left + captionWidth, top, valueWidth, line)));
 }
 
 } // namespace
@@ -43,26 +38,27 @@ ReportDefinition dtrOrden()
     QList<ReportControl> sheet{
         titleLabel(QStringLiteral("lblTitulo"), QStringLiteral("ORDEN DE COMPRA Nº:"), 0, 100)
             .aligned(Qt::AlignRight | Qt::AlignVCenter),
-        field(QStringLiteral("OrdId"), QRectF(102, 0, 30, 10))
+        columnField(QStringLiteral("OrdId"), QRectF(102, 0, 30, 10))
             .font(16, true)
             .colored(colors::title)
             .aligned(Qt::AlignLeft | Qt::AlignVCenter),
         heading(QStringLiteral("lblFecha"), QStringLiteral("Fecha:"), QRectF(145, 0, 15, line)),
-        field(QStringLiteral("OrdFecha"), QRectF(160, 0, 30, line),
-              DisplayFormat::date(QStringLiteral("dd/MM/yyyy"))),
+        columnField(QStringLiteral("OrdFecha"), QRectF(160, 0, 30, line),
+                    DisplayFormat::date(QStringLiteral("dd/MM/yyyy"))),
         heading(QStringLiteral("lblHora"), QStringLiteral("Hora:"), QRectF(145, 6, 15, line)),
         ReportControl::field(QStringLiteral("txtOrdHora"), QStringLiteral("OrdFecha"),
-                             QRectF(160, 6, 30, line), DisplayFormat::date(QStringLiteral("HH:mm"))),
+                             QRectF(160, 6, 30, line),
+                             DisplayFormat::date(QStringLiteral("HH:mm"))),
         ReportControl::box(QStringLiteral("boxCantidad"), QRectF(0, 25, portraitWidth, 8),
                            colors::groupTotals),
         heading(QStringLiteral("lblCantidad"), QStringLiteral("Cantidad:"),
                 QRectF(2, 26.5, 20, line)),
-        field(QStringLiteral("OrdCantidad"), QRectF(22, 26.5, 25, line)),
-        field(QStringLiteral("OrdUnidadMedida"), QRectF(48, 26.5, 60, line)),
-        field(QStringLiteral("PreMoneda"), QRectF(right, 26.5, 30, line))
+        columnField(QStringLiteral("OrdCantidad"), QRectF(22, 26.5, 25, line)),
+        columnField(QStringLiteral("OrdUnidadMedida"), QRectF(48, 26.5, 60, line)),
+        columnField(QStringLiteral("PreMoneda"), QRectF(right, 26.5, 30, line))
             .aligned(Qt::AlignRight | Qt::AlignTop),
-        field(QStringLiteral("PrePrecio"), QRectF(right + 32, 26.5, 36, line),
-              DisplayFormat::number(2))
+        columnField(QStringLiteral("PrePrecio"), QRectF(right + 32, 26.5, 36, line),
+                    DisplayFormat::number(2))
             .aligned(Qt::AlignRight | Qt::AlignTop),
     };
     labelled(sheet, QStringLiteral("lblDetalle"), QStringLiteral("Detalle:"),
@@ -94,8 +90,8 @@ ReportDefinition dtrOrden()
              QStringLiteral("OrdLugarEntrega"), 96, top + 16, 32, 60);
     sheet.append(heading(QStringLiteral("lblComentario"), QStringLiteral("Comentario:"),
                          QRectF(0, bottom + 4, 24, line)));
-    sheet.append(field(QStringLiteral("OrdComentario"), QRectF(24, bottom + 4, 166, line))
-                     .growing());
+    sheet.append(
+        columnField(QStringLiteral("OrdComentario"), QRectF(24, bottom + 4, 166, line)).growing());
 
     ReportLayout layout;
     layout.name = QStringLiteral("dtrOrden");
@@ -141,9 +137,9 @@ ReportDefinition dtrOrdenes()
         header.append(heading(QStringLiteral("lbl") + name, QString::fromUtf8(column.heading),
                               QRectF(column.left, headingTop, column.width, line))
                           .aligned(top));
-        ReportControl value = field(name, QRectF(column.left, 0.5, column.width, line),
-                                    column.format)
-                                  .aligned(top);
+        ReportControl value
+            = columnField(name, QRectF(column.left, 0.5, column.width, line), column.format)
+                  .aligned(top);
         if (name == QLatin1String("ProDescripcion"))
             value.growing();
         detail.append(value);

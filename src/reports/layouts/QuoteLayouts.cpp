@@ -22,27 +22,17 @@ struct Diseno {
     PageFooterStyle pie = PageFooterStyle::PageOfPagesAndDate;
 };
 
-ReportControl field(const QString &column, const QRectF &geometry, const DisplayFormat &format = {})
-{
-    return ReportControl::field(QStringLiteral("txt") + column, column, geometry, format);
-}
-
-ReportControl right(ReportControl control)
-{
-    return control.aligned(Qt::AlignRight | Qt::AlignTop);
-}
-
 ReportBand quoteHeader(const Diseno &d)
 {
     QList<ReportControl> controls{
-        right(field(QStringLiteral("PreLugar"), QRectF(0, 1, 108, textHeight))),
-        field(QStringLiteral("PreFecha"), QRectF(110, 1, 80, textHeight), d.fecha),
-        field(QStringLiteral("Saludo"), QRectF(0, 9, portraitWidth, textHeight)).growing(),
+        rightAligned(columnField(QStringLiteral("PreLugar"), QRectF(0, 1, 108, textHeight))),
+        columnField(QStringLiteral("PreFecha"), QRectF(110, 1, 80, textHeight), d.fecha),
+        columnField(QStringLiteral("Saludo"), QRectF(0, 9, portraitWidth, textHeight)).growing(),
     };
     double top = 16;
     for (int n = 1; n <= 3; ++n, top += 6)
-        controls << field(QStringLiteral("PreDescripcion%1").arg(n),
-                          QRectF(0, top, portraitWidth, textHeight))
+        controls << columnField(QStringLiteral("PreDescripcion%1").arg(n),
+                                QRectF(0, top, portraitWidth, textHeight))
                         .growing();
     if (d.unaSola) {
         controls << heading(QStringLiteral("lblProductos"), QStringLiteral("Productos:"),
@@ -56,29 +46,30 @@ ReportBand quoteHeader(const Diseno &d)
 ReportBand lineDetail()
 {
     const double top = 0.5;
-    return band(BandKind::Detail, QStringLiteral("Presupuestos_Costos_Detail"), 6,
-                {field(QStringLiteral("ProCodigo"), QRectF(0, top, 24, textHeight)),
-                 field(QStringLiteral("ProDescripcion"), QRectF(26, top, 64, textHeight)).growing(),
-                 right(field(QStringLiteral("PreProCantidad"), QRectF(92, top, 18, textHeight),
-                             twoDecimals)),
-                 field(QStringLiteral("ProUnidadMedida"), QRectF(112, top, 18, textHeight)),
-                 field(QStringLiteral("PreProMoneda"), QRectF(132, top, 12, textHeight)),
-                 right(field(QStringLiteral("PreProPrecio"), QRectF(146, top, 20, textHeight),
-                             twoDecimals)),
-                 right(field(QStringLiteral("SUBTOTAL"), QRectF(168, top, 22, textHeight),
-                             twoDecimals))});
+    return band(
+        BandKind::Detail, QStringLiteral("Presupuestos_Costos_Detail"), 6,
+        {columnField(QStringLiteral("ProCodigo"), QRectF(0, top, 24, textHeight)),
+         columnField(QStringLiteral("ProDescripcion"), QRectF(26, top, 64, textHeight)).growing(),
+         rightAligned(columnField(QStringLiteral("PreProCantidad"), QRectF(92, top, 18, textHeight),
+                                  twoDecimals)),
+         columnField(QStringLiteral("ProUnidadMedida"), QRectF(112, top, 18, textHeight)),
+         columnField(QStringLiteral("PreProMoneda"), QRectF(132, top, 12, textHeight)),
+         rightAligned(columnField(QStringLiteral("PreProPrecio"), QRectF(146, top, 20, textHeight),
+                                  twoDecimals)),
+         rightAligned(columnField(QStringLiteral("SUBTOTAL"), QRectF(168, top, 22, textHeight),
+                                  twoDecimals))});
 }
 
 ReportBand quoteFooter(const Diseno &d)
 {
     QList<ReportControl> controls{
         ReportControl::box(QStringLiteral("shpTotal"), QRectF(100, 1, 90, 7), colors::groupTotals),
-        right(ReportControl::label(QStringLiteral("lblTotal"), QStringLiteral("Total:"),
-                                   QRectF(102, 2, 46, textHeight)))
+        rightAligned(ReportControl::label(QStringLiteral("lblTotal"), QStringLiteral("Total:"),
+                                          QRectF(102, 2, 46, textHeight)))
             .font(9, true),
-        right(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
-                                      QStringLiteral("SUBTOTAL"), QRectF(150, 2, 38, textHeight),
-                                      twoDecimals))
+        rightAligned(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
+                                             QStringLiteral("SUBTOTAL"),
+                                             QRectF(150, 2, 38, textHeight), twoDecimals))
             .font(9, true),
     };
     const QRectF headingRect(0, 11, 80, textHeight);
@@ -94,26 +85,27 @@ ReportBand quoteFooter(const Diseno &d)
     }
     double top = 17;
     for (int n = 1; n <= 3; ++n, top += 6) {
-        controls << field(QStringLiteral("PreOtroConcepto%1").arg(n),
-                          QRectF(0, top, 120, textHeight))
+        controls << columnField(QStringLiteral("PreOtroConcepto%1").arg(n),
+                                QRectF(0, top, 120, textHeight))
                         .growing()
-                 << right(field(QStringLiteral("PreOtroPrecio%1").arg(n),
-                                QRectF(122, top, 30, textHeight), d.otrosPrecios))
-                 << field(QStringLiteral("PreOtroMoneda%1").arg(n),
-                          QRectF(154, top, 36, textHeight));
+                 << rightAligned(columnField(QStringLiteral("PreOtroPrecio%1").arg(n),
+                                             QRectF(122, top, 30, textHeight), d.otrosPrecios))
+                 << columnField(QStringLiteral("PreOtroMoneda%1").arg(n),
+                                QRectF(154, top, 36, textHeight));
     }
     if (d.unaSola) {
-        controls << right(ReportControl::label(QStringLiteral("lblTotalOtrosCostos"),
-                                               QStringLiteral("Total:"),
-                                               QRectF(70, top, 50, textHeight)))
+        controls << rightAligned(ReportControl::label(QStringLiteral("lblTotalOtrosCostos"),
+                                                      QStringLiteral("Total:"),
+                                                      QRectF(70, top, 50, textHeight)))
                         .font(9, true);
     }
-    controls << right(field(QStringLiteral("TotalOtrosCostos"), QRectF(122, top, 30, textHeight),
-                            d.totalOtros))
-             << field(QStringLiteral("PreDespedida"), QRectF(0, top + 8, portraitWidth, textHeight))
+    controls << rightAligned(columnField(QStringLiteral("TotalOtrosCostos"),
+                                         QRectF(122, top, 30, textHeight), d.totalOtros))
+             << columnField(QStringLiteral("PreDespedida"),
+                            QRectF(0, top + 8, portraitWidth, textHeight))
                     .growing()
-             << field(QStringLiteral("PreFirma"),
-                      QRectF(portraitWidth / 2, top + 15, portraitWidth / 2, textHeight))
+             << columnField(QStringLiteral("PreFirma"),
+                            QRectF(portraitWidth / 2, top + 15, portraitWidth / 2, textHeight))
                     .growing();
     return band(BandKind::GroupFooter, QStringLiteral("Presupuestos_Footer"), top + 21, controls,
                 QStringLiteral("Presupuestos"));

@@ -8,19 +8,6 @@ namespace {
 const QString totalStock = QStringLiteral("TotalStock");
 const QString stock = QStringLiteral("Stock");
 
-ReportControl label(const QString &name, const QString &caption, double left, double top,
-                    double width)
-{
-    return ReportControl::label(name, caption, QRectF(left, top, width, 5));
-}
-
-ReportControl field(const QString &column, double left, double top, double width,
-                    const DisplayFormat &format = {})
-{
-    return ReportControl::field(QStringLiteral("txt") + column, column,
-                                QRectF(left, top, width, 5), format);
-}
-
 // A total line of the footers: its label right-aligned beside its value.
 QList<ReportControl> totalLine(const QString &name, const QString &caption, double top,
                                ReportControl value)
@@ -85,43 +72,46 @@ ReportLayout detailedStockLayout(const QString &name)
         band(BandKind::GroupHeader, QStringLiteral("TotalStock_Header"), 0, {}, totalStock),
         band(BandKind::GroupHeader, QStringLiteral("Productos_Lotes_Header"), 13,
              {ReportControl::line(QStringLiteral("linProducto"), QRectF(0, 0.5, portraitWidth, 0)),
-              label(QStringLiteral("lblCodigo"), QStringLiteral("Código:"), 0, 1.5, 16)
+              lineLabel(QStringLiteral("lblCodigo"), QStringLiteral("Código:"), 0, 1.5, 16)
                   .font(9, true),
-              field(QStringLiteral("ProCodigo"), 16, 1.5, 34).font(9, true),
-              label(QStringLiteral("lblDescripcion"), QStringLiteral("Descripción:"), 52, 1.5, 24)
+              columnField(QStringLiteral("ProCodigo"), 16, 1.5, 34).font(9, true),
+              lineLabel(QStringLiteral("lblDescripcion"), QStringLiteral("Descripción:"), 52, 1.5,
+                        24)
                   .font(9, true),
-              field(QStringLiteral("ProDescripcion"), 76, 1.5, 114).font(9, true),
-              label(QStringLiteral("lblPrecio"), QStringLiteral("Precio:"), 0, 7, 16),
-              field(QStringLiteral("ProPrecio"), 16, 7, 34),
-              label(QStringLiteral("lblCosto"), QStringLiteral("Costo actual:"), 52, 7, 24),
-              field(QStringLiteral("ProCosto"), 76, 7, 34),
-              label(QStringLiteral("lblMinimo"), QStringLiteral("Stock Mínimo:"), 112, 7, 26),
-              field(QStringLiteral("ProMinimo"), 138, 7, 30, wholeGrouped).colored(colors::title)},
+              columnField(QStringLiteral("ProDescripcion"), 76, 1.5, 114).font(9, true),
+              lineLabel(QStringLiteral("lblPrecio"), QStringLiteral("Precio:"), 0, 7, 16),
+              columnField(QStringLiteral("ProPrecio"), 16, 7, 34),
+              lineLabel(QStringLiteral("lblCosto"), QStringLiteral("Costo actual:"), 52, 7, 24),
+              columnField(QStringLiteral("ProCosto"), 76, 7, 34),
+              lineLabel(QStringLiteral("lblMinimo"), QStringLiteral("Stock Mínimo:"), 112, 7, 26),
+              columnField(QStringLiteral("ProMinimo"), 138, 7, 30, wholeGrouped)
+                  .colored(colors::title)},
              products),
         band(BandKind::GroupHeader, QStringLiteral("Depositos_Productos_Header"), 11,
-             {label(QStringLiteral("lblLotes"), QStringLiteral("LOTES"), 6, 0.5, 30)
+             {lineLabel(QStringLiteral("lblLotes"), QStringLiteral("LOTES"), 6, 0.5, 30)
                   .font(9, true)
                   .colored(colors::title),
-              label(QStringLiteral("lblDeposito"), QStringLiteral("Depósito:"), 6, 5.5, 20),
-              field(QStringLiteral("DepNombre"), 26, 5.5, 90).growing(),
-              label(QStringLiteral("lblCantidad"), QStringLiteral("Cantidad:"), 120, 5.5, 20),
-              field(QStringLiteral("DepCantidad"), 140, 5.5, 40)},
+              lineLabel(QStringLiteral("lblDeposito"), QStringLiteral("Depósito:"), 6, 5.5, 20),
+              columnField(QStringLiteral("DepNombre"), 26, 5.5, 90).growing(),
+              lineLabel(QStringLiteral("lblCantidad"), QStringLiteral("Cantidad:"), 120, 5.5, 20),
+              columnField(QStringLiteral("DepCantidad"), 140, 5.5, 40)},
              warehouses),
         band(BandKind::Detail, QStringLiteral("Lotes_Detail"), 11,
-             {label(QStringLiteral("lblLotId"), QStringLiteral("Código:"), 12, 0.5, 16),
-              field(QStringLiteral("LotId"), 28, 0.5, 20),
-              label(QStringLiteral("lblLotNumero"), QStringLiteral("Núm. Lote:"), 50, 0.5, 22),
-              field(QStringLiteral("LotNumero"), 72, 0.5, 36),
-              label(QStringLiteral("lblLotCantidad"), QStringLiteral("Cantidad en Stock:"), 110,
-                    0.5, 36),
-              field(QStringLiteral("LotCantidad"), 146, 0.5, 30, wholeGrouped),
-              label(QStringLiteral("lblLotIngreso"), QStringLiteral("Ingreso:"), 12, 5.5, 16),
-              field(QStringLiteral("LotIngreso"), 28, 5.5, 20, shortDate),
-              label(QStringLiteral("lblLotVencimiento"), QStringLiteral("Fecha Venc.:"), 50, 5.5,
-                    22),
-              field(QStringLiteral("LotVencimiento"), 72, 5.5, 36, shortDate),
-              label(QStringLiteral("lblLotUbicacion"), QStringLiteral("Ubicación:"), 110, 5.5, 22),
-              field(QStringLiteral("LotUbicacion"), 132, 5.5, 58)}),
+             {lineLabel(QStringLiteral("lblLotId"), QStringLiteral("Código:"), 12, 0.5, 16),
+              columnField(QStringLiteral("LotId"), 28, 0.5, 20),
+              lineLabel(QStringLiteral("lblLotNumero"), QStringLiteral("Núm. Lote:"), 50, 0.5, 22),
+              columnField(QStringLiteral("LotNumero"), 72, 0.5, 36),
+              lineLabel(QStringLiteral("lblLotCantidad"), QStringLiteral("Cantidad en Stock:"), 110,
+                        0.5, 36),
+              columnField(QStringLiteral("LotCantidad"), 146, 0.5, 30, wholeGrouped),
+              lineLabel(QStringLiteral("lblLotIngreso"), QStringLiteral("Ingreso:"), 12, 5.5, 16),
+              columnField(QStringLiteral("LotIngreso"), 28, 5.5, 20, shortDate),
+              lineLabel(QStringLiteral("lblLotVencimiento"), QStringLiteral("Fecha Venc.:"), 50,
+                        5.5, 22),
+              columnField(QStringLiteral("LotVencimiento"), 72, 5.5, 36, shortDate),
+              lineLabel(QStringLiteral("lblLotUbicacion"), QStringLiteral("Ubicación:"), 110, 5.5,
+                        22),
+              columnField(QStringLiteral("LotUbicacion"), 132, 5.5, 58)}),
         band(BandKind::GroupFooter, QStringLiteral("Depositos_Productos_Footer"), 0, {},
              warehouses),
         band(BandKind::GroupFooter, QStringLiteral("Productos_Lotes_Footer"), 14, productFooter,

@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "reports/layouts/RankingLayouts.h"
 
+#include <QDir>
 #include <QProgressDialog>
 #include <QScreen>
 
@@ -99,6 +100,11 @@ void frmBusquedaRanking::exportarExcel(Recordset &rs, const PeriodoRanking &eleg
             if (escritas % paso == 0 || escritas == total)
                 progreso.setValue(escritas);
         });
+        progreso.close();
+        // The workbook opens in another program: where it lies is said here.
+        showMessage(Traducir(QStringLiteral("La planilla se guardó en \"%1\"."))
+                        .arg(QDir::toNativeSeparators(excel.archivo())),
+                    applicationTitle(), MessageIcon::Information);
     } catch (const std::exception &error) {
         progreso.close();
         MostrarError(error);

@@ -7,6 +7,7 @@
 #include "UsuariosFixture.h"
 
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEnvironment.h"
 
 #include "app/usuarios/frmMantUsuarios.h"
@@ -514,6 +515,48 @@ private slots:
         QCOMPARE(form->estadoFormulario(), MantenimientoBase::EstadoFormulario::EstadoEdicion);
         QCOMPARE(field(form.get(), 3)->text(), u"Juan Pérez"_s);
         QCOMPARE(test::storedUsers(), before);
+    }
+
+    // A new user and an edited one with a typed password: whichever
+    // statement of Guardar the database refuses (the login's and the stored
+    // password's look-ups included), nothing is stored, the refusal is shown
+    // and the form keeps what was typed; the run that goes through stores it.
+    void everyStatementOfASaveMayFail_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("editing");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: new", qPrintable(engine.name)) << engine << false;
+            QTest::addRow("%s: edited", qPrintable(engine.name)) << engine << true;
+        }
+    }
+    void everyStatementOfASaveMayFail()
+    {
+        QFETCH(bool, editing);
+        auto form = open();
+        RecordingMessageSink messages;
+        if (editing) {
+            chooseLogin(form.get(), u"juan"_s);
+            press(form.get(), u"Editar"_s);
+        } else {
+            press(form.get(), u"Nuevo"_s);
+            type(field(form.get(), 1), u"ana"_s);
+        }
+        type(field(form.get(), 2), u"Nueva#2"_s);
+        type(field(form.get(), 3), u"Ana Gómez"_s);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(
+            *ConexionPrincipal(),
+            [&] {
+                QCOMPARE(form->estadoFormulario(),
+                         MantenimientoBase::EstadoFormulario::EstadoEdicion);
+                QCOMPARE(field(form.get(), 3)->text(), u"Ana Gómez"_s);
+                press(form.get(), u"Guardar"_s);
+            },
+            {}, test::RefusalBoxes::AtLeastOne);
+        const QString login = editing ? u"juan"_s : u"ana"_s;
+        QVERIFY(test::storedUsers().contains(login + u"|Ana Gómez|0"_s));
+        QCOMPARE(test::storedUsers().size(), editing ? 2 : 3);
+        QCOMPARE(test::loginRefusal(login, u"Nueva#2"_s), QString());
     }
 
     void cancelarStoresNothing_data() { test::addEngineRows(); }

@@ -8,6 +8,7 @@
 #include "support/FormDriver.h"
 #include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -626,6 +627,44 @@ private slots:
         QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
         QCOMPARE(field(form.get(), 1)->text(), u"Alfa bis"_s);
         QCOMPARE(storedNames(), QStringList());
+    }
+
+    // A new contact and an edited one: whichever statement of Guardar the
+    // database refuses, nothing is stored, the refusal is shown and the form
+    // keeps what was typed; the run that goes through stores it once.
+    void everyStatementOfASaveMayFail_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("names");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: new", qPrintable(engine.name))
+                << engine << QStringList{u"Nuevo"_s, u"1=Gamma"_s, u"12=Luque"_s}
+                << QStringList{u"Alfa"_s, u"Gamma"_s};
+            QTest::addRow("%s: edited", qPrintable(engine.name))
+                << engine << QStringList{u"Editar"_s, u"1=Alfa bis"_s}
+                << QStringList{u"Alfa bis"_s};
+        }
+    }
+    void everyStatementOfASaveMayFail()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, names);
+        insert(u"Alfa"_s);
+        auto form = open();
+        RecordingMessageSink messages;
+        perform(*form, steps);
+        const QString typed = field(form.get(), 1)->text();
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(
+            *ConexionPrincipal(),
+            [&] {
+                QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoEdicion);
+                QCOMPARE(field(form.get(), 1)->text(), typed);
+                button(form.get(), u"Guardar"_s)->click();
+            },
+            {}, test::RefusalBoxes::AtLeastOne);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QCOMPARE(storedNames(), names);
     }
 
     // ------------------------------------------------------------ the boxes

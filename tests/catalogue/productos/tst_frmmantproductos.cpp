@@ -7,10 +7,11 @@
 // form's translation.
 #include "support/RecordingMessageSink.h"
 #include "support/ConsultasPrueba.h"
+#include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/frmBuscarProductos.h"
+#include "documents/picklists/frmBuscarProductos.h"
 #include "catalogue/productos/frmMantProductos.h"
 #include "catalogue/productos/frmMantProductosImprimir.h"
 #include "catalogue/productos/Productos.h"
@@ -18,6 +19,7 @@
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "data/DataEnvironment.h"
+#include "data/MensajesDatos.h"
 #include "data/RowOrder.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
@@ -426,6 +428,10 @@ private slots:
             row("negative price", u"price"_s, u"-1"_s, {negative});
             row("negative minimum", u"minimum"_s, u"-3"_s, {negative});
             row("fractional minimum", u"minimum"_s, u"2.5"_s, {whole, whole});
+            row("price beyond what is stored", u"price"_s, u"1e12"_s, {textoFueraDeRango()});
+            row("VAT rate beyond what is stored", u"vat"_s, u"-1e13"_s, {textoFueraDeRango()});
+            row("cost too large for any number", u"cost"_s, u"1e400"_s, {textoFueraDeRango()});
+            row("minimum beyond a whole number column", u"minimum"_s, u"1e13"_s, {whole});
             row("unit of 256 characters", u"unit"_s, QString(256, u'u'),
                 {u"La unidad de medida no puede tener más de 255 caracteres"_s});
             row("currency of 256 characters", u"currency"_s, QString(256, u'm'),
@@ -434,6 +440,7 @@ private slots:
             row("negative VAT rate", u"vat"_s, u"-1"_s, {});
             row("unit of 255 accented letters", u"unit"_s, QString(255, u'ñ'), {});
             row("price with blanks around", u"price"_s, u" 9.75 "_s, {});
+            row("the largest price stored", u"price"_s, u"999999999999"_s, {});
         });
     }
     void typedProductIsChecked()
@@ -1123,6 +1130,60 @@ private slots:
         QVERIFY(!messages.messages.isEmpty());
         QCOMPARE(shownInsideTheTransaction, 0);
         QCOMPARE(storedDescriptions().size(), 6);
+    }
+
+    // A failure at any statement of a product's save (new or edited, its
+    // picture path included) or deletion writes nothing and is shown; the run
+    // that goes through stores or deletes it once. The save's refusals are
+    // the boxes of EjecutarConsulta.
+    void everyStatementMayFail_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("action");
+        addRows([&](const TestEngine &engine, const QByteArray &name) {
+            for (const char *action : {"new", "edited", "deletion"})
+                QTest::addRow("%s: %s", name.constData(), action)
+                    << engine << QString::fromLatin1(action);
+        });
+    }
+    void everyStatementMayFail()
+    {
+        QFETCH(QString, action);
+        RecordingMessageSink messages;
+        const int venda = proIdOf(u"Venda 10x10"_s);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(
+            *ConexionPrincipal(),
+            [&] {
+                if (action == "deletion"_L1) {
+                    eliminarProducto(venda);
+                    return;
+                }
+                Producto producto;
+                if (action == "edited"_L1)
+                    producto.proId = venda;
+                producto.codigo = u"880122"_s;
+                producto.descripcion = u"Venda 20x20"_s;
+                producto.catId = 1;
+                producto.unidadMedida = u"unidad"_s;
+                producto.precio = 4.25;
+                producto.costo = 2;
+                producto.moneda = u"ARS"_s;
+                producto.iva = 10.5;
+                producto.foto = u"venda.gif"_s;
+                guardarProducto(producto);
+            },
+            {}, action == "deletion"_L1 ? test::RefusalBoxes::One : test::RefusalBoxes::AtLeastOne);
+        const QStringList descripciones = storedDescriptions();
+        if (action == "deletion"_L1) {
+            QCOMPARE(descripciones.size(), 5);
+            QVERIFY(!descripciones.contains(u"Venda 10x10"_s));
+        } else {
+            QCOMPARE(descripciones.size(), action == "new"_L1 ? 7 : 6);
+            QVERIFY(descripciones.contains(u"Venda 20x20"_s));
+            QCOMPARE(test::filas(u"SELECT ProPrecio, ProFoto FROM productos "
+                                 u"WHERE ProDescripcion = 'Venda 20x20'"_s),
+                     u"4.25|venda.gif"_s);
+        }
     }
 
     // ------------------------------------------------------------ printing

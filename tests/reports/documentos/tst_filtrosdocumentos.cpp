@@ -10,7 +10,7 @@
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "catalogue/picklists/frmGrillaContactos.h"
+#include "documents/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"

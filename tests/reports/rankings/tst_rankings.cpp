@@ -17,6 +17,8 @@
 #include "reports/rankings/Ranking.h"
 #include "reports/rankings/frmBusquedaRanking.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QAbstractButton>
 #include <QDate>
 #include <QDateTime>
@@ -554,21 +556,29 @@ private slots:
     }
 
     // "Gráfico" writes a workbook in the documents folder, with the period the
-    // pickers give, and opens it.
+    // pickers give, opens it and tells where it is, in the chosen language.
     void formularioGrafico_data()
     {
         QTest::addColumn<QDate>("inicio");
         QTest::addColumn<QDate>("fin");
         QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("aviso");
         const QDate primero(2024, 3, 1);
         const QDate ultimo(2024, 3, 31);
+        const QString guardada = u"La planilla se guardó en \"%1\"."_s;
         QTest::newRow("both ends") << primero << ultimo
-                                   << QStringList{u"00123"_s, u"B-02"_s, u"A-01"_s};
+                                   << QStringList{u"00123"_s, u"B-02"_s, u"A-01"_s} << 1
+                                   << guardada;
         QTest::newRow("upper end only") << QDate() << primero
-                                        << QStringList{u"B-02"_s, u"A-01"_s};
+                                        << QStringList{u"B-02"_s, u"A-01"_s} << 1 << guardada;
         QTest::newRow("open period") << QDate() << QDate()
-                                     << QStringList{u"B-02"_s, u"00123"_s, u"A-01"_s};
-        QTest::newRow("nothing in it") << ultimo << primero << QStringList();
+                                     << QStringList{u"B-02"_s, u"00123"_s, u"A-01"_s} << 1
+                                     << guardada;
+        QTest::newRow("nothing in it") << ultimo << primero << QStringList() << 1 << guardada;
+        QTest::newRow("in English") << primero << ultimo
+                                    << QStringList{u"00123"_s, u"B-02"_s, u"A-01"_s} << 2
+                                    << u"The spreadsheet was saved to \"%1\"."_s;
     }
 
     void formularioGrafico()
@@ -576,6 +586,11 @@ private slots:
         QFETCH(QDate, inicio);
         QFETCH(QDate, fin);
         QFETCH(QStringList, codigos);
+        QFETCH(int, idioma);
+        QFETCH(QString, aviso);
+        estado().IdiomaActual = idioma;
+        const auto espanol = qScopeGuard([] { estado().IdiomaActual = 1; });
+        test::RecordingMessageSink sink;
         frmBusquedaRanking form(Ranking::Productos);
         bool listadoAbierto = false;
         form.abrirListado = [&listadoAbierto](const ReportDefinition &, const Recordset &) {
@@ -593,6 +608,7 @@ private slots:
         aceptar(form);
         QVERIFY(!listadoAbierto);
         QCOMPARE(QFileInfo(abierto).absolutePath(), ObtenerMisDocumentos());
+        QCOMPARE(sink.texts(), QStringList{aviso.arg(QDir::toNativeSeparators(abierto))});
 
         QString error;
         const QJsonObject libro = leerLibro(abierto, &error);

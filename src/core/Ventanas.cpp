@@ -1,0 +1,85 @@
+#include "Ventanas.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace pexalo {
+namespace {
+
+// The title bar's icon, its three buttons and its margins, as desktops draw them.
+constexpr int marcoDelTitulo = 140;
+
+QScreen *pantallaDe(const QWidget *window)
+{
+    QScreen *screen = window->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+int anchoParaTitulo(const QWidget *window)
+{
+    // Title bars write their caption in bold.
+    QFont font = window->font();
+    font.setBold(true);
+    const int ancho = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + marcoDelTitulo;
+    const QScreen *screen = pantallaDe(window);
+    return screen ? std::min(ancho, screen->availableGeometry().width()) : ancho;
+}
+
+void ajustarAnchoAlTitulo(QWidget *window)
+{
+    const int ancho = anchoParaTitulo(window);
+    QLayout *layout = window->layout();
+    if (!layout) {
+        if (window->minimumWidth() < ancho)
+            window->setMinimumWidth(ancho);
+        return;
+    }
+    // The least width goes into the layout, which keeps its own besides: a
+    // minimum set on the window itself would replace the layout's and let
+    // the window squeeze its controls.
+    const QMargins margenes = layout->contentsMargins();
+    const int dentro = ancho - margenes.left() - margenes.right();
+    if (auto *box = qobject_cast<QBoxLayout *>(layout);
+        box && (box->direction() == QBoxLayout::TopToBottom
+                || box->direction() == QBoxLayout::BottomToTop)) {
+        box->addStrut(dentro);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        grid->addItem(new QSpacerItem(dentro, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    } else if (window->minimumWidth() < ancho) {
+        window->setMinimumWidth(std::max(ancho, layout->totalMinimumSize().width()));
+    }
+}
+
+void centrarSobre(QWidget *window, const QWidget *sobre)
+{
+    window->ensurePolished();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    const QScreen *screen = pantallaDe(sobre);
+    // The frame the desktop adds is not known before the window shows: the
+    // style's title bar stands in for it.
+    const int titulo = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QRect marco(QPoint(), window->size() + QSize(0, titulo));
+    marco.moveCenter(sobre->frameGeometry().center());
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        marco.moveLeft(std::clamp(marco.left(), area.left(),
+                                  std::max(area.left(), area.right() + 1 - marco.width())));
+        marco.moveTop(std::clamp(marco.top(), area.top(),
+                                 std::max(area.top(), area.bottom() + 1 - marco.height())));
+    }
+    window->move(marco.topLeft());
+}
+
+} // namespace pexalo

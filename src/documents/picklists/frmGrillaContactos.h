@@ -1,0 +1,93 @@
+// The contact pick list ("Coincidencias"): the contacts whose trade or legal
+// name contains a text, of the kind the caller asks for, for the user to pick
+// one. Document forms, report filters and the current-account filter share
+// one instance for the whole run; the purchase-order form makes its own.
+#pragma once
+
+#include "data/Recordset.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class frmGrillaContactos;
+}
+
+namespace pexalo {
+
+class RecordsetModel;
+
+// What the caller gets back. Cancelled (Cancelar, Esc, the close box) carries
+// nothing else, whatever an earlier use picked.
+struct SeleccionContacto {
+    bool cancelado = true;
+    int empid = 0;
+    QString nombrefantasia;
+    QString ruc;       // "" when the contact has none
+    QString direccion; // "" when the contact has none
+};
+
+// Shows what the list gave in a form's contact box: the trade name, and the
+// EmpId in the box's "Tag" property; a cancelled list empties the box and
+// leaves "0". The tax-id and address boxes, where the form has them, take the
+// contact's, and keep their text when the list was cancelled.
+void mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto,
+                     QLineEdit *ruc = nullptr, QLineEdit *direccion = nullptr);
+
+class frmGrillaContactos : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Instancia {
+        Compartida, // the one list every form shares
+        Nueva,      // a list of its own for this use (the purchase-order form)
+    };
+
+    explicit frmGrillaContactos(QWidget *parent = nullptr);
+    ~frmGrillaContactos() override;
+
+    // Callers' entry: lists the contacts of that kind ("Proveedores",
+    // "Clientes", "Todos") whose names contain the text, shown modally over
+    // the parent, and returns the one picked.
+    static SeleccionContacto elegir(const QString &tipo, const QString &nombrefantasia,
+                                    QWidget *parent = nullptr,
+                                    Instancia instancia = Instancia::Compartida);
+    // The shared list, made on first use; its members keep their values
+    // from one use to the next.
+    static frmGrillaContactos *instancia();
+
+    // Set before the list is shown; the outputs follow the current row and
+    // are final once Seleccionar closes the list.
+    QString tipo;
+    QString nombrefantasia; // in: the text looked for; out: the picked trade name
+    int empid = 0;
+    QString ruc;
+    QString direccion;
+    bool cancelado = true;
+
+    // Closes the rows; the members keep their values.
+    void descargar();
+
+    // Cancelar, Esc and the close box.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SeleccionContacto usar(const QString &tipoPedido, const QString &texto);
+    void cargar();
+    void tomarFila(int row);
+    void cmdSeleccionar_Click();
+
+    std::unique_ptr<Ui::frmGrillaContactos> ui;
+    RecordsetModel *m_filas = nullptr;
+    bool m_cargado = false;
+};
+
+} // namespace pexalo

@@ -1,0 +1,106 @@
+#include "BajaLote.h"
+
+#include "core/FuncionesComunes.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/Transaction.h"
+#include "platform/MessageSink.h"
+
+namespace pexalo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString baseOcupada
+    = u"La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente."_s;
+
+// The document lines that move a lot, each with the flag it carries while its
+// movement stands (annulment clears it).
+struct LineasMovidas {
+    const char *tabla;
+    const char *bandera;
+};
+constexpr LineasMovidas lineasMovidas[] = {
+    {"facturas_productos", "FacProAltaStock"},
+    {"facturas_devoluciones_productos", "DevProBajaStock"},
+    {"remitos_productos", "RemProBajaStock"},
+    {"ventas_productos", "VenProBajaStock"},
+    {"ventas_devoluciones_productos", "DevProAltaStock"},
+};
+
+} // namespace
+
+std::optional<QString> motivoParaConservarLote(int lotId)
+{
+    Recordset rs;
+    if (!AbrirRecordset(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, rs, {lotId}))
+        return std::nullopt;
+    if (rs.absolutePosition() > 0 && !rs.value(0).isNull() && rs.value(0).toDouble() != 0)
+        return u"No es posible eliminar el Lote porque su cantidad en stock no es 0."_s;
+    for (const LineasMovidas &lineas : lineasMovidas) {
+        const QString sql = u"SELECT COUNT(*) FROM %1 WHERE LotId = ? AND %2 <> 0"_s.arg(
+            QLatin1String(lineas.tabla), QLatin1String(lineas.bandera));
+        if (!AbrirRecordset(sql, rs, {lotId}))
+            return std::nullopt;
+        if (rs.absolutePosition() > 0 && rs.value(0).toInt() > 0)
+            return u"No es posible eliminar el Lote porque hay documentos que movieron su "
+                   "stock."_s;
+    }
+    return QString();
+}
+
+namespace {
+
+// Shown once the transaction has ended, so that no box holds its locks.
+void mostrarFallaDeConexion(DatabaseConnection &connection)
+{
+    const QList<DatabaseError> &errores = connection.lastErrors();
+    if (connection.lastErrorKind() == ErrorKind::Busy) {
+        connection.afterTransaction([] { MostrarError(0, baseOcupada); });
+    } else if (!errores.isEmpty()) {
+        const DatabaseError error = errores.constFirst();
+        connection.afterTransaction([error] { MostrarError(error.nativeCode, error.message); });
+    }
+}
+
+} // namespace
+
+void eliminarLote(int lotId)
+{
+    DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection) {
+        MostrarError(0, u"La conexión con la base de datos no está abierta."_s);
+        return;
+    }
+    Transaction borrado(*connection);
+    if (!borrado.begun()) {
+        mostrarFallaDeConexion(*connection);
+        return;
+    }
+    std::optional<QString> motivo = motivoParaConservarLote(lotId);
+    if (!motivo)
+        return;
+    if (motivo->isEmpty()) {
+        Recordset rs;
+        if (!AbrirRecordset(
+                u"DELETE FROM lotes WHERE LotId = ? AND COALESCE(LotCantidad, 0) = 0"_s, rs,
+                {lotId}))
+            return;
+        // Still there: a movement saved meanwhile, which is told.
+        motivo = motivoParaConservarLote(lotId);
+        if (!motivo)
+            return;
+    }
+    if (!motivo->isEmpty()) {
+        // Told once the deletion has been rolled back.
+        connection->afterTransaction([texto = *motivo] {
+            showMessage(texto, u"Atención"_s, MessageIcon::Information);
+        });
+        return;
+    }
+    if (!borrado.commit())
+        mostrarFallaDeConexion(*connection);
+}
+
+} // namespace pexalo
