@@ -378,6 +378,28 @@ private:
                            "10 + VenId % 90 FROM ventas"),
             QStringLiteral("INSERT INTO acreedores (EmpId, FacId, Importe) SELECT EmpId, FacId, "
                            "10 + FacId % 90 FROM facturas"),
+            // A purchase order before each purchase, every one still pending
+            // (the view the order list opens on), one in three authorised;
+            // two supplier prices each, the first accepted for three orders
+            // in four.
+            QStringLiteral("INSERT INTO sectores (SecId, SecDescripcion) VALUES (1, 'Compras')"),
+            QStringLiteral("INSERT INTO centrosdecosto (CenCosId, CenCosDescripcion) "
+                           "VALUES (1, 'Administración')"),
+            QStringLiteral("INSERT INTO ordenes (OrdId, OrdFecha, UsuLogin, OrdCantidad, "
+                           "OrdUnidadMedida, ProId, OrdPrioridad, SolicitanteId, AutorizanteId, "
+                           "SecId, CenCosId, OrdEstado) SELECT F.FacId, F.FacFecha || ' 10:00:00', "
+                           "'admin', L.FacProCantidad, 'Unidad', L.ProId, 'Normal', 1, "
+                           "CASE WHEN F.FacId % 3 = 0 THEN 1 ELSE 0 END, 1, 1, 'Pendiente' "
+                           "FROM facturas F JOIN facturas_productos L ON L.FacId = F.FacId"),
+            QStringLiteral("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, "
+                           "PreFormaPago, PreFecha, PreFecVigencia, PreAceptado) SELECT OrdId, "
+                           "OrdId % 40 + 1, 'Ventas', 5 + OrdId % 200, '$', 'Contado', "
+                           "date(OrdFecha), date(OrdFecha, '30 days'), "
+                           "CASE WHEN OrdId % 4 = 0 THEN 0 ELSE 1 END FROM ordenes"),
+            QStringLiteral("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, "
+                           "PreFormaPago, PreFecha, PreFecVigencia, PreAceptado) SELECT OrdId, "
+                           "OrdId % 39 + 2, 'Ventas', 7 + OrdId % 200, '$', 'Contado', "
+                           "date(OrdFecha), date(OrdFecha, '30 days'), 0 FROM ordenes"),
         };
         for (const QString &statement : statements) {
             if (!run(m_database, statement, error))

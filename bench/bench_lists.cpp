@@ -1,6 +1,6 @@
 // The list windows at a real company's size: every document list (purchases,
 // their returns, delivery notes, sales, their returns, customer receipts,
-// quotes) and the current-account and debtor views, each holding
+// quotes, purchase orders) and the current-account and debtor views, each holding
 // documents / 2 rows: from the click to the first screen, a search, and for
 // the purchases a header click that orders the fetched rows. Beside each, the
 // floor: the same statements in SQLite's C interface on the same file (the
@@ -16,6 +16,9 @@
 #include "data/Dialect.h"
 #include "forms/ListaDocumentos.h"
 #include "forms/RecordsetModel.h"
+#include "orders/ListaOrdenes.h"
+#include "orders/OrdenCompra.h"
+#include "orders/frmOrdenes.h"
 #include "purchases/ListaFacturas.h"
 #include "purchases/ListaFacturasDevoluciones.h"
 #include "quotes/frmPresupuestos.h"
@@ -67,6 +70,7 @@ struct ListWindow {
     // The statements the floor reads: the first screen, and the search
     // (with its values); empty when the floor has no counterpart.
     QString firstSql;
+    QVariantList firstValues;
     QString searchSql;
     QVariantList searchValues;
 };
@@ -77,14 +81,17 @@ std::vector<ListWindow> &windows()
     return all;
 }
 
-QTableView *grid(QWidget *window)
+// The list's grid: "dtgLista" in the list pattern, "grdLista" in the order list.
+QAbstractItemView *grid(QWidget *window)
 {
-    return window->findChild<QTableView *>(QStringLiteral("dtgLista"));
+    if (auto *view = window->findChild<QAbstractItemView *>(QStringLiteral("dtgLista")))
+        return view;
+    return window->findChild<QAbstractItemView *>(QStringLiteral("grdLista"));
 }
 
 pexalo::RecordsetModel *model(QWidget *window)
 {
-    QTableView *view = grid(window);
+    QAbstractItemView *view = grid(window);
     return view ? dynamic_cast<pexalo::RecordsetModel *>(view->model()) : nullptr;
 }
 
@@ -154,7 +161,7 @@ void HeaderSort(benchmark::State &state)
 {
     auto list = std::make_unique<pexalo::ListaDocumentos>(pexalo::listaFacturas());
     paint(list.get());
-    QHeaderView *header = grid(list.get())->horizontalHeader();
+    QHeaderView *header = static_cast<QTableView *>(grid(list.get()))->horizontalHeader();
     int column = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -215,6 +222,34 @@ ListWindow documentList(const std::string &name, const std::string &label,
     return window;
 }
 
+// The purchase-order list on its first view, "Pendiente", which holds every
+// order, searched by a product's description.
+ListWindow orderList(const std::string &name, const std::string &label, const QString &searched)
+{
+    ListWindow window;
+    window.name = name;
+    window.label = label;
+    window.open = [searched] {
+        auto list = std::make_unique<pexalo::frmOrdenes>();
+        list->pedirTexto = [searched](QWidget *, const QString &, const QString &) {
+            return std::optional<QString>(searched);
+        };
+        return std::unique_ptr<QWidget>(std::move(list));
+    };
+    window.search = [](QWidget *list) {
+        static_cast<pexalo::frmOrdenes *>(list)->tbrPrincipal_ButtonClick(QStringLiteral("buscar"));
+    };
+    const pexalo::SentenciaOrdenes first
+        = pexalo::sentenciaVista(*pexalo::ConexionPrincipal(), pexalo::estados::pendiente, {});
+    window.firstSql = first.sql;
+    window.firstValues = first.valores;
+    const pexalo::SentenciaOrdenes search
+        = pexalo::sentenciaVista(*pexalo::ConexionPrincipal(), pexalo::estados::pendiente, searched);
+    window.searchSql = search.sql;
+    window.searchValues = search.valores;
+    return window;
+}
+
 ListWindow accountView(const std::string &name, const std::string &label,
                        pexalo::frmCuentaCorriente::Vista vista, pexalo::Cuenta cuenta)
 {
@@ -255,9 +290,10 @@ void makeWindows()
         documentList("Purchases", "purchase list", pexalo::listaFacturas, contactSearched),
         documentList("PurchaseReturns", "purchase-return list", pexalo::listaFacturasDevoluciones,
                      contactSearched),
-        // Delivery notes are searched by number, not by customer.
+        // Delivery notes are searched by number, not by customer: one note's
+        // whole number, which no other holds, so that every row is read.
         documentList("DeliveryNotes", "delivery-note list", pexalo::listaRemitos,
-                     QStringLiteral("12")),
+                     QStringLiteral("00000777")),
         documentList("Sales", "sale list", pexalo::listaVentas, contactSearched),
         documentList("SaleReturns", "sales-return list", pexalo::listaVentasDevoluciones,
                      contactSearched),
@@ -265,6 +301,8 @@ void makeWindows()
                      [] { return pexalo::listaRecibos(Cuenta::Clientes); }, contactSearched),
         documentList("Quotes", "quote list", pexalo::listaPresupuestos, contactSearched,
                      [] { return std::make_unique<pexalo::frmPresupuestos>(); }),
+        // A description's first words: about a twentieth of the orders.
+        orderList("Orders", "purchase-order list", QStringLiteral("Yerba mate")),
         accountView("CustomerMovements", "customer current account", Vista::Movimientos,
                     Cuenta::Clientes),
         accountView("SupplierMovements", "supplier current account", Vista::Movimientos,
@@ -349,7 +387,7 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
         benchmark::RegisterBenchmark(("FloorFirst/" + list.name).c_str(), SqliteRows,
-                                     list.firstSql, QVariantList(), firstRows,
+                                     list.firstSql, list.firstValues, firstRows,
                                      "FloorFirst/" + list.name)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

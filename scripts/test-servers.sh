@@ -4,6 +4,9 @@
 #   eval "$(scripts/test-servers.sh start DIR)"   prints the variables to export;
 #                                                  fails when either server did not start
 #   scripts/test-servers.sh stop DIR               stops both by their process ids
+#   scripts/test-servers.sh pause DIR [ENGINE]      stops them (or one: postgres, mariadb),
+#                                                  keeping their data and ports
+#   scripts/test-servers.sh resume DIR [ENGINE]     starts them again as they were
 set -uo pipefail
 
 action=${1:?start or stop}
@@ -27,9 +30,21 @@ as_user() { # runs as the server's own user when we are root
     if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@"; fi
 }
 
+postgres_bin() {
+    ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1
+}
+
+# Starts PostgreSQL on its folder's data and the port; false when it did not start.
+launch_postgres() {
+    local bin=$1 dir=$2 port=$3
+    as_user postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 -o \
+        "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=200" start \
+        >/dev/null 2>&1
+}
+
 start_postgres() {
     local bin dir port
-    bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+    bin=$(postgres_bin)
     [ -n "$bin" ] || { echo "echo 'PostgreSQL is not installed' >&2"; return 1; }
     dir=$root/postgres
     mkdir -p "$dir"
@@ -41,14 +56,13 @@ start_postgres() {
     local started=no
     for _ in 1 2 3; do
         port=$(free_port)
-        if as_user postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 -o \
-            "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=200" start \
-            >/dev/null 2>&1; then
+        if launch_postgres "$bin" "$dir" "$port"; then
             started=yes
             break
         fi
     done
     [ $started = yes ] || { echo "echo 'PostgreSQL did not start:' >&2; tail -5 '$dir/log' >&2"; return 1; }
+    echo "$port" >"$dir/port"
     as_user postgres "$bin/createdb" -h 127.0.0.1 -p "$port" -U pexalo pexalo \
         || { echo "echo 'createdb failed' >&2"; return 1; }
     echo "export PEXALO_TEST_PG_PORT=$port"
@@ -65,8 +79,27 @@ stop_mariadb() {
     rm -f "$dir/pid"
 }
 
+# Starts MariaDB on its folder's data and the port, ready when it answers on
+# its socket (up to 60 s); false, and stopped, when it could not start.
+launch_mariadb() {
+    local dir=$1 port=$2 admin server
+    admin=$(id -un)
+    as_user mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
+        --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
+        --log-error="$dir/server.log" >/dev/null 2>&1 &
+    server=$!
+    for _ in $(seq 1 600); do
+        mariadb-admin --no-defaults --socket="$dir/sock" -u "$admin" ping >/dev/null 2>&1 && return 0
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    stop_mariadb "$dir"
+    wait "$server" 2>/dev/null
+    return 1
+}
+
 start_mariadb() {
-    local dir port admin server
+    local dir port admin
     command -v mariadbd >/dev/null || { echo "echo 'MariaDB is not installed' >&2"; return 1; }
     dir=$root/mariadb
     mkdir -p "$dir"
@@ -81,24 +114,13 @@ start_mariadb() {
     local started=no
     for _ in 1 2 3; do
         port=$(free_port)
-        as_user mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
-            --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
-            --log-error="$dir/server.log" >/dev/null 2>&1 &
-        server=$!
-        # Ready when it answers on its socket (up to 60 s); gone when it could not start.
-        for _ in $(seq 1 600); do
-            if mariadb-admin --no-defaults --socket="$dir/sock" -u "$admin" ping >/dev/null 2>&1; then
-                started=yes
-                break
-            fi
-            kill -0 "$server" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ $started = yes ] && break
-        stop_mariadb "$dir"
-        wait "$server" 2>/dev/null
+        if launch_mariadb "$dir" "$port"; then
+            started=yes
+            break
+        fi
     done
     [ $started = yes ] || { echo "echo 'MariaDB did not start:' >&2; tail -5 '$dir/server.log' >&2"; return 1; }
+    echo "$port" >"$dir/port"
     mariadb --no-defaults --socket="$dir/sock" -u "$admin" -e \
         "CREATE USER 'pexalo'@'127.0.0.1'; GRANT ALL ON *.* TO 'pexalo'@'127.0.0.1'; FLUSH PRIVILEGES;" \
         >"$dir/setup.log" 2>&1 \
@@ -106,9 +128,33 @@ start_mariadb() {
     echo "export PEXALO_TEST_MARIADB_PORT=$port"
 }
 
+# Stops an engine's server and keeps its data and port (pause), or starts it
+# again on them (resume). A server that is not there is an error.
+pause_engine() {
+    local engine=$1
+    case $engine in
+    postgres)
+        as_user postgres "$(postgres_bin)/pg_ctl" -D "$root/postgres/data" -m fast -w stop >/dev/null 2>&1 ;;
+    mariadb)
+        [ -f "$root/mariadb/pid" ] || return 1
+        stop_mariadb "$root/mariadb" ;;
+    *) return 2 ;;
+    esac
+}
+
+resume_engine() {
+    local engine=$1
+    [ -f "$root/$engine/port" ] || return 1
+    case $engine in
+    postgres) launch_postgres "$(postgres_bin)" "$root/postgres" "$(cat "$root/postgres/port")" ;;
+    mariadb) launch_mariadb "$root/mariadb" "$(cat "$root/mariadb/port")" ;;
+    *) return 2 ;;
+    esac
+}
+
 stop_all() {
     local bin
-    bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+    bin=$(postgres_bin)
     if [ -f "$root/postgres/data/postmaster.pid" ]; then
         as_user postgres "$bin/pg_ctl" -D "$root/postgres/data" -m immediate -w stop >/dev/null 2>&1 \
             || kill -9 "$(head -1 "$root/postgres/data/postmaster.pid")" 2>/dev/null
@@ -129,5 +175,12 @@ start)
     exit $status
     ;;
 stop) stop_all ;;
-*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+pause | resume)
+    status=0
+    for engine in ${3:-postgres mariadb}; do
+        "${action}_engine" "$engine" || status=1
+    done
+    exit $status
+    ;;
+*) echo "usage: $0 start|stop|pause|resume DIR [ENGINE]" >&2; exit 2 ;;
 esac

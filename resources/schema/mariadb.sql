@@ -517,6 +517,8 @@ CREATE INDEX ix_recibos_ctaid ON recibos (CtaId);
 CREATE INDEX ix_recibos_ctaidsobre ON recibos (CtaIdSobre);
 CREATE INDEX ix_presupuestos_prefecha ON presupuestos (PreFecha);
 CREATE INDEX ix_presupuestos_prenumero ON presupuestos (PreNumero);
+-- The longest validity, which bounds the dates of the quotes about to expire.
+CREATE INDEX ix_presupuestos_previgencia ON presupuestos (PreVigencia);
 CREATE INDEX ix_ordenes_ordestado ON ordenes (OrdEstado);
 CREATE INDEX ix_ordenes_proid ON ordenes (ProId);
 CREATE INDEX ix_precios_ordid ON precios (OrdId);
@@ -604,7 +606,9 @@ LEFT JOIN facturas f ON f.FacId = c.FacId
 LEFT JOIN contactos e ON e.EmpId = COALESCE(r.EmpId, d.EmpId, f.EmpId);
 
 -- One row per order with its accepted price (the first one when several are
--- ticked, Null price columns when none is) and the names it refers to
+-- ticked, Null price columns when none is) and the names it refers to; the
+-- price is looked up per order, so that a list reads its first orders
+-- without the prices of every order
 CREATE VIEW v_ordenes_preciosaceptados AS
 SELECT o.OrdId,
        o.OrdFecha,
@@ -632,11 +636,9 @@ SELECT o.OrdId,
        e.EmpNombreFantasia AS Proveedor,
        CAST(o.OrdFecha AS DATE) AS OrdFecGestion
 FROM ordenes o
-LEFT JOIN (SELECT OrdId, MIN(PreId) AS PreId
-           FROM precios
-           WHERE PreAceptado <> 0
-           GROUP BY OrdId) a ON a.OrdId = o.OrdId
-LEFT JOIN precios p ON p.PreId = a.PreId
+LEFT JOIN precios p ON p.PreId = (SELECT MIN(a.PreId)
+                                   FROM precios a
+                                   WHERE a.OrdId = o.OrdId AND a.PreAceptado <> 0)
 LEFT JOIN contactos e ON e.EmpId = p.EmpId
 LEFT JOIN productos pr ON pr.ProId = o.ProId
 LEFT JOIN sectores s ON s.SecId = o.SecId

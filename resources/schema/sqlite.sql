@@ -462,7 +462,12 @@ CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
 -- The products in the grids' Spanish order (the program's collation
 -- pexalo_grilla), ties by ProId: a grid reads its first screen without a sort.
-CREATE INDEX ix_productos_prodescripcion_grilla ON productos (ProDescripcion COLLATE pexalo_grilla);
+-- It holds every column the product grids read (the products form, the
+-- pick list and the document forms' product frame), so that a list read in
+-- this order never looks a row up in the table.
+CREATE INDEX ix_productos_prodescripcion_grilla ON productos (
+    ProDescripcion COLLATE pexalo_grilla, ProId, ProDesactivado, ProCodigo, ProPrecio, ProCosto,
+    ProIVA, ProMinimo, ProUnidadMedida, CatId);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
 CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);
@@ -519,6 +524,8 @@ CREATE INDEX ix_recibos_ctaid ON recibos (CtaId);
 CREATE INDEX ix_recibos_ctaidsobre ON recibos (CtaIdSobre);
 CREATE INDEX ix_presupuestos_prefecha ON presupuestos (PreFecha);
 CREATE INDEX ix_presupuestos_prenumero ON presupuestos (PreNumero);
+-- The longest validity, which bounds the dates of the quotes about to expire.
+CREATE INDEX ix_presupuestos_previgencia ON presupuestos (PreVigencia);
 CREATE INDEX ix_ordenes_ordestado ON ordenes (OrdEstado);
 CREATE INDEX ix_ordenes_proid ON ordenes (ProId);
 CREATE INDEX ix_precios_ordid ON precios (OrdId);
@@ -641,7 +648,9 @@ LEFT JOIN facturas f ON f.FacId = c.FacId
 LEFT JOIN contactos e ON e.EmpId = COALESCE(r.EmpId, d.EmpId, f.EmpId);
 
 -- One row per order with its accepted price (the first one when several are
--- ticked, Null price columns when none is) and the names it refers to
+-- ticked, Null price columns when none is) and the names it refers to; the
+-- price is looked up per order, so that a list reads its first orders
+-- without the prices of every order
 CREATE VIEW v_ordenes_preciosaceptados AS
 SELECT o.OrdId,
        o.OrdFecha,
@@ -669,11 +678,9 @@ SELECT o.OrdId,
        e.EmpNombreFantasia AS Proveedor,
        date(o.OrdFecha) AS OrdFecGestion
 FROM ordenes o
-LEFT JOIN (SELECT OrdId, MIN(PreId) AS PreId
-           FROM precios
-           WHERE PreAceptado <> 0
-           GROUP BY OrdId) a ON a.OrdId = o.OrdId
-LEFT JOIN precios p ON p.PreId = a.PreId
+LEFT JOIN precios p ON p.PreId = (SELECT MIN(a.PreId)
+                                   FROM precios a
+                                   WHERE a.OrdId = o.OrdId AND a.PreAceptado <> 0)
 LEFT JOIN contactos e ON e.EmpId = p.EmpId
 LEFT JOIN productos pr ON pr.ProId = o.ProId
 LEFT JOIN sectores s ON s.SecId = o.SecId

@@ -1,6 +1,7 @@
 #include "Traduccion.h"
 
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "Estado.h"
 #include "platform/MessageSink.h"
 #include "Ventanas.h"
@@ -25,6 +26,10 @@ namespace {
 const QString lookUp = QStringLiteral(
     "SELECT Texto FROM traducciones WHERE Numero = ? AND Grupo IN "
     "(SELECT Grupo FROM traducciones WHERE UPPER(Texto) = UPPER(?)) ORDER BY Grupo");
+
+// The data layer's own words (a lost server, a number out of range) reach the
+// user in the interface language too.
+const bool mensajesDatosTraducidos = (setTraduccionMensajes(&Traducir), true);
 
 bool isArrayIndex(QStringView text)
 {

@@ -140,10 +140,9 @@ int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &p
         const QString description = connection->lastErrors().isEmpty()
             ? QString()
             : connection->lastErrors().constLast().message;
-        showErrorBoxAfterTransaction(
-            *connection,
-            kind == ErrorKind::Other || kind == ErrorKind::Busy ? errorGeneral : errorIntegrity,
-            description);
+        const bool integrity = kind == ErrorKind::DuplicateKey || kind == ErrorKind::Constraint;
+        showErrorBoxAfterTransaction(*connection, integrity ? errorIntegrity : errorGeneral,
+                                     description);
         return 0;
     }
     if (ok)

@@ -59,7 +59,9 @@ DatabaseConnection *DataEnvironment::connection(QString *error)
         *error = QStringLiteral("La conexión del entorno de datos está cerrada.");
         return nullptr;
     }
-    if (m_connection && m_connection->isOpen())
+    // A connection the server broke opens again by itself, and says so in
+    // plain words while it cannot.
+    if (m_connection && (m_connection->isOpen() || m_connection->connectionLost()))
         return m_connection.get();
     if (!m_dataSourceSet) {
         *error = QStringLiteral("El entorno de datos no tiene origen de datos.");

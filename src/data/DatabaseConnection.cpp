@@ -1,6 +1,8 @@
 #include "DatabaseConnection.h"
 
 #include "DataChanges.h"
+#include "LimiteNumerico.h"
+#include "MensajesDatos.h"
 #include "Recordset.h"
 #include "SqliteDirect.h"
 #include "SqliteFunctions.h"
@@ -23,6 +25,18 @@ QString uniqueConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("pexalo-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+const QString notOpen = QStringLiteral("La conexión con la base de datos no está abierta.");
+
+// The standard's states of the failures the connection describes itself.
+const QString cannotConnectState = QStringLiteral("08001");
+const QString outOfRangeState = QStringLiteral("22003");
+
+bool isRealNumber(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    return !value.isNull() && (type == QMetaType::Double || type == QMetaType::Float);
 }
 
 } // namespace
@@ -54,6 +68,9 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
 {
     close();
     m_openError.clear();
+    m_dataSource = dataSource;
+    m_password = password;
+    m_use = use;
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     // The driver puts "DSN=" before a plain name and appends ";PWD=" unquoted.
     const bool connectionString = dataSource.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive);
@@ -108,7 +125,21 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     // Only an SQLite file opens a handle here, whatever the data source's driver.
     if (sqliteHandle)
         m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
+    m_connectionLost = false;
     return true;
+}
+
+bool DatabaseConnection::reconnectIfLost()
+{
+    if (!m_connectionLost || m_transactionDepth > 0)
+        return !m_connectionLost;
+    // What was prepared on the broken connection went with it; open() starts afresh.
+    if (open(m_dataSource, m_password, m_use))
+        return true;
+    qWarning("The database server is still out of reach: %s", qPrintable(m_openError));
+    m_connectionLost = true;
+    m_lastErrors = {{cannotConnectState, 0, mensajeConexionPerdida()}};
+    return false;
 }
 
 void DatabaseConnection::close()
@@ -185,8 +216,10 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
 {
     StatementResult result;
     m_lastErrors.clear();
+    if (m_transactionDepth == 0 && !reconnectIfLost())
+        return result;
     if (!isOpen()) {
-        recordFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+        recordFailure(notOpen);
         return result;
     }
     // After a failure inside a transaction nothing more may run: it would be
@@ -195,6 +228,8 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         recordFailure(QStringLiteral("La transacción ya falló; no se ejecutan más sentencias."));
         return result;
     }
+    if (!valuesAdmitted(values))
+        return result;
     if (failsHere())
         return result;
     QVariantList bound;
@@ -207,8 +242,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         if (std::optional<SqliteDirect::Result> done = m_direct->run(sql, bound)) {
             ++m_statementsSent;
             if (!done->ok) {
-                m_lastErrors = done->errors;
-                m_transactionFailed = true;
+                recordFailure(done->errors);
                 return result;
             }
             result.ok = true;
@@ -222,9 +256,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows)) {
             ++m_statementsSent;
             if (!read->ok) {
-                m_lastErrors = read->errors;
-                if (m_transactionDepth > 0)
-                    m_transactionFailed = true;
+                recordFailure(read->errors);
                 return result;
             }
             result.ok = true;
@@ -280,29 +312,74 @@ QVariant DatabaseConnection::lastInsertId()
     return key.value(0);
 }
 
-void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics)
+bool DatabaseConnection::valuesAdmitted(const QVariantList &values)
+{
+    const bool admitted = std::all_of(values.begin(), values.end(), [](const QVariant &value) {
+        return !isRealNumber(value) || numeroAdmitido(value.toDouble());
+    });
+    if (!admitted)
+        recordFailure(textoFueraDeRango(), outOfRangeState);
+    return admitted;
+}
+
+void DatabaseConnection::recordFailure(const QList<OdbcDiagnostic> &diagnostics,
+                                       const QSqlError &unlessDiagnosed)
 {
     for (const OdbcDiagnostic &diagnostic : diagnostics)
         m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    failTransaction();
+    if (m_lastErrors.isEmpty() && unlessDiagnosed.isValid())
+        m_lastErrors.append({QString(), unlessDiagnosed.nativeErrorCode().toInt(),
+                             unlessDiagnosed.text()});
+    failed();
 }
 
-void DatabaseConnection::recordFailure(const QSqlQuery &query)
+void DatabaseConnection::recordFailure(const QString &message, const QString &sqlState)
 {
-    for (const OdbcDiagnostic &diagnostic : statementDiagnostics(query))
-        m_lastErrors.append({diagnostic.sqlState, diagnostic.nativeCode, diagnostic.message});
-    if (m_lastErrors.isEmpty()) {
-        const QSqlError error = query.lastError();
-        m_lastErrors.append({QString(), error.nativeErrorCode().toInt(), error.text()});
+    m_lastErrors.append({sqlState, 0, message});
+    failed();
+}
+
+void DatabaseConnection::recordFailure(const QList<DatabaseError> &errors)
+{
+    m_lastErrors.append(errors);
+    failed();
+}
+
+void DatabaseConnection::failed()
+{
+    // The engine's own errors tell a conflict; the plain words that may replace them do not.
+    failTransaction();
+    explainFailure();
+}
+
+void DatabaseConnection::explainFailure()
+{
+    ErrorKind kind = lastErrorKind();
+    DatabaseError plain = m_lastErrors.value(0);
+    if (kind == ErrorKind::Other && isOpen() && connectionDead(QSqlDatabase::database(m_name, false))) {
+        // A driver may name the failure otherwise ("internal SAVEPOINT failed"),
+        // yet know that the server is gone.
+        kind = ErrorKind::ConnectionLost;
+        plain.sqlState = QStringLiteral("08S01");
+    } else if (kind == ErrorKind::ConnectionLost || kind == ErrorKind::OutOfRange) {
+        plain = *std::find_if(m_lastErrors.cbegin(), m_lastErrors.cend(),
+                              [this, kind](const DatabaseError &error) {
+                                  return m_dialect->classify(error) == kind;
+                              });
+    } else {
+        return;
     }
-    failTransaction();
-}
-
-void DatabaseConnection::recordFailure(const QString &message)
-{
-    m_lastErrors.append({QString(), 0, message});
-    if (m_transactionDepth > 0)
-        m_transactionFailed = true;
+    if (kind == ErrorKind::ConnectionLost) {
+        // The driver's words stay in the log, for whoever looks into the server.
+        for (const DatabaseError &error : std::as_const(m_lastErrors))
+            qWarning("The database server is out of reach: %s %d %s", qPrintable(error.sqlState),
+                     error.nativeCode, qPrintable(error.message));
+        m_connectionLost = true;
+        plain.message = mensajeConexionPerdida();
+    } else {
+        plain.message = mensajeFueraDeRango();
+    }
+    m_lastErrors = {plain};
 }
 
 void DatabaseConnection::failTransaction()
@@ -320,6 +397,10 @@ bool DatabaseConnection::failsHere()
 {
     if (m_failingStatement == 0 || ++m_statementsCounted != m_failingStatement)
         return false;
+    if (m_beforeFailingStatement) {
+        m_beforeFailingStatement();
+        return false;
+    }
     m_failedAfterCommit = m_committedWhileArmed;
     recordFailure(QStringLiteral("Sentencia %1 rechazada a propósito.").arg(m_statementsCounted));
     return true;
@@ -327,27 +408,38 @@ bool DatabaseConnection::failsHere()
 
 bool DatabaseConnection::runControlStatement(const QString &sql)
 {
-    QSqlQuery control(QSqlDatabase::database(m_name, false));
-    ++m_statementsSent;
-    if (control.exec(sql))
-        return true;
-    m_lastErrors.clear();
-    recordFailure(control);
-    return false;
+    bool ok = false;
+    {
+        QSqlQuery control(QSqlDatabase::database(m_name, false));
+        ++m_statementsSent;
+        ok = control.exec(sql);
+        if (!ok) {
+            m_lastErrors.clear();
+            recordFailure(statementDiagnostics(control), control.lastError());
+        }
+    }
+    return ok;
 }
 
 bool DatabaseConnection::beginTransaction()
 {
-    if (m_transactionDepth++ > 0)
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
         return !m_transactionFailed;
+    }
+    m_lastErrors.clear();
+    // A connection the server broke is made again before the transaction, never inside it.
+    const bool reachable = reconnectIfLost();
+    m_transactionDepth = 1;
     m_transactionFailed = false;
     m_transactionConflict = false;
     m_transactionChanged = false;
     ++m_transactionSerial;
-    m_lastErrors.clear();
     bool begun = false;
-    if (!isOpen()) {
-        recordFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+    if (!reachable) {
+        // The plain words are recorded.
+    } else if (!isOpen()) {
+        recordFailure(notOpen);
     } else if (failsHere()) {
         begun = false;
     } else if (m_dialect->beginsWithStatement()) {
@@ -356,8 +448,9 @@ bool DatabaseConnection::beginTransaction()
         // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);
         begun = database.transaction();
+        // Beginning and ending a transaction leave their diagnostics on the connection's handle.
         if (!begun)
-            recordFailure(database.lastError().text());
+            recordFailure(connectionDiagnostics(database), database.lastError());
     }
     m_transactionFailed = !begun;
     return begun;
@@ -393,22 +486,31 @@ bool DatabaseConnection::finishTransaction(bool keep)
     // Prepared statements may hold read cursors that block COMMIT on SQLite.
     for (auto &entry : m_prepared)
         entry.second->finish();
-    bool ok = false;
-    if (m_dialect->beginsWithStatement()) {
-        ok = runControlStatement(keep ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-        if (!ok && keep)
-            runControlStatement(QStringLiteral("ROLLBACK"));
-    } else {
-        QSqlDatabase database = QSqlDatabase::database(m_name, false);
-        ++m_statementsSent;
-        ok = keep ? database.commit() : database.rollback();
-        if (!ok) {
-            recordFailure(database.lastError().text());
-            if (keep)
-                database.rollback();
-        }
-    }
-    return keep && ok;
+    if (keep && sendTransactionEnd(true))
+        return true;
+    // The rollback makes sure nothing of the transaction stays. Why it ended
+    // (the failed statement, the refused commit) is what the user must hear:
+    // after a refused commit SQLite has often rolled back already, and its
+    // "no transaction is active" would hide a full disk. Unless the rollback
+    // finds the server gone: then that is why (a driver may have called the
+    // statement's failure something else, "internal SAVEPOINT failed").
+    const QList<DatabaseError> why = m_lastErrors;
+    if (!sendTransactionEnd(false) && !why.isEmpty() && !m_connectionLost)
+        m_lastErrors = why;
+    return false;
+}
+
+bool DatabaseConnection::sendTransactionEnd(bool commit)
+{
+    if (m_dialect->beginsWithStatement())
+        return runControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    QSqlDatabase database = QSqlDatabase::database(m_name, false);
+    ++m_statementsSent;
+    if (commit ? database.commit() : database.rollback())
+        return true;
+    m_lastErrors.clear();
+    recordFailure(connectionDiagnostics(database), database.lastError());
+    return false;
 }
 
 } // namespace pexalo

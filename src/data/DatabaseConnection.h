@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -43,15 +44,23 @@ public:
 
     // Opens a data source by name, or a "DRIVER=..." connection string, with an
     // optional password; false with openError() set when the driver refuses.
+    // The connection keeps both: once the server has been out of reach, the
+    // next statement or transaction begun outside a transaction opens it again
+    // (a failure inside one ends it; nothing is ever run again in it).
     bool open(const QString &dataSource, const QString &password = {}, Use use = Use::ReadWrite);
     void close();
     bool isOpen() const;
     QString openError() const { return m_openError; }
+    // True from the moment the server was found out of reach until the
+    // connection is open again.
+    bool connectionLost() const { return m_connectionLost; }
 
     const Dialect &dialect() const { return *m_dialect; }
 
     // Runs one statement with its values bound in order. A statement that
-    // returns rows puts them all into *rows when given.
+    // returns rows puts them all into *rows when given. A real number beyond
+    // the bound (LimiteNumerico.h) never reaches the engine: the statement
+    // fails as out of range.
     StatementResult execute(const QString &sql, const QVariantList &values = {},
                             Recordset *rows = nullptr);
 
@@ -59,13 +68,18 @@ public:
     QVariant lastInsertId();
 
     // The errors of the last failed operation, and what kind of failure it was.
+    // A lost server and a number out of range are told in plain words
+    // (MensajesDatos.h), never in the driver's. A failed commit keeps its own
+    // errors, whatever the rollback that follows it says.
     const QList<DatabaseError> &lastErrors() const { return m_lastErrors; }
     ErrorKind lastErrorKind() const;
 
     bool inTransaction() const { return m_transactionDepth > 0; }
     // True when the engine ended the outermost transaction (the open one, or
-    // else the last one) to break a deadlock or a serialization conflict.
-    bool transactionInConflict() const { return m_transactionConflict; }
+    // else the last one) to break a deadlock or a serialization conflict,
+    // which may well succeed when run again. Never once the server is out of
+    // reach: that transaction is not run again; the next action reconnects.
+    bool transactionInConflict() const { return m_transactionConflict && !m_connectionLost; }
     // Tells one outermost transaction from the next: it changes when one begins.
     quint64 transactionSerial() const { return m_transactionSerial; }
     // Statements sent to the database so far, transaction control included:
@@ -86,20 +100,40 @@ private:
     bool beginTransaction();
     bool endTransaction(bool commit);
     bool finishTransaction(bool keep);
+    // Sends the commit or the rollback; false, with the engine's errors, when it is refused.
+    bool sendTransactionEnd(bool commit);
     void runAfterTransaction();
     bool runControlStatement(const QString &sql);
     OdbcStatement *preparedStatement(const QString &sql);
-    void recordFailure(const QList<OdbcDiagnostic> &diagnostics);
-    void recordFailure(const QSqlQuery &query);
-    void recordFailure(const QString &message);
-    // Marks the open transaction failed, and in conflict when an error says so.
+    // Opens the connection again after the server was out of reach; never
+    // inside a transaction. False, with the plain words recorded, while the
+    // server stays out of reach.
+    bool reconnectIfLost();
+    // False, with the failure recorded, when a value is a real number beyond the bound.
+    bool valuesAdmitted(const QVariantList &values);
+    // The driver's diagnostics of a failed call; without any, the error Qt made of it.
+    void recordFailure(const QList<OdbcDiagnostic> &diagnostics,
+                       const QSqlError &unlessDiagnosed = QSqlError());
+    void recordFailure(const QString &message, const QString &sqlState = {});
+    // The engine's own errors of a failed statement.
+    void recordFailure(const QList<DatabaseError> &errors);
+    // After a failure is recorded: the open transaction is marked failed (and
+    // in conflict when an error says so); a lost server or a number out of
+    // range is told in plain words, and a lost server is reconnected to next time.
+    void failed();
     void failTransaction();
+    void explainFailure();
     // Counts a statement about to reach the engine; true when an armed
     // StatementFailure makes it the one that fails.
     bool failsHere();
 
     QString m_name;
     QString m_openError;
+    // What the connection was opened with, to open it again.
+    QString m_dataSource;
+    QString m_password;
+    Use m_use = Use::ReadWrite;
+    bool m_connectionLost = false;
     std::unique_ptr<Dialect> m_dialect;
     std::unordered_map<QString, std::unique_ptr<OdbcStatement>> m_prepared;
     // On an embedded SQLite file: the writes of a transaction (SqliteDirect.h).
@@ -116,11 +150,13 @@ private:
     // Set only by a StatementFailure (tests): the position of the statement
     // that fails, 0 when none does, the statements counted so far, whether a
     // transaction has committed since, and whether it had when the statement
-    // failed.
+    // failed. With an action, the statement does not fail: the action runs
+    // just before it.
     int m_failingStatement = 0;
     int m_statementsCounted = 0;
     bool m_committedWhileArmed = false;
     bool m_failedAfterCommit = false;
+    std::function<void()> m_beforeFailingStatement;
 };
 
 } // namespace pexalo

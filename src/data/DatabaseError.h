@@ -5,7 +5,18 @@
 
 namespace pexalo {
 
-enum class ErrorKind { DuplicateKey, Constraint, Busy, Other };
+enum class ErrorKind {
+    DuplicateKey,
+    Constraint,
+    Busy,
+    // The server is out of reach: the connection broke or could not be made
+    // again. Never run again on the same connection; the next action reconnects.
+    ConnectionLost,
+    // A number beyond what the program stores (LimiteNumerico.h), refused
+    // before it reached the engine, or by the engine's own arithmetic.
+    OutOfRange,
+    Other,
+};
 
 struct DatabaseError {
     QString sqlState;

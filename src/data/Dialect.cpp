@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 
 namespace pexalo {
@@ -11,6 +12,18 @@ namespace {
 bool isIntegrityState(const QString &sqlState)
 {
     return sqlState.startsWith(QLatin1String("23"));
+}
+
+// The standard's class 08 (connection exception) on every server engine.
+bool isConnectionState(const QString &sqlState)
+{
+    return sqlState.startsWith(QLatin1String("08"));
+}
+
+// The standard's "numeric value out of range".
+bool isOutOfRangeState(const QString &sqlState)
+{
+    return sqlState == QLatin1String("22003");
 }
 
 // The letter a search takes each letter of the Latin-1 and Latin Extended-A
@@ -84,6 +97,9 @@ public:
     }
     ErrorKind classify(const DatabaseError &error) const override
     {
+        // SQLite stores any real number; only the program refuses one out of range.
+        if (isOutOfRangeState(error.sqlState))
+            return ErrorKind::OutOfRange;
         const QString text = error.message.toLower();
         if (error.nativeCode == 5 || error.nativeCode == 6 || text.contains(QLatin1String("locked"))
             || text.contains(QLatin1String("busy")))
@@ -97,14 +113,16 @@ public:
     }
     QString dateAsText(const QString &column) const override
     {
-        // Dates are ISO text; strftime has no two-digit year.
-        return QStringLiteral("strftime('%d/%m/', %1) || substr(strftime('%Y', %1), 3, 2)")
+        // Dates are ISO text, "yyyy-mm-dd" first: its pieces are taken as
+        // they stand, a tenth of what reading them as a date costs per row.
+        return QStringLiteral("substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 3, 2)")
             .arg(column);
     }
     QString datePlusDays(const QString &dateColumn, const QString &days) const override
     {
-        // ISO text again, as dates are bound.
-        return QStringLiteral("date(%1, '+' || CAST(%2 AS INTEGER) || ' days')")
+        // ISO text again, as dates are bound; the number keeps its sign,
+        // which "+-3 days" would not.
+        return QStringLiteral("date(%1, CAST(%2 AS INTEGER) || ' days')")
             .arg(dateColumn, days);
     }
     // The program's collation (SqliteFunctions.h), which an index may hold.
@@ -170,6 +188,12 @@ public:
     }
     ErrorKind classify(const DatabaseError &error) const override
     {
+        // A server shut down or crashed ends its connections with class 57.
+        if (isConnectionState(error.sqlState) || error.sqlState == QLatin1String("57P01")
+            || error.sqlState == QLatin1String("57P02") || error.sqlState == QLatin1String("57P03"))
+            return ErrorKind::ConnectionLost;
+        if (isOutOfRangeState(error.sqlState))
+            return ErrorKind::OutOfRange;
         if (error.sqlState == QLatin1String("23505"))
             return ErrorKind::DuplicateKey;
         if (isIntegrityState(error.sqlState))
@@ -226,6 +250,17 @@ public:
     }
     ErrorKind classify(const DatabaseError &error) const override
     {
+        // The client library's own codes: cannot connect (2002, 2003), server
+        // gone (2006), lost during a query (2013, 2055); and the server's for
+        // a shutdown (1053) or a killed connection (1927).
+        static constexpr int connectionCodes[] = {2002, 2003, 2006, 2013, 2055, 1053, 1927};
+        if (isConnectionState(error.sqlState)
+            || std::find(std::begin(connectionCodes), std::end(connectionCodes), error.nativeCode)
+                != std::end(connectionCodes))
+            return ErrorKind::ConnectionLost;
+        if (isOutOfRangeState(error.sqlState) || error.nativeCode == 1264
+            || error.nativeCode == 1690)
+            return ErrorKind::OutOfRange;
         if (error.nativeCode == 1062 || error.nativeCode == 1586)
             return ErrorKind::DuplicateKey;
         if (error.nativeCode == 1205 || error.nativeCode == 1213 || error.nativeCode == 1020)

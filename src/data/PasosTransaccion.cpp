@@ -53,6 +53,9 @@ void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
         transaccion.rollback();
         if (m_resultado.ok())
             fallar(pasoAnteriorFallido);
+        // The rollback may be what shows that the server went away.
+        else if (m_resultado.falla == ResultadoPasos::Falla::BaseDatos && m_db.connectionLost())
+            fallar();
     } else if (!transaccion.commit()) {
         fallar();
     }
@@ -111,6 +114,9 @@ bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo)
 bool PasosTransaccion::fallar()
 {
     const QList<DatabaseError> &errores = m_db.lastErrors();
+    // A number out of range is the user's to mend, not a failure of the database.
+    if (m_db.lastErrorKind() == ErrorKind::OutOfRange)
+        return rechazar(errores.constFirst().message);
     QStringList palabras;
     for (const DatabaseError &error : errores)
         palabras.append(error.message);

@@ -13,10 +13,18 @@ StatementFailure::StatementFailure(DatabaseConnection &connection, int position)
     m_connection.m_failedAfterCommit = false;
 }
 
+StatementFailure::StatementFailure(DatabaseConnection &connection, int position,
+                                   std::function<void()> beforeIt)
+    : StatementFailure(connection, position)
+{
+    m_connection.m_beforeFailingStatement = std::move(beforeIt);
+}
+
 StatementFailure::~StatementFailure()
 {
     m_connection.m_failingStatement = 0;
     m_connection.m_statementsCounted = 0;
+    m_connection.m_beforeFailingStatement = nullptr;
     m_connection.m_committedWhileArmed = false;
     m_connection.m_failedAfterCommit = false;
 }

@@ -4,6 +4,8 @@
 // whichever of its statements fails. Nothing in the program arms it.
 #pragma once
 
+#include <functional>
+
 namespace pexalo {
 
 class DatabaseConnection;
@@ -12,11 +14,16 @@ class StatementFailure {
 public:
     // position 1 is the next statement.
     StatementFailure(DatabaseConnection &connection, int position);
+    // The statement at the position is not refused: the action runs just
+    // before it reaches the engine (a test stops the server there, and the
+    // engine's own failure follows).
+    StatementFailure(DatabaseConnection &connection, int position,
+                     std::function<void()> beforeIt);
     ~StatementFailure();
     StatementFailure(const StatementFailure &) = delete;
     StatementFailure &operator=(const StatementFailure &) = delete;
 
-    // True once the statement at the position has been refused.
+    // True once the statement at the position has been refused (or reached).
     bool fired() const;
     // True when it was refused after a transaction of this connection had
     // committed: what the action wrote was stored by then.

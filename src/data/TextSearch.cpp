@@ -17,6 +17,26 @@ QString containsCondition(const QString &column)
     return containsCondition(*Dialect::embedded(), column);
 }
 
+bool mayBeInShortDate(QStringView text)
+{
+    // A piece of "dd/mm/yy": at most three parts between slashes, the inner
+    // one whole (two digits), the outer ones two digits at most.
+    const QList<QStringView> parts = text.split(u'/');
+    if (parts.size() > 3)
+        return false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView part = parts.at(i);
+        const bool inner = i > 0 && i < parts.size() - 1;
+        if (part.size() > 2 || (inner && part.size() != 2))
+            return false;
+        for (const QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return false;
+        }
+    }
+    return true;
+}
+
 QString sameTextCondition(const Dialect &dialect, const QString &column)
 {
     return dialect.sameText(column);

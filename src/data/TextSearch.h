@@ -19,6 +19,12 @@ QString containsCondition(const QString &column);
 // escaped, between "%" signs.
 QString containsPattern(const QString &text);
 
+// Whether a contains-search for the text can find a date shown as its
+// "dd/mm/yy" text (Dialect::dateAsText): digits and slashes in that shape. A
+// search for anything else leaves its date columns out, which would find
+// nothing and cost a conversion per row.
+bool mayBeInShortDate(QStringView text);
+
 // The condition on a column, with one placeholder for a text: the same text,
 // letter case aside (the login, the administrator confirmation, the checks
 // for a repeated login or description).

@@ -54,6 +54,8 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
         devIds.clear();
         if (!numeros)
             return pasos.rechazar(numeroNoConsecutivo());
+        if (!pasos.cifrasAdmitidas(lineas))
+            return false;
         for (const QString &numero : *numeros) {
             if (!pasos.cabe(numero, largoNumero))
                 return false;

@@ -1,6 +1,8 @@
 #include "GuardadoDocumento.h"
 
 #include "data/Conexiones.h"
+#include "data/LimiteNumerico.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 
@@ -86,6 +88,19 @@ bool GuardadoDocumento::conLote(const LineaDocumento &linea)
     return rechazar(QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a agregarlo "
                                    "eligiendo su Lote.")
                         .arg(linea.descripcion));
+}
+
+bool GuardadoDocumento::cifrasAdmitidas(const QList<LineaDocumento> &lineas, double otrosImportes)
+{
+    double total = otrosImportes;
+    bool admitidas = numeroAdmitido(otrosImportes);
+    for (const LineaDocumento &linea : lineas) {
+        const double totalLinea = linea.importe * linea.cantidad;
+        total += totalLinea;
+        admitidas = admitidas && numeroAdmitido(linea.importe) && numeroAdmitido(linea.cantidad)
+            && numeroAdmitido(totalLinea);
+    }
+    return (admitidas && numeroAdmitido(total)) || rechazar(mensajeFueraDeRango());
 }
 
 bool GuardadoDocumento::lineasNuevas(const QList<LineaDocumento> &lineas, int documento,

@@ -56,6 +56,11 @@ public:
     // Refuses a line that names no lot (taken from a document that did not
     // store one), naming its product.
     bool conLote(const LineaDocumento &linea);
+    // Refuses, in the words of a number out of range, lines whose amount,
+    // quantity or total (amount times quantity), or a document whose total
+    // (with its other amounts), the database could not hold: reports and
+    // printed documents multiply and sum them where no total is stored.
+    bool cifrasAdmitidas(const QList<LineaDocumento> &lineas, double otrosImportes = 0.0);
     // Which lines the save stores and moves: every line of a new document;
     // of one stored before, those whose product it does not hold yet, asked
     // of the saved query `existe` (the document's key, the ProId) that counts

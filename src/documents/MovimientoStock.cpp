@@ -2,6 +2,8 @@
 
 #include "data/DatabaseConnection.h"
 #include "core/Estado.h"
+#include "data/LimiteNumerico.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "data/RowLocks.h"
 #include "data/StatementCatalogue.h"
@@ -78,6 +80,8 @@ public:
 
     bool fail()
     {
+        if (m_db.lastErrorKind() == ErrorKind::OutOfRange)
+            return refuse(m_db.lastErrors().constFirst().message);
         result.falla = ResultadoStock::Falla::BaseDatos;
         result.movido = false;
         QStringList words;
@@ -168,14 +172,23 @@ public:
         return true;
     }
 
+    // A lot never takes in more than the program stores (LimiteNumerico.h):
+    // the test and the change are one statement, as for a take.
     bool addToLot(int lotId, int proId, double quantity, const QString &missingReason)
     {
         int rows = 0;
         if (!run(QStringLiteral("UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? "
-                                "WHERE LotId = ? AND ProId = ?"),
-                 {quantity, lotId, proId}, &rows))
+                                "WHERE LotId = ? AND ProId = ? AND COALESCE(LotCantidad, 0) <= ?"),
+                 {quantity, lotId, proId, limiteNumerico - quantity}, &rows))
             return false;
-        return rows == 1 || refuse(missingReason + lineDetail(proId, lotId));
+        if (rows == 1)
+            return true;
+        Recordset lot;
+        if (!read(QStringLiteral("SELECT LotId FROM lotes WHERE LotId = ? AND ProId = ?"),
+                  {lotId, proId}, lot))
+            return false;
+        const QString reason = lot.absolutePosition() > 0 ? mensajeFueraDeRango() : missingReason;
+        return refuse(reason + lineDetail(proId, lotId));
     }
 
     // Takes the quantity out of a lot of the product only when the lot holds it.

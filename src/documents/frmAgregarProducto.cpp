@@ -3,7 +3,9 @@
 #include "ui_frmAgregarProducto.h"
 
 #include "MovimientoStock.h"
+#include "core/NumeroTecleado.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "forms/EnterAsTab.h"
 #include "core/Formatos.h"
 #include "forms/LimiteTecleo.h"
@@ -32,15 +34,9 @@ constexpr int digitosLote = 10;
 
 // The quantity as typed. A comma is read as the decimal separator it was
 // meant to be, so that "1,5" draws only the separator message.
-std::optional<double> leerCantidad(const QString &texto)
+NumeroTecleado leerCantidad(const QString &texto)
 {
-    QString normalizado = texto.trimmed();
-    normalizado.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double numero = QLocale::c().toDouble(normalizado, &ok);
-    if (!ok || !std::isfinite(numero))
-        return std::nullopt;
-    return numero;
+    return leerNumeroTecleado(texto, Coma::Decimal);
 }
 
 QString campoLote(Recordset rows, int row, const char *field)
@@ -53,7 +49,7 @@ QString campoLote(Recordset rows, int row, const char *field)
 
 double frmAgregarProducto::Resultado::cantidadNumero() const
 {
-    return leerCantidad(cantidad).value_or(0.0);
+    return leerCantidad(cantidad).numero().value_or(0.0);
 }
 
 frmAgregarProducto::frmAgregarProducto(QWidget *parent)
@@ -431,8 +427,11 @@ bool frmAgregarProducto::loteExiste(int lotId) const
 bool frmAgregarProducto::ValidarDatos()
 {
     QStringList mensajes;
-    const std::optional<double> cantidad = leerCantidad(ui->txtCantidad->text());
-    if (!cantidad)
+    const NumeroTecleado tecleada = leerCantidad(ui->txtCantidad->text());
+    const std::optional<double> cantidad = tecleada.numero();
+    if (tecleada.fueraDeRango())
+        mensajes << mensajeFueraDeRango();
+    else if (!cantidad)
         mensajes << QStringLiteral("La Cantidad debe ser un valor numérico.");
     else if (*cantidad <= 0)
         mensajes << QStringLiteral("La Cantidad debe ser mayor que 0.");

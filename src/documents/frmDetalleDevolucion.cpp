@@ -10,6 +10,7 @@
 #include "core/Formatos.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "forms/DibujoEstandar.h"
 #include "forms/EnterAsTab.h"
 #include "forms/ListaDatos.h"
 #include "platform/MessageSink.h"
@@ -54,7 +55,7 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     ui->lblLabels_4->setText(m_d.etiquetaReferencia);
     ui->lblLabels_5->setText(m_d.etiquetaContacto);
     ui->cmdBuscarProveedor->setToolTip(QStringLiteral("Buscar Contactos por texto"));
-    ui->cmdBuscarProveedor->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->cmdBuscarProveedor->setIcon(dibujoEstandar(QStyle::SP_FileDialogContentsView, style()));
     ui->lvDevPro->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     elegirContacto = [](const QString &tipo, const QString &texto, QWidget *owner) {
         return frmGrillaContactos::elegir(tipo, texto, owner);

@@ -18,11 +18,17 @@ CommandStatement DescriptorLista::sentenciaBusqueda(const Dialect &dialect,
     CommandStatement made;
     QStringList condiciones;
     const QString patron = containsPattern(texto);
+    const bool comoFecha = mayBeInShortDate(texto);
     for (const CampoBusqueda &campo : busqueda) {
+        if (campo.fecha && !comoFecha)
+            continue;
         condiciones.append(containsCondition(
             dialect, campo.fecha ? dialect.dateAsText(campo.columna) : campo.columna));
         made.values.append(patron);
     }
+    // A list searched by its dates alone finds nothing for such a text.
+    if (condiciones.isEmpty())
+        condiciones.append(QStringLiteral("1 = 0"));
     made.sql = QStringLiteral("SELECT ") + seleccion + QStringLiteral(" FROM ") + origen
         + unionesBusqueda + QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" OR "));
     return made;

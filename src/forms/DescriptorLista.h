@@ -25,7 +25,8 @@ enum class ComandoLista { Nuevo, Editar, Imprimir, Buscar, Actualizar, Anular, E
 struct DescriptorLista {
     struct CampoBusqueda {
         QString columna;
-        // A date: searched as its "dd/mm/yy" text.
+        // A date: searched as its "dd/mm/yy" text, for a text that may be
+        // part of one.
         bool fecha = false;
     };
 
@@ -58,6 +59,8 @@ struct DescriptorLista {
     QList<GridColumn> columnas;
     // The field "Actualizar" orders by, ascending.
     QString ordenInicial;
+    // The window opens in that order too, rather than in the database's own.
+    bool abreEnSuOrden = false;
     // A header click orders a search result (or another filtered reading)
     // as it stands, rather than showing the whole list again.
     bool ordenConservaFiltro = false;

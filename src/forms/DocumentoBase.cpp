@@ -2,6 +2,7 @@
 
 #include "CierreConPregunta.h"
 #include "Controles.h"
+#include "DibujoEstandar.h"
 #include "EnterAsTab.h"
 #include "LimiteTecleo.h"
 #include "ListaDatos.h"
@@ -71,8 +72,8 @@ QIcon dibujoDe(ConfiguracionDocumento::Comando comando, const QStyle *style)
     case Documento::GuardarNuevo: return MantenimientoBase::dibujoDe(Mantenimiento::Guardar, style);
     case Documento::Cancelar: return MantenimientoBase::dibujoDe(Mantenimiento::Cancelar, style);
     case Documento::Imprimir: return MantenimientoBase::dibujoDe(Mantenimiento::Imprimir, style);
-    case Documento::Modificar: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case Documento::Enviar: return style->standardIcon(QStyle::SP_ArrowForward);
+    case Documento::Modificar: return dibujoEstandar(QStyle::SP_FileDialogDetailedView, style);
+    case Documento::Enviar: return dibujoEstandar(QStyle::SP_ArrowForward, style);
     case Documento::Atras: return MantenimientoBase::dibujoDe(Mantenimiento::Atras, style);
     }
     return {};
@@ -160,7 +161,7 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
         Q_ASSERT_X(boton, "DocumentoBase", "a configured shortcut has no button");
         boton->setToolTip(atajo.toolTip);
         if (boton->icon().isNull())
-            boton->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+            boton->setIcon(dibujoEstandar(QStyle::SP_FileIcon, style()));
         const QString formulario = atajo.formulario;
         connect(boton, &QAbstractButton::clicked, this,
                 [formulario] { FormRegistry::instance().show(formulario); });

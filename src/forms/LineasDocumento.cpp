@@ -3,13 +3,15 @@
 #include "DocumentoBase.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/NumeroTecleado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/LimiteNumerico.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QTreeWidget>
 
 namespace pexalo {
@@ -124,11 +126,12 @@ QString LineasDocumento::textoNumero(double valor)
 
 std::optional<double> LineasDocumento::leerNumero(const QString &texto)
 {
-    bool ok = false;
-    const double valor = QLocale::c().toDouble(texto.trimmed(), &ok);
-    if (!ok)
+    // A number beyond the bound stays what it is, for the save to refuse:
+    // read as no number, it would be stored as 0 without a word.
+    const NumeroTecleado numero = leerNumeroTecleado(texto, Coma::Agrupa);
+    if (numero.lectura == NumeroTecleado::Lectura::NoNumero)
         return std::nullopt;
-    return valor;
+    return numero.valor;
 }
 
 void LineasDocumento::aviso(const QString &texto)
@@ -229,6 +232,14 @@ void LineasDocumento::AgregarLinea(const std::optional<ProductoLinea> &producto,
     if (!cantidad)
         return;
     const double importe = r.usaCosto ? producto->costo : producto->precio;
+    // A line whose quantity or total the database could not hold is refused
+    // here, before the save would refuse the whole document.
+    const auto admitida = [this](double cantidadLinea, double importeLinea) {
+        if (numeroAdmitido(cantidadLinea) && numeroAdmitido(cantidadLinea * importeLinea))
+            return true;
+        aviso(mensajeFueraDeRango());
+        return false;
+    };
     if (QTreeWidgetItem *item = linea(producto->proId)) {
         // The line keeps its first lot: a quantity meant for another lot
         // would otherwise land silently in this one.
@@ -242,11 +253,15 @@ void LineasDocumento::AgregarLinea(const std::optional<ProductoLinea> &producto,
             return;
         }
         const double suma = leerNumero(celda(item, Cantidad)).value_or(0) + *cantidad;
+        const double importeLinea = leerNumero(celda(item, Importe)).value_or(0);
+        if (!admitida(suma, importeLinea))
+            return;
         escribir(item, Cantidad, textoNumero(suma));
-        escribir(item, SubTotal,
-                 textoNumero(suma * leerNumero(celda(item, Importe)).value_or(0)));
+        escribir(item, SubTotal, textoNumero(suma * importeLinea));
         return;
     }
+    if (!admitida(*cantidad, importe))
+        return;
     agregarLinea(producto->proId,
                  celdas({producto->codigo, producto->descripcion, textoNumero(producto->iva),
                          textoNumero(importe), respuesta.cantidad,

@@ -112,7 +112,8 @@ public:
 
     // "." as the separator, at most 15 significant digits, no trailing zeros.
     static QString textoNumero(double valor);
-    // A cell read back as a number, "." as the separator; nothing when it is none.
+    // A cell read back as a number, "." as the separator; nothing when it is
+    // none. A number beyond the bound is read as it is: the save refuses it.
     static std::optional<double> leerNumero(const QString &texto);
 
 protected:

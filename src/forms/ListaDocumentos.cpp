@@ -138,10 +138,10 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
     EnterAsTab::install(this);
 
-    // The first reading comes in the database's own order; "Actualizar"
-    // then applies the list's order.
+    // The first reading comes in the database's own order, unless the list
+    // opens in its own; "Actualizar" then applies the list's order.
     m_campoOrden = m_d.ordenInicial;
-    leer(m_d.sentenciaBase(), Orden::DeLaBase);
+    leer(m_d.sentenciaBase(), m_d.abreEnSuOrden ? Orden::Actual : Orden::DeLaBase);
     // Back from an entry form that saved: what the list shows is read again.
     // The list's own dialogs change nothing, or read the list themselves.
     new ReloadOnActivation(

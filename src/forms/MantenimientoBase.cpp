@@ -2,6 +2,7 @@
 
 #include "CancelarEdicion.h"
 #include "Controles.h"
+#include "DibujoEstandar.h"
 #include "EnterAsTab.h"
 #include "LimiteTecleo.h"
 #include "core/FormRegistry.h"
@@ -60,7 +61,7 @@ QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
         }
         return {"", QStyle::SP_CustomBase};
     }();
-    return QIcon::fromTheme(QLatin1String(picture.theme), style->standardIcon(picture.fallback));
+    return dibujoEstandar(picture.fallback, style, picture.theme);
 }
 
 

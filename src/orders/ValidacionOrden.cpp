@@ -1,13 +1,13 @@
 #include "ValidacionOrden.h"
 
-#include <QLocale>
-
-#include <cmath>
+#include "core/NumeroTecleado.h"
+#include "data/MensajesDatos.h"
 
 namespace pexalo {
 namespace {
 
-// The three checks of a typed amount, with the words of each message.
+// The three checks of a typed amount, with the words of each message; a
+// number beyond the bound gets the words every form uses for it.
 void validarImporte(const QString &texto, const QString &requerido, const QString &noNumerico,
                     const QString &noPositivo, QStringList &mensajes)
 {
@@ -15,10 +15,12 @@ void validarImporte(const QString &texto, const QString &requerido, const QStrin
         mensajes << requerido;
         return;
     }
-    const std::optional<double> numero = leerNumero(texto);
-    if (!numero)
+    const NumeroTecleado numero = leerNumeroTecleado(texto, Coma::Agrupa);
+    if (numero.fueraDeRango())
+        mensajes << mensajeFueraDeRango();
+    else if (!numero.admitido())
         mensajes << noNumerico;
-    else if (*numero <= 0.0)
+    else if (numero.valor <= 0.0)
         mensajes << noPositivo;
 }
 
@@ -28,11 +30,7 @@ std::optional<double> leerNumero(const QString &texto)
 {
     // As every typed amount: "." is the decimal separator, and a comma only
     // groups thousands ("1,250" is 1250; "3,5" is not a number).
-    bool ok = false;
-    const double numero = QLocale::c().toDouble(texto.trimmed(), &ok);
-    if (!ok || !std::isfinite(numero))
-        return std::nullopt;
-    return numero;
+    return leerNumeroTecleado(texto, Coma::Agrupa).numero();
 }
 
 QStringList validarOrden(const DatosOrden &datos)

@@ -12,7 +12,7 @@ namespace pexalo {
 
 // A number as typed: "." as the decimal separator, a comma only between
 // groups of thousands, blanks around it ignored. Nothing when it is not a
-// finite number.
+// number within the bound (NumeroTecleado.h).
 std::optional<double> leerNumero(const QString &texto);
 
 // What the order form holds when it is saved.

@@ -4,6 +4,7 @@
 
 #include "AlmacenOrdenes.h"
 #include "MensajeFalla.h"
+#include "ModeloOrdenes.h"
 #include "OrdenCompra.h"
 #include "frmImprimirOpciones.h"
 #include "frmOrden.h"
@@ -15,6 +16,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/ListRead.h"
 #include "forms/ReloadOnActivation.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
@@ -25,17 +27,10 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace pexalo {
 namespace {
-
-namespace columna {
-enum { Marca, Fecha, Cantidad, Medida, Descripcion, Importe, Sector, CentroDeCosto, cantidad };
-}
-
-// A long list shows its progress while it is filled.
-constexpr int filasSinProgreso = 100;
 
 const QString atencion = QStringLiteral("Atención");
 const QString ningunaSeleccionada = QStringLiteral("No ha seleccionado ninguna Orden de Compra.");
@@ -44,11 +39,6 @@ const QString nadaParaSeleccionar = QStringLiteral("No hay Ordenes de Compra par
 void avisar(const QString &texto, const QString &titulo)
 {
     showMessage(texto, titulo, MessageIcon::Information);
-}
-
-QString numero(const QVariant &value)
-{
-    return QString::number(value.toDouble(), 'g', 15);
 }
 
 } // namespace
@@ -84,7 +74,15 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     });
     connect(ui->mnuAyudaAcercaDe, &QAction::triggered, this,
             [] { FormRegistry::instance().show(QStringLiteral("frmAcercaDe")); });
-    connect(ui->grdLista, &QTreeWidget::itemDoubleClicked, this,
+    m_modelo = new ModeloOrdenes(this);
+    ui->grdLista->setModel(m_modelo);
+    const int anchos[] = {27, 83, 40, 80, 120, 63, 100, 100};
+    for (int i = 0; i < m_modelo->columnCount(); ++i)
+        ui->grdLista->setColumnWidth(i, anchos[i]);
+    ui->grdLista->header()->setSectionsClickable(false);
+    // The rest of a long view is read while the first rows show.
+    connect(m_modelo, &RecordsetModel::listComplete, ui->pbProgreso, &QWidget::hide);
+    connect(ui->grdLista, &QTreeView::doubleClicked, this,
             [this] { tbrPrincipal_ButtonClick(QStringLiteral("abrir")); });
 
     ui->cboEstado->addItems(estados::todos);
@@ -98,10 +96,10 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     // The first showing follows the reading just made.
     m_recarga->skipNextActivation();
     // The texts of the list's own translation: the toolbar's tool tips, the
-    // column headers and the caption.
+    // column headers (the model's own) and the caption.
     for (QAction *action : ui->tbrPrincipal->actions())
         action->setToolTip(Traducir(action->toolTip()));
-    traducirControles(this, {QStringLiteral("grdLista")}, CaptionRule::WithApplicationTitle);
+    traducirControles(this, {}, CaptionRule::WithApplicationTitle);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -121,79 +119,25 @@ void frmOrdenes::CargarOrdenes(const QString &busqueda)
     const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (cursor)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QTreeWidget *lista = ui->grdLista;
-    lista->clear();
-    if (lista->columnCount() < columna::cantidad) {
-        lista->setHeaderLabels({QString(), QStringLiteral("Fecha"), QStringLiteral("Cant."),
-                                QStringLiteral("Medida"), QStringLiteral("Descripción"),
-                                QStringLiteral("Importe"), QStringLiteral("Sector"),
-                                QStringLiteral("Centro de Costo")});
-        const int anchos[] = {27, 83, 40, 80, 120, 63, 100, 100};
-        for (int i = 0; i < columna::cantidad; ++i)
-            lista->setColumnWidth(i, anchos[i]);
-        lista->headerItem()->setTextAlignment(columna::Cantidad, Qt::AlignRight);
-        lista->headerItem()->setTextAlignment(columna::Importe, Qt::AlignRight);
-        lista->header()->setSectionsClickable(false);
-        lista->setAlternatingRowColors(false);
-    }
-
     const QString vista = ui->cboEstado->currentText();
     m_sentencia = sentenciaVista(*ConexionPrincipal(), vista, busqueda);
-    Recordset rows;
-    if (AbrirRecordset(m_sentencia.sql, rows, m_sentencia.valores) && rows.recordCount() > 0) {
-        const int total = rows.recordCount();
-        const bool progreso = total > filasSinProgreso;
-        if (progreso) {
-            ui->pbProgreso->setRange(0, total);
-            ui->pbProgreso->setValue(0);
-            ui->pbProgreso->show();
-        }
-        const QDate hoy = QDate::currentDate();
-        const int umbral = diasAtrasoOrdenes();
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            auto *fila = new QTreeWidgetItem(lista);
-            fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
-            fila->setCheckState(columna::Marca, Qt::Unchecked);
-            fila->setData(columna::Marca, Qt::UserRole, rows.value(QStringLiteral("OrdId")));
-            const QVariant fecha = rows.value(QStringLiteral("OrdFecha"));
-            fila->setText(columna::Fecha, fechaCorta(fecha));
-            fila->setText(columna::Cantidad, numero(rows.value(QStringLiteral("OrdCantidad"))));
-            fila->setText(columna::Medida, rows.value(QStringLiteral("OrdUnidadMedida")).toString());
-            fila->setText(columna::Descripcion,
-                          rows.value(QStringLiteral("ProDescripcion")).toString());
-            fila->setText(columna::Importe, numero(rows.value(QStringLiteral("PrePrecio"))));
-            fila->setText(columna::Sector, rows.value(QStringLiteral("SecDescripcion")).toString());
-            fila->setText(columna::CentroDeCosto,
-                          rows.value(QStringLiteral("CenCosDescripcion")).toString());
-            fila->setTextAlignment(columna::Cantidad, Qt::AlignRight | Qt::AlignVCenter);
-            fila->setTextAlignment(columna::Importe, Qt::AlignRight | Qt::AlignVCenter);
-
-            const ColoresFila colores
-                = coloresFila(rows.value(QStringLiteral("AutorizanteId")).toInt(),
-                              fecha.toDateTime(), vista, hoy, umbral);
-            for (int i = columna::Fecha; colores.azul && i < columna::cantidad; ++i)
-                fila->setForeground(i, QBrush(Qt::blue));
-            if (colores.fechaRoja)
-                fila->setForeground(columna::Fecha, QBrush(Qt::red));
-            if (progreso)
-                ui->pbProgreso->setValue(ui->pbProgreso->value() + 1);
-        }
+    m_modelo->colorearPara(vista, QDate::currentDate(), diasAtrasoOrdenes());
+    // The statement orders the view: its first rows show at once. A failed
+    // reading has shown its error; the list stays empty.
+    m_modelo->setOrderedList(AbrirLista(m_sentencia.sql, m_sentencia.valores), {});
+    if (!m_modelo->isComplete()) {
+        ui->pbProgreso->setRange(0, 0);
+        ui->pbProgreso->show();
+    } else {
         ui->pbProgreso->hide();
     }
-    CerrarRecordset(rows, false);
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
 }
 
 QList<int> frmOrdenes::ordenesMarcadas() const
 {
-    QList<int> ids;
-    for (int i = 0; i < ui->grdLista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *fila = ui->grdLista->topLevelItem(i);
-        if (fila->checkState(columna::Marca) == Qt::Checked)
-            ids.append(fila->data(columna::Marca, Qt::UserRole).toInt());
-    }
-    return ids;
+    return m_modelo->marcadas();
 }
 
 void frmOrdenes::tbrPrincipal_ButtonClick(const QString &key)
@@ -233,25 +177,25 @@ void frmOrdenes::ejecutar(const std::function<void()> &command)
 
 void frmOrdenes::abrir()
 {
-    if (ui->grdLista->topLevelItemCount() == 0) {
+    if (m_modelo->rowCount() == 0) {
         avisar(nadaParaSeleccionar, atencion);
         return;
     }
     // With no row selected there is no order to open.
-    const QTreeWidgetItem *fila = ui->grdLista->currentItem();
-    if (!fila)
+    const QModelIndex fila = ui->grdLista->currentIndex();
+    if (!fila.isValid())
         return;
     FormRegistry &forms = FormRegistry::instance();
     if (auto *orden = forms.form<frmOrden>(QStringLiteral("frmOrden"))) {
         orden->agregando = false;
-        orden->ordid = fila->data(columna::Marca, Qt::UserRole).toInt();
+        orden->ordid = m_modelo->ordId(fila.row());
     }
     forms.show(QStringLiteral("frmOrden"));
 }
 
 void frmOrdenes::eliminar()
 {
-    if (ui->grdLista->topLevelItemCount() == 0) {
+    if (m_modelo->rowCount() == 0) {
         avisar(nadaParaSeleccionar, atencion);
         return;
     }

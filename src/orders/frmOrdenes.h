@@ -21,6 +21,7 @@ class frmOrdenes;
 
 namespace pexalo {
 
+class ModeloOrdenes;
 class ReloadOnActivation;
 
 class frmOrdenes : public QMainWindow {
@@ -53,6 +54,7 @@ private:
     void ejecutar(const std::function<void()> &command);
 
     std::unique_ptr<Ui::frmOrdenes> ui;
+    ModeloOrdenes *m_modelo = nullptr;
     SentenciaOrdenes m_sentencia;
     // False while the print options and the preview are open.
     bool m_recargarAlActivar = true;

@@ -24,28 +24,47 @@ QString fromSqlChars(const SQLCHAR *text, SQLSMALLINT length)
     return QString::fromUtf8(reinterpret_cast<const char *>(text), length).trimmed();
 }
 
-} // namespace
-
-QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query)
+QList<OdbcDiagnostic> diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     QList<OdbcDiagnostic> records;
-    const QSqlResult *result = query.result();
-    SQLHANDLE statement = result ? nativeHandle(result->handle()) : nullptr;
-    if (!statement)
+    if (!handle)
         return records;
     for (SQLSMALLINT record = 1;; ++record) {
         SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
         SQLINTEGER native = 0;
         SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, statement, record, state, &native,
-                                           message, sizeof message, &length);
+        const SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, state, &native, message,
+                                           sizeof message, &length);
         if (!SQL_SUCCEEDED(rc))
             break;
         records.append({fromSqlChars(state, SQL_SQLSTATE_SIZE), int(native),
                         fromSqlChars(message, qMin<SQLSMALLINT>(length, sizeof message - 1))});
     }
     return records;
+}
+
+} // namespace
+
+QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    return diagnosticsOf(SQL_HANDLE_STMT, result ? nativeHandle(result->handle()) : nullptr);
+}
+
+QList<OdbcDiagnostic> connectionDiagnostics(const QSqlDatabase &database)
+{
+    return diagnosticsOf(SQL_HANDLE_DBC, connectionHandle(database));
+}
+
+bool connectionDead(const QSqlDatabase &database)
+{
+    SQLHANDLE connection = connectionHandle(database);
+    if (!connection)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
 }
 
 void *connectionHandle(const QSqlDatabase &database)

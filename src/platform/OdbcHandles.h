@@ -19,6 +19,14 @@ struct OdbcDiagnostic {
 // The diagnostic records left on a query's statement handle by its last call.
 QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query);
 
+// The diagnostic records left on a connection's handle by its last call
+// (beginning or ending a transaction).
+QList<OdbcDiagnostic> connectionDiagnostics(const QSqlDatabase &database);
+
+// True when the driver knows that the connection is broken (the server went
+// away), whatever words it gave the failure that found it out.
+bool connectionDead(const QSqlDatabase &database);
+
 // The SQLHDBC of an open QODBC connection, or nullptr.
 void *connectionHandle(const QSqlDatabase &database);
 

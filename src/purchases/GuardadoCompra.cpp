@@ -103,6 +103,8 @@ bool GuardadoCompra::guardar(Compra &compra)
     int facId = compra.facId;
     GuardadoDocumento pasos(m_db);
     const bool guardada = pasos.guardar([&]() -> bool {
+        if (!pasos.cifrasAdmitidas(lineas))
+            return false;
         Guardada antes;
         if (nueva) {
             if (!pasos.consulta(QStringLiteral("Factura_Insertar"),

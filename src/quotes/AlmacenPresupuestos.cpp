@@ -46,6 +46,27 @@ bool leerMonedas(GuardadoDocumento &pasos, const QList<LineaPresupuesto> &lineas
     return true;
 }
 
+// The lines as the document's amounts and quantities.
+QList<LineaDocumento> cifras(const QList<LineaPresupuesto> &lineas)
+{
+    QList<LineaDocumento> leidas;
+    for (const LineaPresupuesto &linea : lineas) {
+        LineaDocumento leida;
+        leida.importe = linea.precio;
+        leida.cantidad = linea.cantidad;
+        leidas.append(leida);
+    }
+    return leidas;
+}
+
+double otrosImportes(const Presupuesto &p)
+{
+    double suma = 0.0;
+    for (const OtroCosto &otro : p.otrosCostos)
+        suma += otro.importe;
+    return suma;
+}
+
 QVariantList valoresCabecera(const Presupuesto &p)
 {
     QVariantList valores{p.numero, p.lugar, p.fecha, p.saludo, p.empId};
@@ -73,7 +94,8 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
             return pasos.rechazar(
                 QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"));
         if (!pasos.cabe(presupuesto.numero, largoNumero)
-            || !pasos.cabe(presupuesto.login, largoLogin))
+            || !pasos.cabe(presupuesto.login, largoLogin)
+            || !pasos.cifrasAdmitidas(cifras(presupuesto.lineas), otrosImportes(presupuesto)))
             return false;
         const QVariantList cabecera = valoresCabecera(presupuesto);
         if (presupuesto.preId == 0) {
@@ -180,13 +202,21 @@ Presupuesto AlmacenPresupuestos::leer(const Recordset &fila)
 
 QString AlmacenPresupuestos::condicionVencimiento(const Dialect &dialect)
 {
-    return QStringLiteral("P.PreVigencia > 0 AND %1 BETWEEN ? AND ?")
-        .arg(dialect.datePlusDays(QStringLiteral("P.PreFecha"), QStringLiteral("P.PreVigencia")));
+    // No quote older than the longest validity ends from today on, and none
+    // from the window's last day on ends inside it (a validity is a day at
+    // least): the dates index finds the few that may, instead of every quote
+    // being read.
+    return QStringLiteral("P.PreVigencia > 0 AND P.PreFecha >= %1 AND P.PreFecha < ? "
+                          "AND %2 BETWEEN ? AND ?")
+        .arg(dialect.datePlusDays(QStringLiteral("?"),
+                                  QStringLiteral("-(SELECT MAX(PreVigencia) FROM presupuestos)")),
+             dialect.datePlusDays(QStringLiteral("P.PreFecha"), QStringLiteral("P.PreVigencia")));
 }
 
 QVariantList AlmacenPresupuestos::valoresVencimiento(const QDate &hoy, int diasAviso)
 {
-    return {hoy, hoy.addDays(qMax(diasAviso, 0))};
+    const QDate fin = hoy.addDays(qMax(diasAviso, 0));
+    return {hoy, fin, hoy, fin};
 }
 
 std::optional<int> AlmacenPresupuestos::proximosAVencer(const QDate &hoy, int diasAviso)

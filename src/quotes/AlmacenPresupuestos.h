@@ -81,7 +81,7 @@ public:
 
     // The quotes about to expire: a validity of some days that ends from
     // today to today plus diasAviso, both days included. A condition on the
-    // alias P with two date values, given by valoresVencimiento().
+    // alias P with its date values, given by valoresVencimiento().
     static QString condicionVencimiento(const Dialect &dialect);
     static QVariantList valoresVencimiento(const QDate &hoy, int diasAviso);
     // How many listed quotes (those with a customer) are about to expire;

@@ -2,7 +2,9 @@
 
 #include "ui_frmAgregarProductoPresupuesto.h"
 
+#include "core/NumeroTecleado.h"
 #include "core/Traduccion.h"
+#include "data/MensajesDatos.h"
 #include "forms/EnterAsTab.h"
 #include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
@@ -36,12 +38,13 @@ QLineEdit *frmAgregarProductoPresupuesto::txtCantidad() const
 QString frmAgregarProductoPresupuesto::mensajeCantidad(const QString &texto)
 {
     QString mensaje;
-    if (const std::optional<double> cantidad = LineasDocumento::leerNumero(texto)) {
-        if (*cantidad <= 0)
-            mensaje += QStringLiteral("\nLa Cantidad debe ser mayor que 0.");
-    } else {
+    const NumeroTecleado cantidad = leerNumeroTecleado(texto, Coma::Agrupa);
+    if (cantidad.fueraDeRango())
+        mensaje += QLatin1Char('\n') + mensajeFueraDeRango();
+    else if (!cantidad.admitido())
         mensaje += QStringLiteral("\nLa Cantidad debe ser un valor numérico.");
-    }
+    else if (cantidad.valor <= 0)
+        mensaje += QStringLiteral("\nLa Cantidad debe ser mayor que 0.");
     if (texto.contains(u','))
         mensaje += QStringLiteral("\nDebe utilizar el punto (.) como separador de decimales.");
     return mensaje;

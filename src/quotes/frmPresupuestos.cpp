@@ -49,6 +49,8 @@ DescriptorLista listaPresupuestos()
         {QStringLiteral("Ingresó"), QStringLiteral("UsuLogin")},
     };
     lista.ordenInicial = QStringLiteral("PreFecha");
+    // The quote list opens oldest first.
+    lista.abreEnSuOrden = true;
     lista.ordenConservaFiltro = true;
     lista.campoId = QStringLiteral("PreId");
     lista.campoNumero = QStringLiteral("PreNumero");
@@ -87,8 +89,6 @@ frmPresupuestos::frmPresupuestos(QWidget *parent)
     new ReloadOnActivation(this, [this] { ContarAvisos(); }, [this] {
         return m_avisosContados != std::make_pair(dataChangeCount(), dia());
     });
-    // The quote list opens oldest first.
-    Actualizar();
     ContarAvisos();
 }
 

@@ -1,14 +1,12 @@
 #include "ServicioRecibos.h"
 
 #include "core/Estado.h"
+#include "core/NumeroTecleado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "documents/GuardadoDocumento.h"
-
-#include <QLocale>
-
-#include <cmath>
 
 namespace pexalo {
 namespace {
@@ -81,9 +79,8 @@ ServicioRecibos::ServicioRecibos(DatabaseConnection &connection, Cuenta lado)
 
 std::optional<double> ServicioRecibos::importeValido(const QString &importe)
 {
-    bool esNumero = false;
-    const double valor = QLocale::c().toDouble(importe.trimmed(), &esNumero);
-    if (!esNumero || !std::isfinite(valor) || valor <= 0)
+    const std::optional<double> valor = leerNumeroTecleado(importe, Coma::Agrupa).numero();
+    if (!valor || *valor <= 0)
         return std::nullopt;
     return valor;
 }
@@ -95,6 +92,8 @@ bool ServicioRecibos::guardar(Recibo &recibo)
     GuardadoDocumento pasos(m_db);
     int recId = 0;
     const bool guardado = pasos.guardar([&] {
+        if (leerNumeroTecleado(recibo.importe, Coma::Agrupa).fueraDeRango())
+            return pasos.rechazar(mensajeFueraDeRango());
         const std::optional<double> importe = importeValido(recibo.importe);
         if (!importe)
             return pasos.rechazar(importeInvalido);

@@ -54,7 +54,7 @@ public:
     // Deletes the receipt, giving back what a live one took, as anular does.
     bool eliminar(int recId);
 
-    // The amount as typed, when it is a number above zero.
+    // The amount as typed, when it is a number above zero within the bound.
     static std::optional<double> importeValido(const QString &importe);
 
 private:

@@ -70,7 +70,7 @@ bool GuardadoRemito::guardar(Remito &remito)
     GuardadoDocumento pasos(m_db);
     const bool guardado = pasos.guardar([&]() -> bool {
         // The observations' column is 255 wide; the other two texts are wider.
-        if (!pasos.cabe(remito.observaciones, 255))
+        if (!pasos.cabe(remito.observaciones, 255) || !pasos.cifrasAdmitidas(lineas))
             return false;
         int origen = remito.depIdOrigen;
         int destino = remito.depIdDestino;

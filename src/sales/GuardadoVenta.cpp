@@ -106,6 +106,8 @@ bool GuardadoVenta::guardar(Venta &venta)
             = numerosDeDocumentos(venta.numero, int(lineas.size()));
         if (!numeros)
             return pasos.rechazar(numeroNoConsecutivo());
+        if (!pasos.cifrasAdmitidas(lineas))
+            return false;
         for (const QString &numero : *numeros) {
             if (!pasos.cabe(numero, largoNumero))
                 return false;

@@ -9,6 +9,7 @@
 
 #include "TranslationSource.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "app/frmIdioma.h"
@@ -23,14 +24,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 Q_DECLARE_METATYPE(pexalo::CaptionRule)
 Q_DECLARE_METATYPE(pexalo::translations::TranslationRow)
@@ -643,6 +647,51 @@ private slots:
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.contains(message),
                  qPrintable(errors));
         QCOMPARE(QFile::exists(folder + QStringLiteral("/lang.db")), exitCode == 0);
+    }
+
+    // The data layer's own words (a server out of reach, a number out of
+    // range) are looked up as every other text: in the built translations,
+    // in the interface language, on the program's main thread.
+    void dataLayerWordsInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("fueraDeRango");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lost server, english")
+            << 2 << false
+            << QStringLiteral("The connection to the database server was lost and nothing was "
+                              "saved. When the server is available again, try again: the "
+                              "program will reconnect.");
+        QTest::newRow("out of range, italian")
+            << 5 << true
+            << QStringLiteral("Un valore (quantità, prezzo, costo, importo o percentuale), "
+                              "inserito o calcolato, è fuori dall'intervallo ammesso (da "
+                              "-999.999.999.999 a 999.999.999.999).");
+        QTest::newRow("out of range, spanish") << 1 << true << textoFueraDeRango();
+    }
+    void dataLayerWordsInTheInterfaceLanguage()
+    {
+        QFETCH(int, idioma);
+        QFETCH(bool, fueraDeRango);
+        QFETCH(QString, expected);
+        const QString built = QStringLiteral("PEXALO_LANG_BUILT");
+        const QString error = test::registerSqliteDataSource(
+            built, QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(built, {});
+        const auto fixture = qScopeGuard([] {
+            AbrirConexionSecundaria(translationDataSource, {});
+        });
+        estado().IdiomaActual = idioma;
+        QCOMPARE(fueraDeRango ? mensajeFueraDeRango() : mensajeConexionPerdida(), expected);
+        // Off the main thread the words stay Spanish: the translations'
+        // connection belongs to the main one.
+        QString elsewhere;
+        std::unique_ptr<QThread> worker(QThread::create([&] { elsewhere = mensajeFueraDeRango(); }));
+        worker->start();
+        QVERIFY(worker->wait());
+        QCOMPARE(elsewhere, textoFueraDeRango());
+        QCOMPARE(sink.texts(), QStringList());
     }
 
     // Languages 6 and 7 may leave a text to the Spanish; the others may not.

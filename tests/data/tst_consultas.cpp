@@ -1062,6 +1062,63 @@ private slots:
                      .arg(same ? 1 : 0));
     }
 
+    // A date is searched as its "dd/mm/yy" text on every engine, a stored
+    // time of day aside; a text no such date can hold is judged so, and the
+    // lists leave their date columns out of its search.
+    void dateSearchedAsItsShortText_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("mayBeInADate");
+        const QVariant day = QDate(2024, 3, 5);
+        const QVariant withTime = QDateTime(QDate(2024, 3, 5), QTime(10, 30));
+        struct Row {
+            const char *name;
+            QVariant stored;
+            const char *typed;
+            bool found;
+            bool mayBeInADate;
+        };
+        const Row rows[] = {
+            {"the whole date", day, "05/03/24", true, true},
+            {"day and month", day, "05/03", true, true},
+            {"across a slash", day, "5/0", true, true},
+            {"a slash and the year", day, "/24", true, true},
+            {"a date with its time", withTime, "05/03/24", true, true},
+            {"another day", day, "06/03/24", false, true},
+            {"a four-digit year", day, "05/03/2024", false, false},
+            {"a run of digits", day, "2024", false, false},
+            {"a one-digit month inside", day, "5/3/24", false, false},
+            {"dashes", day, "2024-03", false, false},
+            {"letters", day, "mar", false, false},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const Row &row : rows) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
+                    << engine << row.stored << u(row.typed) << row.found << row.mayBeInADate;
+            }
+        }
+    }
+    void dateSearchedAsItsShortText()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        QFETCH(bool, mayBeInADate);
+        DatabaseConnection &db = *ConexionPrincipal();
+        INSERT_KEY(lotId, QStringLiteral("INSERT INTO lotes (LotNumero, LotVencimiento) VALUES (?, ?)"),
+                   {QStringLiteral("F-1"), stored});
+        FETCH(rows,
+              QStringLiteral("SELECT COUNT(*) FROM lotes WHERE LotId = ? AND ")
+                  + containsCondition(db.dialect(), db.dialect().dateAsText(QStringLiteral("LotVencimiento"))),
+              {lotId, containsPattern(typed)});
+        RUN(QStringLiteral("DELETE FROM lotes WHERE LotId = ?"), {lotId});
+        QCOMPARE(rows.value(0).value(0).toInt(), found ? 1 : 0);
+        QCOMPARE(mayBeInShortDate(typed), mayBeInADate);
+    }
+
     // A text longer than its column is refused by every engine, by an update
     // as by an insert, and nothing of it is stored; one that just fits, counted
     // in characters, is stored whole.

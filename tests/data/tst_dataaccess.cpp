@@ -12,11 +12,13 @@
 #include "data/DataChanges.h"
 #include "data/Dialect.h"
 #include "data/ListRead.h"
+#include "data/MensajesDatos.h"
 #include "data/PasosTransaccion.h"
 #include "data/Recordset.h"
 #include "data/RowOrder.h"
 #include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
+#include "data/StatementFailure.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
@@ -24,11 +26,20 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -59,6 +70,10 @@ int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList
 struct ExitCalled {
     int code;
 };
+
+// How two workstations' transactions meet: each in a transaction of its own,
+// each inside a caller's, or the first one's connection cut by the server.
+enum class Encuentro { Propia, DentroDeOtra, ConexionCortada };
 
 // Ways of writing a two-row save: the sound one (one transaction, stop at the
 // first refusal, one message after the rollback) and faulty ones.
@@ -503,34 +518,71 @@ private slots:
     // transaction of its own then runs once more from its start and both
     // saves stand; one joined inside a caller's does not run again (the
     // engine already undid the caller's part), and the caller's fails whole.
-    // SQLite's writers queue on the file and never meet this way.
+    // A transaction whose connection the server cut is no conflict: it is not
+    // run again (the user is told, nothing of it stays), and the next action
+    // connects again. SQLite's writers queue on the file and never meet this way.
     void deadlockedTransactionRunsAgainOnce_data()
     {
         QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<bool>("dentroDeOtra");
+        QTest::addColumn<Encuentro>("encuentro");
         QTest::addColumn<QString>("esperado");
         for (const TestEngine &engine : test::testEngines()) {
             if (engine.name == QLatin1String("sqlite"))
                 continue;
             QTest::addRow("%s: its own transaction", qPrintable(engine.name))
-                << engine << false << u"runs 3, failed 0, a 12, b 12, callers' rows 0"_s;
+                << engine << Encuentro::Propia
+                << u"runs 3, failed 0, lost 0, a 12, b 12, callers' rows 0, then 2 reach it"_s;
             QTest::addRow("%s: inside a caller's", qPrintable(engine.name))
-                << engine << true << u"runs 2, failed 1, a 11, b 11, callers' rows 1"_s;
+                << engine << Encuentro::DentroDeOtra
+                << u"runs 2, failed 1, lost 0, a 11, b 11, callers' rows 1, then 2 reach it"_s;
+            // The other workstation has the server end the first one's session
+            // while it holds a row.
+            QTest::addRow("%s: its connection cut by the server", qPrintable(engine.name))
+                << engine << Encuentro::ConexionCortada
+                << u"runs 1, failed 1, lost 1, a 10, b 10, callers' rows 0, then 2 reach it"_s;
         }
     }
     void deadlockedTransactionRunsAgainOnce()
     {
         QFETCH(TestEngine, engine);
-        QFETCH(bool, dentroDeOtra);
+        QFETCH(Encuentro, encuentro);
         QFETCH(QString, esperado);
         Recordset rs;
         for (const char *nombre : {"a", "b"})
             QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
                                      {QLatin1String(nombre), 10, QVariant()}));
+        const bool postgres = engine.name == QLatin1String("postgresql");
         std::atomic<int> runs = 0;
         std::atomic<int> failed = 0;
+        std::atomic<int> lost = 0;
+        std::atomic<int> reached = 0;
+        std::atomic<qlonglong> sesionCortada = 0;
+        QStringList plainWords;
+        std::mutex plainWordsMutex;
         QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
             DatabaseConnection &connection = puesto.connection;
+            const bool cortada = encuentro == Encuentro::ConexionCortada;
+            const auto despues = qScopeGuard([&] {
+                lost += connection.connectionLost() ? 1 : 0;
+                reached += connection.execute(u"SELECT 1"_s).ok ? 1 : 0;
+            });
+            if (cortada && puesto.index == 1) {
+                puesto.together(); // the other holds row a in its transaction
+                // Waits until the session has ended.
+                const QString cortar = postgres ? u"SELECT pg_terminate_backend(?, 10000)"_s
+                                                : u"KILL CONNECTION ?"_s;
+                if (!connection.execute(cortar, {sesionCortada.load()}).ok)
+                    failed += 10; // a count no row expects
+                puesto.together();
+                return;
+            }
+            if (cortada) {
+                Recordset sesion;
+                const QString suSesion = postgres ? u"SELECT pg_backend_pid()"_s
+                                                  : u"SELECT CONNECTION_ID()"_s;
+                connection.execute(suSesion, {}, &sesion);
+                sesionCortada = sesion.value(0).toLongLong();
+            }
             const QString sumar = QStringLiteral(
                 "UPDATE prueba SET PruCantidad = PruCantidad + 1 WHERE PruNombre = ?");
             const QStringList orden = puesto.index == 0 ? QStringList{u"a"_s, u"b"_s}
@@ -540,12 +592,20 @@ private slots:
                 ++runs;
                 if (!pasos.ejecutar(sumar, {orden.at(0)}))
                     return false;
-                if (std::exchange(primera, false))
+                if (std::exchange(primera, false)) {
                     puesto.together();
+                    if (cortada)
+                        puesto.together(); // the session is gone
+                }
                 return pasos.ejecutar(sumar, {orden.at(1)});
             };
-            if (!dentroDeOtra) {
-                failed += enTransaccion(connection, cuerpo).ok() ? 0 : 1;
+            if (encuentro != Encuentro::DentroDeOtra) {
+                const ResultadoPasos hecho = enTransaccion(connection, cuerpo);
+                failed += hecho.ok() ? 0 : 1;
+                if (cortada) {
+                    const std::lock_guard<std::mutex> lock(plainWordsMutex);
+                    plainWords.append(hecho.motivo);
+                }
                 return;
             }
             Transaction caller(connection);
@@ -563,12 +623,17 @@ private slots:
                            fila, {QLatin1String(nombre)});
             return fila.value(0).toInt();
         };
-        QCOMPARE(u"runs %1, failed %2, a %3, b %4, callers' rows %5"_s.arg(runs.load())
+        QCOMPARE(u"runs %1, failed %2, lost %3, a %4, b %5, callers' rows %6, then %7 reach it"_s
+                     .arg(runs.load())
                      .arg(failed.load())
+                     .arg(lost.load())
                      .arg(cantidad("a"))
                      .arg(cantidad("b"))
-                     .arg(countRows(QStringLiteral("PruNombre LIKE 'caller%'"))),
+                     .arg(countRows(QStringLiteral("PruNombre LIKE 'caller%'")))
+                     .arg(reached.load()),
                  esperado);
+        if (encuentro == Encuentro::ConexionCortada)
+            QCOMPARE(plainWords, QStringList{textoConexionPerdida()});
     }
 
     // One workstation holds the write lock of an SQLite file; another's save
@@ -897,6 +962,136 @@ private slots:
             {QStringLiteral("prueba")});
         QCOMPARE(report.faults.size(), 1);
         QVERIFY2(report.faults.first().startsWith(falla), qPrintable(report.faults.first()));
+    }
+
+    // A real number beyond what the program stores never reaches the engine:
+    // inside a save it is a refusal in plain words and nothing is written.
+    // Whole numbers are keys and counts, not amounts: they pass.
+    void numbersBeyondTheBoundAreRefused_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("admitted");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, const QVariant &value, bool admitted) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine << value << admitted;
+            };
+            row("the bound", 999'999'999'999.0, true);
+            row("minus the bound", -999'999'999'999.0, true);
+            row("a cent beyond", 999'999'999'999.01, false);
+            row("minus a cent beyond", -999'999'999'999.01, false);
+            row("1e308", 1e308, false);
+            row("infinity", std::numeric_limits<double>::infinity(), false);
+            row("not a number", std::numeric_limits<double>::quiet_NaN(), false);
+            row("a whole number beyond", QVariant(qlonglong(10'000'000'000'000)), true);
+        }
+    }
+    void numbersBeyondTheBoundAreRefused()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, admitted);
+        const ResultadoPasos hecho = enTransaccion(*ConexionPrincipal(), [&](PasosTransaccion &pasos) {
+            return pasos.ejecutar(u"INSERT INTO prueba (PruNombre) VALUES ('a')"_s, {})
+                && pasos.ejecutar(u"UPDATE prueba SET PruCantidad = 1 WHERE ? <> 0.5"_s, {value});
+        });
+        QCOMPARE(hecho.falla,
+                 admitted ? ResultadoPasos::Falla::Ninguna : ResultadoPasos::Falla::Rechazo);
+        QCOMPARE(hecho.motivo, admitted ? QString() : textoFueraDeRango());
+        QCOMPARE(countRows(), admitted ? 1 : 0);
+    }
+
+    // A server's own arithmetic overflowing a double is told in the same
+    // plain words (SQLite gives an infinity instead).
+    void serverOverflowIsToldInPlainWords_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name != QLatin1String("sqlite"))
+                QTest::newRow(qPrintable(engine.name)) << engine;
+        }
+    }
+    void serverOverflowIsToldInPlainWords()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(!db.execute(u"SELECT ? * 1e300"_s, {1e12}).ok);
+        QCOMPARE(db.lastErrorKind(), ErrorKind::OutOfRange);
+        QCOMPARE(db.lastErrors().size(), 1);
+        QCOMPARE(db.lastErrors().constFirst().message, textoFueraDeRango());
+    }
+
+    // A commit the engine refuses ends the transaction there, and SQLite then
+    // refuses the rollback that follows ("no transaction is active"): the
+    // save tells why the commit failed, writes nothing, and the next commits.
+    void refusedCommitTellsItsOwnError_data() { test::addEngineRows(); }
+    void refusedCommitTellsItsOwnError()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        const auto guardar = [&db] {
+            return enTransaccion(db, [](PasosTransaccion &pasos) {
+                return pasos.consulta(u"Prueba_Insertar"_s, {u"a"_s, 1, QVariant()})
+                    && pasos.consulta(u"Prueba_Insertar"_s, {u"b"_s, 2, QVariant()});
+            });
+        };
+        {
+            StatementFailure commit(db, 4); // after the begin and the two inserts
+            const ResultadoPasos refused = guardar();
+            QVERIFY(commit.fired());
+            QCOMPARE(refused.falla, ResultadoPasos::Falla::BaseDatos);
+            QCOMPARE(refused.motivo, u"Sentencia 4 rechazada a propósito."_s);
+        }
+        QCOMPARE(countRows(), 0);
+        QVERIFY(guardar().ok());
+        QCOMPARE(countRows(), 2);
+    }
+
+    // The same on a disk that is really full: a file system of its own,
+    // filled up, under an SQLite file.
+    void fullDiskTellsWhyTheCommitFailed()
+    {
+        const auto cannot = [](const QString &why) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable(why));
+            QSKIP(qPrintable(why));
+        };
+        if (geteuid() != 0)
+            return cannot(u"mounting a small file system needs root"_s);
+        QTemporaryDir disk(test::testRoot() + u"/disk-XXXXXX"_s);
+        QVERIFY(disk.isValid());
+        const QByteArray where = QFile::encodeName(disk.path());
+        if (mount("tmpfs", where.constData(), "tmpfs", 0, "size=2m") != 0)
+            return cannot(u"cannot mount a small file system: "_s + QString::fromLocal8Bit(std::strerror(errno)));
+        const auto unmount = qScopeGuard([&where] { umount2(where.constData(), MNT_DETACH); });
+        const QString dataSource = u"PEXALO_TEST_FULL"_s;
+        const QString error = test::registerSqliteDataSource(dataSource, disk.filePath(u"full.db"_s));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DatabaseConnection db;
+        QVERIFY2(db.open(dataSource), qPrintable(db.openError()));
+        QVERIFY(db.execute(u"CREATE TABLE notas (texto TEXT)"_s).ok);
+        const auto guardar = [&db] {
+            return enTransaccion(db, [](PasosTransaccion &pasos) {
+                return pasos.ejecutar(u"INSERT INTO notas (texto) VALUES (?)"_s,
+                                      {QString(200'000, u'x')});
+            });
+        };
+        QFile filler(disk.filePath(u"filler"_s));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        const ResultadoPasos full = guardar();
+        QCOMPARE(full.falla, ResultadoPasos::Falla::BaseDatos);
+        QVERIFY2(full.motivo.contains(u"full"_s), qPrintable(full.motivo));
+        QVERIFY2(!full.motivo.contains(u"rollback"_s), qPrintable(full.motivo));
+
+        QVERIFY(filler.remove());
+        const ResultadoPasos roomAgain = guardar();
+        QVERIFY2(roomAgain.ok(), qPrintable(roomAgain.motivo));
+        Recordset rows;
+        QVERIFY(db.execute(u"SELECT COUNT(*) FROM notas"_s, {}, &rows).ok);
+        QCOMPARE(rows.value(0).toInt(), 1);
+        db.close();
     }
 
     void badDataSourceGoesToTheCaller()

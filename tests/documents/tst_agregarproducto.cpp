@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
+#include "data/MensajesDatos.h"
 #include "documents/frmAgregarProducto.h"
 
 #include <QDateEdit>
@@ -30,6 +31,7 @@ namespace {
 enum class Egreso { Ninguno, Salida, OtroLote };
 
 const QString cantidadNoNumerica = QStringLiteral("La Cantidad debe ser un valor numérico.");
+const QString fueraDeRango = textoFueraDeRango();
 const QString cantidadNoPositiva = QStringLiteral("La Cantidad debe ser mayor que 0.");
 const QString separador = QStringLiteral("Debe utilizar el punto (.) como separador de decimales.");
 const QString destinoNoNumerico
@@ -153,6 +155,10 @@ private slots:
             entrada("in: negative quantity", "-1", "L1", {cantidadNoPositiva});
             entrada("in: comma as separator", "1,5", "L1", {separador});
             entrada("in: quantity not a number", "abc", "L1", {cantidadNoNumerica});
+            entrada("in: the largest quantity stored", "999999999999", "L1", {});
+            entrada("in: beyond what is stored", "1e12", "L1", {fueraDeRango});
+            entrada("in: too large for any number", "1e400", "L1", {fueraDeRango});
+            entrada("in: infinity is no number", "inf", "L1", {cantidadNoNumerica});
             entrada("in: no quantity", "", "L1", {cantidadNoNumerica});
             entrada("in: lot box not a number", "3", "x", {destinoNoNumerico});
             entrada("in: lot 0", "3", "0", {destinoNoExiste});
@@ -167,6 +173,8 @@ private slots:
                    {separador, stockInsuficiente});
             salida("out: not a number draws no stock message", "abc", "L1", Egreso::Salida, "0",
                    {cantidadNoNumerica});
+            salida("out: beyond what is stored draws no stock message", "1e13", "L1",
+                   Egreso::Salida, "0", {fueraDeRango});
             salida("out: lot box not a number", "1", "x", Egreso::Salida, "0",
                    {origenNoNumerico});
             salida("out: lot of another warehouse", "1", "L3", Egreso::Salida, "0",

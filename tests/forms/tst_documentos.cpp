@@ -14,6 +14,7 @@
 
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "data/MensajesDatos.h"
 #include "data/StatementFailure.h"
 #include "forms/Controles.h"
 #include "data/DataChanges.h"
@@ -341,6 +342,9 @@ private slots:
         QTest::newRow("comma is no separator") << u"2,5"_s << u"none"_s;
         QTest::newRow("letters") << u"dos"_s << u"none"_s;
         QTest::newRow("empty") << QString() << u"none"_s;
+        QTest::newRow("infinity is no number") << u"inf"_s << u"none"_s;
+        // Read as it is, for the save to refuse, never as no number (stored 0).
+        QTest::newRow("beyond what is stored") << u"2000000000000"_s << u"2000000000000"_s;
     }
     void leerNumero()
     {
@@ -376,6 +380,15 @@ private slots:
             << TipoDocumento::Compra << 3 << QList<R>{{false, u"2"_s, 7}, {false, u"1"_s, 8}}
             << u"dep 3 in; dep 3 in"_s << QStringList{u"C1|Yerba|21|10.5|2|21|No|7"_s}
             << QStringList{otroLote};
+        QTest::newRow("purchase: a line whose total is beyond what is stored")
+            << TipoDocumento::Compra << 3 << QList<R>{{false, u"100000000000"_s, 7}}
+            << u"dep 3 in"_s << QStringList{} << QStringList{textoFueraDeRango()};
+        QTest::newRow("purchase: a merge beyond what is stored keeps the line")
+            << TipoDocumento::Compra << 3
+            << QList<R>{{false, u"50000000000"_s, 7}, {false, u"50000000000"_s, 7}}
+            << u"dep 3 in; dep 3 in"_s
+            << QStringList{u"C1|Yerba|21|10.5|50000000000|525000000000|No|7"_s}
+            << QStringList{textoFueraDeRango()};
         QTest::newRow("purchase: cancelled dialog")
             << TipoDocumento::Compra << 3 << QList<R>{{}} << u"dep 3 in"_s << QStringList{}
             << QStringList{};

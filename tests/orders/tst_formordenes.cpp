@@ -42,6 +42,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace pexalo;
@@ -61,6 +62,27 @@ Control *hijo(const QWidget *form, const char *name)
         qFatal("no control %s", name);
     return found;
 }
+
+// The order list's grid, read and ticked as a user sees and clicks it.
+struct GrillaOrdenes {
+    explicit GrillaOrdenes(const QWidget *lista)
+        : vista(hijo<QTreeView>(lista, "grdLista"))
+    {
+    }
+    int filas() const { return vista->model()->rowCount(); }
+    QModelIndex celda(int fila, int columna) const { return vista->model()->index(fila, columna); }
+    void marcar(int fila, bool marcada = true) const
+    {
+        QVERIFY(vista->model()->setData(celda(fila, 0), marcada ? Qt::Checked : Qt::Unchecked,
+                                        Qt::CheckStateRole));
+    }
+    QString texto(int fila, int columna) const { return celda(fila, columna).data().toString(); }
+    QColor color(int fila, int columna) const
+    {
+        return celda(fila, columna).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+    QTreeView *vista;
+};
 
 // Chooses the row that shows the text, as a user picking it does.
 void elegir(QComboBox *lista, const QString &texto)
@@ -372,8 +394,8 @@ private slots:
         }
         sink.messages.clear();
         frmOrdenes lista;
-        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
-        grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        const GrillaOrdenes grilla(&lista);
+        grilla.marcar(0);
         {
             // The statement after the transaction's start.
             StatementFailure falla(*ConexionPrincipal(), 2);
@@ -383,7 +405,7 @@ private slots:
         QCOMPARE(sink.messages.size(), 2); // the question, then the one failure
         QCOMPARE(sink.messages.at(1).icon, MessageIcon::Critical);
         QCOMPARE(test::filas(QStringLiteral("SELECT COUNT(*) FROM precios")), QStringLiteral("1"));
-        QCOMPARE(grilla->topLevelItemCount(), 1);
+        QCOMPARE(grilla.filas(), 1);
     }
 
     // Every check runs; the messages come in one box, warning icon, "Atención".
@@ -818,13 +840,12 @@ private slots:
         conFecha(0, 3);
         conFecha(fijo::beto, 3);
         frmOrdenes lista;
-        const QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
-        QCOMPARE(grilla->topLevelItemCount(), 4);
+        const GrillaOrdenes grilla(&lista);
+        QCOMPARE(grilla.filas(), 4);
         QStringList colores;
-        for (int i = 0; i < grilla->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *fila = grilla->topLevelItem(i);
-            const auto color = [fila](int column) {
-                const QColor c = fila->foreground(column).color();
+        for (int i = 0; i < grilla.filas(); ++i) {
+            const auto color = [&grilla, i](int column) {
+                const QColor c = grilla.color(i, column);
                 return c == Qt::blue ? QStringLiteral("blue")
                        : c == Qt::red ? QStringLiteral("red")
                                       : QStringLiteral("black");
@@ -833,7 +854,7 @@ private slots:
         }
         QCOMPARE(colores, (QStringList{"black/black/black", "blue/blue/blue", "red/black/black",
                                        "red/blue/blue"}));
-        QCOMPARE(grilla->topLevelItem(0)->text(5), QStringLiteral("5"));
+        QCOMPARE(grilla.texto(0, 5), QStringLiteral("5"));
     }
 
     // Deletion asks once for the ticked orders and takes their prices too;
@@ -845,12 +866,12 @@ private slots:
             ids.append(guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 5, "USD")})));
         RecordingMessageSink sink;
         frmOrdenes lista;
-        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
+        const GrillaOrdenes grilla(&lista);
         lista.tbrPrincipal_ButtonClick(QStringLiteral("eliminar"));
         QCOMPARE(mensajes(sink),
                  QStringLiteral("Verifique: No ha seleccionado ninguna Orden de Compra."));
         for (int i : {0, 2, 3})
-            grilla->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            grilla.marcar(i);
         sink.messages.clear();
         sink.answers = {MessageAnswer::No};
         lista.tbrPrincipal_ButtonClick(QStringLiteral("eliminar"));
@@ -865,7 +886,7 @@ private slots:
                  QString::number(ids.at(1)));
         QCOMPARE(test::filas(QStringLiteral("SELECT DISTINCT OrdId FROM precios")),
                  QString::number(ids.at(1)));
-        QCOMPARE(grilla->topLevelItemCount(), 1);
+        QCOMPARE(grilla.filas(), 1);
     }
 
     // An empty view, the sums of ticked orders, a search within the view.
@@ -873,7 +894,7 @@ private slots:
     {
         RecordingMessageSink sink;
         frmOrdenes lista;
-        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
+        const GrillaOrdenes grilla(&lista);
         lista.tbrPrincipal_ButtonClick(QStringLiteral("abrir"));
         lista.tbrPrincipal_ButtonClick(QStringLiteral("eliminar"));
         lista.tbrPrincipal_ButtonClick(QStringLiteral("sumar"));
@@ -890,16 +911,16 @@ private slots:
         toner.proId = fijo::toner;
         guardada(toner);
         lista.CargarOrdenes();
-        for (int i = 0; i < grilla->topLevelItemCount(); ++i)
-            grilla->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        for (int i = 0; i < grilla.filas(); ++i)
+            grilla.marcar(i);
         sink.messages.clear();
         lista.tbrPrincipal_ButtonClick(QStringLiteral("sumar"));
         QCOMPARE(mensajes(sink), QStringLiteral("Suma de precios: 4,00 EUR\r\n10,75 USD\r\n"));
         QCOMPARE(sink.messages.at(0).icon, MessageIcon::Information);
 
-        grilla->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-        grilla->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
-        grilla->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+        grilla.marcar(0, false);
+        grilla.marcar(1, false);
+        grilla.marcar(2, false);
         sink.messages.clear();
         lista.tbrPrincipal_ButtonClick(QStringLiteral("sumar"));
         QCOMPARE(mensajes(sink), QStringLiteral("Atención: No hay datos para mostrar"));
@@ -911,15 +932,15 @@ private slots:
         };
         lista.tbrPrincipal_ButtonClick(QStringLiteral("buscar"));
         QCOMPARE(preguntas, QStringList{"Búsqueda por descripción: Ingrese el texto a buscar:"});
-        QCOMPARE(grilla->topLevelItemCount(), 1);
-        QCOMPARE(grilla->topLevelItem(0)->text(4), QStringLiteral("Tóner Ñandú"));
+        QCOMPARE(grilla.filas(), 1);
+        QCOMPARE(grilla.texto(0, 4), QStringLiteral("Tóner Ñandú"));
         lista.pedirTexto = [](QWidget *, const QString &, const QString &) {
             return std::optional<QString>();
         };
         lista.tbrPrincipal_ButtonClick(QStringLiteral("buscar"));
-        QCOMPARE(grilla->topLevelItemCount(), 4);
+        QCOMPARE(grilla.filas(), 4);
         hijo<QComboBox>(&lista, "cboEstado")->setCurrentIndex(3);
-        QCOMPARE(grilla->topLevelItemCount(), 0);
+        QCOMPARE(grilla.filas(), 0);
     }
 
     // "abrir" opens the selected order, whatever is ticked; "nueva" a new one.
@@ -928,9 +949,9 @@ private slots:
         guardada(ordenDePrueba());
         const int segunda = guardada(ordenDePrueba());
         frmOrdenes lista;
-        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
-        grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        grilla->setCurrentItem(grilla->topLevelItem(1));
+        const GrillaOrdenes grilla(&lista);
+        grilla.marcar(0);
+        grilla.vista->setCurrentIndex(grilla.celda(1, 0));
         lista.tbrPrincipal_ButtonClick(QStringLiteral("abrir"));
         auto *orden = qobject_cast<frmOrden *>(
             FormRegistry::instance().openForm(QStringLiteral("frmOrden")));
@@ -954,9 +975,9 @@ private slots:
         guardada(toner);
         guardada(ordenDePrueba());
         frmOrdenes lista;
-        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
-        grilla->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        grilla->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        const GrillaOrdenes grilla(&lista);
+        grilla.marcar(1);
+        grilla.marcar(2);
 
         const auto imprimir = [&](int opcion) {
             QTimer::singleShot(0, this, [opcion] {
@@ -1000,8 +1021,8 @@ private slots:
             return QTest::qWaitForWindowActive(window);
         };
         QVERIFY(activar(&lista));
-        QTreeWidget *grilla = hijo<QTreeWidget>(&lista, "grdLista");
-        grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        const GrillaOrdenes grilla(&lista);
+        grilla.marcar(0);
         QVERIFY(activar(&otra));
         QVERIFY(activar(&lista));
         QCOMPARE(lista.ordenesMarcadas(), QList<int>());
@@ -1013,9 +1034,9 @@ private slots:
         // The activation the input box gives back on the desktop.
         QEvent activation(QEvent::ActivationChange);
         QCoreApplication::sendEvent(&lista, &activation);
-        QCOMPARE(grilla->topLevelItemCount(), 1);
+        QCOMPARE(grilla.filas(), 1);
 
-        grilla->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        grilla.marcar(0);
         QTimer::singleShot(0, this, [] {
             if (QWidget *modal = QApplication::activeModalWidget())
                 hijo<QPushButton>(modal, "cmdCancelar")->click();
@@ -1023,11 +1044,11 @@ private slots:
         lista.tbrPrincipal_ButtonClick(QStringLiteral("imprimir"));
         QVERIFY(activar(&lista));
         QCOMPARE(lista.ordenesMarcadas().size(), 1);
-        QCOMPARE(grilla->topLevelItemCount(), 1);
+        QCOMPARE(grilla.filas(), 1);
 
         QVERIFY(activar(&otra));
         QVERIFY(activar(&lista));
-        QCOMPARE(grilla->topLevelItemCount(), 2);
+        QCOMPARE(grilla.filas(), 2);
         QCOMPARE(lista.ordenesMarcadas(), QList<int>());
     }
 
@@ -1196,7 +1217,7 @@ private slots:
         const auto vista = [&forms] {
             QWidget *lista = forms.openForm(QStringLiteral("frmOrdenes"));
             return lista ? hijo<QComboBox>(lista, "cboEstado")->currentText() + QStringLiteral(": ")
-                    + QString::number(hijo<QTreeWidget>(lista, "grdLista")->topLevelItemCount())
+                    + QString::number(GrillaOrdenes(lista).filas())
                          : QString();
         };
         if (!antes.isEmpty()) {
@@ -1260,7 +1281,8 @@ private slots:
         QCOMPARE(lista.windowTitle(), QStringLiteral("Purchase orders - Pexalo"));
         QCOMPARE(hijo<QAction>(&lista, "abrir")->toolTip(),
                  QStringLiteral("Open the selected purchase order"));
-        QCOMPARE(hijo<QTreeWidget>(&lista, "grdLista")->headerItem()->text(2), QStringLiteral("Qty"));
+        QCOMPARE(GrillaOrdenes(&lista).vista->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Qty"));
         QCOMPARE(hijo<QComboBox>(&lista, "cboEstado")->itemText(1), QStringLiteral("En trámite"));
         QCOMPARE(Traducir(reports::dtrOrdenes().layout.caption), QStringLiteral("Order report"));
         QCOMPARE(Traducir(reports::dtrOrden().layout.caption), QStringLiteral("Purchase order"));

@@ -12,6 +12,7 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "orders/AlmacenOrdenes.h"
 #include "orders/CambioEstadoOrdenes.h"
 #include "orders/ListaOrdenes.h"
@@ -790,6 +791,10 @@ private slots:
                                       << QStringList{"La Cantidad debe ser un valor numérico."};
         QTest::newRow("quantity blank") << conCantidad("  ")
                                         << QStringList{"La Cantidad es requerida."};
+        QTest::newRow("quantity beyond what is stored") << conCantidad("1000000000000")
+                                                        << QStringList{textoFueraDeRango()};
+        QTest::newRow("quantity of infinity") << conCantidad("inf")
+                                              << QStringList{"La Cantidad debe ser un valor numérico."};
         QTest::newRow("a product typed, never picked") << [&] {
             DatosOrden d = completa;
             d.proId = 0;
@@ -842,6 +847,9 @@ private slots:
                                   << QStringLiteral("El Precio es requerido.\n");
         QTest::newRow("not a number") << DatosPrecio{QStringLiteral("1.2.3"), 1, "USD", "Contado"}
                                       << QStringLiteral("El Precio debe ser un valor numérico.\n");
+        QTest::newRow("beyond what is stored")
+            << DatosPrecio{QStringLiteral("1e400"), 1, "USD", "Contado"}
+            << textoFueraDeRango() + QLatin1Char('\n');
         QTest::newRow("complete") << DatosPrecio{QStringLiteral("12.50"), 1, "USD", "Contado"}
                                   << QString();
         QTest::newRow("decimal comma") << DatosPrecio{QStringLiteral("12,50"), 1, "USD", "Contado"}
@@ -861,6 +869,8 @@ private slots:
         QTest::newRow("thousands comma") << QStringLiteral("1,250") << QStringLiteral("1250");
         QTest::newRow("decimal comma") << QStringLiteral("1,25") << QStringLiteral("none");
         QTest::newRow("infinite") << QStringLiteral("inf") << QStringLiteral("none");
+        QTest::newRow("beyond the bound") << QStringLiteral("1,000,000,000,000")
+                                          << QStringLiteral("none");
         QTest::newRow("words") << QStringLiteral("doce") << QStringLiteral("none");
     }
     void typedNumber()

@@ -360,6 +360,7 @@ private slots:
             row("quote is a character", u"'GRANDE'"_s, {u"100%"_s});
             row("date as dd/mm/yy", u"05/03/24"_s, {u"100%"_s, u"2002"_s});
             row("part of a date", u"/12/"_s, {u"A_1"_s});
+            row("a whole number, which no date holds", u"2002"_s, {u"2002"_s});
             row("supplier name, letter case aside", u"oeste"_s, {u"-"_s});
             row("document type", u"crédito"_s, {u"A_1"_s});
             row("blanks around are dropped", u"  Ñoquis "_s, {u"B-7"_s});

@@ -14,6 +14,7 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "documents/DivisionDocumentos.h"
 #include "purchases/EliminacionCompra.h"
 #include "purchases/GuardadoCompra.h"
@@ -445,6 +446,70 @@ private slots:
             QVERIFY(ejecutar(u"UPDATE recibos_proveedores SET RecAnulado = 1"_s));
             QVERIFY(GuardadoCompra(db()).guardar(c));
         }
+    }
+
+    // A purchase whose numbers the database could not hold is refused in the
+    // words of a number out of range and stores nothing: a quantity, a line's
+    // total, the document's total, a line's amount with its VAT, a lot that
+    // would take in more than that. A lot filled exactly to the bound is stored.
+    void cifrasFueraDeRango_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<double>("enLote");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<QStringList>("productos");
+        QTest::addColumn<QString>("mensaje");
+        const QString fuera = textoFueraDeRango();
+        const QStringList clavo{u"clavo"_s};
+        for (const TestEngine &engine : testEngines()) {
+            const auto fila = [&](const char *caso, double enLote, double costo, double cantidad,
+                                  const QStringList &productos, const QString &mensaje) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), caso)
+                    << engine << enLote << costo << cantidad << productos << mensaje;
+            };
+            fila("a quantity beyond", 0, 1, 1e12, clavo, u"Atención: "_s + fuera);
+            fila("a line's total beyond", 0, 1e7, 1e6, clavo, u"Atención: "_s + fuera);
+            fila("the document's total beyond", 0, 1, 6e11, {u"clavo"_s, u"exento"_s},
+                 u"Atención: "_s + fuera);
+            fila("a line's amount with its VAT beyond", 0, 1, 9.5e11, {u"tornillo"_s},
+                 u"Atención: "_s + fuera);
+            fila("a lot that would take in more", 6e11, 1, 5e11, clavo,
+                 u"Verifique: "_s + fuera + u"\nProducto: Clavo - Lote: "_s);
+            fila("a lot filled to the bound", 5e11, 1, 499'999'999'999.0, clavo, QString());
+        }
+    }
+    void cifrasFueraDeRango()
+    {
+        QFETCH(double, enLote);
+        QFETCH(double, costo);
+        QFETCH(double, cantidad);
+        QFETCH(QStringList, productos);
+        QFETCH(QString, mensaje);
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = ? WHERE LotId = ?"_s,
+                         {enLote, p.loteClavo}));
+        QList<LineaDocumento> lineas;
+        if (productos.contains(u"tornillo"_s))
+            lineas.append(lineaDocumento(p.tornillo, u"Tornillo"_s, costo, cantidad, p.loteTornillo));
+        if (productos.contains(u"clavo"_s))
+            lineas.append(lineaDocumento(p.clavo, u"Clavo"_s, costo, cantidad, p.loteClavo));
+        if (productos.contains(u"exento"_s))
+            lineas.append(lineaDocumento(p.exento, u"Exento"_s, costo, cantidad, p.loteExento));
+        const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
+        Compra c = compra(u"Crédito"_s, norte, lineas);
+        const bool guardada = GuardadoCompra(db()).guardar(c);
+        QCOMPARE(guardada, mensaje.isEmpty());
+        if (guardada) {
+            QCOMPARE(sink.messages.size(), 0);
+            QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {p.loteClavo})
+                         .toDouble(),
+                     999'999'999'999.0);
+            return;
+        }
+        QCOMPARE(sink.messages.size(), 1);
+        const QString visto = sink.messages.first().title + u": "_s + sink.messages.first().text;
+        QVERIFY2(visto.startsWith(mensaje), qPrintable(visto));
+        QVERIFY(snapshot(db(), schemaTables(db())) == antes);
     }
 
     // The service on an outgoing line: a lot short of the quantity refuses

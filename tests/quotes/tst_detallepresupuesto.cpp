@@ -12,6 +12,7 @@
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "quotes/AlmacenPresupuestos.h"
 #include "quotes/frmAgregarProductoPresupuesto.h"
 #include "quotes/frmDetallePresupuesto.h"
@@ -729,6 +730,11 @@ private slots:
         QTest::newRow("decimal comma") << u"1,5"_s << numerico + coma;
         QTest::newRow("decimal point") << u"1.5"_s << QString();
         QTest::newRow("whole") << u"3"_s << QString();
+        QTest::newRow("infinity") << u"inf"_s << numerico;
+        QTest::newRow("not a number") << u"nan"_s << numerico;
+        QTest::newRow("the largest stored") << u"999999999999"_s << QString();
+        QTest::newRow("beyond what is stored") << u"1e12"_s << u"\n"_s + textoFueraDeRango();
+        QTest::newRow("too large for any number") << u"1e400"_s << u"\n"_s + textoFueraDeRango();
     }
 
     // The quantity dialog's refusals, each after a line break, in one box.

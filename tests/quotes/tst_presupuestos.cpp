@@ -346,6 +346,10 @@ private slots:
                 << engine << 10 << 16 << 5 << 0;
             QTest::addRow("%s: ended yesterday", n.constData()) << engine << 10 << 9 << 5 << 0;
             QTest::addRow("%s: ends in 2 of 5 days", n.constData()) << engine << 10 << 12 << 5 << 1;
+            QTest::addRow("%s: dated ahead, ends the last day", n.constData())
+                << engine << -4 << 1 << 5 << 1;
+            QTest::addRow("%s: dated ahead, ends after the last day", n.constData())
+                << engine << -5 << 1 << 5 << 0;
             QTest::addRow("%s: validity 0", n.constData()) << engine << 0 << 0 << 5 << 0;
             QTest::addRow("%s: no validity", n.constData()) << engine << 0 << -1 << 5 << 0;
         }

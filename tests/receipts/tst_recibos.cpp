@@ -13,6 +13,7 @@
 
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "data/MensajesDatos.h"
 #include "data/Transaction.h"
 #include "forms/ListaDocumentos.h"
 #include "receipts/ListaRecibos.h"
@@ -299,6 +300,10 @@ private slots:
                     << engine << esCliente << u""_s << true << false << invalido;
                 QTest::addRow("%s: %s, amount with a comma", e, lado)
                     << engine << esCliente << u"12,50"_s << true << false << invalido;
+                QTest::addRow("%s: %s, amount of infinity", e, lado)
+                    << engine << esCliente << u"inf"_s << true << false << invalido;
+                QTest::addRow("%s: %s, amount beyond what is stored", e, lado)
+                    << engine << esCliente << u"1e13"_s << true << false << textoFueraDeRango();
                 QTest::addRow("%s: %s, no document chosen", e, lado)
                     << engine << esCliente << u"10"_s << false << false << sinDocumento;
                 QTest::addRow("%s: %s, another contact's document", e, lado)

@@ -28,14 +28,9 @@ QString createServerDatabase(const QString &adminConnection, const QString &data
     return {};
 }
 
-TestEngine postgresEngine()
+TestEngine postgresEngine(const QString &port, const QString &dataSource)
 {
-    TestEngine engine{QStringLiteral("postgresql"), QStringLiteral("PEXALO_TEST_PG"), {}};
-    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
-    if (port.isEmpty()) {
-        engine.missing = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
-        return engine;
-    }
+    TestEngine engine{QStringLiteral("postgresql"), dataSource, {}};
     const QString database = uniqueDatabaseName();
     engine.missing = createServerDatabase(
         QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;DATABASE=pexalo;"
@@ -54,14 +49,9 @@ TestEngine postgresEngine()
     return engine;
 }
 
-TestEngine mariaDbEngine()
+TestEngine mariaDbEngine(const QString &port, const QString &dataSource)
 {
-    TestEngine engine{QStringLiteral("mariadb"), QStringLiteral("PEXALO_TEST_MARIADB"), {}};
-    const QString port = qEnvironmentVariable("PEXALO_TEST_MARIADB_PORT");
-    if (port.isEmpty()) {
-        engine.missing = QStringLiteral("no MariaDB test server (PEXALO_TEST_MARIADB_PORT unset)");
-        return engine;
-    }
+    TestEngine engine{QStringLiteral("mariadb"), dataSource, {}};
     const QString database = uniqueDatabaseName();
     engine.missing = createServerDatabase(
         QStringLiteral("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%1;UID=pexalo").arg(port),
@@ -78,7 +68,24 @@ TestEngine mariaDbEngine()
     return engine;
 }
 
+// The shared server whose port ./test put in the variable.
+TestEngine sharedServerEngine(const QString &name, const char *portVariable,
+                              const QString &dataSource)
+{
+    const QString port = qEnvironmentVariable(portVariable);
+    if (port.isEmpty())
+        return {name, dataSource,
+                QStringLiteral("no %1 test server (%2 unset)").arg(name, QLatin1String(portVariable))};
+    return serverEngine(name, port, dataSource);
+}
+
 } // namespace
+
+TestEngine serverEngine(const QString &name, const QString &port, const QString &dataSource)
+{
+    return name == QLatin1String("postgresql") ? postgresEngine(port, dataSource)
+                                               : mariaDbEngine(port, dataSource);
+}
 
 QString registerSqliteDataSource(const QString &dataSource, const QString &file)
 {
@@ -96,7 +103,12 @@ const QList<TestEngine> &testEngines()
         TestEngine sqlite{QStringLiteral("sqlite"), QStringLiteral("PEXALO_TEST_SQLITE"), {}};
         sqlite.missing = registerSqliteDataSource(sqlite.dataSource,
                                                   testRoot() + QStringLiteral("/engine-test.db"));
-        return QList<TestEngine>{sqlite, postgresEngine(), mariaDbEngine()};
+        return QList<TestEngine>{
+            sqlite,
+            sharedServerEngine(QStringLiteral("postgresql"), "PEXALO_TEST_PG_PORT",
+                               QStringLiteral("PEXALO_TEST_PG")),
+            sharedServerEngine(QStringLiteral("mariadb"), "PEXALO_TEST_MARIADB_PORT",
+                               QStringLiteral("PEXALO_TEST_MARIADB"))};
     }();
     return engines;
 }

@@ -33,6 +33,10 @@ void addEngineRows();
         }                                                                                          \
     } while (false)
 
+// A fresh database on the server ("postgresql" or "mariadb") listening on the
+// port, with the data source registered for it.
+TestEngine serverEngine(const QString &name, const QString &port, const QString &dataSource);
+
 // Creates a fresh SQLite database file and registers a data source for it.
 QString registerSqliteDataSource(const QString &dataSource, const QString &file);
 

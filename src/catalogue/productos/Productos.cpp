@@ -2,10 +2,11 @@
 
 #include "data/Conexiones.h"
 #include "core/FuncionesComunes.h"
+#include "core/NumeroTecleado.h"
+#include "data/MensajesDatos.h"
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
 
-#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -19,15 +20,14 @@ const QString baseOcupada
     = u"La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente."_s;
 
 // Amounts are typed with "." as the decimal separator and never grouped.
-std::optional<double> numero(const QString &texto)
+NumeroTecleado numero(const QString &texto)
 {
-    QLocale lectura = QLocale::c();
-    lectura.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double valor = lectura.toDouble(texto.trimmed(), &ok);
-    if (!ok || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
+    return leerNumeroTecleado(texto, Coma::Rechazada);
+}
+
+bool esNumero(const NumeroTecleado &numero)
+{
+    return numero.lectura != NumeroTecleado::Lectura::NoNumero;
 }
 
 // Characters as the database counts them in a VARCHAR, not UTF-16 units.
@@ -75,20 +75,22 @@ std::variant<Producto, Rechazo> leerProducto(const ProductoTipeado &tipeado)
     if (producto.descripcion.isEmpty() || !tipeado.catId.isValid() || tipeado.catId.isNull())
         return Rechazo{u"Debe ingresar la descripción del producto y la categoría"_s, {}};
 
-    const std::optional<double> precio = numero(tipeado.precio);
-    const std::optional<double> costo = numero(tipeado.costo);
-    const std::optional<double> iva = numero(tipeado.iva);
-    const std::optional<double> minimo = numero(tipeado.minimo);
-    if (!precio || !costo || !iva || !minimo)
+    const NumeroTecleado precio = numero(tipeado.precio);
+    const NumeroTecleado costo = numero(tipeado.costo);
+    const NumeroTecleado iva = numero(tipeado.iva);
+    const NumeroTecleado minimo = numero(tipeado.minimo);
+    if (!esNumero(precio) || !esNumero(costo) || !esNumero(iva) || !esNumero(minimo))
         return Rechazo{u"Los campos Costo, Precio y Stock Mínimo, deben contener datos numéricos"_s,
                        u"."_s};
     // The VAT rate may be negative.
-    if (*precio < 0 || *costo < 0 || *minimo < 0)
+    if (precio.valor < 0 || costo.valor < 0 || minimo.valor < 0)
         return Rechazo{
             u"Los campos Costo, Precio y Stock Mínimo, deben no pueden contener números negativos"_s,
             u"."_s};
+    if (precio.fueraDeRango() || costo.fueraDeRango() || iva.fueraDeRango())
+        return Rechazo{textoFueraDeRango(), {}};
     // ProMinimo is a whole number on every engine.
-    if (*minimo != std::trunc(*minimo) || *minimo > std::numeric_limits<int>::max())
+    if (minimo.valor != std::trunc(minimo.valor) || minimo.valor > std::numeric_limits<int>::max())
         return Rechazo{u"El Stock Mínimo debe ser un número entero"_s, u"."_s};
 
     if (caracteres(producto.codigo) > 20)
@@ -102,11 +104,11 @@ std::variant<Producto, Rechazo> leerProducto(const ProductoTipeado &tipeado)
 
     producto.catId = tipeado.catId.toInt();
     producto.unidadMedida = tipeado.unidadMedida;
-    producto.precio = *precio;
-    producto.costo = *costo;
+    producto.precio = precio.valor;
+    producto.costo = costo.valor;
     producto.moneda = tipeado.moneda;
-    producto.iva = *iva;
-    producto.minimo = int(*minimo);
+    producto.iva = iva.valor;
+    producto.minimo = int(minimo.valor);
     producto.sinVencimiento = tipeado.sinVencimiento;
     producto.desactivado = tipeado.desactivado;
     producto.foto = tipeado.foto;

@@ -6,6 +6,7 @@
 #include "frmBuscarProductos.h"
 #include "core/FormRegistry.h"
 #include "forms/ColumnasGrilla.h"
+#include "forms/DibujoEstandar.h"
 #include "forms/DocumentoBase.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
@@ -42,9 +43,9 @@ SeleccionProductos::SeleccionProductos(QWidget *parent)
                                   this);
     ui->dtgProductos->setModel(m_modelo);
     ui->dtgProductos->verticalHeader()->hide();
-    ui->cmdBusquedaAvanzada->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->cmdEditarProducto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ui->cmdNuevoProducto->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->cmdBusquedaAvanzada->setIcon(dibujoEstandar(QStyle::SP_FileDialogContentsView, style()));
+    ui->cmdEditarProducto->setIcon(dibujoEstandar(QStyle::SP_FileDialogDetailedView, style()));
+    ui->cmdNuevoProducto->setIcon(dibujoEstandar(QStyle::SP_FileIcon, style()));
     ui->cmdNuevoProducto->hide();
 
     // The document forms' search: Backspace always starts again, and a text

@@ -19,6 +19,7 @@
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "data/DataEnvironment.h"
+#include "data/MensajesDatos.h"
 #include "data/RowOrder.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
@@ -427,6 +428,10 @@ private slots:
             row("negative price", u"price"_s, u"-1"_s, {negative});
             row("negative minimum", u"minimum"_s, u"-3"_s, {negative});
             row("fractional minimum", u"minimum"_s, u"2.5"_s, {whole, whole});
+            row("price beyond what is stored", u"price"_s, u"1e12"_s, {textoFueraDeRango()});
+            row("VAT rate beyond what is stored", u"vat"_s, u"-1e13"_s, {textoFueraDeRango()});
+            row("cost too large for any number", u"cost"_s, u"1e400"_s, {textoFueraDeRango()});
+            row("minimum beyond a whole number column", u"minimum"_s, u"1e13"_s, {whole});
             row("unit of 256 characters", u"unit"_s, QString(256, u'u'),
                 {u"La unidad de medida no puede tener más de 255 caracteres"_s});
             row("currency of 256 characters", u"currency"_s, QString(256, u'm'),
@@ -435,6 +440,7 @@ private slots:
             row("negative VAT rate", u"vat"_s, u"-1"_s, {});
             row("unit of 255 accented letters", u"unit"_s, QString(255, u'ñ'), {});
             row("price with blanks around", u"price"_s, u" 9.75 "_s, {});
+            row("the largest price stored", u"price"_s, u"999999999999"_s, {});
         });
     }
     void typedProductIsChecked()

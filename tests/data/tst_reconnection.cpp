@@ -1,0 +1,200 @@
+// A database server that goes away mid-session, on PostgreSQL and MariaDB:
+// the save it interrupts is told in plain words and leaves nothing behind;
+// while the server is away every save says so; once it is back, the next
+// save opens the connection again, with the data source and password it was
+// first opened with, and saves. The servers are this program's own, stopped
+// and started without disturbing those the other test programs share.
+#include "support/ConsultasPrueba.h"
+#include "support/OwnServers.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "core/Estado.h"
+#include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
+#include "data/SchemaInstaller.h"
+#include "data/StatementFailure.h"
+#include "purchases/GuardadoCompra.h"
+
+#include <QHash>
+
+#include <limits>
+
+using namespace pexalo;
+using namespace pexalo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int proveedor = 10;
+constexpr int central = 1;
+// Reconnecting must give it again: the MariaDB account refuses a connection without it.
+const QString clave = u"Clave2025"_s;
+
+// Where the server goes away.
+enum class Caida {
+    Comienzo,  // just before the save's first statement
+    Mitad,     // just before a statement halfway through
+    Commit,    // just before the commit
+    EnReposo,  // stopped and started again between two saves
+};
+
+DatabaseConnection &db()
+{
+    return *ConexionPrincipal();
+}
+
+// The purchases, the lot and the supplier's account as they stand.
+QString estadoCompras()
+{
+    return filas(u"SELECT FacNumero FROM facturas ORDER BY FacNumero"_s) + u" / "_s
+        + filas(u"SELECT LotCantidad FROM lotes"_s) + u" / "_s
+        + filas(u"SELECT COUNT(*) FROM cuenta_corriente_proveedores"_s) + u" / "_s
+        + filas(u"SELECT Importe FROM acreedores ORDER BY FacId"_s);
+}
+
+} // namespace
+
+class TestReconnection : public QObject {
+    Q_OBJECT
+
+    OwnServers servers;
+    QHash<QString, TestEngine> engines;
+    RecordingMessageSink sink;
+    int producto = 0;
+    int lote = 0;
+
+    // A credit purchase of 5 units at 10, without VAT.
+    bool comprar(const QString &numero)
+    {
+        LineaDocumento linea;
+        linea.proId = producto;
+        linea.descripcion = u"Tornillo"_s;
+        linea.importe = 10;
+        linea.cantidad = 5;
+        linea.lote = lote;
+        Compra compra;
+        compra.tipoDocumento = u"Crédito"_s;
+        compra.numero = numero;
+        compra.fecha = QDate(2025, 6, 2);
+        compra.empId = proveedor;
+        compra.depId = central;
+        compra.login = u"pepe"_s;
+        compra.lineas = {linea};
+        return GuardadoCompra(db()).guardar(compra);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const QString &name : {u"postgresql"_s, u"mariadb"_s}) {
+            const TestEngine engine = servers.engine(name, u"PEXALO_OWN_"_s + name.toUpper());
+            engines.insert(name, engine);
+            if (!engine.missing.isEmpty())
+                continue;
+            AbrirConexion(engine.dataSource);
+            QString error;
+            QVERIFY2(installSchema(db(), &error), qPrintable(error));
+            // PostgreSQL's throwaway server trusts every local connection.
+            if (name == QLatin1String("mariadb"))
+                QVERIFY(ejecutar(u"SET PASSWORD = PASSWORD('%1')"_s.arg(clave)));
+            CerrarConexion();
+        }
+    }
+
+    void init()
+    {
+        QFETCH(QString, motor);
+        const TestEngine engine = engines.value(motor);
+        PEXALO_REQUIRE_ENGINE(engine);
+        try {
+            AbrirConexion(engine.dataSource, clave);
+        } catch (const ConnectionError &error) {
+            QFAIL(error.what());
+        }
+        for (const char *table : {"facturas_productos", "facturas", "cuenta_corriente_proveedores",
+                                  "acreedores", "contactos", "lotes", "depositos_productos",
+                                  "depositos", "productos"})
+            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
+        QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
+                         u"VALUES (?, 'Central', 0)"_s,
+                         {central}));
+        QVERIFY(ejecutar(u"INSERT INTO contactos (EmpId, EmpNombreFantasia, VinId, EmpDesactivado) "
+                         u"VALUES (?, 'Droguería Norte', 2, 0)"_s,
+                         {proveedor}));
+        producto = insertar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, "
+                            u"ProUnidadMedida, ProMoneda, ProCosto, ProDesactivado) "
+                            u"VALUES ('T', 'Tornillo', 0, 'u', '$', 10, 0)"_s,
+                            {});
+        lote = insertar(u"INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                        u"VALUES (?, ?, 'L1', 0)"_s,
+                        {producto, central});
+        QVERIFY(producto > 0 && lote > 0);
+        estado().LoginActual = u"pepe"_s;
+        estado().ModuloCuentaCorriente = u"Si"_s;
+        sink.messages.clear();
+    }
+
+    void cleanup() { CerrarConexion(); }
+
+    void serverGoesAway_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<Caida>("caida");
+        for (const QString &motor : {u"postgresql"_s, u"mariadb"_s}) {
+            const auto row = [&](const char *name, Caida caida) {
+                QTest::addRow("%s: %s", qPrintable(motor), name) << motor << caida;
+            };
+            row("before the first statement", Caida::Comienzo);
+            row("halfway through the save", Caida::Mitad);
+            row("before the commit", Caida::Commit);
+            row("stopped and started between two saves", Caida::EnReposo);
+        }
+    }
+    void serverGoesAway()
+    {
+        QFETCH(QString, motor);
+        QFETCH(Caida, caida);
+        int sentencias = 0;
+        {
+            StatementFailure contadas(db(), std::numeric_limits<int>::max());
+            QVERIFY(comprar(u"A-1"_s));
+            sentencias = contadas.statementsCounted();
+        }
+        QCOMPARE(estadoCompras(), u"A-1 / 5 / 2 / 50"_s);
+
+        if (caida == Caida::EnReposo) {
+            QVERIFY(servers.stop(motor));
+            QVERIFY(servers.start(motor));
+            // The broken connection shows at the first statement that uses it.
+            QVERIFY(!comprar(u"A-2"_s));
+        } else {
+            const int posicion = caida == Caida::Comienzo ? 1
+                : caida == Caida::Mitad                   ? sentencias / 2
+                                                          : sentencias;
+            bool detenido = false;
+            {
+                StatementFailure caidaServidor(db(), posicion,
+                                               [&] { detenido = servers.stop(motor); });
+                QVERIFY(!comprar(u"A-2"_s));
+                QVERIFY(caidaServidor.fired());
+            }
+            QVERIFY(detenido);
+            // Away still: the next save tries to connect again and says so.
+            QVERIFY(!comprar(u"A-2"_s));
+            QVERIFY(servers.start(motor));
+        }
+        const int avisos = caida == Caida::EnReposo ? 1 : 2;
+        QCOMPARE(sink.messages.size(), avisos);
+        for (const Message &aviso : std::as_const(sink.messages))
+            QVERIFY2(aviso.text.endsWith(u"\n"_s + textoConexionPerdida()), qPrintable(aviso.text));
+
+        QVERIFY(comprar(u"A-3"_s));
+        QCOMPARE(sink.messages.size(), avisos);
+        QCOMPARE(estadoCompras(), u"A-1; A-3 / 10 / 4 / 50; 50"_s);
+    }
+};
+
+PEXALO_TEST_MAIN(TestReconnection)
+#include "tst_reconnection.moc"

@@ -1,0 +1,78 @@
+#include "OwnServers.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace pexalo::test {
+namespace {
+
+// The script's name of each engine's server.
+QString serverName(const QString &engine)
+{
+    return engine == QLatin1String("postgresql") ? QStringLiteral("postgres") : engine;
+}
+
+QString portVariable(const QString &engine)
+{
+    return engine == QLatin1String("postgresql") ? QStringLiteral("PEXALO_TEST_PG_PORT")
+                                                 : QStringLiteral("PEXALO_TEST_MARIADB_PORT");
+}
+
+} // namespace
+
+OwnServers::OwnServers()
+    : m_folder(QDir::tempPath() + QStringLiteral("/pexalo-servers-XXXXXX"))
+{
+    if (!m_folder.isValid()) {
+        m_failure = QStringLiteral("no folder for the servers: ") + m_folder.errorString();
+        return;
+    }
+    // The script opens the folder to the servers' users; stopping removes it.
+    if (!run({QStringLiteral("start"), m_folder.path()}, &m_started))
+        m_failure = QStringLiteral("(see the warning of test-servers.sh)");
+}
+
+OwnServers::~OwnServers()
+{
+    if (m_folder.isValid())
+        run({QStringLiteral("stop"), m_folder.path()});
+}
+
+TestEngine OwnServers::engine(const QString &name, const QString &dataSource) const
+{
+    const QRegularExpression exported(QStringLiteral("export %1=(\\d+)").arg(portVariable(name)));
+    const QRegularExpressionMatch port = exported.match(m_started);
+    if (!port.hasMatch())
+        return {name, dataSource,
+                QStringLiteral("the test's own %1 server did not start %2").arg(name, m_failure)};
+    return serverEngine(name, port.captured(1), dataSource);
+}
+
+bool OwnServers::stop(const QString &name)
+{
+    return run({QStringLiteral("pause"), m_folder.path(), serverName(name)});
+}
+
+bool OwnServers::start(const QString &name)
+{
+    return run({QStringLiteral("resume"), m_folder.path(), serverName(name)});
+}
+
+bool OwnServers::run(const QStringList &arguments, QString *output) const
+{
+    QProcess script;
+    script.setStandardInputFile(QProcess::nullDevice());
+    script.start(QStringLiteral(PEXALO_SCRIPTS_DIR "/test-servers.sh"), arguments);
+    // Starting a server takes as long as the machine needs; ctest bounds the whole program.
+    const bool finished = script.waitForFinished(-1);
+    if (output)
+        *output = QString::fromLocal8Bit(script.readAllStandardOutput());
+    const bool ok = finished && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    if (!ok)
+        qWarning("test-servers.sh %s: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+                 script.readAllStandardError().constData());
+    return ok;
+}
+
+} // namespace pexalo::test
