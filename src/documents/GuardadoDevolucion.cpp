@@ -40,8 +40,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
     const bool proveedor = m_d.cuenta == DescriptorDevolucion::Cuenta::Proveedor;
     QList<LineaDocumento> lineas = devolucion.lineas;
     QList<int> devIds;
-    const std::optional<QStringList> numeros
-        = numerosDeDocumentos(devolucion.numero, int(lineas.size()));
+    QStringList numeros;
     GuardadoDocumento pasos(m_db);
     // A line's and a document's movement, in the account's order of amounts.
     const auto movimiento = [&](const QString &concepto, double debe, double haber, int *ctaId) {
@@ -52,14 +51,9 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
     };
     const bool guardada = pasos.guardar([&]() -> bool {
         devIds.clear();
-        if (!numeros)
-            return pasos.rechazar(numeroNoConsecutivo());
-        if (!pasos.cifrasAdmitidas(lineas))
+        if (!pasos.numerosDeDocumentos(devolucion.numero, lineas.size(), largoNumero, numeros)
+            || !pasos.cifrasAdmitidas(lineas))
             return false;
-        for (const QString &numero : *numeros) {
-            if (!pasos.cabe(numero, largoNumero))
-                return false;
-        }
         if (!pasos.cabe(devolucion.numeroReferido, m_d.largoNumeroReferido)
             || !pasos.cabe(devolucion.tipoDocumento, largoTipo)
             || !pasos.cabe(devolucion.login, largoLogin))
@@ -92,8 +86,8 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
             return false;
         const QString enlace = QStringLiteral("UPDATE %1 SET %2 = ? WHERE DevId = ?");
         double totalGuardado = 0.0;
-        for (int documento = 0; documento < numeros->size(); ++documento) {
-            const QString &numero = numeros->at(documento);
+        for (int documento = 0; documento < numeros.size(); ++documento) {
+            const QString &numero = numeros.at(documento);
             if (!pasos.consulta(m_d.consultaInsertar,
                                 {devolucion.tipoDocumento, numero, devolucion.fecha,
                                  devolucion.numeroReferido, devolucion.empId, devolucion.login}))
@@ -151,7 +145,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
         return false;
     devolucion.lineas = lineas;
     devolucion.devIds = devIds;
-    devolucion.numeros = *numeros;
+    devolucion.numeros = numeros;
     return true;
 }
 

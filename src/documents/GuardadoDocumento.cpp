@@ -1,5 +1,7 @@
 #include "GuardadoDocumento.h"
 
+#include "DivisionDocumentos.h"
+
 #include "data/Conexiones.h"
 #include "data/LimiteNumerico.h"
 #include "data/MensajesDatos.h"
@@ -101,6 +103,21 @@ bool GuardadoDocumento::cifrasAdmitidas(const QList<LineaDocumento> &lineas, dou
             && numeroAdmitido(totalLinea);
     }
     return (admitidas && numeroAdmitido(total)) || rechazar(mensajeFueraDeRango());
+}
+
+bool GuardadoDocumento::numerosDeDocumentos(const QString &numeroTipeado, qsizetype lineas,
+                                            int largo, QStringList &numeros)
+{
+    const std::optional<QStringList> hechos
+        = pexalo::numerosDeDocumentos(numeroTipeado, int(lineas));
+    if (!hechos)
+        return rechazar(numeroNoConsecutivo());
+    for (const QString &numero : *hechos) {
+        if (!cabe(numero, largo))
+            return false;
+    }
+    numeros = *hechos;
+    return true;
 }
 
 bool GuardadoDocumento::lineasNuevas(const QList<LineaDocumento> &lineas, int documento,

@@ -75,6 +75,11 @@ public:
                            double haber, int venId, int *ctaId = nullptr);
     bool movimientoProveedor(const QString &concepto, const QDate &fecha, double haber,
                              double debe, int facId, int *ctaId = nullptr);
+    // The numbers of the documents the lines are stored in, one per 15 lines
+    // from the typed one: refused when several are needed and the typed one
+    // is not a whole number, or when one is longer than `largo` characters.
+    bool numerosDeDocumentos(const QString &numeroTipeado, qsizetype lineas, int largo,
+                             QStringList &numeros);
     // Refuses a text longer than its column holds (a box limits typing
     // only; what the program put there may be longer).
     bool cabe(const QString &texto, int largo);

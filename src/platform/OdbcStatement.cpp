@@ -253,87 +253,54 @@ QVariant OdbcStatement::readValue(int index, const Column &column, bool *ok)
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY: {
         QByteArray bytes;
-        char chunk[4096];
-        for (;;) {
-            rc = SQLGetData(m_handle, number, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!check(rc)) {
-                *ok = false;
-                return {};
-            }
-            if (indicator == SQL_NULL_DATA)
-                return QVariant(QMetaType::fromType<QByteArray>());
-            const qsizetype got = (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof chunk))
-                ? qsizetype(sizeof chunk)
-                : qsizetype(indicator);
-            bytes.append(chunk, got);
-            if (rc == SQL_SUCCESS)
-                break;
-        }
-        *ok = true;
-        return bytes;
+        bool null = false;
+        *ok = readInPieces(number, SQL_C_BINARY, 0, bytes, &null);
+        if (!*ok)
+            return {};
+        return null ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes);
     }
     default: {
-        if (m_texts == Texts::Utf8)
-            return readUtf8Text(number, ok);
-        // Every text, and anything else, read as text in pieces.
-        QString text;
-        SQLWCHAR chunk[2048];
-        for (;;) {
-            rc = SQLGetData(m_handle, number, SQL_C_WCHAR, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!check(rc)) {
-                *ok = false;
-                return {};
-            }
-            if (indicator == SQL_NULL_DATA) {
-                *ok = true;
-                return QVariant(QMetaType::fromType<QString>());
-            }
-            const qsizetype capacity = qsizetype(sizeof chunk / sizeof(SQLWCHAR)) - 1;
-            const qsizetype got = (indicator == SQL_NO_TOTAL || indicator / qsizetype(sizeof(SQLWCHAR)) > capacity)
-                ? capacity
-                : qsizetype(indicator / sizeof(SQLWCHAR));
-            text += fromWide(chunk, got);
-            if (rc == SQL_SUCCESS)
-                break;
-        }
-        *ok = true;
-        return text;
+        // Every text, and anything else, read as text in pieces. A piece may
+        // end inside a character: the bytes are decoded once all are there.
+        const bool utf8 = m_texts == Texts::Utf8;
+        QByteArray bytes;
+        bool null = false;
+        *ok = readInPieces(number, utf8 ? SQL_C_CHAR : SQL_C_WCHAR,
+                           utf8 ? 1 : qsizetype(sizeof(SQLWCHAR)), bytes, &null);
+        if (!*ok)
+            return {};
+        if (null)
+            return QVariant(QMetaType::fromType<QString>());
+        if (utf8)
+            return QString::fromUtf8(bytes);
+        return fromWide(reinterpret_cast<const SQLWCHAR *>(bytes.constData()),
+                        bytes.size() / qsizetype(sizeof(SQLWCHAR)));
     }
     }
 }
 
-// A text read as UTF-8 in pieces; a piece may end inside a character, so the
-// bytes are decoded once they are all there.
-QVariant OdbcStatement::readUtf8Text(SQLUSMALLINT number, bool *ok)
+bool OdbcStatement::readInPieces(SQLUSMALLINT number, SQLSMALLINT cType, qsizetype terminator,
+                                 QByteArray &bytes, bool *null)
 {
-    QByteArray bytes;
-    char chunk[4096];
+    alignas(SQLWCHAR) char chunk[4096];
+    const qsizetype capacity = qsizetype(sizeof chunk) - terminator;
+    *null = false;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc
-            = SQLGetData(m_handle, number, SQL_C_CHAR, chunk, sizeof chunk, &indicator);
+        const SQLRETURN rc = SQLGetData(m_handle, number, cType, chunk, sizeof chunk, &indicator);
         if (rc == SQL_NO_DATA)
-            break;
-        if (!check(rc)) {
-            *ok = false;
-            return {};
-        }
+            return true;
+        if (!check(rc))
+            return false;
         if (indicator == SQL_NULL_DATA) {
-            *ok = true;
-            return QVariant(QMetaType::fromType<QString>());
+            *null = true;
+            return true;
         }
-        const qsizetype capacity = qsizetype(sizeof chunk) - 1;
         const bool cut = indicator == SQL_NO_TOTAL || indicator > capacity;
         bytes.append(chunk, cut ? capacity : qsizetype(indicator));
         if (rc == SQL_SUCCESS)
-            break;
+            return true;
     }
-    *ok = true;
-    return QString::fromUtf8(bytes);
 }
 
 bool OdbcStatement::fetchAll(const std::function<void(const QVariant &value)> &take)

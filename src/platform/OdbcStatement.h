@@ -52,7 +52,11 @@ private:
     bool check(short rc);
     bool describeColumns();
     QVariant readValue(int index, const Column &column, bool *ok);
-    QVariant readUtf8Text(unsigned short number, bool *ok);
+    // A long value read in pieces as the C type asks (binary, narrow or wide
+    // text), its bytes appended without the driver's terminators. False when
+    // a call failed; *null tells a Null value.
+    bool readInPieces(unsigned short number, short cType, qsizetype terminator, QByteArray &bytes,
+                      bool *null);
 
     void *m_handle = nullptr;
     Texts m_texts = Texts::Utf16;

@@ -102,16 +102,10 @@ bool GuardadoVenta::guardar(Venta &venta)
     GuardadoDocumento pasos(m_db);
     const bool guardada = pasos.guardar([&]() -> bool {
         documentos.clear();
-        const std::optional<QStringList> numeros
-            = numerosDeDocumentos(venta.numero, int(lineas.size()));
-        if (!numeros)
-            return pasos.rechazar(numeroNoConsecutivo());
-        if (!pasos.cifrasAdmitidas(lineas))
+        QStringList numeros;
+        if (!pasos.numerosDeDocumentos(venta.numero, lineas.size(), largoNumero, numeros)
+            || !pasos.cifrasAdmitidas(lineas))
             return false;
-        for (const QString &numero : *numeros) {
-            if (!pasos.cabe(numero, largoNumero))
-                return false;
-        }
         if (!pasos.cabe(remNumero, largoNumero))
             return false;
         QHash<int, LineaRemito> remito;
@@ -168,10 +162,10 @@ bool GuardadoVenta::guardar(Venta &venta)
 
         // A sale without lines is still one document.
         if (lineas.isEmpty())
-            return empezar(numeros->first()) && cerrar();
+            return empezar(numeros.first()) && cerrar();
         for (int i = 0; i < lineas.size(); ++i) {
             if (empiezaDocumento(i)
-                && ((i > 0 && !cerrar()) || !empezar(numeros->at(i / lineasPorDocumento))))
+                && ((i > 0 && !cerrar()) || !empezar(numeros.at(i / lineasPorDocumento))))
                 return false;
             LineaDocumento &linea = lineas[i];
             // A product deleted meanwhile gives no cost, currency, VAT or unit.

@@ -797,6 +797,48 @@ private slots:
         QVERIFY(sink.messages.isEmpty());
     }
 
+    // A text longer than one piece the driver hands over reads back whole:
+    // a character cut between two pieces (a pair of UTF-16 halves, or the
+    // bytes of one UTF-8 character) is joined again; Null stays Null.
+    void longTextReadsWhole_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QVariant>("texto");
+        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the BMP
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, const QVariant &texto) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine << texto;
+            };
+            row("several pieces", QVariant(QString(9000, QLatin1Char('a'))));
+            row("a pair cut between pieces",
+                QVariant(QString(2046, QLatin1Char('a')) + pair + QStringLiteral("z")));
+            row("a UTF-8 character cut between pieces",
+                QVariant(QString(4094, QLatin1Char('a')) + QStringLiteral("ñz")));
+            row("accented letters only", QVariant(QString(3000, QChar(0xF1))));
+            row("empty", QVariant(QStringLiteral("")));
+            row("null", QVariant(QMetaType::fromType<QString>()));
+        }
+    }
+    void longTextReadsWhole()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(QVariant, texto);
+        DatabaseConnection &db = *ConexionPrincipal();
+        db.execute(QStringLiteral("DROP TABLE largo"));
+        // Four bytes a character on MariaDB, as the tables of the schema have.
+        const QString charset = engine.name == QLatin1String("mariadb")
+            ? QStringLiteral(" CHARACTER SET utf8mb4")
+            : QString();
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE largo (Texto TEXT%1)").arg(charset)).ok);
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO largo (Texto) VALUES (?)"), {texto}).ok);
+        Recordset rs;
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT Texto FROM largo"), rs));
+        const QVariant leido = rs.value(0);
+        db.execute(QStringLiteral("DROP TABLE largo"));
+        QCOMPARE(leido.isNull(), texto.isNull());
+        QCOMPARE(leido.toString(), texto.toString());
+    }
+
     // Statements are written for the engines the program knows; any other is
     // refused by name rather than spoken to as if it were SQLite.
     void engineIsKnownByItsName_data()

@@ -4,9 +4,8 @@
 // one instance for the whole run; the purchase-order form makes its own.
 #pragma once
 
-#include "data/Recordset.h"
+#include "ListaParaElegir.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -18,8 +17,6 @@ class frmGrillaContactos;
 }
 
 namespace pexalo {
-
-class RecordsetModel;
 
 // What the caller gets back. Cancelled (Cancelar, Esc, the close box) carries
 // nothing else, whatever an earlier use picked.
@@ -38,7 +35,7 @@ struct SeleccionContacto {
 void mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto,
                      QLineEdit *ruc = nullptr, QLineEdit *direccion = nullptr);
 
-class frmGrillaContactos : public QDialog {
+class frmGrillaContactos : public ListaParaElegir {
     Q_OBJECT
 
 public:
@@ -67,27 +64,17 @@ public:
     int empid = 0;
     QString ruc;
     QString direccion;
-    bool cancelado = true;
-
-    // Closes the rows; the members keep their values.
-    void descargar();
-
-    // Cancelar, Esc and the close box.
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void leerFilas(RecordsetModel &filas) override;
+    void tomarFila(const RecordsetModel &filas, int row) override;
+    // Enter picks.
+    bool eligeConTecla(const QKeyEvent &tecla) const override;
 
 private:
-    SeleccionContacto usar(const QString &tipoPedido, const QString &texto);
-    void cargar();
-    void tomarFila(int row);
-    void cmdSeleccionar_Click();
+    SeleccionContacto usar(const QString &tipoPedido, const QString &texto, QWidget *parent);
 
     std::unique_ptr<Ui::frmGrillaContactos> ui;
-    RecordsetModel *m_filas = nullptr;
-    bool m_cargado = false;
 };
 
 } // namespace pexalo

@@ -2,17 +2,10 @@
 
 #include "ui_frmGrillaProductos.h"
 
-#include "data/TextSearch.h"
-#include "PickListSupport.h"
-#include "data/Conexiones.h"
 #include "data/ListRead.h"
-#include "forms/RecordsetModel.h"
-#include "platform/MessageSink.h"
+#include "data/TextSearch.h"
 
-#include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace pexalo {
 namespace {
@@ -44,80 +37,35 @@ bool typesACharacter(const QKeyEvent &key)
 } // namespace
 
 frmGrillaProductos::frmGrillaProductos(QWidget *parent)
-    : QDialog(parent)
+    : ListaParaElegir(parent)
     , ui(std::make_unique<Ui::frmGrillaProductos>())
 {
     ui->setupUi(this);
-    picklists::setFixedDialogFrame(this);
-    m_filas = new RecordsetModel(
-        {{QStringLiteral("Descripción"), QStringLiteral("ProDescripcion")},
-         {QStringLiteral("Unidad de Medida"), QStringLiteral("ProUnidadMedida")},
-         {QStringLiteral("Categoría"), QStringLiteral("CatDescripcion")}},
-        this);
-    ui->dtgProductos->setModel(m_filas);
-    ui->dtgProductos->verticalHeader()->hide();
-    ui->dtgProductos->horizontalHeader()->setStretchLastSection(true);
-    connect(ui->dtgProductos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    tomarFila(current.row());
-            });
-    connect(ui->dtgProductos, &QAbstractItemView::doubleClicked, this,
-            &frmGrillaProductos::cmdSeleccionar_Click);
-    connect(ui->cmdSeleccionar, &QPushButton::clicked, this,
-            &frmGrillaProductos::cmdSeleccionar_Click);
-    connect(ui->cmdCancelar, &QPushButton::clicked, this, &frmGrillaProductos::reject);
-    installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    iniciar(ui->dtgProductos, ui->cmdSeleccionar, ui->cmdCancelar,
+            {{QStringLiteral("Descripción"), QStringLiteral("ProDescripcion")},
+             {QStringLiteral("Unidad de Medida"), QStringLiteral("ProUnidadMedida")},
+             {QStringLiteral("Categoría"), QStringLiteral("CatDescripcion")}},
+            QStringLiteral("No ha seleccionado ningún Producto de la lista."));
 }
 
 frmGrillaProductos::~frmGrillaProductos() = default;
 
 frmGrillaProductos *frmGrillaProductos::instancia()
 {
-    static QPointer<frmGrillaProductos> shared;
-    if (!shared) {
-        shared = new frmGrillaProductos;
-        qAddPostRoutine([] { delete shared.data(); });
-    }
-    return shared;
+    return compartida<frmGrillaProductos>();
 }
 
 SeleccionProducto frmGrillaProductos::elegir(const QString &descripcion, QWidget *parent)
 {
-    frmGrillaProductos *shared = instancia();
-    // Over the caller while in use, on its own between uses: a caller that
-    // closes must not take the shared members with it.
-    shared->setParent(parent, shared->windowFlags());
-    const SeleccionProducto picked = shared->usar(descripcion);
-    shared->setParent(nullptr, shared->windowFlags());
-    return picked;
+    frmGrillaProductos *lista = instancia();
+    lista->descripcion = descripcion;
+    if (!lista->mostrarSobre(parent))
+        return {};
+    return {false, lista->proid, lista->descripcion};
 }
 
-SeleccionProducto frmGrillaProductos::usar(const QString &texto)
+void frmGrillaProductos::leerFilas(RecordsetModel &filas)
 {
-    descripcion = texto;
-    exec();
-    SeleccionProducto picked;
-    if (!cancelado)
-        picked = {false, proid, descripcion};
-    descargar();
-    return picked;
-}
-
-void frmGrillaProductos::showEvent(QShowEvent *event)
-{
-    if (!m_cargado)
-        cargar();
-    picklists::centreOnScreen(this);
-    QDialog::showEvent(event);
-}
-
-void frmGrillaProductos::cargar()
-{
-    // Only Seleccionar answers; any other way out is Cancel.
-    cancelado = true;
     // The category's name comes from its own table; a product without one
     // shows an empty cell.
     // Only what the grid shows and the pick hands back is read.
@@ -134,57 +82,20 @@ void frmGrillaProductos::cargar()
     // Where the engine orders as the grid does, the first rows show before
     // the list is all read. A failed look-up has shown its error box; the
     // list stays empty.
-    m_filas->readList(sql, values, QStringLiteral("ProDescripcion"),
-                      OrdenDeGrilla(QStringLiteral("P.ProDescripcion"), QStringLiteral("P.ProId")));
-    ui->dtgProductos->resizeColumnsToContents();
-    if (m_filas->rowCount() > 0)
-        ui->dtgProductos->setCurrentIndex(m_filas->index(0, 0));
-    ui->dtgProductos->setFocus();
-    m_cargado = true;
+    filas.readList(sql, values, QStringLiteral("ProDescripcion"),
+                   OrdenDeGrilla(QStringLiteral("P.ProDescripcion"), QStringLiteral("P.ProId")));
 }
 
-void frmGrillaProductos::descargar()
+void frmGrillaProductos::tomarFila(const RecordsetModel &filas, int row)
 {
-    m_filas->setRecordset(Recordset());
-    m_cargado = false;
-}
-
-void frmGrillaProductos::tomarFila(int row)
-{
-    if (row < 0 || row >= m_filas->rowCount())
-        return;
-    proid = m_filas->value(row, QStringLiteral("ProId")).toInt();
-    const QVariant value = m_filas->value(row, QStringLiteral("ProDescripcion"));
+    proid = filas.value(row, QStringLiteral("ProId")).toInt();
+    const QVariant value = filas.value(row, QStringLiteral("ProDescripcion"));
     descripcion = value.isNull() ? QString() : value.toString();
 }
 
-void frmGrillaProductos::cmdSeleccionar_Click()
+bool frmGrillaProductos::eligeConTecla(const QKeyEvent &tecla) const
 {
-    const QModelIndex current = ui->dtgProductos->currentIndex();
-    if (!current.isValid()) {
-        showMessage(QStringLiteral("No ha seleccionado ningún Producto de la lista."),
-                    QStringLiteral("Seleccionar"), MessageIcon::Information);
-        return;
-    }
-    tomarFila(current.row());
-    cancelado = false;
-    accept();
-}
-
-void frmGrillaProductos::reject()
-{
-    cancelado = true;
-    QDialog::reject();
-}
-
-bool frmGrillaProductos::eventFilter(QObject *watched, QEvent *event)
-{
-    // Typing in the list is picking: there is nothing to type into.
-    if (event->type() == QEvent::KeyPress && typesACharacter(*static_cast<QKeyEvent *>(event))) {
-        cmdSeleccionar_Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    return typesACharacter(tecla);
 }
 
 } // namespace pexalo

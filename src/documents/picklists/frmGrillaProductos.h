@@ -3,7 +3,8 @@
 // instance serves the whole run.
 #pragma once
 
-#include <QDialog>
+#include "ListaParaElegir.h"
+
 #include <QString>
 
 #include <memory>
@@ -14,8 +15,6 @@ class frmGrillaProductos;
 
 namespace pexalo {
 
-class RecordsetModel;
-
 // What the caller gets back. Cancelled (Cancelar or the close box) carries
 // nothing else, whatever an earlier use picked.
 struct SeleccionProducto {
@@ -24,7 +23,7 @@ struct SeleccionProducto {
     QString descripcion;
 };
 
-class frmGrillaProductos : public QDialog {
+class frmGrillaProductos : public ListaParaElegir {
     Q_OBJECT
 
 public:
@@ -42,27 +41,15 @@ public:
     // are final once Seleccionar closes the list.
     QString descripcion; // in: the text looked for; out: the picked description
     int proid = 0;
-    bool cancelado = true;
-
-    // Closes the rows; the members keep their values.
-    void descargar();
-
-    // Cancelar and the close box.
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void leerFilas(RecordsetModel &filas) override;
+    void tomarFila(const RecordsetModel &filas, int row) override;
+    // Typing in the list is picking: there is nothing to type into.
+    bool eligeConTecla(const QKeyEvent &tecla) const override;
 
 private:
-    SeleccionProducto usar(const QString &texto);
-    void cargar();
-    void tomarFila(int row);
-    void cmdSeleccionar_Click();
-
     std::unique_ptr<Ui::frmGrillaProductos> ui;
-    RecordsetModel *m_filas = nullptr;
-    bool m_cargado = false;
 };
 
 } // namespace pexalo
