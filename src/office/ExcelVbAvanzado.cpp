@@ -17,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -98,11 +99,26 @@ qsizetype caracteresVisibles(const QVariant &valor)
 {
     if (valor.isNull())
         return 0;
-    if (isNumber(valor))
-        return std::min<qsizetype>(QString::number(valor.toDouble(), 'g', 10).size(), 11);
+    if (isNumber(valor)) {
+        // Written as printf's %.10g writes it; a ranking measures a number
+        // per row, and this is far cheaper than a QString of it.
+        char texto[32];
+        const auto escrito = std::to_chars(texto, texto + sizeof texto, valor.toDouble(),
+                                           std::chars_format::general, 10);
+        return std::min<qsizetype>(escrito.ptr - texto, 11);
+    }
+    // Characters, not UTF-16 units: a surrogate pair is one character.
+    const QString texto = valor.toString();
     qsizetype mayor = 0;
-    for (const QString &linea : valor.toString().split(u'\n'))
-        mayor = std::max(mayor, linea.toUcs4().size());
+    qsizetype linea = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i) == u'\n') {
+            linea = 0;
+            continue;
+        }
+        if (!texto.at(i).isLowSurrogate())
+            mayor = std::max(mayor, ++linea);
+    }
     return mayor;
 }
 
