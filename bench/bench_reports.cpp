@@ -9,11 +9,11 @@
 //   - LayOutOnly: the page model of the whole table, for the record;
 //   - SalesReport and SalesQuery: the sales report over 10,000 sale lines
 //     ("--sales-lines=N"; its command's three levels read through the data
-//     environment, laid out and written as PDF) against the floor, its three
-//     statements read through SQLite's C interface; the same levels read
-//     through the data environment (SalesRead), its page model alone
-//     (SalesLayOut) and its pages drawn by the bare loop (SalesBarePdf), for
-//     the record.
+//     environment, laid out and written as PDF) against its floor: its three
+//     statements read through SQLite's C interface plus its pages drawn by
+//     the bare loop (SalesBarePdf); the same levels read through the data
+//     environment (SalesRead) against the statements alone; its page model
+//     alone (SalesLayOut), for the record.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 #include "data/Conexiones.h"
@@ -551,18 +551,26 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     const std::string lines = std::to_string(salesLines) + "-line sales report";
     const Figure salesReport = reporter.figure("SalesReport");
     const Figure salesQuery = reporter.figure("SalesQuery");
-    pexalo::bench::printRatioGoal(lines + " / its query in SQLite's C interface",
-                                  salesReport / salesQuery, 3.0);
+    const Figure salesRead = reporter.figure("SalesRead");
+    const Figure salesPdf = reporter.figure("SalesBarePdf");
+    // A report is its rows read and its pages drawn: its floor is its query
+    // in SQLite's C interface plus its pages drawn by the bare loop. Drawing
+    // the pages alone costs several times the query, so the report is set
+    // against its query only for its reading.
+    pexalo::bench::printRatioGoal(lines + " / (its query + the bare loop's PDF)",
+                                  salesReport / (salesQuery + salesPdf), 3.0);
     pexalo::bench::printTime("  the sales report (read + PDF)", salesReport);
     pexalo::bench::printTime("  floor: its three statements in SQLite's C interface", salesQuery);
-    pexalo::bench::printTime("  its levels read through the data environment",
-                             reporter.figure("SalesRead"));
-    pexalo::bench::printTime("  its pages laid out alone", reporter.figure("SalesLayOut"));
-    const Figure salesPdf = reporter.figure("SalesBarePdf");
     pexalo::bench::printTime("  floor of its PDF: its pages drawn by a bare QPdfWriter loop",
                              salesPdf);
-    pexalo::bench::printRatio("  the sales report / (its query + the bare loop's PDF)",
-                              salesReport / (salesQuery + salesPdf), "(no goal)");
+    pexalo::bench::printTime("  its pages laid out alone", reporter.figure("SalesLayOut"));
+    pexalo::bench::printRatioGoal("  its levels read through the data environment / its query",
+                                  salesRead / salesQuery, 3.0);
+    pexalo::bench::printTime("    its levels read through the data environment", salesRead);
+    pexalo::bench::printRatio("  the whole report / its query alone", salesReport / salesQuery,
+                              "(no goal: the bare loop's PDF alone is "
+                                  + std::to_string(int(salesPdf.median / salesQuery.median + 0.5))
+                                  + "x the query)");
     const std::string rows = std::to_string(tableRows) + "-row report";
     const Figure engine = reporter.figure("EngineOnly");
     const Figure hand = reporter.figure("HandPainted");
