@@ -3,8 +3,9 @@
 // databases and reading the first screen of each of the main window's two
 // alerts through SQLite's C interface, which is what the window waits for
 // (the rest of each list follows on a thread). The same work through our data
-// layer is printed beside it. The ratio (start-up / the floor) is printed
-// after the run.
+// layer is printed beside it, and the main window alone, built and shown
+// with empty alerts, which the floor has no counterpart for. The ratio
+// (start-up / the floor) is printed after the run.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
@@ -149,6 +150,25 @@ void BareConnectionsAndAlerts(benchmark::State &state)
     closeConnections();
 }
 
+// The main window alone, built and shown on open connections with its alert
+// grids left empty: the part of start-up the floor has no counterpart for.
+void MainWindowAlone(benchmark::State &state)
+{
+    closeConnections();
+    pexalo::AbrirConexionSecundaria(translationDataSource, QString());
+    pexalo::AbrirConexion(mainDataSource);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto window = std::make_unique<pexalo::frmPrincipal>();
+        window->show();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    closeConnections();
+}
+
 // The rows of an alert grid's first screen: what the window reads at once.
 constexpr int firstScreenRows = 200;
 
@@ -216,6 +236,14 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
                              floor);
     pexalo::bench::printTime("  both connections and both alerts whole, our data layer",
                              reporter.figure("BareConnectionsAndAlerts"));
+    const pexalo::bench::Figure window = reporter.figure("MainWindowAlone");
+    pexalo::bench::printTime("  the main window alone, built and shown with empty alerts", window);
+    if (window.valid() && startup.valid()) {
+        const pexalo::bench::Figure withoutWindow{startup.min - window.min,
+                                                  startup.median - window.median};
+        pexalo::bench::printRatio("  start-up less the window alone / the floor",
+                                  withoutWindow / floor, "(no goal)");
+    }
     pexalo::bench::printLoad(reporter.repetitions());
 }
 
@@ -280,6 +308,9 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
     benchmark::RegisterBenchmark("BareConnectionsAndAlerts", BareConnectionsAndAlerts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("MainWindowAlone", MainWindowAlone)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
     benchmark::RegisterBenchmark("SqliteConnectionsAndAlerts", SqliteConnectionsAndAlerts)
