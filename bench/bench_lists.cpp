@@ -193,14 +193,15 @@ void Search(benchmark::State &state, const ListWindow *list, Engine engine)
     checkMessages(state);
 }
 
-// Clicks over the purchase list's columns in turn, each one once: the rows
-// are ordered again and the first screen painted.
+// Clicks over the purchase list's columns in turn, each one once, once the
+// whole list is read: the rows are ordered again and the first screen painted.
 void HeaderSort(benchmark::State &state, Engine engine)
 {
     if (!useEngine(engine, state))
         return;
     auto list = std::make_unique<pexalo::ListaDocumentos>(pexalo::listaFacturas());
     paint(list.get());
+    waitForWholeList(list.get());
     QHeaderView *header = static_cast<QTableView *>(grid(list.get()))->horizontalHeader();
     int column = 0;
     for (auto _ : state) {

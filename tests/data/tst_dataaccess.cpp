@@ -797,6 +797,68 @@ private slots:
         QVERIFY(sink.messages.isEmpty());
     }
 
+    // Every engine lists a column of dates or numbers (OrdenDeGrillaPorValor)
+    // as the grids order it once read: by value, Nulls first, equal values in
+    // their keys' order. A server's list is read in that order, its first
+    // screen apart from the rest.
+    void valueOrderInSqlOrdersAsTheGrids_data() { test::addEngineRows(); }
+    void valueOrderInSqlOrdersAsTheGrids()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        const QList<QPair<int, QVariant>> rows = {
+            {5, QDate(2026, 3, 1)}, {-2, noDate},          {5, QDate(2025, 12, 31)},
+            {0, QDate(2026, 3, 1)}, {-7, noDate},          {12, QDate(2024, 2, 29)},
+            {0, QDate(2026, 1, 1)}, {5, QDate(2026, 3, 1)}, {-2, QDate(2024, 2, 29)},
+        };
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) "
+                                              "VALUES (?, ?, ?)"),
+                               {QStringLiteral("n%1").arg(i), rows.at(i).first, rows.at(i).second})
+                        .ok);
+        }
+        Recordset byKey;
+        QVERIFY(AbrirRecordset(
+            QStringLiteral("SELECT PruId, PruCantidad, PruFecha FROM prueba ORDER BY PruId"), byKey));
+        for (const QString field : {QStringLiteral("PruFecha"), QStringLiteral("PruCantidad")}) {
+            QList<int> expected;
+            for (const int row : rowOrder(byKey, field, false))
+                expected.append(byKey.valueAt(row, 0).toInt());
+            const QString order = OrdenDeGrillaPorValor(field, QStringLiteral("PruId"));
+            QVERIFY(!order.isEmpty());
+            Recordset ordered;
+            QVERIFY(AbrirRecordset(QStringLiteral("SELECT PruId FROM prueba ORDER BY ") + order,
+                                   ordered));
+            QList<int> listed;
+            for (ordered.moveFirst(); !ordered.eof(); ordered.moveNext())
+                listed.append(ordered.value(0).toInt());
+            QCOMPARE(listed, expected);
+        }
+    }
+
+    // Inside a transaction a list is read whole at once, through the program's
+    // connection, the only one that sees the transaction's own rows.
+    void listInsideTransactionSeesItsRows_data() { test::addEngineRows(); }
+    void listInsideTransactionSeesItsRows()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        Transaction transaction(db);
+        QVERIFY(transaction.begun());
+        for (int i = 0; i < 450; ++i) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO prueba (PruNombre, PruCantidad) "
+                                              "VALUES (?, ?)"),
+                               {QStringLiteral("t%1").arg(i), i})
+                        .ok);
+        }
+        const std::unique_ptr<ListRead> list
+            = AbrirLista(QStringLiteral("SELECT PruId, PruNombre FROM prueba ORDER BY PruId"));
+        QVERIFY(list);
+        QVERIFY(list->isComplete());
+        QCOMPARE(list->firstRows().recordCount(), 450);
+        QCOMPARE(list->wait().recordCount(), 450);
+        transaction.rollback();
+    }
+
     // A text longer than one piece the driver hands over reads back whole:
     // a character cut between two pieces (a pair of UTF-16 halves, or the
     // bytes of one UTF-8 character) is joined again; Null stays Null.
