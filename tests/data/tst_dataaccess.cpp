@@ -67,6 +67,19 @@ int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList
     return rs.value(0).toInt();
 }
 
+// The first column of every row of a statement, as whole numbers in the
+// rows' order; empty when the statement failed.
+QList<int> firstColumnInts(const QString &sql)
+{
+    Recordset rows;
+    QList<int> values;
+    if (!AbrirRecordset(sql, rows))
+        return values;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        values.append(rows.value(0).toInt());
+    return values;
+}
+
 struct ExitCalled {
     int code;
 };
@@ -826,13 +839,8 @@ private slots:
                 expected.append(byKey.valueAt(row, 0).toInt());
             const QString order = OrdenDeGrillaPorValor(field, QStringLiteral("PruId"));
             QVERIFY(!order.isEmpty());
-            Recordset ordered;
-            QVERIFY(AbrirRecordset(QStringLiteral("SELECT PruId FROM prueba ORDER BY ") + order,
-                                   ordered));
-            QList<int> listed;
-            for (ordered.moveFirst(); !ordered.eof(); ordered.moveNext())
-                listed.append(ordered.value(0).toInt());
-            QCOMPARE(listed, expected);
+            QCOMPARE(firstColumnInts(QStringLiteral("SELECT PruId FROM prueba ORDER BY ") + order),
+                     expected);
         }
     }
 
