@@ -11,6 +11,7 @@
 #include "data/SqliteDirect.h"
 #include "data/SchemaInstaller.h"
 #include "data/SqlScript.h"
+#include "platform/OdbcInstaller.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -110,16 +111,28 @@ bool writeOdbcFiles(QString *error)
 
 // Descriptions as a shop has them: words with accents and "ñ", in no order of
 // their keys, so that the Spanish ordering of the grids has real work to do.
+// A product's description is one of the words and a number of its own.
+const QStringList &productWords()
+{
+    static const QStringList words = {
+        QStringLiteral("Aceite de oliva"), QStringLiteral("Ácido bórico"),
+        QStringLiteral("Agua mineral"),    QStringLiteral("Azúcar"),
+        QStringLiteral("Café molido"),     QStringLiteral("Harina 000"),
+        QStringLiteral("Jabón de tocador"), QStringLiteral("leche entera"),
+        QStringLiteral("Ñoquis"),          QStringLiteral("Sal fina"),
+        QStringLiteral("Té verde"),        QStringLiteral("Yerba mate"),
+        QStringLiteral("Champú"),          QStringLiteral("Galletas"),
+        QStringLiteral("Óleo calcáreo"),   QStringLiteral("Pañuelos"),
+        QStringLiteral("Vino tinto"),      QStringLiteral("Queso rallado"),
+        QStringLiteral("Fideos"),          QStringLiteral("Enjuague bucal"),
+    };
+    return words;
+}
+
 QString productDescription(int product)
 {
-    static const char *const words[] = {
-        "Aceite de oliva", "Ácido bórico", "Agua mineral", "Azúcar", "Café molido",
-        "Harina 000", "Jabón de tocador", "leche entera", "Ñoquis", "Sal fina",
-        "Té verde", "Yerba mate", "Champú", "Galletas", "Óleo calcáreo",
-        "Pañuelos", "Vino tinto", "Queso rallado", "Fideos", "Enjuague bucal",
-    };
-    const int count = int(sizeof words / sizeof *words);
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[(product * 7) % count]))
+    const QStringList &words = productWords();
+    return QStringLiteral("%1 %2").arg(words.at((product * 7) % words.size()))
         .arg((product * 7919) % 1000003);
 }
 
@@ -153,6 +166,92 @@ double expiryPosition(int lot, int lots)
 {
     return double((qint64(lot) * 7919) % lots) / lots;
 }
+
+// The other lists' documents, made by the engine from the purchases and
+// sales: one of each kind per document, on its date, for its contact. Every
+// fourth movement is a receipt's, so that the views join as they do on a
+// working database. A purchase order before each purchase, every one still
+// pending (the view the order list opens on), one in three authorised; two
+// supplier prices each, the first accepted for three orders in four.
+QStringList otherListStatements(const Dialect &dialect)
+{
+    const bool sqlite = dialect.name() == QLatin1String("sqlite");
+    // A letter and a key in eight digits: "D00000777".
+    const auto padded = [sqlite](const QString &letter, const QString &key) -> QString {
+        if (sqlite)
+            return QStringLiteral("printf('") + letter + QStringLiteral("%08d', ") + key
+                + QLatin1Char(')');
+        return QLatin1Char('\'') + letter + QStringLiteral("' || lpad(CAST(") + key
+            + QStringLiteral(" AS TEXT), 8, '0')");
+    };
+    const QString purchaseAtTen = sqlite ? QStringLiteral("F.FacFecha || ' 10:00:00'")
+                                         : QStringLiteral("F.FacFecha + TIME '10:00'");
+    const QString priceDates = dialect.datePlusDays(QStringLiteral("OrdFecha"), QStringLiteral("0"))
+        + QStringLiteral(", ")
+        + dialect.datePlusDays(QStringLiteral("OrdFecha"), QStringLiteral("30"));
+    return {
+        QStringLiteral("INSERT INTO facturas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
+                       "DevFecha, FacNumero, EmpId, UsuLogin, FacId) SELECT FacId, "
+                       "'Nota de Crédito', %1, FacFecha, FacNumero, EmpId, UsuLogin, FacId "
+                       "FROM facturas")
+            .arg(padded(QStringLiteral("D"), QStringLiteral("FacId"))),
+        QStringLiteral("INSERT INTO ventas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
+                       "DevFecha, VenNumero, EmpId, UsuLogin, VenId) SELECT VenId, "
+                       "'Devolución', VenNumero, VenFecha, VenNumero, EmpId, UsuLogin, VenId "
+                       "FROM ventas"),
+        QStringLiteral("INSERT INTO remitos (RemId, RemNumero, RemFecha, DepIdOrigen, EmpId, "
+                       "UsuLogin) SELECT VenId, VenNumero, VenFecha, DepIdOrigen, EmpId, "
+                       "UsuLogin FROM ventas"),
+        QStringLiteral("INSERT INTO presupuestos (PreId, PreNumero, PreFecha, EmpId, "
+                       "PreVigencia, UsuLogin) SELECT VenId, VenNumero, VenFecha, EmpId, 30, "
+                       "UsuLogin FROM ventas"),
+        QStringLiteral("INSERT INTO cuenta_corriente (CtaId, CtaConcepto, CtaFecha, CtaDebe, "
+                       "CtaHaber, VenId, CtaSaldo) SELECT VenId, 'Venta ' || VenNumero, "
+                       "VenFecha, CASE WHEN VenId % 4 = 0 THEN 0 ELSE 10 + VenId % 90 END, "
+                       "CASE WHEN VenId % 4 = 0 THEN 10 + VenId % 90 ELSE 0 END, VenId, 0 "
+                       "FROM ventas"),
+        QStringLiteral("INSERT INTO recibos (RecId, RecNumero, RecFecha, EmpId, RecImporte, "
+                       "VenNumero, UsuLogin, CtaId) SELECT VenId, VenNumero, VenFecha, EmpId, "
+                       "10 + VenId % 90, VenNumero, UsuLogin, CASE WHEN VenId % 4 = 0 THEN "
+                       "VenId END FROM ventas"),
+        QStringLiteral("INSERT INTO cuenta_corriente_proveedores (CtaId, CtaConcepto, "
+                       "CtaFecha, CtaDebe, CtaHaber, FacId) SELECT FacId, 'Compra ' || "
+                       "FacNumero, FacFecha, CASE WHEN FacId % 4 = 0 THEN 10 + FacId % 90 "
+                       "ELSE 0 END, CASE WHEN FacId % 4 = 0 THEN 0 ELSE 10 + FacId % 90 END, "
+                       "FacId FROM facturas"),
+        QStringLiteral("INSERT INTO recibos_proveedores (RecId, RecNumero, RecFecha, EmpId, "
+                       "RecImporte, FacNumero, UsuLogin, CtaId) SELECT FacId, %1, FacFecha, "
+                       "EmpId, 10 + FacId % 90, FacNumero, UsuLogin, CASE WHEN FacId % 4 = 0 "
+                       "THEN FacId END FROM facturas")
+            .arg(padded(QStringLiteral("R"), QStringLiteral("FacId"))),
+        QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) SELECT EmpId, VenId, "
+                       "10 + VenId % 90 FROM ventas"),
+        QStringLiteral("INSERT INTO acreedores (EmpId, FacId, Importe) SELECT EmpId, FacId, "
+                       "10 + FacId % 90 FROM facturas"),
+        QStringLiteral("INSERT INTO sectores (SecId, SecDescripcion) VALUES (1, 'Compras')"),
+        QStringLiteral("INSERT INTO centrosdecosto (CenCosId, CenCosDescripcion) "
+                       "VALUES (1, 'Administración')"),
+        QStringLiteral("INSERT INTO ordenes (OrdId, OrdFecha, UsuLogin, OrdCantidad, "
+                       "OrdUnidadMedida, ProId, OrdPrioridad, SolicitanteId, AutorizanteId, "
+                       "SecId, CenCosId, OrdEstado) SELECT F.FacId, %1, 'admin', "
+                       "L.FacProCantidad, 'Unidad', L.ProId, 'Normal', 1, "
+                       "CASE WHEN F.FacId % 3 = 0 THEN 1 ELSE 0 END, 1, 1, 'Pendiente' "
+                       "FROM facturas F JOIN facturas_productos L ON L.FacId = F.FacId")
+            .arg(purchaseAtTen),
+        QStringLiteral("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, "
+                       "PreFormaPago, PreFecha, PreFecVigencia, PreAceptado) SELECT OrdId, "
+                       "OrdId % 40 + 1, 'Ventas', 5 + OrdId % 200, '$', 'Contado', %1, "
+                       "CASE WHEN OrdId % 4 = 0 THEN 0 ELSE 1 END FROM ordenes")
+            .arg(priceDates),
+        QStringLiteral("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, "
+                       "PreFormaPago, PreFecha, PreFecVigencia, PreAceptado) SELECT OrdId, "
+                       "OrdId % 39 + 2, 'Ventas', 7 + OrdId % 200, '$', 'Contado', %1, 0 "
+                       "FROM ordenes")
+            .arg(priceDates),
+    };
+}
+
+constexpr int productCategories = 12;
 
 class CompanyFiller {
 public:
@@ -211,7 +310,7 @@ private:
         contact.prepare(
             QStringLiteral("INSERT INTO contactos (EmpId, EmpNombreFantasia, EmpRazonSocial, "
                            "VinId) VALUES (?, ?, ?, ?)"));
-        for (int i = 1; i <= categories; ++i) {
+        for (int i = 1; i <= productCategories; ++i) {
             if (!runPrepared(category, {i, QStringLiteral("Categoría %1").arg(i)}, error))
                 return false;
         }
@@ -245,7 +344,7 @@ private:
             const int minimum = p % 10 == 0 ? 1000000 : p % 40;
             if (!runPrepared(product,
                              {p, QStringLiteral("P%1").arg(p, 6, 10, QLatin1Char('0')),
-                              productDescription(p), p % categories + 1,
+                              productDescription(p), p % productCategories + 1,
                               QStringLiteral("Unidad"), 10.0 + p % 500, 6.0 + p % 300,
                               QStringLiteral("$"), minimum, 21.0, p % m_size.contacts + 1,
                               p % 10 == 3 ? 1 : 0},
@@ -335,85 +434,146 @@ private:
         return true;
     }
 
-    // Made by the engine from the purchases and sales: one of each kind per
-    // document, on its date, for its contact. Every fourth movement is a
-    // receipt's, so that the views join as they do on a working database.
     bool fillOtherLists(QString *error)
     {
-        const QString statements[] = {
-            QStringLiteral("INSERT INTO facturas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
-                           "DevFecha, FacNumero, EmpId, UsuLogin, FacId) SELECT FacId, "
-                           "'Nota de Crédito', printf('D%08d', FacId), FacFecha, FacNumero, "
-                           "EmpId, UsuLogin, FacId FROM facturas"),
-            QStringLiteral("INSERT INTO ventas_devoluciones (DevId, TipDocDescripcion, DevNumero, "
-                           "DevFecha, VenNumero, EmpId, UsuLogin, VenId) SELECT VenId, "
-                           "'Devolución', VenNumero, VenFecha, VenNumero, EmpId, UsuLogin, VenId "
-                           "FROM ventas"),
-            QStringLiteral("INSERT INTO remitos (RemId, RemNumero, RemFecha, DepIdOrigen, EmpId, "
-                           "UsuLogin) SELECT VenId, VenNumero, VenFecha, DepIdOrigen, EmpId, "
-                           "UsuLogin FROM ventas"),
-            QStringLiteral("INSERT INTO presupuestos (PreId, PreNumero, PreFecha, EmpId, "
-                           "PreVigencia, UsuLogin) SELECT VenId, VenNumero, VenFecha, EmpId, 30, "
-                           "UsuLogin FROM ventas"),
-            QStringLiteral("INSERT INTO cuenta_corriente (CtaId, CtaConcepto, CtaFecha, CtaDebe, "
-                           "CtaHaber, VenId, CtaSaldo) SELECT VenId, 'Venta ' || VenNumero, "
-                           "VenFecha, CASE WHEN VenId % 4 = 0 THEN 0 ELSE 10 + VenId % 90 END, "
-                           "CASE WHEN VenId % 4 = 0 THEN 10 + VenId % 90 ELSE 0 END, VenId, 0 "
-                           "FROM ventas"),
-            QStringLiteral("INSERT INTO recibos (RecId, RecNumero, RecFecha, EmpId, RecImporte, "
-                           "VenNumero, UsuLogin, CtaId) SELECT VenId, VenNumero, VenFecha, EmpId, "
-                           "10 + VenId % 90, VenNumero, UsuLogin, CASE WHEN VenId % 4 = 0 THEN "
-                           "VenId END FROM ventas"),
-            QStringLiteral("INSERT INTO cuenta_corriente_proveedores (CtaId, CtaConcepto, "
-                           "CtaFecha, CtaDebe, CtaHaber, FacId) SELECT FacId, 'Compra ' || "
-                           "FacNumero, FacFecha, CASE WHEN FacId % 4 = 0 THEN 10 + FacId % 90 "
-                           "ELSE 0 END, CASE WHEN FacId % 4 = 0 THEN 0 ELSE 10 + FacId % 90 END, "
-                           "FacId FROM facturas"),
-            QStringLiteral("INSERT INTO recibos_proveedores (RecId, RecNumero, RecFecha, EmpId, "
-                           "RecImporte, FacNumero, UsuLogin, CtaId) SELECT FacId, "
-                           "printf('R%08d', FacId), FacFecha, EmpId, 10 + FacId % 90, FacNumero, "
-                           "UsuLogin, CASE WHEN "
-                           "FacId % 4 = 0 THEN FacId END FROM facturas"),
-            QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) SELECT EmpId, VenId, "
-                           "10 + VenId % 90 FROM ventas"),
-            QStringLiteral("INSERT INTO acreedores (EmpId, FacId, Importe) SELECT EmpId, FacId, "
-                           "10 + FacId % 90 FROM facturas"),
-            // A purchase order before each purchase, every one still pending
-            // (the view the order list opens on), one in three authorised;
-            // two supplier prices each, the first accepted for three orders
-            // in four.
-            QStringLiteral("INSERT INTO sectores (SecId, SecDescripcion) VALUES (1, 'Compras')"),
-            QStringLiteral("INSERT INTO centrosdecosto (CenCosId, CenCosDescripcion) "
-                           "VALUES (1, 'Administración')"),
-            QStringLiteral("INSERT INTO ordenes (OrdId, OrdFecha, UsuLogin, OrdCantidad, "
-                           "OrdUnidadMedida, ProId, OrdPrioridad, SolicitanteId, AutorizanteId, "
-                           "SecId, CenCosId, OrdEstado) SELECT F.FacId, F.FacFecha || ' 10:00:00', "
-                           "'admin', L.FacProCantidad, 'Unidad', L.ProId, 'Normal', 1, "
-                           "CASE WHEN F.FacId % 3 = 0 THEN 1 ELSE 0 END, 1, 1, 'Pendiente' "
-                           "FROM facturas F JOIN facturas_productos L ON L.FacId = F.FacId"),
-            QStringLiteral("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, "
-                           "PreFormaPago, PreFecha, PreFecVigencia, PreAceptado) SELECT OrdId, "
-                           "OrdId % 40 + 1, 'Ventas', 5 + OrdId % 200, '$', 'Contado', "
-                           "date(OrdFecha), date(OrdFecha, '30 days'), "
-                           "CASE WHEN OrdId % 4 = 0 THEN 0 ELSE 1 END FROM ordenes"),
-            QStringLiteral("INSERT INTO precios (OrdId, EmpId, PreContacto, PrePrecio, PreMoneda, "
-                           "PreFormaPago, PreFecha, PreFecVigencia, PreAceptado) SELECT OrdId, "
-                           "OrdId % 39 + 2, 'Ventas', 7 + OrdId % 200, '$', 'Contado', "
-                           "date(OrdFecha), date(OrdFecha, '30 days'), 0 FROM ordenes"),
-        };
-        for (const QString &statement : statements) {
+        for (const QString &statement : otherListStatements(*Dialect::embedded())) {
             if (!run(m_database, statement, error))
                 return false;
         }
         return true;
     }
 
-    static constexpr int categories = 12;
-
     QSqlDatabase m_database;
     CompanyDatabaseSize m_size;
     QDate m_today;
 };
+
+// The company's rows made by the PostgreSQL server itself, in the shape
+// CompanyFiller gives the SQLite file: reference rows, products, lots, and
+// the documents, half purchases and half sales, one line each.
+bool fillPostgresCompany(DatabaseConnection &connection, const CompanyDatabaseSize &size,
+                         double lotQuantity)
+{
+    const int purchases = size.documents / 2;
+    const int sales = size.documents - purchases;
+    // A product's description: its word (bound, one value per word) and its number.
+    QStringList wordMarks;
+    QVariantList words;
+    for (const QString &word : productWords()) {
+        wordMarks << QStringLiteral("CAST(? AS VARCHAR)");
+        words << word;
+    }
+    // A document's lot, product and warehouse, as CompanyFiller picks them:
+    // purchase f takes the lot of document 2f - 1, sale v that of document 2v.
+    const QString documentLots
+        = QStringLiteral("(SELECT g, l, (l - 1) % %1 + 1 AS product, (l / 7) % %2 + 1 AS warehouse "
+                         "FROM (SELECT g, (2 * g - %3) % %4 + 1 AS l "
+                         "FROM generate_series(1, %5) g) numbered) d")
+              .arg(size.products)
+              .arg(size.warehouses);
+    // Spread over the last three years, the newest first.
+    const auto spreadDate = [](int count) {
+        return QStringLiteral("current_date - CAST(CAST(g AS BIGINT) * 1095 / %1 AS INTEGER)")
+            .arg(count);
+    };
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    const Statement statements[] = {
+        {QStringLiteral("INSERT INTO categorias (CatId, CatDescripcion) "
+                        "SELECT g, 'Categoría ' || g FROM generate_series(1, %1) g")
+             .arg(productCategories),
+         {}},
+        {QStringLiteral("INSERT INTO depositos (DepId, DepNombre, DepDireccion) "
+                        "SELECT g, 'Depósito ' || g, 'Calle ' || g * 100 "
+                        "FROM generate_series(1, %1) g")
+             .arg(size.warehouses),
+         {}},
+        {QStringLiteral("INSERT INTO contactos (EmpId, EmpNombreFantasia, EmpRazonSocial, VinId) "
+                        "SELECT g, 'Contacto ' || g, 'Contacto ' || g || ' S.A.', g % 3 + 1 "
+                        "FROM generate_series(1, %1) g")
+             .arg(size.contacts),
+         {}},
+        // One product in ten is kept above its stock, one in ten never expires.
+        {QStringLiteral("INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
+                        "ProUnidadMedida, ProPrecio, ProCosto, ProMoneda, ProMinimo, ProIVA, EmpId, "
+                        "ProSinVencimiento) SELECT g, 'P' || lpad(CAST(g AS TEXT), 6, '0'), "
+                        "(ARRAY[%1])[(g * 7) % %2 + 1] || ' ' || (CAST(g AS BIGINT) * 7919) % 1000003, "
+                        "g % %3 + 1, 'Unidad', 10 + g % 500, 6 + g % 300, '$', "
+                        "CASE WHEN g % 10 = 0 THEN 1000000 ELSE g % 40 END, 21, g % %4 + 1, "
+                        "CASE WHEN g % 10 = 3 THEN 1 ELSE 0 END FROM generate_series(1, %5) g")
+             .arg(wordMarks.join(QStringLiteral(", ")))
+             .arg(words.size())
+             .arg(productCategories)
+             .arg(size.contacts)
+             .arg(size.products),
+         words},
+        {QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
+                        "SELECT g, (g - 1) % %1 + 1, (g / 7) % %2 + 1, 'L' || g, %4 "
+                        "FROM generate_series(1, %3) g")
+             .arg(size.products)
+             .arg(size.warehouses)
+             .arg(size.lots)
+             .arg(lotQuantity),
+         {}},
+        {QStringLiteral("INSERT INTO facturas (FacId, TipDocDescripcion, FacNumero, FacFecha, "
+                        "EmpId, DepId, UsuLogin) SELECT g, CASE WHEN g % 4 = 0 THEN 'Crédito' "
+                        "ELSE 'Contado' END, '0001-' || lpad(CAST(g AS TEXT), 8, '0'), %1, "
+                        "g % %2 + 1, warehouse, 'admin' FROM %3")
+             .arg(spreadDate(purchases))
+             .arg(size.contacts)
+             .arg(documentLots.arg(2).arg(size.lots).arg(purchases)),
+         {}},
+        {QStringLiteral("INSERT INTO facturas_productos (FacId, ProId, FacProCosto, FacProMoneda, "
+                        "FacProIVA, FacProCantidad, FacProAltaStock, LotId) SELECT g, product, "
+                        "6 + product % 300, '$', 21, g % 90 + 1, 1, l FROM %1")
+             .arg(documentLots.arg(2).arg(size.lots).arg(purchases)),
+         {}},
+        {QStringLiteral("INSERT INTO ventas (VenId, TipDocDescripcion, VenNumero, VenFecha, "
+                        "DepIdOrigen, EmpId, UsuLogin) SELECT g, CASE WHEN g % 5 = 0 THEN "
+                        "'Crédito' ELSE 'Contado' END, lpad(CAST(g AS TEXT), 8, '0'), %1, "
+                        "warehouse, g % %2 + 1, 'admin' FROM %3")
+             .arg(spreadDate(sales))
+             .arg(size.contacts)
+             .arg(documentLots.arg(1).arg(size.lots).arg(sales)),
+         {}},
+        {QStringLiteral("INSERT INTO ventas_productos (VenId, ProId, VenProCosto, VenProPrecio, "
+                        "VenProMoneda, VenProIVA, VenProCantidad, VenProBajaStock, LotId) "
+                        "SELECT g, product, 6 + product % 300, 10 + product % 500, '$', 21, "
+                        "g % 12 + 1, 1, l FROM %1")
+             .arg(documentLots.arg(1).arg(size.lots).arg(sales)),
+         {}},
+    };
+    for (const Statement &statement : statements) {
+        if (!connection.execute(statement.sql, statement.values).ok)
+            return false;
+    }
+    return true;
+}
+
+bool fillPostgresOtherLists(DatabaseConnection &connection)
+{
+    for (const QString &statement : otherListStatements(connection.dialect())) {
+        if (!connection.execute(statement).ok)
+            return false;
+    }
+    return true;
+}
+
+// The rows were given their keys: each key column's identity moves past the
+// highest, so that the program's own inserts get new ones.
+QString keysPastGivenOnes()
+{
+    return QStringLiteral(
+        "DO $$ DECLARE k record; BEGIN "
+        "FOR k IN SELECT table_name, column_name FROM information_schema.columns "
+        "WHERE table_schema = current_schema() AND is_identity = 'YES' LOOP "
+        "EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), "
+        "COALESCE(MAX(%I), 0) + 1, false) FROM %I', "
+        "k.table_name, k.column_name, k.column_name, k.table_name); "
+        "END LOOP; END $$");
+}
 
 } // namespace
 
@@ -496,34 +656,39 @@ std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDa
     auto connection = std::make_unique<DatabaseConnection>();
     if (!connection->open(server + database) || !installSchema(*connection, why))
         return nullptr;
-    const QString fill[] = {
-        QStringLiteral("INSERT INTO depositos (DepId, DepNombre) SELECT g, 'Depósito ' || g "
-                       "FROM generate_series(1, %1) g")
-            .arg(size.warehouses),
-        QStringLiteral("INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
-                       "ProPrecio, ProCosto, ProMinimo, ProDesactivado, ProSinVencimiento, "
-                       "ProIVA, ProMoneda, ProUnidadMedida) "
-                       "SELECT g, 'P' || g, 'Producto ' || g, 1, 10, 6, 0, 0, 0, 21, '$', 'u' "
-                       "FROM generate_series(1, %1) g")
-            .arg(size.products),
-        QStringLiteral("INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
-                       "SELECT g, (g - 1) % %1 + 1, (g / 7) % %2 + 1, 'L' || g, %4 "
-                       "FROM generate_series(1, %3) g")
-            .arg(size.products)
-            .arg(size.warehouses)
-            .arg(size.lots)
-            .arg(lotQuantity),
-        QStringLiteral("INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                       "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
-        QStringLiteral("ANALYZE"),
-    };
-    for (const QString &statement : fill) {
-        if (!connection->execute(statement).ok) {
-            *why = connection->lastErrors().value(0).message;
-            return nullptr;
-        }
+    const bool filled = fillPostgresCompany(*connection, size, lotQuantity)
+        && (!size.everyList || fillPostgresOtherLists(*connection))
+        && connection
+               ->execute(QStringLiteral(
+                   "INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                   "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"))
+               .ok
+        && connection->execute(keysPastGivenOnes()).ok
+        && connection->execute(QStringLiteral("ANALYZE")).ok;
+    if (!filled) {
+        *why = connection->lastErrors().value(0).message;
+        return nullptr;
     }
     return connection;
+}
+
+bool addPostgresDataSource(const QString &name, DatabaseConnection &company, QString *error)
+{
+    Recordset database;
+    if (!company.execute(QStringLiteral("SELECT current_database()"), {}, &database).ok
+        || database.absolutePosition() < 1) {
+        *error = QStringLiteral("cannot read the PostgreSQL database's name");
+        return false;
+    }
+    return registerUserDataSource(
+        name, QStringLiteral("PostgreSQL Unicode"),
+        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("Port"), qEnvironmentVariable("PEXALO_TEST_PG_PORT")},
+         {QStringLiteral("Database"), database.value(0).toString()},
+         {QStringLiteral("Username"), QStringLiteral("pexalo")},
+         {QStringLiteral("CommLog"), QStringLiteral("0")},
+         {QStringLiteral("BoolsAsChar"), QStringLiteral("0")}},
+        error);
 }
 
 bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, QString *error)

@@ -60,13 +60,20 @@ struct CompanyDatabaseSize {
 };
 
 // A database of its own on the PostgreSQL test server (PEXALO_TEST_PG_PORT),
-// named prefix + the time, with the schema and, made by the server itself,
-// the warehouses, products and lots of the size asked for, each lot holding
-// lotQuantity and each warehouse total the sum of its lots. nullptr with *why
-// set when there is no server or a step fails.
+// named prefix + the time, with the schema and, made by the server itself, the
+// company CompanyFiller makes in the SQLite file, of the size asked for: the
+// warehouses, contacts, products and lots, each lot holding lotQuantity and
+// each warehouse total the sum of its lots, the purchases and sales, and with
+// everyList the other lists' documents. nullptr with *why set when there is no
+// server or a step fails.
 std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDatabaseSize &size,
                                                                  const QString &prefix,
                                                                  double lotQuantity, QString *why);
+
+// Registers a user data source for the PostgreSQL database `company` is open
+// on, as an installation that reaches a server has one, so that the program
+// connects to it by name (AbrirConexion).
+bool addPostgresDataSource(const QString &name, DatabaseConnection &company, QString *error);
 
 // Copies the program's empty company database to path and fills it through
 // Qt's SQLite driver. False with *error set on any failure.

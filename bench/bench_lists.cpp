@@ -4,15 +4,19 @@
 // documents / 2 rows: from the click to the first screen, a search, and for
 // the purchases a header click that orders the fetched rows. Beside each, the
 // floor: the same statements in SQLite's C interface on the same file (the
-// first screen's rows, and the search's). "--documents=N" sets the size (the
-// default gives every list 100,000 rows; 400000 gives 200,000); the smoke
-// test uses 2,000.
+// first screen's rows, and the search's). With a PostgreSQL test server
+// (PEXALO_TEST_PG_PORT, as ./test starts one) the same windows are measured
+// again on a server database of the same size, the program connected to it by
+// its data source as an installation on a server is. "--documents=N" sets the
+// size (the default gives every list 100,000 rows; 400000 gives 200,000); the
+// smoke test uses 2,000.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
 
 #include "accounts/frmCuentaCorriente.h"
 #include "core/Estado.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
 #include "data/Dialect.h"
 #include "forms/ListaDocumentos.h"
 #include "forms/RecordsetModel.h"
@@ -53,12 +57,41 @@ constexpr int firstRows = 200;
 
 const QString companySource = QStringLiteral("PEXALO_BENCH");
 const QString translationSource = QStringLiteral("PEXALO_BENCH_LANG");
+const QString postgresSource = QStringLiteral("PEXALO_BENCH_PG");
 // A contact's name: about a quarter of each list.
 const QString contactSearched = QStringLiteral("contacto 3");
 
 QString databaseFile;
 pexalo::bench::FailingMessageSink messageSink;
 std::map<std::string, int> rowsOf;
+
+// The engines the windows are measured on: the SQLite file always, a
+// PostgreSQL database when the test server is there.
+enum class Engine { Sqlite, Postgres };
+Engine connectedEngine = Engine::Sqlite;
+
+// Where an engine's figures are kept: "Postgres/FirstScreen/Sales".
+std::string keyOf(Engine engine, const std::string &benchmark)
+{
+    return (engine == Engine::Postgres ? "Postgres/" : "") + benchmark;
+}
+
+// Points the program's connection at the engine's database, as starting the
+// program on that data source does. False, with the run marked failed, when
+// it cannot be opened.
+bool useEngine(Engine engine, benchmark::State &state)
+{
+    if (engine == connectedEngine && pexalo::ConexionPrincipal())
+        return true;
+    try {
+        pexalo::AbrirConexion(engine == Engine::Postgres ? postgresSource : companySource);
+    } catch (const pexalo::ConnectionError &failure) {
+        state.SkipWithError(failure.what());
+        return false;
+    }
+    connectedEngine = engine;
+    return true;
+}
 
 // One list window as the program opens it, and what a search types in it.
 struct ListWindow {
@@ -117,8 +150,10 @@ void checkMessages(benchmark::State &state)
         state.SkipWithError("the window showed a message");
 }
 
-void FirstScreen(benchmark::State &state, const ListWindow *list)
+void FirstScreen(benchmark::State &state, const ListWindow *list, Engine engine)
 {
+    if (!useEngine(engine, state))
+        return;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -127,7 +162,8 @@ void FirstScreen(benchmark::State &state, const ListWindow *list)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         waitForWholeList(window.get());
-        rowsOf["FirstScreen/" + list->name] = grid(window.get())->model()->rowCount();
+        rowsOf[keyOf(engine, "FirstScreen/" + list->name)]
+            = grid(window.get())->model()->rowCount();
         window->close();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -136,8 +172,10 @@ void FirstScreen(benchmark::State &state, const ListWindow *list)
     checkMessages(state);
 }
 
-void Search(benchmark::State &state, const ListWindow *list)
+void Search(benchmark::State &state, const ListWindow *list, Engine engine)
 {
+    if (!useEngine(engine, state))
+        return;
     std::unique_ptr<QWidget> window = list->open();
     paint(window.get());
     waitForWholeList(window.get());
@@ -151,16 +189,19 @@ void Search(benchmark::State &state, const ListWindow *list)
         waitForWholeList(window.get());
         state.ResumeTiming();
     }
-    rowsOf["Search/" + list->name] = grid(window.get())->model()->rowCount();
+    rowsOf[keyOf(engine, "Search/" + list->name)] = grid(window.get())->model()->rowCount();
     checkMessages(state);
 }
 
-// Clicks over the purchase list's columns in turn, each one once: the rows
-// are ordered again and the first screen painted.
-void HeaderSort(benchmark::State &state)
+// Clicks over the purchase list's columns in turn, each one once, once the
+// whole list is read: the rows are ordered again and the first screen painted.
+void HeaderSort(benchmark::State &state, Engine engine)
 {
+    if (!useEngine(engine, state))
+        return;
     auto list = std::make_unique<pexalo::ListaDocumentos>(pexalo::listaFacturas());
     paint(list.get());
+    waitForWholeList(list.get());
     QHeaderView *header = static_cast<QTableView *>(grid(list.get()))->horizontalHeader();
     int column = 0;
     for (auto _ : state) {
@@ -171,7 +212,7 @@ void HeaderSort(benchmark::State &state)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         column = (column + 1) % header->count();
     }
-    rowsOf["HeaderSort"] = grid(list.get())->model()->rowCount();
+    rowsOf[keyOf(engine, "HeaderSort")] = grid(list.get())->model()->rowCount();
     checkMessages(state);
 }
 
@@ -312,33 +353,69 @@ void makeWindows()
     };
 }
 
-void printSummary(const pexalo::bench::GoalReporter &reporter, int repetitions,
-                  const pexalo::bench::CompanyDatabaseSize &size)
+// Each window's first screen and search beside their goals, and on the
+// SQLite file the floors beside them.
+void printEngine(const pexalo::bench::GoalReporter &reporter, Engine engine)
 {
-    std::printf("\nGoals (%d rows in each list; %d products):\n", size.documents / 2,
-                size.products);
-    const auto rows = [](const std::string &key) {
-        return "(" + std::to_string(rowsOf[key]) + " rows)";
+    const bool floors = engine == Engine::Sqlite;
+    const auto figure = [&reporter, engine](const std::string &benchmark) {
+        return reporter.figure(keyOf(engine, benchmark));
+    };
+    const auto rows = [engine](const std::string &benchmark) {
+        return "(" + std::to_string(rowsOf[keyOf(engine, benchmark)]) + " rows)";
     };
     for (const ListWindow &list : windows()) {
         pexalo::bench::printTimeGoal(list.label + ", click to first screen",
-                                     reporter.figure("FirstScreen/" + list.name), firstScreenGoal,
+                                     figure("FirstScreen/" + list.name), firstScreenGoal,
                                      rows("FirstScreen/" + list.name));
-        pexalo::bench::printTime("  floor: its first " + std::to_string(firstRows)
-                                     + " rows in SQLite's C interface",
-                                 reporter.figure("FloorFirst/" + list.name));
-        pexalo::bench::printTimeGoal(list.label + ", a search",
-                                     reporter.figure("Search/" + list.name), searchGoal,
-                                     rows("Search/" + list.name));
-        pexalo::bench::printTime("  floor: the search's first rows in SQLite's C interface",
-                                 reporter.figure("FloorSearch/" + list.name),
-                                 rows("FloorSearch/" + list.name));
+        if (floors)
+            pexalo::bench::printTime("  floor: its first " + std::to_string(firstRows)
+                                         + " rows in SQLite's C interface",
+                                     figure("FloorFirst/" + list.name));
+        pexalo::bench::printTimeGoal(list.label + ", a search", figure("Search/" + list.name),
+                                     searchGoal, rows("Search/" + list.name));
+        if (floors)
+            pexalo::bench::printTime("  floor: the search's first rows in SQLite's C interface",
+                                     figure("FloorSearch/" + list.name),
+                                     rows("FloorSearch/" + list.name));
     }
-    pexalo::bench::printTimeGoal("purchase list, a header click", reporter.figure("HeaderSort"),
-                                 sortGoal, rows("HeaderSort"));
-    pexalo::bench::printTime("  floor: the whole purchase list in SQLite's C interface",
-                             reporter.figure("FloorWhole/Purchases"), rows("FloorWhole/Purchases"));
+    pexalo::bench::printTimeGoal("purchase list, a header click", figure("HeaderSort"), sortGoal,
+                                 rows("HeaderSort"));
+    if (floors)
+        pexalo::bench::printTime("  floor: the whole purchase list in SQLite's C interface",
+                                 figure("FloorWhole/Purchases"), rows("FloorWhole/Purchases"));
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter, int repetitions,
+                  const pexalo::bench::CompanyDatabaseSize &size, const QString &postgresMissing)
+{
+    std::printf("\nGoals (%d rows in each list; %d products):\n", size.documents / 2,
+                size.products);
+    printEngine(reporter, Engine::Sqlite);
+    if (postgresMissing.isEmpty()) {
+        std::printf("\nOn PostgreSQL (loopback), the same windows:\n");
+        printEngine(reporter, Engine::Postgres);
+    } else {
+        std::printf("\nPostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
+    }
     pexalo::bench::printLoad(repetitions);
+}
+
+// A PostgreSQL company database of the same size, and the data source the
+// program reaches it by. False, with *why set, when there is no server or a
+// step fails.
+bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *why)
+{
+    QElapsedTimer filling;
+    filling.start();
+    const std::unique_ptr<pexalo::DatabaseConnection> company
+        = pexalo::bench::buildPostgresCompanyDatabase(size, QStringLiteral("bench_lists_"), 10,
+                                                      why);
+    if (!company || !pexalo::bench::addPostgresDataSource(postgresSource, *company, why))
+        return false;
+    std::printf("PostgreSQL company database built in %s\n",
+                pexalo::bench::duration(filling.nsecsElapsed() / 1e9).c_str());
+    return true;
 }
 
 } // namespace
@@ -382,8 +459,17 @@ int main(int argc, char **argv)
     pexalo::estado().UsuIdActual = 1;
 
     makeWindows();
+    QString postgresMissing;
+    const bool postgres = preparePostgres(size, &postgresMissing);
+    if (!postgres && qEnvironmentVariable("CI") == QLatin1String("true")
+        && !qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT")) {
+        std::fprintf(stderr, "PostgreSQL: %s\n", postgresMissing.toStdString().c_str());
+        return 1;
+    }
+
     for (const ListWindow &list : windows()) {
-        benchmark::RegisterBenchmark(("FirstScreen/" + list.name).c_str(), FirstScreen, &list)
+        benchmark::RegisterBenchmark(("FirstScreen/" + list.name).c_str(), FirstScreen, &list,
+                                     Engine::Sqlite)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
         benchmark::RegisterBenchmark(("FloorFirst/" + list.name).c_str(), SqliteRows,
@@ -391,7 +477,8 @@ int main(int argc, char **argv)
                                      "FloorFirst/" + list.name)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("Search/" + list.name).c_str(), Search, &list)
+        benchmark::RegisterBenchmark(("Search/" + list.name).c_str(), Search, &list,
+                                     Engine::Sqlite)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
         benchmark::RegisterBenchmark(("FloorSearch/" + list.name).c_str(), SqliteRows,
@@ -400,18 +487,35 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("HeaderSort", HeaderSort)
+    benchmark::RegisterBenchmark("HeaderSort", HeaderSort, Engine::Sqlite)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
     benchmark::RegisterBenchmark("FloorWhole/Purchases", SqliteRows, windows().front().firstSql,
                                  QVariantList(), 0, std::string("FloorWhole/Purchases"))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    if (postgres) {
+        for (const ListWindow &list : windows()) {
+            using Measure = void (*)(benchmark::State &, const ListWindow *, Engine);
+            for (const auto &[name, measure] : {std::pair<std::string, Measure>{"FirstScreen/",
+                                                                                FirstScreen},
+                                                std::pair<std::string, Measure>{"Search/", Search}}) {
+                const std::string key = keyOf(Engine::Postgres, name + list.name);
+                benchmark::RegisterBenchmark(key.c_str(), measure, &list, Engine::Postgres)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime();
+            }
+        }
+        benchmark::RegisterBenchmark(keyOf(Engine::Postgres, "HeaderSort").c_str(), HeaderSort,
+                                     Engine::Postgres)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
 
     pexalo::bench::GoalReporter reporter;
     pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter, reporter.repetitions(), size);
+    printSummary(reporter, reporter.repetitions(), size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();
 
     pexalo::CerrarConexion();

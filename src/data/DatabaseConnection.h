@@ -57,6 +57,14 @@ public:
 
     const Dialect &dialect() const { return *m_dialect; }
 
+    // What the connection was opened with, for another connection to the same
+    // database (a long list read on a thread of its own, ListRead.h).
+    struct Source {
+        QString dataSource;
+        QString password;
+    };
+    Source source() const { return {m_dataSource, m_password}; }
+
     // Runs one statement with its values bound in order. A statement that
     // returns rows puts them all into *rows when given. A real number beyond
     // the bound (LimiteNumerico.h) never reaches the engine: the statement

@@ -186,6 +186,15 @@ public:
     {
         return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateColumn, days);
     }
+    // Nulls come last in an ascending order unless asked.
+    QString gridValueOrder(const QString &column, const QString &key) const override
+    {
+        return QStringLiteral("%1 NULLS FIRST, %2").arg(column, key);
+    }
+    QString firstRowsOnly(const QString &sql, int rows) const override
+    {
+        return sql + QStringLiteral(" LIMIT %1").arg(rows);
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         // A server shut down or crashed ends its connections with class 57.
@@ -247,6 +256,15 @@ public:
     QString datePlusDays(const QString &dateColumn, const QString &days) const override
     {
         return QStringLiteral("DATE_ADD(%1, INTERVAL %2 DAY)").arg(dateColumn, days);
+    }
+    // Nulls come first in an ascending order.
+    QString gridValueOrder(const QString &column, const QString &key) const override
+    {
+        return QStringLiteral("%1, %2").arg(column, key);
+    }
+    QString firstRowsOnly(const QString &sql, int rows) const override
+    {
+        return sql + QStringLiteral(" LIMIT %1").arg(rows);
     }
     ErrorKind classify(const DatabaseError &error) const override
     {

@@ -99,6 +99,16 @@ public:
     // a connection of its own (ListRead.h); empty where lists are read
     // through the program's connection.
     virtual QString ownReadFileQuery() const { return {}; }
+    // The statement cut to its first rows, where a long list shows those read
+    // through the program's connection while the whole list is read on a
+    // connection of its own to the same server (ListRead.h); empty where the
+    // engine has no server.
+    virtual QString firstRowsOnly(const QString &sql, int rows) const
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(rows);
+        return {};
+    }
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

@@ -18,7 +18,8 @@
 
 namespace pexalo {
 
-// The statement, the rows read so far and the thread that reads the rest.
+// The thread that reads the rest, and the whole list once read. On an SQLite
+// file, the statement and the rows read so far.
 struct ListRead::Rest {
     sqlite3 *database = nullptr;
     sqlite3_stmt *statement = nullptr;
@@ -46,6 +47,18 @@ struct ListRead::Rest {
     // Appends the current row; false once every row is read or the read failed.
     bool readRow(int *rc) { return rowReader->appendNextRow(*builder, rc); }
 
+    // Hands the whole list over and tells the context waiting for it.
+    void deliver(Recordset rows, const QString &failure)
+    {
+        std::lock_guard lock(mutex);
+        all = std::move(rows);
+        error = failure;
+        done = true;
+        // A read stopped by its owner tells nobody: the owner is going.
+        if (whenDone && context && !stop)
+            QMetaObject::invokeMethod(context, whenDone, Qt::QueuedConnection);
+    }
+
     void finish(int rc)
     {
         const QString failure = rc == SQLITE_DONE || stop
@@ -57,13 +70,7 @@ struct ListRead::Rest {
         statement = nullptr;
         sqlite3_close(database);
         database = nullptr;
-        std::lock_guard lock(mutex);
-        all = std::move(rows);
-        error = failure;
-        done = true;
-        // A read stopped by its owner tells nobody: the owner is going.
-        if (whenDone && context && !stop)
-            QMetaObject::invokeMethod(context, whenDone, Qt::QueuedConnection);
+        deliver(std::move(rows), failure);
     }
 
     void readRest()
@@ -72,6 +79,24 @@ struct ListRead::Rest {
         while (!stop && readRow(&rc)) {
         }
         finish(rc);
+    }
+
+    // On a server: the whole statement through a connection of its own,
+    // opened and closed on this thread, which the connection belongs to. A
+    // failure leaves the first rows listed.
+    void readWhole(const DatabaseConnection::Source &source, const QString &sql,
+                   const QVariantList &values, const Recordset &first)
+    {
+        Recordset rows;
+        QString failure;
+        {
+            DatabaseConnection own;
+            if (!own.open(source.dataSource, source.password, DatabaseConnection::Use::ReadOnly))
+                failure = own.openError();
+            else if (!own.execute(sql, values, &rows).ok)
+                failure = own.lastErrors().value(0).message;
+        }
+        deliver(failure.isEmpty() ? std::move(rows) : first, failure);
     }
 };
 
@@ -133,6 +158,20 @@ std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sq
     else
         reading->reader = std::thread([reading] { reading->readRest(); });
     list->m_rest = std::move(rest);
+    return list;
+}
+
+std::unique_ptr<ListRead> ListRead::startOnServer(const Recordset &firstRows,
+                                                  const DatabaseConnection::Source &source,
+                                                  const QString &sql, const QVariantList &values)
+{
+    std::unique_ptr<ListRead> list(new ListRead);
+    list->m_first = firstRows;
+    list->m_rest = std::make_unique<Rest>();
+    Rest *reading = list->m_rest.get();
+    reading->reader = std::thread([reading, source, sql, values, firstRows] {
+        reading->readWhole(source, sql, values, firstRows);
+    });
     return list;
 }
 
@@ -212,7 +251,8 @@ std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &val
 {
     // More than a screen of the tallest grid.
     constexpr int primeras = 200;
-    const QString file = ownReadFile(ConexionPrincipal());
+    DatabaseConnection *connection = ConexionPrincipal();
+    const QString file = ownReadFile(connection);
     if (!file.isEmpty()) {
         QString error;
         if (std::unique_ptr<ListRead> read = ListRead::start(file, sql, valores, primeras, &error))
@@ -220,10 +260,17 @@ std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &val
         MostrarErrorBaseDatos(error);
         return nullptr;
     }
+    // On a server, the first rows now; the whole list, when there is more,
+    // on a connection of its own.
+    const QString first = connection && !connection->inTransaction()
+        ? connection->dialect().firstRowsOnly(sql, primeras)
+        : QString();
     Recordset rows;
-    if (!AbrirRecordset(sql, rows, valores))
+    if (!AbrirRecordset(first.isEmpty() ? sql : first, rows, valores))
         return nullptr;
-    return ListRead::complete(rows);
+    if (first.isEmpty() || rows.recordCount() < primeras)
+        return ListRead::complete(rows);
+    return ListRead::startOnServer(rows, connection->source(), sql, valores);
 }
 
 void MostrarErrorBaseDatos(const QString &descripcion)

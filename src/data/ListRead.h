@@ -3,6 +3,7 @@
 // screen before the whole list is read, and has the whole list soon after.
 #pragma once
 
+#include "DatabaseConnection.h"
 #include "Recordset.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ public:
     ListRead(const ListRead &) = delete;
     ListRead &operator=(const ListRead &) = delete;
 
-    // Rows already read in full (a server's list, read as every statement is).
+    // Rows already read in full (a list read inside a transaction, or one
+    // shorter than its first rows).
     static std::unique_ptr<ListRead> complete(const Recordset &rows);
     // Runs the statement on a read-only connection of its own to the SQLite
     // file and reads its first `firstRows` rows now. Values reach it as they
@@ -31,6 +33,12 @@ public:
     static std::unique_ptr<ListRead> start(const QString &file, const QString &sql,
                                            const QVariantList &values, int firstRows,
                                            QString *error);
+    // A server's list whose first rows are read: the whole statement runs on
+    // a connection of its own to the same database, opened with `source` on
+    // the reading thread. Dropping the read waits for the statement to end.
+    static std::unique_ptr<ListRead> startOnServer(const Recordset &firstRows,
+                                                   const DatabaseConnection::Source &source,
+                                                   const QString &sql, const QVariantList &values);
 
     const Recordset &firstRows() const { return m_first; }
     bool isComplete() const;
@@ -58,14 +66,16 @@ private:
 // SQLite file, through the program's collation (SqliteFunctions.h), which an
 // index may hold. Empty elsewhere: those lists are ordered once read.
 QString OrdenDeGrilla(const QString &columna, const QString &clave);
-// The same for a column of dates or numbers.
+// The same for a column of dates or numbers, which the engines the program
+// writes to all order as the grids do.
 QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave);
 
 // Opens a grid's long list: its first rows now and the rest as they are
-// read, where the engine allows it (the embedded SQLite file, read on a
-// connection of its own); elsewhere, or inside a transaction, which only the
-// program's connection sees, every row now. nullptr (after the error boxes)
-// when the statement failed.
+// read, on a connection of its own (the embedded SQLite file read from its
+// first row; on a server, the statement run whole once its first rows are
+// read through the program's connection). Inside a transaction, which only
+// the program's connection sees, every row now. nullptr (after the error
+// boxes) when the statement failed.
 std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores = {});
 
 // Shows, in the box of a failed statement, a failure met after the statement

@@ -78,13 +78,30 @@ void RecordsetModel::takeRest()
     const Recordset rows = m_list->wait();
     const QString error = m_list->error();
     m_list.reset();
+    // A server's whole list is a reading of its own, after the first rows:
+    // rows shown may have changed, or gone, in between. The views learn of
+    // the rows shown changing apart from the rows coming or going.
     const int shown = rowCount();
-    if (rows.recordCount() > shown) {
-        beginInsertRows({}, shown, rows.recordCount() - 1);
+    const int whole = rows.recordCount();
+    const auto changed = [this](int count) {
+        if (count > 0)
+            emit dataChanged(index(0, 0), index(count - 1, columnCount() - 1));
+    };
+    if (whole > shown) {
+        m_rows = rows.slice(0, shown);
+        changed(shown);
+        beginInsertRows({}, shown, whole - 1);
         m_rows = rows;
         endInsertRows();
+    } else if (whole < shown) {
+        beginRemoveRows({}, whole, shown - 1);
+        m_rows = m_rows.slice(0, whole);
+        endRemoveRows();
+        m_rows = rows;
+        changed(whole);
     } else {
         m_rows = rows;
+        changed(whole);
     }
     emit listComplete();
     // The rows read before the failure stay listed.

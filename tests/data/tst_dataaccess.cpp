@@ -67,6 +67,19 @@ int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList
     return rs.value(0).toInt();
 }
 
+// The first column of every row of a statement, as whole numbers in the
+// rows' order; empty when the statement failed.
+QList<int> firstColumnInts(const QString &sql)
+{
+    Recordset rows;
+    QList<int> values;
+    if (!AbrirRecordset(sql, rows))
+        return values;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        values.append(rows.value(0).toInt());
+    return values;
+}
+
 struct ExitCalled {
     int code;
 };
@@ -795,6 +808,63 @@ private slots:
         // A list dropped while its rest is still read stops quietly.
         AbrirLista(sql, values).reset();
         QVERIFY(sink.messages.isEmpty());
+    }
+
+    // Every engine lists a column of dates or numbers (OrdenDeGrillaPorValor)
+    // as the grids order it once read: by value, Nulls first, equal values in
+    // their keys' order. A server's list is read in that order, its first
+    // screen apart from the rest.
+    void valueOrderInSqlOrdersAsTheGrids_data() { test::addEngineRows(); }
+    void valueOrderInSqlOrdersAsTheGrids()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        const QList<QPair<int, QVariant>> rows = {
+            {5, QDate(2026, 3, 1)}, {-2, noDate},          {5, QDate(2025, 12, 31)},
+            {0, QDate(2026, 3, 1)}, {-7, noDate},          {12, QDate(2024, 2, 29)},
+            {0, QDate(2026, 1, 1)}, {5, QDate(2026, 3, 1)}, {-2, QDate(2024, 2, 29)},
+        };
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO prueba (PruNombre, PruCantidad, PruFecha) "
+                                              "VALUES (?, ?, ?)"),
+                               {QStringLiteral("n%1").arg(i), rows.at(i).first, rows.at(i).second})
+                        .ok);
+        }
+        Recordset byKey;
+        QVERIFY(AbrirRecordset(
+            QStringLiteral("SELECT PruId, PruCantidad, PruFecha FROM prueba ORDER BY PruId"), byKey));
+        for (const QString field : {QStringLiteral("PruFecha"), QStringLiteral("PruCantidad")}) {
+            QList<int> expected;
+            for (const int row : rowOrder(byKey, field, false))
+                expected.append(byKey.valueAt(row, 0).toInt());
+            const QString order = OrdenDeGrillaPorValor(field, QStringLiteral("PruId"));
+            QVERIFY(!order.isEmpty());
+            QCOMPARE(firstColumnInts(QStringLiteral("SELECT PruId FROM prueba ORDER BY ") + order),
+                     expected);
+        }
+    }
+
+    // Inside a transaction a list is read whole at once, through the program's
+    // connection, the only one that sees the transaction's own rows.
+    void listInsideTransactionSeesItsRows_data() { test::addEngineRows(); }
+    void listInsideTransactionSeesItsRows()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        Transaction transaction(db);
+        QVERIFY(transaction.begun());
+        for (int i = 0; i < 450; ++i) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO prueba (PruNombre, PruCantidad) "
+                                              "VALUES (?, ?)"),
+                               {QStringLiteral("t%1").arg(i), i})
+                        .ok);
+        }
+        const std::unique_ptr<ListRead> list
+            = AbrirLista(QStringLiteral("SELECT PruId, PruNombre FROM prueba ORDER BY PruId"));
+        QVERIFY(list);
+        QVERIFY(list->isComplete());
+        QCOMPARE(list->firstRows().recordCount(), 450);
+        QCOMPARE(list->wait().recordCount(), 450);
+        transaction.rollback();
     }
 
     // A text longer than one piece the driver hands over reads back whole:

@@ -21,21 +21,25 @@
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "data/DataEnvironment.h"
+#include "data/ListRead.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "data/SchemaInstaller.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -359,6 +363,54 @@ private slots:
             const int id = shown.valueAt(from, 0).toInt();
             QCOMPARE(model.findForward(0, u"ProId"_s, Recordset::Comparison::Equal, id), from);
         }
+    }
+
+    // A server's whole list is read apart from its first rows: when the
+    // table changed between the two readings, the grid takes the whole list
+    // as it came and tells its views which rows came, went or changed.
+    void gridTakesTheWholeListAsRead_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("firstRows");
+        QTest::addColumn<int>("wholeRows");
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray name = engine.name.toUtf8();
+            QTest::addRow("%s: rows came", name.constData()) << engine << 2 << 5;
+            QTest::addRow("%s: rows went", name.constData()) << engine << 5 << 2;
+            QTest::addRow("%s: as many, changed", name.constData()) << engine << 3 << 3;
+        }
+    }
+    void gridTakesTheWholeListAsRead()
+    {
+        QFETCH(int, firstRows);
+        QFETCH(int, wholeRows);
+        QVariantList firstValues;
+        for (int i = 1; i <= firstRows; ++i)
+            firstValues << i << u"antes %1"_s.arg(i);
+        for (int i = 1; i <= wholeRows; ++i) {
+            QVERIFY(ConexionPrincipal()
+                        ->execute(u"INSERT INTO sectores (SecId, SecDescripcion) VALUES (?, ?)"_s,
+                                  {i, u"ahora %1"_s.arg(i)})
+                        .ok);
+        }
+        RecordsetModel model({{u"Sector"_s, u"SecDescripcion"_s}});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy complete(&model, &RecordsetModel::listComplete);
+        model.setOrderedList(
+            ListRead::startOnServer(Recordset({u"SecId"_s, u"SecDescripcion"_s}, firstValues),
+                                    ConexionPrincipal()->source(),
+                                    u"SELECT SecId, SecDescripcion FROM sectores ORDER BY SecId"_s,
+                                    {}),
+            {});
+        QCOMPARE(model.rowCount(), firstRows);
+        QVERIFY(complete.wait());
+        QCOMPARE(model.rowCount(), wholeRows);
+        for (int row = 0; row < wholeRows; ++row)
+            QCOMPARE(model.data(model.index(row, 0)).toString(), u"ahora %1"_s.arg(row + 1));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), std::min(firstRows, wholeRows) - 1);
     }
 
     // ------------------------------------------------------------ states
