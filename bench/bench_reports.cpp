@@ -497,17 +497,24 @@ void SalesRead(benchmark::State &state)
     state.counters["sales"] = documents;
 }
 
+// The sales report's rows, read once before a measure of what follows the
+// reading; false, the benchmark skipped, when they cannot be read.
+bool readSales(const ReportDefinition &sales, RecordTree &rows, benchmark::State &state)
+{
+    const bool read = sales.data.load(rows);
+    sales.options.onClosed();
+    if (!read)
+        state.SkipWithError("the sales could not be read");
+    return read;
+}
+
 // The floor of the sales report's PDF: its pages drawn by the bare loop.
 void SalesBarePdf(benchmark::State &state)
 {
     const ReportDefinition sales = dtrVentas2();
     RecordTree rows;
-    const bool read = sales.data.load(rows);
-    sales.options.onClosed();
-    if (!read) {
-        state.SkipWithError("the sales could not be read");
+    if (!readSales(sales, rows, state))
         return;
-    }
     const BarePages pages = barePages(sales.layout, rows);
     for (auto _ : state) {
         if (!paintBare(pages, pdfPath)) {
@@ -523,12 +530,8 @@ void SalesLayOut(benchmark::State &state)
 {
     const ReportDefinition sales = dtrVentas2();
     RecordTree rows;
-    const bool read = sales.data.load(rows);
-    sales.options.onClosed();
-    if (!read) {
-        state.SkipWithError("the sales could not be read");
+    if (!readSales(sales, rows, state))
         return;
-    }
     const ReportLayout layout = prepareLayout(sales.layout);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
