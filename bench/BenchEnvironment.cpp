@@ -691,6 +691,55 @@ bool addPostgresDataSource(const QString &name, DatabaseConnection &company, QSt
         error);
 }
 
+bool postgresRequired(const QString &why)
+{
+    if (qEnvironmentVariable("CI") != QLatin1String("true")
+        || qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT"))
+        return false;
+    std::fprintf(stderr, "PostgreSQL: %s\n", why.toStdString().c_str());
+    return true;
+}
+
+namespace {
+
+const QString postgresEngineSource = QStringLiteral("PEXALO_BENCH_PG");
+Engine connectedEngine = Engine::Sqlite;
+
+} // namespace
+
+std::string keyOf(Engine engine, const std::string &benchmark)
+{
+    return (engine == Engine::Postgres ? "Postgres/" : "") + benchmark;
+}
+
+bool preparePostgresEngine(const CompanyDatabaseSize &size, const QString &prefix,
+                           double lotQuantity, QString *why)
+{
+    QElapsedTimer filling;
+    filling.start();
+    const std::unique_ptr<DatabaseConnection> company
+        = buildPostgresCompanyDatabase(size, prefix, lotQuantity, why);
+    if (!company || !addPostgresDataSource(postgresEngineSource, *company, why))
+        return false;
+    std::printf("PostgreSQL company database built in %s\n",
+                duration(double(filling.nsecsElapsed()) / 1e9).c_str());
+    return true;
+}
+
+bool useEngine(Engine engine, const QString &sqliteSource, benchmark::State &state)
+{
+    if (engine == connectedEngine && ConexionPrincipal())
+        return true;
+    try {
+        AbrirConexion(engine == Engine::Postgres ? postgresEngineSource : sqliteSource);
+    } catch (const ConnectionError &failure) {
+        state.SkipWithError(failure.what());
+        return false;
+    }
+    connectedEngine = engine;
+    return true;
+}
+
 bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, QString *error)
 {
     if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, error))

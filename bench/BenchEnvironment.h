@@ -10,9 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct sqlite3;
+namespace benchmark {
+class State;
+}
 struct sqlite3_stmt;
 
 namespace pexalo {
@@ -74,6 +78,30 @@ std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDa
 // on, as an installation that reaches a server has one, so that the program
 // connects to it by name (AbrirConexion).
 bool addPostgresDataSource(const QString &name, DatabaseConnection &company, QString *error);
+
+// Under CI with ./test's PostgreSQL server, a PostgreSQL database that could
+// not be made fails the run: true, with `why` printed, when the run must stop.
+bool postgresRequired(const QString &why);
+
+// The engines a benchmark measures the program's windows on: the SQLite file
+// always, and a PostgreSQL database of the same size when ./test's server is
+// there, each reached by its data source as an installation reaches it.
+enum class Engine { Sqlite, Postgres };
+
+// Where an engine's figures are kept: "Postgres/FirstScreen/Sales".
+std::string keyOf(Engine engine, const std::string &benchmark);
+
+// Builds the PostgreSQL company database (named prefix + the time) and
+// registers the data source useEngine() reaches it by, printing how long the
+// filling took. False, with *why set, when there is no server or a step fails.
+bool preparePostgresEngine(const CompanyDatabaseSize &size, const QString &prefix,
+                           double lotQuantity, QString *why);
+
+// Points the program's connection at the engine's database (the SQLite file
+// through sqliteSource), as starting the program on that data source does,
+// unless it is there already. False, with the run marked failed, when it
+// cannot be opened.
+bool useEngine(Engine engine, const QString &sqliteSource, benchmark::State &state);
 
 // Copies the program's empty company database to path and fills it through
 // Qt's SQLite driver. False with *error set on any failure.

@@ -9,6 +9,9 @@
 // shows its first rows before the rest is read: the time until the whole list
 // is in the grid is printed beside each first screen, and the memory counts
 // it whole.
+// With a PostgreSQL test server (PEXALO_TEST_PG_PORT, as ./test starts one)
+// the openings are measured again on a server database of the same size,
+// the program connected to it by its data source.
 // "--documents=N" and "--products=N" set the size (contacts follow the
 // products); the smoke test uses 2,000 of each.
 #include "BenchEnvironment.h"
@@ -45,6 +48,8 @@
 namespace {
 
 using pexalo::bench::duration;
+using pexalo::bench::Engine;
+using pexalo::bench::keyOf;
 
 constexpr double firstScreenGoal = 0.200;
 constexpr double memoryGoal = 40.0 * 1024 * 1024;
@@ -93,11 +98,15 @@ void waitForWholeList(QWidget *window, const QString &grid)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// One opening per iteration: `open` shows the window and gives it back,
-// `close` takes it down again (not timed).
-void timeOpening(benchmark::State &state, const std::string &name, const QString &grid,
-                 const std::function<QWidget *()> &open, const std::function<void(QWidget *)> &close)
+// One opening per iteration on the engine: `open` shows the window and gives
+// it back, `close` takes it down again (not timed).
+void timeOpening(benchmark::State &state, Engine engine, const std::string &benchmark,
+                 const QString &grid, const std::function<QWidget *()> &open,
+                 const std::function<void(QWidget *)> &close)
 {
+    if (!pexalo::bench::useEngine(engine, companySource, state))
+        return;
+    const std::string name = keyOf(engine, benchmark);
     Memory most;
     double whole = 0;
     for (auto _ : state) {
@@ -124,11 +133,11 @@ void timeOpening(benchmark::State &state, const std::string &name, const QString
     wholeListOf[name] = whole;
 }
 
-void ProductsForm(benchmark::State &state)
+void ProductsForm(benchmark::State &state, Engine engine)
 {
     pexalo::DataEnvironment environment;
     timeOpening(
-        state, "ProductsForm", QStringLiteral("dtgLista"),
+        state, engine, "ProductsForm", QStringLiteral("dtgLista"),
         [&environment] { return new pexalo::frmMantProductos(environment); },
         [](QWidget *window) {
             static_cast<QDialog *>(window)->reject();
@@ -136,10 +145,10 @@ void ProductsForm(benchmark::State &state)
         });
 }
 
-void ProductPickList(benchmark::State &state)
+void ProductPickList(benchmark::State &state, Engine engine)
 {
     timeOpening(
-        state, "ProductPickList", QStringLiteral("dtgProductos"),
+        state, engine, "ProductPickList", QStringLiteral("dtgProductos"),
         [] {
             pexalo::frmGrillaProductos *list = pexalo::frmGrillaProductos::instancia();
             list->descripcion.clear();
@@ -152,10 +161,10 @@ void ProductPickList(benchmark::State &state)
         });
 }
 
-void ContactsForm(benchmark::State &state)
+void ContactsForm(benchmark::State &state, Engine engine)
 {
     timeOpening(
-        state, "ContactsForm", QStringLiteral("dtgLista"),
+        state, engine, "ContactsForm", QStringLiteral("dtgLista"),
         [] { return new pexalo::frmMantContactos; },
         [](QWidget *window) {
             static_cast<QDialog *>(window)->reject();
@@ -166,10 +175,10 @@ void ContactsForm(benchmark::State &state)
 // The sale form, as the toolbar or the sale list opens it on a new document:
 // its lists read (the document types, the warehouses and every active
 // product) and the first screen painted.
-void SaleForm(benchmark::State &state)
+void SaleForm(benchmark::State &state, Engine engine)
 {
     timeOpening(
-        state, "SaleForm", QStringLiteral("dtgProductos"),
+        state, engine, "SaleForm", QStringLiteral("dtgProductos"),
         [] {
             auto *form = new pexalo::frmDetalleVenta;
             form->agregando = true;
@@ -187,6 +196,8 @@ void SaleForm(benchmark::State &state)
 // it sent (none when it reads nothing).
 void SaleFormBackToFront(benchmark::State &state)
 {
+    if (!pexalo::bench::useEngine(Engine::Sqlite, companySource, state))
+        return;
     auto form = std::make_unique<pexalo::frmDetalleVenta>();
     form->agregando = true;
     form->CargarVen(0);
@@ -221,6 +232,8 @@ void SaleFormBackToFront(benchmark::State &state)
 // time above says).
 void IncrementalSearchKey(benchmark::State &state)
 {
+    if (!pexalo::bench::useEngine(Engine::Sqlite, companySource, state))
+        return;
     pexalo::DataEnvironment environment;
     auto form = std::make_unique<pexalo::frmMantProductos>(environment);
     paintFirstScreen(form.get());
@@ -279,11 +292,9 @@ void SqliteProductsQuery(benchmark::State &state)
     sqlite3_close(database);
 }
 
-void printSummary(const pexalo::bench::GoalReporter &reporter,
-                  const pexalo::bench::CompanyDatabaseSize &size)
+// The openings' figures on one engine.
+void printOpenings(const pexalo::bench::GoalReporter &reporter, Engine engine)
 {
-    std::printf("\nGoals (%d products, %d contacts, %d documents, %d lots):\n", size.products,
-                size.contacts, size.documents, size.lots);
     const struct {
         const char *benchmark;
         const char *label;
@@ -296,20 +307,29 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
         {"SaleForm", "sale form, new document to first screen", documentFormGoal},
     };
     for (const auto &opening : openings) {
-        const pexalo::bench::Figure seconds = reporter.figure(opening.benchmark);
+        const std::string key = keyOf(engine, opening.benchmark);
+        const pexalo::bench::Figure seconds = reporter.figure(key);
         if (!seconds.valid())
             continue;
-        const std::string rows = "(" + std::to_string(rowsOf[opening.benchmark]) + " rows)";
+        const std::string rows = "(" + std::to_string(rowsOf[key]) + " rows)";
         pexalo::bench::printTimeGoal(opening.label, seconds, opening.goal, rows);
         std::printf("  %-56s %9s   (no goal)\n", "  the whole list in the grid, at its longest",
-                    duration(wholeListOf[opening.benchmark]).c_str());
-        const Memory &memory = memoryOf[opening.benchmark];
+                    duration(wholeListOf[key]).c_str());
+        const Memory &memory = memoryOf[key];
         char shown[64];
         std::snprintf(shown, sizeof shown, "(%.1f MB still held, the whole list shown)",
                       memory.shown / (1024 * 1024));
         pexalo::bench::printMemoryGoal(std::string("  memory added at its most"), memory.peak,
                                        memoryGoal, shown);
     }
+}
+
+void printSummary(const pexalo::bench::GoalReporter &reporter,
+                  const pexalo::bench::CompanyDatabaseSize &size, const QString &postgresMissing)
+{
+    std::printf("\nGoals (%d products, %d contacts, %d documents, %d lots):\n", size.products,
+                size.contacts, size.documents, size.lots);
+    printOpenings(reporter, Engine::Sqlite);
     pexalo::bench::printTimeGoal("sale form coming back to the front, no data changed",
                                  reporter.figure("SaleFormBackToFront"), backToFrontGoal,
                                  "(" + std::to_string(rowsOf["SaleFormBackToFront"])
@@ -320,6 +340,12 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
                              reporter.figure("SqliteProductsQuery"),
                              "(the floor: " + std::to_string(rowsOf["SqliteProductsQuery"])
                                  + " rows, no goal)");
+    if (postgresMissing.isEmpty()) {
+        std::printf("\nOn PostgreSQL (loopback), the same openings:\n");
+        printOpenings(reporter, Engine::Postgres);
+    } else {
+        std::printf("\nPostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
+    }
     pexalo::bench::printLoad(reporter.repetitions());
 }
 
@@ -362,16 +388,23 @@ int main(int argc, char **argv)
     pexalo::estado().LoginActual = QStringLiteral("admin");
     pexalo::estado().UsuIdActual = 1;
 
-    for (auto [name, function] :
-         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-             {"ProductsForm", ProductsForm},
-             {"ProductPickList", ProductPickList},
-             {"ContactsForm", ContactsForm}}) {
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime();
+    QString postgresMissing;
+    const bool postgres = pexalo::bench::preparePostgresEngine(size, QStringLiteral("bench_grids_"),
+                                                               10, &postgresMissing);
+    if (!postgres && pexalo::bench::postgresRequired(postgresMissing))
+        return 1;
+
+    using Opening = void (*)(benchmark::State &, Engine);
+    const std::initializer_list<std::pair<const char *, Opening>> openings{
+        {"ProductsForm", ProductsForm},
+        {"ProductPickList", ProductPickList},
+        {"ContactsForm", ContactsForm},
+        {"SaleForm", SaleForm}};
+    for (const auto &[name, opening] : openings) {
+        benchmark::RegisterBenchmark(name, opening, Engine::Sqlite)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
-    benchmark::RegisterBenchmark("SaleForm", SaleForm)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
     benchmark::RegisterBenchmark("SaleFormBackToFront", SaleFormBackToFront)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
@@ -381,11 +414,19 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("SqliteProductsQuery", SqliteProductsQuery)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    if (postgres) {
+        for (const auto &[name, opening] : openings) {
+            benchmark::RegisterBenchmark(keyOf(Engine::Postgres, name).c_str(), opening,
+                                         Engine::Postgres)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+        }
+    }
 
     pexalo::bench::GoalReporter reporter;
     pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter, size);
+    printSummary(reporter, size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();
 
     pexalo::CerrarConexion();

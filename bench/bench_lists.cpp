@@ -57,7 +57,6 @@ constexpr int firstRows = 200;
 
 const QString companySource = QStringLiteral("PEXALO_BENCH");
 const QString translationSource = QStringLiteral("PEXALO_BENCH_LANG");
-const QString postgresSource = QStringLiteral("PEXALO_BENCH_PG");
 // A contact's name: about a quarter of each list.
 const QString contactSearched = QStringLiteral("contacto 3");
 
@@ -65,32 +64,12 @@ QString databaseFile;
 pexalo::bench::FailingMessageSink messageSink;
 std::map<std::string, int> rowsOf;
 
-// The engines the windows are measured on: the SQLite file always, a
-// PostgreSQL database when the test server is there.
-enum class Engine { Sqlite, Postgres };
-Engine connectedEngine = Engine::Sqlite;
+using pexalo::bench::Engine;
+using pexalo::bench::keyOf;
 
-// Where an engine's figures are kept: "Postgres/FirstScreen/Sales".
-std::string keyOf(Engine engine, const std::string &benchmark)
-{
-    return (engine == Engine::Postgres ? "Postgres/" : "") + benchmark;
-}
-
-// Points the program's connection at the engine's database, as starting the
-// program on that data source does. False, with the run marked failed, when
-// it cannot be opened.
 bool useEngine(Engine engine, benchmark::State &state)
 {
-    if (engine == connectedEngine && pexalo::ConexionPrincipal())
-        return true;
-    try {
-        pexalo::AbrirConexion(engine == Engine::Postgres ? postgresSource : companySource);
-    } catch (const pexalo::ConnectionError &failure) {
-        state.SkipWithError(failure.what());
-        return false;
-    }
-    connectedEngine = engine;
-    return true;
+    return pexalo::bench::useEngine(engine, companySource, state);
 }
 
 // One list window as the program opens it, and what a search types in it.
@@ -401,23 +380,6 @@ void printSummary(const pexalo::bench::GoalReporter &reporter, int repetitions,
     pexalo::bench::printLoad(repetitions);
 }
 
-// A PostgreSQL company database of the same size, and the data source the
-// program reaches it by. False, with *why set, when there is no server or a
-// step fails.
-bool preparePostgres(const pexalo::bench::CompanyDatabaseSize &size, QString *why)
-{
-    QElapsedTimer filling;
-    filling.start();
-    const std::unique_ptr<pexalo::DatabaseConnection> company
-        = pexalo::bench::buildPostgresCompanyDatabase(size, QStringLiteral("bench_lists_"), 10,
-                                                      why);
-    if (!company || !pexalo::bench::addPostgresDataSource(postgresSource, *company, why))
-        return false;
-    std::printf("PostgreSQL company database built in %s\n",
-                pexalo::bench::duration(filling.nsecsElapsed() / 1e9).c_str());
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -460,12 +422,10 @@ int main(int argc, char **argv)
 
     makeWindows();
     QString postgresMissing;
-    const bool postgres = preparePostgres(size, &postgresMissing);
-    if (!postgres && qEnvironmentVariable("CI") == QLatin1String("true")
-        && !qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT")) {
-        std::fprintf(stderr, "PostgreSQL: %s\n", postgresMissing.toStdString().c_str());
+    const bool postgres = pexalo::bench::preparePostgresEngine(size, QStringLiteral("bench_lists_"),
+                                                               10, &postgresMissing);
+    if (!postgres && pexalo::bench::postgresRequired(postgresMissing))
         return 1;
-    }
 
     for (const ListWindow &list : windows()) {
         benchmark::RegisterBenchmark(("FirstScreen/" + list.name).c_str(), FirstScreen, &list,

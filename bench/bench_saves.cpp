@@ -444,11 +444,8 @@ int main(int argc, char **argv)
     const bool postgres = preparePostgres(size, &postgresMissing);
     if (!postgres && postgresMissing.isEmpty())
         postgresMissing = QStringLiteral("the PostgreSQL database could not be prepared");
-    if (!postgres && qEnvironmentVariable("CI") == QLatin1String("true")
-        && !qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT")) {
-        std::fprintf(stderr, "PostgreSQL: %s\n", postgresMissing.toStdString().c_str());
+    if (!postgres && pexalo::bench::postgresRequired(postgresMissing))
         return 1;
-    }
 
     for (auto [name, function] :
          std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{

@@ -461,6 +461,10 @@ CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (UsuClave);
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
+-- The products form's unit and currency lists read each column's distinct
+-- values from these alone.
+CREATE INDEX ix_productos_prounidadmedida ON productos (ProUnidadMedida);
+CREATE INDEX ix_productos_promoneda ON productos (ProMoneda);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
 CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);

@@ -8,6 +8,13 @@
 -- server, trusted: the database's owner may create it).
 CREATE EXTENSION IF NOT EXISTS unaccent;
 
+-- The grids' order for texts (ICU's Spanish, letter case aside, as the
+-- program's own collator orders them): texts equal but for their case are
+-- equal, so that the key breaks their tie as it does in the grids. The
+-- database's owner may create it.
+CREATE COLLATION IF NOT EXISTS pexalo_grilla (
+    provider = icu, locale = 'es-u-ks-level2-kk', deterministic = false);
+
 -- ---------------------------------------------------------------- tables
 
 -- Product categories, descriptions are unique without regard to case
@@ -449,6 +456,14 @@ CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (lower(UsuLogin));
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
+-- The products form's unit and currency lists read each column's distinct
+-- values from these alone.
+CREATE INDEX ix_productos_prounidadmedida ON productos (ProUnidadMedida);
+CREATE INDEX ix_productos_promoneda ON productos (ProMoneda);
+-- The products in the grids' order, ties by ProId: a grid reads its first
+-- screen without a sort.
+CREATE INDEX ix_productos_prodescripcion_grilla ON productos (
+    ProDescripcion COLLATE pexalo_grilla NULLS FIRST, ProId);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
 CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);

@@ -460,6 +460,10 @@ CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (pexalo_casefold(UsuLogin))
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);
 CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
+-- The products form's unit and currency lists read each column's distinct
+-- values from these alone.
+CREATE INDEX ix_productos_prounidadmedida ON productos (ProUnidadMedida);
+CREATE INDEX ix_productos_promoneda ON productos (ProMoneda);
 -- The products in the grids' Spanish order (the program's collation
 -- pexalo_grilla), ties by ProId: a grid reads its first screen without a sort.
 -- It holds every column the product grids read (the products form, the

@@ -121,6 +121,12 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
                               .arg(named, statement, error));
         }
     }
+    const QString gridCollation = dialect->gridCollationQuery();
+    if (!gridCollation.isEmpty()) {
+        QSqlQuery count(database);
+        dialect->setGridCollation(count.exec(gridCollation) && count.next()
+                                  && count.value(0).toInt() > 0);
+    }
     m_dialect = std::move(dialect);
     // Only an SQLite file opens a handle here, whatever the data source's driver.
     if (sqliteHandle)

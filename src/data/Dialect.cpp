@@ -186,6 +186,19 @@ public:
     {
         return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateColumn, days);
     }
+    // The schema's ICU collation orders as the program's collator, which is
+    // ICU's too; texts equal but for their case tie, and the key decides.
+    QString gridOrder(const QString &column, const QString &key) const override
+    {
+        if (!m_gridCollation)
+            return {};
+        return QStringLiteral("%1 COLLATE pexalo_grilla NULLS FIRST, %2").arg(column, key);
+    }
+    QString gridCollationQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = 'pexalo_grilla'");
+    }
+    void setGridCollation(bool present) override { m_gridCollation = present; }
     // Nulls come last in an ascending order unless asked.
     QString gridValueOrder(const QString &column, const QString &key) const override
     {
@@ -217,6 +230,9 @@ public:
     {
         return error.sqlState == QLatin1String("40001") || error.sqlState == QLatin1String("40P01");
     }
+
+private:
+    bool m_gridCollation = false;
 };
 
 class MariaDbDialect final : public Dialect {

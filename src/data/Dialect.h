@@ -87,6 +87,12 @@ public:
         Q_UNUSED(key);
         return {};
     }
+    // Where gridOrder() names a collation the schema creates, a query whose
+    // one value counts it in the database (asked once, when a connection
+    // opens); empty elsewhere. A database made before it had the collation
+    // has its grids' texts ordered once read.
+    virtual QString gridCollationQuery() const { return {}; }
+    virtual void setGridCollation(bool present) { Q_UNUSED(present); }
     // The same for a column of dates (ISO text where the engine keeps them as
     // text) or numbers, which the grids order by value, Nulls first.
     virtual QString gridValueOrder(const QString &column, const QString &key) const

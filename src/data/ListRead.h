@@ -63,8 +63,9 @@ private:
 
 // The ORDER BY terms that list rows as the grids order a text column
 // (RowOrder.h), ties by the key, where the engine orders so: the embedded
-// SQLite file, through the program's collation (SqliteFunctions.h), which an
-// index may hold. Empty elsewhere: those lists are ordered once read.
+// SQLite file, through the program's collation (SqliteFunctions.h), and a
+// PostgreSQL database through the ICU collation its schema creates; an index
+// may hold either. Empty elsewhere: those lists are ordered once read.
 QString OrdenDeGrilla(const QString &columna, const QString &clave);
 // The same for a column of dates or numbers, which the engines the program
 // writes to all order as the grids do.

@@ -60,6 +60,24 @@ QString createFixtureTable(const QString &engine)
         .arg(key);
 }
 
+// Runs the engine's schema statement that creates the grids' collation on
+// the program's connection, then connects again, as the program starts on a
+// database made with the schema.
+bool createSchemaCollation(const TestEngine &engine)
+{
+    QFile script(QStringLiteral(":/pexalo/schema/%1.sql").arg(engine.name));
+    if (!script.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList statements = splitSqlScript(QString::fromUtf8(script.readAll()));
+    const auto collation = std::find_if(statements.begin(), statements.end(), [](const QString &sql) {
+        return sql.startsWith(QLatin1String("CREATE COLLATION"));
+    });
+    if (collation == statements.end() || !ConexionPrincipal()->execute(*collation).ok)
+        return false;
+    AbrirConexion(engine.dataSource);
+    return true;
+}
+
 int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList &values = {})
 {
     Recordset rs;
@@ -695,13 +713,17 @@ private slots:
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QVariantList>("texts");
-        const TestEngine sqlite = test::testEngines().constFirst();
         const QVariant null(QMetaType::fromType<QString>());
         const auto row = [&](const char *what, const QStringList &texts) {
             QVariantList values;
             for (const QString &text : texts)
                 values.append(text == QLatin1String("<null>") ? null : QVariant(text));
-            QTest::newRow(what) << sqlite << values;
+            // MariaDB's collations are not the program's: its grids order once read.
+            for (const TestEngine &engine : test::testEngines()) {
+                if (engine.name != QLatin1String("mariadb"))
+                    QTest::newRow(qPrintable(engine.name + QLatin1Char(' ') + QLatin1String(what)))
+                        << engine << values;
+            }
         };
         row("accents and ñ", {QStringLiteral("Oso"), QStringLiteral("Ñandú"), QStringLiteral("ácido"),
                               QStringLiteral("Nube"), QStringLiteral("Azúcar"), QStringLiteral("nandu"),
@@ -723,11 +745,14 @@ private slots:
     }
     void gridOrderInSqlOrdersAsTheGrids()
     {
+        QFETCH(TestEngine, engine);
         QFETCH(QVariantList, texts);
+        ConexionPrincipal()->execute(QStringLiteral("DROP TABLE orden_grilla"));
+        if (engine.name == QLatin1String("postgresql"))
+            QVERIFY(createSchemaCollation(engine));
         DatabaseConnection &db = *ConexionPrincipal();
         const QString order = OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id"));
         QVERIFY(!order.isEmpty());
-        db.execute(QStringLiteral("DROP TABLE orden_grilla"));
         QVERIFY(db.execute(QStringLiteral("CREATE TABLE orden_grilla (Id INTEGER PRIMARY KEY, "
                                           "Texto VARCHAR(40))"))
                     .ok);
@@ -755,6 +780,28 @@ private slots:
                 listed.append(ordered.value(0).toInt());
             QCOMPARE(listed, expected);
         }
+    }
+
+    // A PostgreSQL database made before the schema created the grids'
+    // collation orders its grids' texts once read, rather than failing on a
+    // collation it does not have; with the collation, in the statement.
+    void gridOrderNeedsTheSchemasCollation_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("postgresql"))
+                QTest::newRow("postgresql") << engine;
+        }
+    }
+    void gridOrderNeedsTheSchemasCollation()
+    {
+        QFETCH(TestEngine, engine);
+        ConexionPrincipal()->execute(QStringLiteral("DROP TABLE orden_grilla"));
+        QVERIFY(ConexionPrincipal()->execute(QStringLiteral("DROP COLLATION IF EXISTS pexalo_grilla")).ok);
+        AbrirConexion(engine.dataSource);
+        QVERIFY(OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id")).isEmpty());
+        QVERIFY(createSchemaCollation(engine));
+        QVERIFY(!OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id")).isEmpty());
     }
 
     // A grid's list gives the rows, names, values and value types that the

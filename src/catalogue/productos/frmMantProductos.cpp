@@ -152,7 +152,8 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
              ui->txtFields_5})
         watched->installEventFilter(this);
     actualizarBotones();
-    new ReloadOnActivation(this, [this] { activar(); });
+    // The combos were just read: showing the window does not read them again.
+    (new ReloadOnActivation(this, [this] { activar(); }))->skipNextActivation();
 }
 
 frmMantProductos::~frmMantProductos()

@@ -16,6 +16,7 @@
 #include "catalogue/productos/frmMantProductosImprimir.h"
 #include "catalogue/productos/Productos.h"
 #include "core/ArchivosPrograma.h"
+#include "data/StatementFailure.h"
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
 #include "data/DataEnvironment.h"
@@ -926,6 +927,35 @@ private slots:
         QStringList descending = expected;
         std::reverse(descending.begin(), descending.end());
         QCOMPARE(listed(form.get()), descending);
+    }
+
+    // The unit and currency lists are read as the form opens, not again as
+    // it is first shown; coming back to it from another window reads them
+    // again, with what was stored meanwhile.
+    void unitsAndCurrenciesReadAgainOnReturn_data() { test::addEngineRows(); }
+    void unitsAndCurrenciesReadAgainOnReturn()
+    {
+        const auto activar = [](QWidget *window) {
+            window->show();
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        Form form = open();
+        {
+            StatementFailure cuenta(*ConexionPrincipal(), 1000);
+            QVERIFY(activar(form.get()));
+            QCOMPARE(cuenta.statementsCounted(), 0);
+        }
+        auto *unidades = child<QComboBox>(form.get(), u"dtcUnidades"_s);
+        auto *monedas = child<QComboBox>(form.get(), u"dtcMonedas"_s);
+        QCOMPARE(unidades->findText(u"Caja x 12"_s), -1);
+        QVERIFY(ejecutar(u"UPDATE productos SET ProUnidadMedida = ?, ProMoneda = ? WHERE ProId = 900"_s,
+                         {u"Caja x 12"_s, u"U$S"_s}));
+        QWidget otra;
+        QVERIFY(activar(&otra));
+        QVERIFY(activar(form.get()));
+        QVERIFY(unidades->findText(u"Caja x 12"_s) >= 0);
+        QVERIFY(monedas->findText(u"U$S"_s) >= 0);
     }
 
     void marginsOfTheShownProduct_data()
