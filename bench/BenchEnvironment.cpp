@@ -664,7 +664,10 @@ std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDa
                    "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"))
                .ok
         && connection->execute(keysPastGivenOnes()).ok
-        && connection->execute(QStringLiteral("ANALYZE")).ok;
+        // As the server's own vacuuming leaves a company's tables: their
+        // pages marked all-visible, so that a read from an index alone
+        // (a column's distinct values) need not visit the table.
+        && connection->execute(QStringLiteral("VACUUM ANALYZE")).ok;
     if (!filled) {
         *why = connection->lastErrors().value(0).message;
         return nullptr;

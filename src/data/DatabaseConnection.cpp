@@ -64,17 +64,22 @@ QString DatabaseConnection::connectionStringValue(const QString &value)
     return QLatin1Char('{') + escaped + QLatin1Char('}');
 }
 
-bool DatabaseConnection::open(const QString &dataSource, const QString &password, Use use)
+bool DatabaseConnection::open(const QString &dataSource, const QString &password, Use use,
+                              const QString &driverOptions)
 {
     close();
     m_openError.clear();
     m_dataSource = dataSource;
     m_password = password;
     m_use = use;
+    m_driverOptions = driverOptions;
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     // The driver puts "DSN=" before a plain name and appends ";PWD=" unquoted.
     const bool connectionString = dataSource.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive);
-    database.setDatabaseName(connectionString ? dataSource : connectionStringValue(dataSource));
+    QString connection = connectionString ? dataSource : connectionStringValue(dataSource);
+    if (!driverOptions.isEmpty())
+        connection += QLatin1Char(';') + driverOptions;
+    database.setDatabaseName(connection);
     if (!password.isEmpty())
         database.setPassword(connectionStringValue(password));
     registerSqliteFunctions();
@@ -140,7 +145,7 @@ bool DatabaseConnection::reconnectIfLost()
     if (!m_connectionLost || m_transactionDepth > 0)
         return !m_connectionLost;
     // What was prepared on the broken connection went with it; open() starts afresh.
-    if (open(m_dataSource, m_password, m_use))
+    if (open(m_dataSource, m_password, m_use, m_driverOptions))
         return true;
     qWarning("The database server is still out of reach: %s", qPrintable(m_openError));
     m_connectionLost = true;

@@ -47,7 +47,11 @@ public:
     // The connection keeps both: once the server has been out of reach, the
     // next statement or transaction begun outside a transaction opens it again
     // (a failure inside one ends it; nothing is ever run again in it).
-    bool open(const QString &dataSource, const QString &password = {}, Use use = Use::ReadWrite);
+    // Driver options ("Key=value;...") follow the data source in the
+    // connection string, for a use the driver has settings for
+    // (Dialect::longReadOptions).
+    bool open(const QString &dataSource, const QString &password = {}, Use use = Use::ReadWrite,
+              const QString &driverOptions = {});
     void close();
     bool isOpen() const;
     QString openError() const { return m_openError; }
@@ -62,8 +66,10 @@ public:
     struct Source {
         QString dataSource;
         QString password;
+        // The driver options for reading one long list whole.
+        QString longReadOptions;
     };
-    Source source() const { return {m_dataSource, m_password}; }
+    Source source() const { return {m_dataSource, m_password, m_dialect->longReadOptions()}; }
 
     // Runs one statement with its values bound in order. A statement that
     // returns rows puts them all into *rows when given. A real number beyond
@@ -140,6 +146,7 @@ private:
     // What the connection was opened with, to open it again.
     QString m_dataSource;
     QString m_password;
+    QString m_driverOptions;
     Use m_use = Use::ReadWrite;
     bool m_connectionLost = false;
     std::unique_ptr<Dialect> m_dialect;

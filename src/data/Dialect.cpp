@@ -208,6 +208,13 @@ public:
     {
         return sql + QStringLiteral(" LIMIT %1").arg(rows);
     }
+    // The driver reads through a cursor, a batch at a time: a hundred
+    // thousand contacts took six times the memory of the list itself when
+    // the driver kept the whole result.
+    QString longReadOptions() const override
+    {
+        return QStringLiteral("UseDeclareFetch=1;Fetch=2000");
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         // A server shut down or crashed ends its connections with class 57.

@@ -115,6 +115,11 @@ public:
         Q_UNUSED(rows);
         return {};
     }
+    // Connection-string options for a connection that reads one long list
+    // whole (ListRead.h), so that its rows come in batches rather than the
+    // driver holding the whole result at once; empty where the driver has
+    // no such setting.
+    virtual QString longReadOptions() const { return {}; }
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

@@ -91,7 +91,8 @@ struct ListRead::Rest {
         QString failure;
         {
             DatabaseConnection own;
-            if (!own.open(source.dataSource, source.password, DatabaseConnection::Use::ReadOnly))
+            if (!own.open(source.dataSource, source.password, DatabaseConnection::Use::ReadOnly,
+                          source.longReadOptions))
                 failure = own.openError();
             else if (!own.execute(sql, values, &rows).ok)
                 failure = own.lastErrors().value(0).message;
