@@ -851,14 +851,25 @@ SqliteFloorStatement::~SqliteFloorStatement()
     sqlite3_close(m_database);
 }
 
-int SqliteFloorStatement::read(int limit)
+template <typename Row>
+int SqliteFloorStatement::readRows(int limit, const Row &row)
 {
     if (!m_statement)
         return -1;
     int rows = 0;
     int rc = SQLITE_ROW;
-    const int columns = sqlite3_column_count(m_statement);
     while ((limit == 0 || rows < limit) && (rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+        row();
+        ++rows;
+    }
+    sqlite3_reset(m_statement);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? rows : -1;
+}
+
+int SqliteFloorStatement::read(int limit)
+{
+    const int columns = m_statement ? sqlite3_column_count(m_statement) : 0;
+    return readRows(limit, [this, columns] {
         for (int column = 0; column < columns; ++column) {
             switch (sqlite3_column_type(m_statement, column)) {
             case SQLITE_INTEGER:
@@ -871,10 +882,12 @@ int SqliteFloorStatement::read(int limit)
             default: benchmark::DoNotOptimize(sqlite3_column_text16(m_statement, column)); break;
             }
         }
-        ++rows;
-    }
-    sqlite3_reset(m_statement);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? rows : -1;
+    });
+}
+
+int SqliteFloorStatement::read(const std::function<void(sqlite3_stmt *)> &row)
+{
+    return readRows(0, [this, &row] { row(m_statement); });
 }
 
 QString takeFlag(std::vector<char *> &arguments, const char *prefix)
@@ -966,6 +979,13 @@ void addDefaultFlag(std::vector<char *> &arguments, const char *flag)
             return;
     }
     arguments.push_back(added.emplace_back(flag).data());
+}
+
+void registerBenchmarks(benchmark::TimeUnit unit,
+                        std::initializer_list<std::pair<const char *, BenchmarkFunction>> benchmarks)
+{
+    for (const auto &[name, function] : benchmarks)
+        benchmark::RegisterBenchmark(name, function)->Unit(unit)->UseRealTime();
 }
 
 } // namespace pexalo::bench

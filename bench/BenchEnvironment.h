@@ -8,15 +8,17 @@
 #include <QString>
 #include <QVariantList>
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
-namespace benchmark {
-class State;
-}
 struct sqlite3_stmt;
 
 namespace pexalo {
@@ -152,8 +154,15 @@ public:
     // Reads the first `limit` rows (every row for 0) and resets the
     // statement; the rows read, -1 when a step failed.
     int read(int limit = 0);
+    // Steps through every row, handing each to `row` (the statement standing
+    // on it), which reads what it keeps, and resets the statement; the rows,
+    // -1 when a step failed.
+    int read(const std::function<void(sqlite3_stmt *)> &row);
 
 private:
+    template <typename Row>
+    int readRows(int limit, const Row &row);
+
     sqlite3 *m_database = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_error;
@@ -177,5 +186,11 @@ void resetPeakMemory();
 
 // Adds a benchmark-library flag unless the command line already gives it.
 void addDefaultFlag(std::vector<char *> &arguments, const char *flag);
+
+// Registers each named benchmark, timed by the clock on the wall (what a user
+// waits) and shown in `unit`.
+using BenchmarkFunction = void (*)(benchmark::State &);
+void registerBenchmarks(benchmark::TimeUnit unit,
+                        std::initializer_list<std::pair<const char *, BenchmarkFunction>> benchmarks);
 
 } // namespace pexalo::bench

@@ -646,19 +646,16 @@ int main(int argc, char **argv)
     // The sales report reads through the data environment, on its own file.
     dtrAdedi().setDataSource(salesDataSource, QString());
 
-    for (auto [name, function] :
-         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-             {"ReportToPdf", ReportToPdf},
-             {"EngineOnly", EngineOnly},
-             {"LayOutOnly", LayOutOnly},
-             {"HandPainted", HandPainted},
-             {"SalesReport", SalesReport},
-             {"SalesQuery", SalesQuery},
-             {"SalesRead", SalesRead},
-             {"SalesLayOut", SalesLayOut},
-             {"SalesBarePdf", SalesBarePdf}}) {
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
-    }
+    pexalo::bench::registerBenchmarks(benchmark::kMillisecond,
+                                      {{"ReportToPdf", ReportToPdf},
+                                       {"EngineOnly", EngineOnly},
+                                       {"LayOutOnly", LayOutOnly},
+                                       {"HandPainted", HandPainted},
+                                       {"SalesReport", SalesReport},
+                                       {"SalesQuery", SalesQuery},
+                                       {"SalesRead", SalesRead},
+                                       {"SalesLayOut", SalesLayOut},
+                                       {"SalesBarePdf", SalesBarePdf}});
     if (!warmUp()) {
         std::fprintf(stderr, "cannot paint the warm-up pages\n");
         return 1;

@@ -447,14 +447,11 @@ int main(int argc, char **argv)
     if (!postgres && pexalo::bench::postgresRequired(postgresMissing))
         return 1;
 
-    for (auto [name, function] :
-         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-             {"PurchaseSave", PurchaseSave},
-             {"BarePurchase", BarePurchase},
-             {"SaleSave", SaleSave},
-             {"BareSale", BareSale}}) {
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    }
+    pexalo::bench::registerBenchmarks(benchmark::kMicrosecond,
+                                      {{"PurchaseSave", PurchaseSave},
+                                       {"BarePurchase", BarePurchase},
+                                       {"SaleSave", SaleSave},
+                                       {"BareSale", BareSale}});
     if (postgres) {
         benchmark::RegisterBenchmark("PostgresPurchaseSave", PostgresPurchaseSave)
             ->Unit(benchmark::kMicrosecond)
