@@ -223,7 +223,7 @@ OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
 // driver's binding counts a text's terminator in its length, which one
 // engine stores as a trailing NUL character.
 StatementResult DatabaseConnection::execute(const QString &sql, const QVariantList &values,
-                                            Recordset *rows)
+                                            Recordset *rows, const std::function<bool()> &stopped)
 {
     StatementResult result;
     m_lastErrors.clear();
@@ -291,8 +291,8 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         // Without a place for the rows they are read and dropped.
         const bool read = rows ? statement->fetchAll([&builder](const QVariant &value) {
             builder.append(value);
-        })
-                               : statement->fetchAll([](const QVariant &) {});
+        }, stopped)
+                               : statement->fetchAll([](const QVariant &) {}, stopped);
         if (!read) {
             recordFailure(statement->diagnostics());
             statement->finish();

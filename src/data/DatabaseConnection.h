@@ -74,9 +74,10 @@ public:
     // Runs one statement with its values bound in order. A statement that
     // returns rows puts them all into *rows when given. A real number beyond
     // the bound (LimiteNumerico.h) never reaches the engine: the statement
-    // fails as out of range.
+    // fails as out of range. A read of a server's rows that `stopped` ends
+    // midway (a list no longer wanted) gives the rows read until then.
     StatementResult execute(const QString &sql, const QVariantList &values = {},
-                            Recordset *rows = nullptr);
+                            Recordset *rows = nullptr, const std::function<bool()> &stopped = {});
 
     // The key the engine gave this connection's last insert; invalid on failure.
     QVariant lastInsertId();

@@ -94,7 +94,8 @@ struct ListRead::Rest {
             if (!own.open(source.dataSource, source.password, DatabaseConnection::Use::ReadOnly,
                           source.longReadOptions))
                 failure = own.openError();
-            else if (!own.execute(sql, values, &rows).ok)
+            // A list dropped before it is all read stops at its next row.
+            else if (!own.execute(sql, values, &rows, [this] { return stop.load(); }).ok)
                 failure = own.lastErrors().value(0).message;
         }
         deliver(failure.isEmpty() ? std::move(rows) : first, failure);

@@ -303,11 +303,14 @@ bool OdbcStatement::readInPieces(SQLUSMALLINT number, SQLSMALLINT cType, qsizety
     }
 }
 
-bool OdbcStatement::fetchAll(const std::function<void(const QVariant &value)> &take)
+bool OdbcStatement::fetchAll(const std::function<void(const QVariant &value)> &take,
+                             const std::function<bool()> &stopped)
 {
     if (!describeColumns())
         return false;
     for (;;) {
+        if (stopped && stopped())
+            return true;
         const SQLRETURN rc = SQLFetch(m_handle);
         if (rc == SQL_NO_DATA)
             return true;

@@ -35,8 +35,10 @@ public:
     // After execute: whether the statement produced rows, and reading them.
     bool returnsRows();
     QStringList columnNames();
-    // Hands every remaining value to `take`, row after row; false when a read failed.
-    bool fetchAll(const std::function<void(const QVariant &value)> &take);
+    // Hands every remaining value to `take`, row after row; false when a read
+    // failed. Once `stopped` says so, the rows not yet fetched are left unread.
+    bool fetchAll(const std::function<void(const QVariant &value)> &take,
+                  const std::function<bool()> &stopped = {});
     qint64 rowsAffected();
     // Closes the cursor so the statement can run again.
     void finish();

@@ -804,6 +804,34 @@ private slots:
         QVERIFY(!OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id")).isEmpty());
     }
 
+    // A server's rows read until the reader says stop: those read so far, in
+    // order, and the connection free for its next statement.
+    void serverReadStopsWhenAsked_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name != QLatin1String("sqlite"))
+                QTest::newRow(qPrintable(engine.name)) << engine;
+        }
+    }
+    void serverReadStopsWhenAsked()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        for (int i = 0; i < 30; ++i) {
+            QVERIFY(db.execute(u"INSERT INTO prueba (PruNombre, PruCantidad) VALUES (?, ?)"_s,
+                               {u"fila %1"_s.arg(i), i})
+                        .ok);
+        }
+        int asked = 0;
+        Recordset rows;
+        QVERIFY(db.execute(u"SELECT PruCantidad FROM prueba ORDER BY PruId"_s, {}, &rows,
+                           [&asked] { return ++asked > 10; })
+                    .ok);
+        QCOMPARE(rows.recordCount(), 10);
+        QCOMPARE(rows.valueAt(9, 0).toInt(), 9);
+        QCOMPARE(countRows(), 30);
+    }
+
     // A grid's list gives the rows, names, values and value types that the
     // connection gives for the same statement, bound values included, also
     // past its first rows (read later, on an SQLite file on their own).
