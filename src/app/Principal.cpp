@@ -1,5 +1,6 @@
 #include "Principal.h"
 
+#include "AlertasPrincipal.h"
 #include "TraduccionesQt.h"
 #include "core/ArchivosPrograma.h"
 #include "core/AperturaBaseDatos.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace pexalo {
 namespace {
@@ -213,6 +215,7 @@ bool Main(const VentanasInicio &ventanas)
     const QString mainDataSource = QStringLiteral("PEXALO_") + state.UsuarioWindows;
     const QString translationDataSource = QStringLiteral("PEXALO_LANG_") + state.UsuarioWindows;
     QDir::setCurrent(carpetaPrograma());
+    std::optional<LectoresAlertas> alertReaders;
     try {
         CargarConfiguracion(ventanas.elegirIdioma);
         aplicarIdiomaQt();
@@ -230,6 +233,9 @@ bool Main(const VentanasInicio &ventanas)
         } else {
             AbrirConexion(mainDataSource, state.ClaveBaseDatos);
         }
+        // The main window's alert readers open their connections while the
+        // user logs in.
+        alertReaders.emplace(state.DiasAviso);
         // The shared commands open their own connection on the same source.
         dtrAdedi().setDataSource(mainDataSource, state.ClaveBaseDatos);
     } catch (const std::exception &failure) {

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace pexalo {
 
@@ -14,10 +15,17 @@ void aplicarIdiomaQt()
 {
     // A translator takes itself out of the application when it is destroyed.
     static std::unique_ptr<QTranslator> installed;
+    // The language applied last: a first start applies the language chosen,
+    // then start-up applies it again.
+    static std::optional<QLocale> applied;
+    const QLocale locale = localeActual();
+    if (applied == locale)
+        return;
+    applied = locale;
     installed.reset();
     // "qtbase_pt_BR", else "qtbase_pt": the most specific file there is.
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(localeActual(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && QCoreApplication::installTranslator(translator.get())) {
         installed = std::move(translator);

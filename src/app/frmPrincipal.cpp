@@ -89,6 +89,8 @@ void frmPrincipal::setCierreEntornoDatos(std::function<void()> close)
 
 frmPrincipal::frmPrincipal(QWidget *parent)
     : QMainWindow(parent)
+    // The alerts are read while the window is built.
+    , m_alertasAnticipadas(std::make_unique<LecturaAlertas>(estado().DiasAviso))
     , ui(std::make_unique<Ui::frmPrincipal>())
 {
     ui->setupUi(this);
@@ -249,10 +251,15 @@ void frmPrincipal::refrescarAlertas()
     const quint64 cambios = dataChangeCount();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_stockMinimo->setOrderedList(LeerStockMinimo(), {});
+    std::unique_ptr<LecturaAlertas> alertas = std::move(m_alertasAnticipadas);
+    if (!alertas || !alertas->vigente()) {
+        alertas.reset();
+        alertas = std::make_unique<LecturaAlertas>(estado().DiasAviso);
+    }
+    m_stockMinimo->setOrderedList(alertas->stockMinimo(), {});
     // The lots that expire within the days the tab's caption shows.
     if (estado().DiasAviso > 0)
-        m_vencidos->setOrderedList(LeerVencimientos(estado().DiasAviso), {});
+        m_vencidos->setOrderedList(alertas->vencimientos(), {});
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
     m_alertasLeidas = true;

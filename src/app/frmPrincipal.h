@@ -1,7 +1,7 @@
 // The main window: menus and toolbar that open every other form, and the two
-// alert grids (stock under its minimum, lots close to expiry), read at the
-// first showing and again when the window becomes active after this program
-// has changed data.
+// alert grids (stock under its minimum, lots close to expiry), read while the
+// window is built, shown at its first showing, and read again when the window
+// becomes active after this program has changed data.
 #pragma once
 
 #include <QMainWindow>
@@ -18,6 +18,7 @@ class frmPrincipal;
 
 namespace pexalo {
 
+class LecturaAlertas;
 class RecordsetModel;
 
 class frmPrincipal : public QMainWindow {
@@ -48,6 +49,9 @@ private:
     // Closes every other window; false when one stayed open.
     bool cerrarVentanas();
 
+    // Begun as the window is built, taken by the first reading unless data
+    // changed meanwhile.
+    std::unique_ptr<LecturaAlertas> m_alertasAnticipadas;
     std::unique_ptr<Ui::frmPrincipal> ui;
     RecordsetModel *m_stockMinimo = nullptr;
     RecordsetModel *m_vencidos = nullptr;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace pexalo {
 namespace {
@@ -17,11 +18,13 @@ namespace {
 // the user, where the options form edits them too.
 constexpr Hive switchPlace = Hive::CurrentUser;
 
+// Reads each scope's file once for all the values it is asked for, and
+// again after a write.
 class SettingsLoader {
 public:
     // The value, or the default written back (the outcome of the write is
     // ignored: a value that cannot be written is written again next time).
-    QString valueOrDefault(const QString &name, const QString &fallback, Hive hive = Hive::CurrentUser) const
+    QString valueOrDefault(const QString &name, const QString &fallback, Hive hive = Hive::CurrentUser)
     {
         const QString value = read(name, hive);
         if (!value.isEmpty())
@@ -29,17 +32,37 @@ public:
         write(name, fallback, hive);
         return fallback;
     }
-    QString read(const QString &name, Hive hive = Hive::CurrentUser) const
+    QString read(const QString &name, Hive hive = Hive::CurrentUser)
     {
-        return m_registry.GetReg(claveConfiguracion, name, hive);
+        return values(hive).GetReg(name);
     }
-    void write(const QString &name, const QString &value, Hive hive = Hive::CurrentUser) const
+    void write(const QString &name, const QString &value, Hive hive = Hive::CurrentUser)
     {
+        // Writing what is already there would only read the file again.
+        const cQueryReg::Snapshot &stored = values(hive);
+        if (stored.contains(name) && stored.GetReg(name) == value)
+            return;
         m_registry.SetReg(claveConfiguracion, name, value, hive);
+        m_values[int(hive)].reset();
+    }
+    // An installation setting: the user's own value, else the machine's.
+    QString installationValue(const QString &name)
+    {
+        const QString ofUser = read(name);
+        return ofUser.isEmpty() ? read(name, Hive::LocalMachine) : ofUser;
     }
 
 private:
+    const cQueryReg::Snapshot &values(Hive hive)
+    {
+        std::optional<cQueryReg::Snapshot> &read = m_values[int(hive)];
+        if (!read)
+            read = m_registry.snapshot(claveConfiguracion, hive);
+        return *read;
+    }
+
     cQueryReg m_registry;
+    std::optional<cQueryReg::Snapshot> m_values[2];
 };
 
 void makeFolder(const QString &path)
@@ -50,7 +73,7 @@ void makeFolder(const QString &path)
 
 // The database path, defaulting to the data folder in the user's documents,
 // where the empty database is copied unless a file is already there.
-QString databasePath(const SettingsLoader &settings)
+QString databasePath(SettingsLoader &settings)
 {
     const QString ofUser = settings.read(QStringLiteral("db_path"));
     if (!ofUser.isEmpty())
@@ -79,7 +102,7 @@ bool settingsNumber(const QString &text, double *number)
     return ok && std::isfinite(*number);
 }
 
-int warningDays(const SettingsLoader &settings)
+int warningDays(SettingsLoader &settings)
 {
     double number = 0;
     if (settingsNumber(settings.read(QStringLiteral("aviso_dias")), &number)) {
@@ -92,7 +115,7 @@ int warningDays(const SettingsLoader &settings)
 }
 
 // The language number, 0 when none (or none that exists) is set.
-int languageNumber(const SettingsLoader &settings)
+int languageNumber(SettingsLoader &settings)
 {
     double number = 0;
     if (!settingsNumber(settings.read(QStringLiteral("idioma")), &number))
@@ -105,9 +128,7 @@ int languageNumber(const SettingsLoader &settings)
 
 QString leerAjusteInstalacion(const QString &name)
 {
-    SettingsLoader settings;
-    const QString ofUser = settings.read(name);
-    return ofUser.isEmpty() ? settings.read(name, Hive::LocalMachine) : ofUser;
+    return SettingsLoader().installationValue(name);
 }
 
 void CargarConfiguracion(const std::function<void()> &chooseLanguage)
@@ -152,7 +173,7 @@ void CargarConfiguracion(const std::function<void()> &chooseLanguage)
 
     double vat = 0;
     state.PorcentajeIva = settingsNumber(settings.read(QStringLiteral("iva")), &vat) ? vat : 0.0;
-    state.ClaveBaseDatos = leerAjusteInstalacion(QStringLiteral("ClaveBaseDatos"));
+    state.ClaveBaseDatos = settings.installationValue(QStringLiteral("ClaveBaseDatos"));
 }
 
 } // namespace pexalo

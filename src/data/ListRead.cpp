@@ -15,6 +15,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace pexalo {
 
@@ -27,6 +28,8 @@ struct ListRead::Rest {
     std::unique_ptr<Recordset::Builder> builder;
     std::thread reader;
     std::atomic<bool> stop = false;
+    // An SQLite file's rest, read once the list is waited for or watched.
+    bool restAwaited = false;
 
     mutable std::mutex mutex;
     bool done = false;
@@ -81,6 +84,12 @@ struct ListRead::Rest {
         finish(rc);
     }
 
+    void beginRest()
+    {
+        if (std::exchange(restAwaited, false))
+            reader = std::thread([this] { readRest(); });
+    }
+
     // On a server: the whole statement through a connection of its own,
     // opened and closed on this thread, which the connection belongs to. A
     // failure leaves the first rows listed.
@@ -111,54 +120,75 @@ std::unique_ptr<ListRead> ListRead::complete(const Recordset &rows)
     return read;
 }
 
+void ListRead::CloseConnection::operator()(sqlite3 *database) const
+{
+    sqlite3_close(database);
+}
+
+ListRead::OwnConnection ListRead::openOwn(const QString &file, QString *error)
+{
+    sqlite3 *opened = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &opened,
+                                   SQLITE_OPEN_READONLY, nullptr);
+    OwnConnection database(opened);
+    if (rc != SQLITE_OK) {
+        *error = QString::fromUtf8(opened ? sqlite3_errmsg(opened) : "cannot open the database");
+        return nullptr;
+    }
+    // As long as the program's own connection would wait for a busy file.
+    sqlite3_busy_timeout(opened, 5000);
+    // A list in an index's order reads its rows' pages out of order: a cache
+    // that holds a table of a hundred thousand products reads each page once.
+    // It is freed with the connection, once the list is read. Setting it
+    // reads the file's schema.
+    sqlite3_exec(opened, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
+    return database;
+}
+
 std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sql,
                                           const QVariantList &values, int firstRows,
                                           QString *error)
 {
+    OwnConnection database = openOwn(file, error);
+    return database ? start(std::move(database), sql, values, firstRows, error) : nullptr;
+}
+
+std::unique_ptr<ListRead> ListRead::start(OwnConnection database, const QString &sql,
+                                          const QVariantList &values, int firstRows,
+                                          QString *error)
+{
     auto rest = std::make_unique<Rest>();
-    const auto failed = [&](const char *what) {
-        *error = QString::fromUtf8(rest->database ? sqlite3_errmsg(rest->database) : what);
+    rest->database = database.release();
+    const auto failed = [&] {
+        *error = QString::fromUtf8(sqlite3_errmsg(rest->database));
         return nullptr;
     };
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &rest->database,
-                        SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
-        return failed("cannot open the database");
-    // As long as the program's own connection would wait for a busy file.
-    sqlite3_busy_timeout(rest->database, 5000);
-    // A list in an index's order reads its rows' pages out of order: a cache
-    // that holds a table of a hundred thousand products reads each page once.
-    // It is freed with the connection, once the list is read.
-    sqlite3_exec(rest->database, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(rest->database, text.constData(), int(text.size()), &rest->statement,
                            nullptr)
         != SQLITE_OK)
-        return failed("cannot prepare the statement");
+        return failed();
     const std::unique_ptr<Dialect> dialect = Dialect::embedded();
     for (int i = 0; i < values.size(); ++i) {
         if (bindSqliteValue(rest->statement, i + 1, dialect->bindable(values.at(i))) != SQLITE_OK)
-            return failed("cannot bind a value");
+            return failed();
     }
     rest->rowReader = std::make_unique<SqliteRows>(rest->statement);
-    // The first rows go both to the grid now and to the whole list.
-    Recordset::Builder first(rest->rowReader->columnNames());
     rest->builder = std::make_unique<Recordset::Builder>(rest->rowReader->columnNames());
     int rc = SQLITE_DONE;
     int read = 0;
-    while (read < firstRows && rest->readRow(&rc)) {
-        rest->rowReader->appendCurrentRow(first);
+    while (read < firstRows && rest->readRow(&rc))
         ++read;
-    }
     if (read < firstRows && rc != SQLITE_DONE)
-        return failed("cannot read the rows");
+        return failed();
     std::unique_ptr<ListRead> list(new ListRead);
-    list->m_first = first.finish();
+    // The first rows go both to the grid now and to the whole list.
+    list->m_first = rest->builder->rowsSoFar();
     Rest *reading = rest.get();
     if (read < firstRows)
         reading->finish(SQLITE_DONE);
     else
-        reading->reader = std::thread([reading] { reading->readRest(); });
+        reading->restAwaited = true;
     list->m_rest = std::move(rest);
     return list;
 }
@@ -189,6 +219,7 @@ Recordset ListRead::wait()
 {
     if (!m_rest)
         return m_first;
+    m_rest->beginRest();
     if (m_rest->reader.joinable())
         m_rest->reader.join();
     return m_rest->all;
@@ -208,6 +239,7 @@ void ListRead::whenComplete(QObject *context, std::function<void()> done)
         QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
         return;
     }
+    m_rest->beginRest();
     std::lock_guard lock(m_rest->mutex);
     if (m_rest->done) {
         QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
@@ -217,13 +249,10 @@ void ListRead::whenComplete(QObject *context, std::function<void()> done)
     m_rest->whenDone = std::move(done);
 }
 
-namespace {
-
-// The file a list is read from on a connection of its own; empty where the
-// engine reads lists through the program's connection, for an in-memory
-// database, or while a transaction is open, which only that connection sees.
-QString ownReadFile(DatabaseConnection *connection)
+QString ArchivoListasPropias()
 {
+    // A transaction is seen only through the program's connection.
+    DatabaseConnection *connection = ConexionPrincipal();
     if (!connection || connection->inTransaction())
         return {};
     const QString query = connection->dialect().ownReadFileQuery();
@@ -234,8 +263,6 @@ QString ownReadFile(DatabaseConnection *connection)
         return {};
     return file.value(0).toString();
 }
-
-} // namespace
 
 QString OrdenDeGrilla(const QString &columna, const QString &clave)
 {
@@ -251,13 +278,12 @@ QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave)
 
 std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores)
 {
-    // More than a screen of the tallest grid.
-    constexpr int primeras = 200;
     DatabaseConnection *connection = ConexionPrincipal();
-    const QString file = ownReadFile(connection);
+    const QString file = ArchivoListasPropias();
     if (!file.isEmpty()) {
         QString error;
-        if (std::unique_ptr<ListRead> read = ListRead::start(file, sql, valores, primeras, &error))
+        if (std::unique_ptr<ListRead> read
+            = ListRead::start(file, sql, valores, primerasFilasLista, &error))
             return read;
         MostrarErrorBaseDatos(error);
         return nullptr;
@@ -265,12 +291,12 @@ std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &val
     // On a server, the first rows now; the whole list, when there is more,
     // on a connection of its own.
     const QString first = connection && !connection->inTransaction()
-        ? connection->dialect().firstRowsOnly(sql, primeras)
+        ? connection->dialect().firstRowsOnly(sql, primerasFilasLista)
         : QString();
     Recordset rows;
     if (!AbrirRecordset(first.isEmpty() ? sql : first, rows, valores))
         return nullptr;
-    if (first.isEmpty() || rows.recordCount() < primeras)
+    if (first.isEmpty() || rows.recordCount() < primerasFilasLista)
         return ListRead::complete(rows);
     return ListRead::startOnServer(rows, connection->source(), sql, valores);
 }

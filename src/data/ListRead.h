@@ -13,6 +13,7 @@
 #include <memory>
 
 class QObject;
+struct sqlite3;
 
 namespace pexalo {
 
@@ -26,11 +27,27 @@ public:
     // shorter than its first rows).
     static std::unique_ptr<ListRead> complete(const Recordset &rows);
     // Runs the statement on a read-only connection of its own to the SQLite
-    // file and reads its first `firstRows` rows now. Values reach it as they
-    // reach the program's connection, and come back as that connection gives
-    // them (typed by their columns' declared types). nullptr, with *error
-    // set, when the file or the statement cannot be opened.
+    // file and reads its first `firstRows` rows now, the rest once the list
+    // is waited for or watched (wait(), whenComplete()): a list read ahead of
+    // its grid leaves the machine to the work done meanwhile. Values reach it
+    // as they reach the program's connection, and come back as that
+    // connection gives them (typed by their columns' declared types).
+    // nullptr, with *error set, when the file or the statement cannot be
+    // opened.
     static std::unique_ptr<ListRead> start(const QString &file, const QString &sql,
+                                           const QVariantList &values, int firstRows,
+                                           QString *error);
+    // A read-only connection of its own to the SQLite file, as start() opens
+    // one, with the file's schema read: opened ahead of a list, on any
+    // thread, it leaves start() only the list's rows to read. nullptr, with
+    // *error set, when the file cannot be opened.
+    struct CloseConnection {
+        void operator()(sqlite3 *database) const;
+    };
+    using OwnConnection = std::unique_ptr<sqlite3, CloseConnection>;
+    static OwnConnection openOwn(const QString &file, QString *error);
+    // start() on a connection openOwn() opened.
+    static std::unique_ptr<ListRead> start(OwnConnection database, const QString &sql,
                                            const QVariantList &values, int firstRows,
                                            QString *error);
     // A server's list whose first rows are read: the whole statement runs on
@@ -70,6 +87,14 @@ QString OrdenDeGrilla(const QString &columna, const QString &clave);
 // The same for a column of dates or numbers, which the engines the program
 // writes to all order as the grids do.
 QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave);
+
+// The rows AbrirLista reads at once: more than a screen of the tallest grid.
+constexpr int primerasFilasLista = 200;
+
+// The SQLite file AbrirLista reads lists from on connections of their own
+// (ListRead::start); empty where it reads them through the program's
+// connection: a server, an in-memory database, or a transaction open.
+QString ArchivoListasPropias();
 
 // Opens a grid's long list: its first rows now and the rest as they are
 // read, on a connection of its own (the embedded SQLite file read from its

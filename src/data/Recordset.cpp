@@ -267,6 +267,14 @@ Recordset Recordset::Builder::finish()
     return made;
 }
 
+Recordset Recordset::Builder::rowsSoFar() const
+{
+    Q_ASSERT_X(m_field == 0, "Recordset::Builder", "a row was left incomplete");
+    Builder copy(m_data->fieldNames);
+    *copy.m_data = *m_data;
+    return copy.finish();
+}
+
 Recordset::Recordset(QStringList fieldNames, const QList<QVariant> &values)
 {
     const qsizetype fields = fieldNames.size();

@@ -54,6 +54,8 @@ public:
         void appendUtf8(QByteArrayView utf8);
         // The rows appended so far; the builder is spent.
         Recordset finish();
+        // A copy of the rows appended so far; the builder goes on.
+        Recordset rowsSoFar() const;
 
     private:
         void next();

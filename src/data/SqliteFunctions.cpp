@@ -101,6 +101,11 @@ void registerSqliteFunctions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Lists are read on threads of their own: SQLite's count of the
+        // memory it holds, which nothing here reads, would make every
+        // allocation of theirs wait for one process-wide lock. It can only be
+        // set before SQLite starts, which the registration below does.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(registerOn));
     });
 }

@@ -55,16 +55,20 @@ bool isSection(const QString &trimmed)
     return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
 }
 
-// Where a value lives in the program's values: the lines before any section
-// and the section [General], which is where earlier versions wrote them.
-struct ValuePlace {
-    int line = -1;     // the line holding the value, -1 when it has none
-    int insertAt = 0;  // where a new value goes: after the last value seen
+// The program's values: the lines before any section and in the section
+// [General], which is where earlier versions wrote them, in file order.
+struct ProgramValues {
+    struct Line {
+        int index;
+        QString name;
+    };
+    QList<Line> lines;
+    int insertAt = 0; // where a new value goes: after the last value
 };
 
-ValuePlace findValue(const QStringList &lines, const QString &name)
+ProgramValues programValues(const QStringList &lines)
 {
-    ValuePlace place;
+    ProgramValues values;
     bool inProgramValues = true;
     bool sawGeneral = false;
     for (int i = 0; i < lines.size(); ++i) {
@@ -74,7 +78,7 @@ ValuePlace findValue(const QStringList &lines, const QString &name)
             inProgramValues = section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
             if (inProgramValues && !sawGeneral) {
                 sawGeneral = true;
-                place.insertAt = i + 1;
+                values.insertAt = i + 1;
             }
             continue;
         }
@@ -83,10 +87,28 @@ ValuePlace findValue(const QStringList &lines, const QString &name)
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        place.insertAt = i + 1;
-        if (trimmed.left(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
-            place.line = i;
-            return place;
+        values.insertAt = i + 1;
+        values.lines.append({i, trimmed.left(equals).trimmed()});
+    }
+    return values;
+}
+
+// Where a value lives among the program's values; the first line that names
+// it holds it.
+struct ValuePlace {
+    int line = -1;    // the line holding the value, -1 when it has none
+    int insertAt = 0; // where a new value goes
+};
+
+ValuePlace findValue(const QStringList &lines, const QString &name)
+{
+    const ProgramValues values = programValues(lines);
+    ValuePlace place;
+    place.insertAt = values.insertAt;
+    for (const ProgramValues::Line &line : values.lines) {
+        if (line.name.compare(name, Qt::CaseInsensitive) == 0) {
+            place.line = line.index;
+            break;
         }
     }
     return place;
@@ -120,6 +142,28 @@ QString cQueryReg::GetReg(const QString &sKey, const QString &sValue, Hive hKey)
     const QStringList lines = readLines(settingsFile(sKey, hKey));
     const ValuePlace place = findValue(lines, sValue);
     return place.line < 0 ? QString() : valueOfLine(lines.at(place.line));
+}
+
+QString cQueryReg::Snapshot::GetReg(const QString &sValue) const
+{
+    return m_values.value(sValue.toCaseFolded());
+}
+
+bool cQueryReg::Snapshot::contains(const QString &sValue) const
+{
+    return m_values.contains(sValue.toCaseFolded());
+}
+
+cQueryReg::Snapshot cQueryReg::snapshot(const QString &sKey, Hive hKey) const
+{
+    const QStringList lines = readLines(settingsFile(sKey, hKey));
+    Snapshot values;
+    for (const ProgramValues::Line &line : programValues(lines).lines) {
+        const QString name = line.name.toCaseFolded();
+        if (!values.m_values.contains(name))
+            values.m_values.insert(name, valueOfLine(lines.at(line.index)));
+    }
+    return values;
 }
 
 long cQueryReg::SetReg(const QString &sKey, const QString &sName, const QString &vValue,

@@ -4,6 +4,7 @@
 // line, as written: commas, semicolons and backslashes are part of it.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace pexalo {
@@ -17,6 +18,22 @@ public:
     // Blanks around the text are dropped, and so are double quotes around the
     // whole of it (the way to keep blanks at its ends). Names ignore letter case.
     QString GetReg(const QString &sKey, const QString &sValue, Hive hKey) const;
+
+    // Every value of a key in a scope, read from its file once, for a caller
+    // that reads many: each reads as GetReg read it then.
+    class Snapshot {
+    public:
+        QString GetReg(const QString &sValue) const;
+        // Whether the file names the value, even with an empty text.
+        bool contains(const QString &sValue) const;
+
+    private:
+        friend class cQueryReg;
+        // By name with its letter case folded.
+        QHash<QString, QString> m_values;
+    };
+    Snapshot snapshot(const QString &sKey, Hive hKey) const;
+
     // Writes a text value, creating the key when missing and keeping every
     // other line of the file (comments included). 0 on success, non-zero when
     // the scope's file cannot be written or the value holds a line break

@@ -9,6 +9,7 @@
 #include "data/Conexiones.h"
 #include "core/Estado.h"
 #include "app/Principal.h"
+#include "app/TraduccionesQt.h"
 #include "platform/Carpetas.h"
 #include "platform/OsUser.h"
 #include "platform/ProgramExit.h"
@@ -395,6 +396,31 @@ private slots:
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Oui"));
+    }
+
+    // Each language applied in turn, as a first start and the options'
+    // language dialog apply them: Qt's texts are those of the last one.
+    void qtTextsFollowEachLanguageApplied_data()
+    {
+        QTest::addColumn<QList<int>>("languages");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("French") << QList<int>{4} << "&Oui";
+        QTest::newRow("French twice") << QList<int>{4, 4} << "&Oui";
+        QTest::newRow("French, then Spanish") << QList<int>{4, 1} << "&Sí";
+        QTest::newRow("back to French") << QList<int>{4, 1, 4} << "&Oui";
+        QTest::newRow("English has Qt's own") << QList<int>{4, 2} << "&Yes";
+    }
+    void qtTextsFollowEachLanguageApplied()
+    {
+        QFETCH(QList<int>, languages);
+        QFETCH(QString, yes);
+        for (const int language : languages) {
+            estado().IdiomaActual = language;
+            aplicarIdiomaQt();
+        }
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
     }
 
     void loginOutcome_data()

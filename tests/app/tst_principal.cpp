@@ -9,6 +9,7 @@
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "app/FormularioRegistro.h"
+#include "app/AlertasPrincipal.h"
 #include "app/ReglasMenuPrincipal.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
@@ -303,6 +304,86 @@ private slots:
         }
         QCOMPARE(codes.size(), added + 1);
         QVERIFY(codes.contains(QStringLiteral("A1")) && codes.contains(QStringLiteral("M%1").arg(added)));
+    }
+
+    // The alerts are read while the window is built: a change this program
+    // makes before the window shows them is in them.
+    void alertsReadAsTheWindowIsBuiltFollowLaterChanges_data()
+    {
+        QTest::addColumn<bool>("changedSince");
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("nothing changed since") << false << 1;
+        QTest::newRow("the stock stored since") << true << 0;
+    }
+    void alertsReadAsTheWindowIsBuiltFollowLaterChanges()
+    {
+        QFETCH(bool, changedSince);
+        QFETCH(int, alerts);
+        estado().DiasAviso = 0;
+        frmPrincipal window;
+        DatabaseConnection &db = *ConexionPrincipal();
+        if (changedSince) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                                              "SELECT ProId, 1, 'L1', 20 FROM productos "
+                                              "WHERE ProCodigo = 'A1'"))
+                        .ok);
+        }
+        window.refrescarAlertas();
+        const auto *grid = window.findChild<QTableView *>(QStringLiteral("dtgStockMinimo"));
+        const int shown = grid->model()->rowCount();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+        QCOMPARE(shown, alerts);
+    }
+
+    // Start-up makes the alerts' readers ready before the window is built;
+    // the window reads its alerts on them, on readers of its own where start-up
+    // made none, and as ever once start-up has let them go.
+    void alertsOnTheReadersStartupMadeReady_data()
+    {
+        QTest::addColumn<int>("daysWhenMade");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("both made ready") << 15 << false;
+        QTest::newRow("none for the expiry alert") << 0 << false;
+        QTest::newRow("let go before the window") << 15 << true;
+    }
+    void alertsOnTheReadersStartupMadeReady()
+    {
+        QFETCH(int, daysWhenMade);
+        QFETCH(bool, letGo);
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO productos (ProCodigo, ProDescripcion, "
+                                          "ProSinVencimiento, ProMinimo) VALUES ('L1', 'Leche', 0, 1)"))
+                    .ok);
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, "
+                                          "LotVencimiento) SELECT ProId, 1, 'V5', 5, ? "
+                                          "FROM productos WHERE ProCodigo = 'L1'"),
+                           {QDate::currentDate().addDays(5)})
+                    .ok);
+        estado().DiasAviso = 15;
+        auto readers = std::make_unique<LectoresAlertas>(daysWhenMade);
+        if (letGo)
+            readers.reset();
+        QStringList stock;
+        QStringList expiring;
+        {
+            frmPrincipal window;
+            window.refrescarAlertas();
+            const auto columnOf = [&window](const char *grid, int column) {
+                QStringList values;
+                const QAbstractItemModel *model
+                    = window.findChild<QTableView *>(QLatin1String(grid))->model();
+                for (int row = 0; row < model->rowCount(); ++row)
+                    values.append(model->index(row, column).data().toString());
+                return values;
+            };
+            stock = columnOf("dtgStockMinimo", 0);
+            expiring = columnOf("dtgVencidos", 3);
+        }
+        readers.reset();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM lotes")).ok);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM productos WHERE ProCodigo = 'L1'")).ok);
+        QCOMPARE(stock, QStringList{QStringLiteral("A1")});
+        QCOMPARE(expiring, QStringList{QStringLiteral("V5")});
     }
 
     void menuItemsOfMissingFormsAreDisabled()

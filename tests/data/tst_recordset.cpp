@@ -157,6 +157,29 @@ private slots:
         }
     }
 
+    // The rows a builder holds so far stay as they were while it goes on,
+    // whatever a later value turns the column into.
+    void rowsSoFarStayAsTheyWere_data() { valuesReadBackAsGiven_data(); }
+    void rowsSoFarStayAsTheyWere()
+    {
+        QFETCH(QVariantList, column);
+        Recordset::Builder builder({QStringLiteral("Valor")});
+        for (const QVariant &value : column)
+            builder.append(value);
+        const Recordset soFar = builder.rowsSoFar();
+        // Bytes are of no column's own kind: the column becomes one of QVariants.
+        builder.append(QByteArray("bytes"));
+        const Recordset whole = builder.finish();
+        QCOMPARE(soFar.recordCount(), column.size());
+        QCOMPARE(whole.recordCount(), column.size() + 1);
+        for (int row = 0; row < column.size(); ++row) {
+            QCOMPARE(soFar.valueAt(row, 0).metaType(), column.at(row).metaType());
+            QCOMPARE(soFar.valueAt(row, 0), column.at(row));
+            QCOMPARE(whole.valueAt(row, 0), column.at(row));
+        }
+        QCOMPARE(whole.valueAt(int(column.size()), 0), QVariant(QByteArray("bytes")));
+    }
+
     // The rows' positions in the grids' order: Spanish collation without
     // regard to case, numbers by value, Nulls first, equal values in their
     // own order.

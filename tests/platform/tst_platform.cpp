@@ -81,6 +81,8 @@ private slots:
             << QByteArray("[Otra]\nempresa=x\n[General]\niva=21\n") << "empresa" << "";
         QTest::newRow("before and in General")
             << QByteArray("iva=21\n[General]\nempresa=ACME\n") << "empresa" << "ACME";
+        QTest::newRow("named twice: the first")
+            << QByteArray("empresa=ACME\n[General]\nEMPRESA=Otra\n") << "empresa" << "ACME";
     }
     void readsHandWrittenValues()
     {
@@ -94,6 +96,8 @@ private slots:
         written.write(file);
         written.close();
         QCOMPARE(cQueryReg().GetReg(programKey, name, Hive::LocalMachine), expected);
+        // Read with every other value at once, it reads the same.
+        QCOMPARE(cQueryReg().snapshot(programKey, Hive::LocalMachine).GetReg(name), expected);
     }
 
     void writingKeepsEveryOtherLine()
