@@ -785,14 +785,7 @@ private slots:
     // A PostgreSQL database made before the schema created the grids'
     // collation orders its grids' texts once read, rather than failing on a
     // collation it does not have; with the collation, in the statement.
-    void gridOrderNeedsTheSchemasCollation_data()
-    {
-        QTest::addColumn<TestEngine>("engine");
-        for (const TestEngine &engine : test::testEngines()) {
-            if (engine.name == QLatin1String("postgresql"))
-                QTest::newRow("postgresql") << engine;
-        }
-    }
+    void gridOrderNeedsTheSchemasCollation_data() { test::addEngineRows({u"postgresql"_s}); }
     void gridOrderNeedsTheSchemasCollation()
     {
         QFETCH(TestEngine, engine);
@@ -806,14 +799,7 @@ private slots:
 
     // A server's rows read until the reader says stop: those read so far, in
     // order, and the connection free for its next statement.
-    void serverReadStopsWhenAsked_data()
-    {
-        QTest::addColumn<TestEngine>("engine");
-        for (const TestEngine &engine : test::testEngines()) {
-            if (engine.name != QLatin1String("sqlite"))
-                QTest::newRow(qPrintable(engine.name)) << engine;
-        }
-    }
+    void serverReadStopsWhenAsked_data() { test::addEngineRows({u"postgresql"_s, u"mariadb"_s}); }
     void serverReadStopsWhenAsked()
     {
         DatabaseConnection &db = *ConexionPrincipal();
@@ -1147,14 +1133,7 @@ private slots:
 
     // A server's own arithmetic overflowing a double is told in the same
     // plain words (SQLite gives an infinity instead).
-    void serverOverflowIsToldInPlainWords_data()
-    {
-        QTest::addColumn<TestEngine>("engine");
-        for (const TestEngine &engine : test::testEngines()) {
-            if (engine.name != QLatin1String("sqlite"))
-                QTest::newRow(qPrintable(engine.name)) << engine;
-        }
-    }
+    void serverOverflowIsToldInPlainWords_data() { test::addEngineRows({u"postgresql"_s, u"mariadb"_s}); }
     void serverOverflowIsToldInPlainWords()
     {
         DatabaseConnection &db = *ConexionPrincipal();

@@ -120,4 +120,13 @@ void addEngineRows()
         QTest::newRow(qPrintable(engine.name)) << engine;
 }
 
+void addEngineRows(const QStringList &names)
+{
+    QTest::addColumn<TestEngine>("engine");
+    for (const TestEngine &engine : testEngines()) {
+        if (names.contains(engine.name))
+            QTest::newRow(qPrintable(engine.name)) << engine;
+    }
+}
+
 } // namespace pexalo::test

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace pexalo::test {
 
@@ -21,6 +22,8 @@ const QList<TestEngine> &testEngines();
 
 // Adds one QTest data row per engine, with a column "engine" (TestEngine).
 void addEngineRows();
+// The same for the named engines only ("postgresql", "mariadb"...).
+void addEngineRows(const QStringList &names);
 
 // For the current data row: skips (or fails under CI) when the engine's
 // server is missing. Call first in a data-driven test.
