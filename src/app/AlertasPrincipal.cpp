@@ -56,9 +56,7 @@ std::unique_ptr<ListRead> alertRows(const AlertStatements &alert, const ListOpen
 
 std::unique_ptr<ListRead> throughTheProgram(const AlertStatements &alert)
 {
-    return alertRows(alert, [](const QString &sql, const QVariantList &values) {
-        return AbrirLista(sql, values);
-    });
+    return alertRows(alert, AbrirLista);
 }
 
 // What a thread read: the list, or why it could not, for the window's
