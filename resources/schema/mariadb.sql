@@ -46,7 +46,11 @@ CREATE TABLE vinculos (
 CREATE TABLE productos (
     ProId             INT AUTO_INCREMENT PRIMARY KEY,
     ProCodigo         VARCHAR(20),
-    ProDescripcion    VARCHAR(100),
+    -- In the grids' order (Unicode's Spanish, letter case aside, as the
+    -- program's own collator orders them; a trailing blank counts): the grids
+    -- read their first screen from ix_productos_prodescripcion_grilla.
+    ProDescripcion    VARCHAR(100) CHARACTER SET utf8mb4
+        COLLATE utf8mb4_uca1400_spanish_nopad_as_ci,
     CatId             INT,
     ProUnidadMedida   VARCHAR(255),
     ProPrecio         DOUBLE DEFAULT 0,
@@ -465,6 +469,9 @@ CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
 -- values from these alone.
 CREATE INDEX ix_productos_prounidadmedida ON productos (ProUnidadMedida);
 CREATE INDEX ix_productos_promoneda ON productos (ProMoneda);
+-- The products in the grids' order, ties by ProId: a grid reads its first
+-- screen without a sort.
+CREATE INDEX ix_productos_prodescripcion_grilla ON productos (ProDescripcion, ProId);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
 CREATE INDEX ix_lotes_proid_lotcantidad ON lotes (ProId, LotCantidad);

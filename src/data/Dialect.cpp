@@ -280,6 +280,25 @@ public:
     {
         return QStringLiteral("DATE_ADD(%1, INTERVAL %2 DAY)").arg(dateColumn, days);
     }
+    // The products' description is kept in a collation that orders as the
+    // program's collator (Unicode's Spanish, texts equal but for their case
+    // tie, and the key decides). Naming the collation in the ORDER BY would
+    // keep the server from reading the order off the column's index, so the
+    // column is ordered as it stands, once the database is known to keep it so.
+    QString gridOrder(const QString &column, const QString &key) const override
+    {
+        if (!m_gridCollation)
+            return {};
+        return QStringLiteral("%1, %2").arg(column, key);
+    }
+    QString gridCollationQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS "
+                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'productos' "
+                              "AND COLUMN_NAME = 'ProDescripcion' "
+                              "AND COLLATION_NAME = 'utf8mb4_uca1400_spanish_nopad_as_ci'");
+    }
+    void setGridCollation(bool present) override { m_gridCollation = present; }
     // Nulls come first in an ascending order.
     QString gridValueOrder(const QString &column, const QString &key) const override
     {
@@ -317,6 +336,9 @@ public:
         return error.nativeCode == 1213 || error.nativeCode == 1020
             || error.sqlState == QLatin1String("40001");
     }
+
+private:
+    bool m_gridCollation = false;
 };
 
 // The import's source: a database of the earlier product read through the

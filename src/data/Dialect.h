@@ -87,10 +87,12 @@ public:
         Q_UNUSED(key);
         return {};
     }
-    // Where gridOrder() names a collation the schema creates, a query whose
-    // one value counts it in the database (asked once, when a connection
-    // opens); empty elsewhere. A database made before it had the collation
-    // has its grids' texts ordered once read.
+    // Where gridOrder() relies on a collation the schema sets (one it creates
+    // on PostgreSQL; on MariaDB the products' description's own, the one
+    // column the grids order by text there), a query whose one value is not 0
+    // when the database has it (asked once, when a connection opens); empty
+    // elsewhere. A database made before it had the collation has its grids'
+    // texts ordered once read.
     virtual QString gridCollationQuery() const { return {}; }
     virtual void setGridCollation(bool present) { Q_UNUSED(present); }
     // The same for a column of dates (ISO text where the engine keeps them as

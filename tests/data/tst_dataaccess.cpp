@@ -63,19 +63,26 @@ QString createFixtureTable(const QString &engine)
 // Runs the engine's schema statement that creates the grids' collation on
 // the program's connection, then connects again, as the program starts on a
 // database made with the schema.
-bool createSchemaCollation(const TestEngine &engine)
+// Runs the schema's own statements that begin with one of `beginnings`, in
+// the script's order, and connects again as the program would to the
+// database they made. The number of statements run; -1 when one failed.
+int runSchemaStatements(const TestEngine &engine, const QStringList &beginnings)
 {
     QFile script(QStringLiteral(":/pexalo/schema/%1.sql").arg(engine.name));
     if (!script.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList statements = splitSqlScript(QString::fromUtf8(script.readAll()));
-    const auto collation = std::find_if(statements.begin(), statements.end(), [](const QString &sql) {
-        return sql.startsWith(QLatin1String("CREATE COLLATION"));
-    });
-    if (collation == statements.end() || !ConexionPrincipal()->execute(*collation).ok)
-        return false;
+        return -1;
+    int run = 0;
+    for (const QString &sql : splitSqlScript(QString::fromUtf8(script.readAll()))) {
+        const bool wanted = std::any_of(beginnings.begin(), beginnings.end(),
+                                        [&sql](const QString &start) { return sql.startsWith(start); });
+        if (!wanted)
+            continue;
+        if (!ConexionPrincipal()->execute(sql).ok)
+            return -1;
+        ++run;
+    }
     AbrirConexion(engine.dataSource);
-    return true;
+    return run;
 }
 
 int countRows(const QString &where = QStringLiteral("1 = 1"), const QVariantList &values = {})
@@ -718,12 +725,9 @@ private slots:
             QVariantList values;
             for (const QString &text : texts)
                 values.append(text == QLatin1String("<null>") ? null : QVariant(text));
-            // MariaDB's collations are not the program's: its grids order once read.
-            for (const TestEngine &engine : test::testEngines()) {
-                if (engine.name != QLatin1String("mariadb"))
-                    QTest::newRow(qPrintable(engine.name + QLatin1Char(' ') + QLatin1String(what)))
-                        << engine << values;
-            }
+            for (const TestEngine &engine : test::testEngines())
+                QTest::newRow(qPrintable(engine.name + QLatin1Char(' ') + QLatin1String(what)))
+                    << engine << values;
         };
         row("accents and ñ", {QStringLiteral("Oso"), QStringLiteral("Ñandú"), QStringLiteral("ácido"),
                               QStringLiteral("Nube"), QStringLiteral("Azúcar"), QStringLiteral("nandu"),
@@ -747,33 +751,35 @@ private slots:
     {
         QFETCH(TestEngine, engine);
         QFETCH(QVariantList, texts);
-        ConexionPrincipal()->execute(QStringLiteral("DROP TABLE orden_grilla"));
-        if (engine.name == QLatin1String("postgresql"))
-            QVERIFY(createSchemaCollation(engine));
-        DatabaseConnection &db = *ConexionPrincipal();
-        const QString order = OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id"));
+        DatabaseConnection *db = ConexionPrincipal();
+        db->execute(QStringLiteral("DROP TABLE productos"));
+        QVERIFY(runSchemaStatements(engine, {QStringLiteral("CREATE COLLATION"),
+                                             QStringLiteral("CREATE TABLE productos ")})
+                > 0);
+        db = ConexionPrincipal();
+        const QString order = OrdenDeGrilla(QStringLiteral("ProDescripcion"), QStringLiteral("ProId"));
         QVERIFY(!order.isEmpty());
-        QVERIFY(db.execute(QStringLiteral("CREATE TABLE orden_grilla (Id INTEGER PRIMARY KEY, "
-                                          "Texto VARCHAR(40))"))
-                    .ok);
         for (int i = 0; i < texts.size(); ++i) {
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO orden_grilla VALUES (?, ?)"),
-                               {i + 1, texts.at(i)})
+            QVERIFY(db->execute(QStringLiteral("INSERT INTO productos (ProId, ProDescripcion) "
+                                               "VALUES (?, ?)"),
+                                {i + 1, texts.at(i)})
                         .ok);
         }
         Recordset byKey;
-        QVERIFY(AbrirRecordset(QStringLiteral("SELECT Id, Texto FROM orden_grilla ORDER BY Id"), byKey));
+        QVERIFY(AbrirRecordset(QStringLiteral("SELECT ProId, ProDescripcion FROM productos "
+                                              "ORDER BY ProId"),
+                               byKey));
         QList<int> expected;
-        for (const int row : rowOrder(byKey, QStringLiteral("Texto"), false))
+        for (const int row : rowOrder(byKey, QStringLiteral("ProDescripcion"), false))
             expected.append(byKey.valueAt(row, 0).toInt());
         for (const bool indexed : {false, true}) {
             if (indexed) {
-                QVERIFY(db.execute(QStringLiteral("CREATE INDEX ix_orden_grilla ON orden_grilla "
-                                                  "(Texto COLLATE pexalo_grilla)"))
-                            .ok);
+                QCOMPARE(runSchemaStatements(
+                             engine, {QStringLiteral("CREATE INDEX ix_productos_prodescripcion_grilla ")}),
+                         1);
             }
             Recordset ordered;
-            QVERIFY(AbrirRecordset(QStringLiteral("SELECT Id FROM orden_grilla ORDER BY ") + order,
+            QVERIFY(AbrirRecordset(QStringLiteral("SELECT ProId FROM productos ORDER BY ") + order,
                                    ordered));
             QList<int> listed;
             for (ordered.moveFirst(); !ordered.eof(); ordered.moveNext())
@@ -782,19 +788,32 @@ private slots:
         }
     }
 
-    // A PostgreSQL database made before the schema created the grids'
-    // collation orders its grids' texts once read, rather than failing on a
-    // collation it does not have; with the collation, in the statement.
-    void gridOrderNeedsTheSchemasCollation_data() { test::addEngineRows({u"postgresql"_s}); }
+    // A server database made before the schema kept the products'
+    // descriptions in the grids' collation (PostgreSQL's made without the
+    // collation, MariaDB's with the column in the tables' own) orders its
+    // grids' texts once read, rather than failing on a collation it lacks
+    // or listing them in another order; made as now, in the statement.
+    void gridOrderNeedsTheSchemasCollation_data()
+    {
+        test::addEngineRows({u"postgresql"_s, u"mariadb"_s});
+    }
     void gridOrderNeedsTheSchemasCollation()
     {
         QFETCH(TestEngine, engine);
-        ConexionPrincipal()->execute(QStringLiteral("DROP TABLE orden_grilla"));
-        QVERIFY(ConexionPrincipal()->execute(QStringLiteral("DROP COLLATION IF EXISTS pexalo_grilla")).ok);
+        DatabaseConnection &db = *ConexionPrincipal();
+        db.execute(QStringLiteral("DROP TABLE productos"));
+        if (engine.name == QLatin1String("postgresql"))
+            QVERIFY(db.execute(QStringLiteral("DROP COLLATION IF EXISTS pexalo_grilla")).ok);
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE productos (ProId INTEGER PRIMARY KEY, "
+                                          "ProDescripcion VARCHAR(100))"))
+                    .ok);
         AbrirConexion(engine.dataSource);
-        QVERIFY(OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id")).isEmpty());
-        QVERIFY(createSchemaCollation(engine));
-        QVERIFY(!OrdenDeGrilla(QStringLiteral("Texto"), QStringLiteral("Id")).isEmpty());
+        QVERIFY(OrdenDeGrilla(QStringLiteral("ProDescripcion"), QStringLiteral("ProId")).isEmpty());
+        QVERIFY(ConexionPrincipal()->execute(QStringLiteral("DROP TABLE productos")).ok);
+        QVERIFY(runSchemaStatements(engine, {QStringLiteral("CREATE COLLATION"),
+                                             QStringLiteral("CREATE TABLE productos ")})
+                > 0);
+        QVERIFY(!OrdenDeGrilla(QStringLiteral("ProDescripcion"), QStringLiteral("ProId")).isEmpty());
     }
 
     // A server's rows read until the reader says stop: those read so far, in
