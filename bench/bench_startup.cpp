@@ -5,7 +5,8 @@
 // (the rest of each list follows on a thread). The same work through our data
 // layer is printed beside it, and the main window alone, built and shown
 // with empty alerts, which the floor has no counterpart for. The ratio
-// (start-up / the floor) is printed after the run.
+// (start-up / the floor) is printed after the run, and beside it the first
+// start of the process, once.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
@@ -50,6 +51,12 @@ const QString stockAlertSql
 const QString expiryAlertSql
     = QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?");
 constexpr int warningDays = 15;
+
+// The first start with windows in this process, in seconds. It also pays
+// what Qt does once per process (fonts, the style, the window's pictures,
+// Qt's translation), which the repeated starts measured after it find done,
+// and which a real start pays once.
+double firstStartSeconds = -1;
 
 // The data sources start-up registers, known after its first run.
 QString mainDataSource;
@@ -232,6 +239,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     pexalo::bench::printRatioGoal("start-up to main window / the floor", startup / floor,
                                   ratioGoal);
     pexalo::bench::printTime("  start-up to the main window", startup);
+    pexalo::bench::printTime("  the process's first start, Qt's first use included",
+                             {firstStartSeconds, firstStartSeconds}, "(once, no goal)");
     pexalo::bench::printTime("  floor: both files, first screen of both alerts, SQLite C",
                              floor);
     pexalo::bench::printTime("  both connections and both alerts whole, our data layer",
@@ -303,6 +312,19 @@ int main(int argc, char **argv)
     closeConnections();
     mainDataSource = QStringLiteral("PEXALO_") + pexalo::estado().UsuarioWindows;
     translationDataSource = QStringLiteral("PEXALO_LANG_") + pexalo::estado().UsuarioWindows;
+    {
+        std::unique_ptr<pexalo::frmPrincipal> mainWindow;
+        QElapsedTimer timer;
+        timer.start();
+        if (!runStartup(startupWindows(&mainWindow))) {
+            std::fprintf(stderr, "start-up failed\n");
+            return 1;
+        }
+        firstStartSeconds = double(timer.nsecsElapsed()) / 1e9;
+        mainWindow.reset();
+        QCoreApplication::processEvents();
+        closeConnections();
+    }
 
     benchmark::RegisterBenchmark("StartupToMainWindow", StartupToMainWindow)
         ->Unit(benchmark::kMillisecond)
