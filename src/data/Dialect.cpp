@@ -172,10 +172,14 @@ public:
         return QStringLiteral("lower(%1) = lower(?)").arg(column);
     }
     // unaccent (an extension the schema creates) is as fast as lower() alone,
-    // where translate() over the accent table took ten times as long.
+    // where translate() over the accent table took ten times as long. The
+    // searched text is folded once, in a subquery of its own: beside the
+    // column it was folded again for every row (unaccent() may not be worked
+    // out ahead), and planned for its value the search sorted every match
+    // rather than walking the list's order.
     QString containsSearch(const QString &column) const override
     {
-        return QStringLiteral("unaccent(lower(%1)) LIKE unaccent(lower(?)) ESCAPE '%2'")
+        return QStringLiteral("unaccent(lower(%1)) LIKE (SELECT unaccent(lower(?))) ESCAPE '%2'")
             .arg(column, likeEscape());
     }
     QString dateAsText(const QString &column) const override
