@@ -60,9 +60,6 @@ QString createFixtureTable(const QString &engine)
         .arg(key);
 }
 
-// Runs the engine's schema statement that creates the grids' collation on
-// the program's connection, then connects again, as the program starts on a
-// database made with the schema.
 // Runs the schema's own statements that begin with one of `beginnings`, in
 // the script's order, and connects again as the program would to the
 // database they made. The number of statements run; -1 when one failed.
