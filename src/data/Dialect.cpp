@@ -288,10 +288,12 @@ public:
     // program's collator (Unicode's Spanish, texts equal but for their case
     // tie, and the key decides). Naming the collation in the ORDER BY would
     // keep the server from reading the order off the column's index, so the
-    // column is ordered as it stands, once the database is known to keep it so.
+    // column is ordered as it stands, once the database is known to keep it
+    // so. Any other column is in the tables' collation: ordered once read.
     QString gridOrder(const QString &column, const QString &key) const override
     {
-        if (!m_gridCollation)
+        const QString name = column.mid(column.lastIndexOf(QLatin1Char('.')) + 1);
+        if (!m_gridCollation || name.compare(gridColumn, Qt::CaseInsensitive) != 0)
             return {};
         return QStringLiteral("%1, %2").arg(column, key);
     }
@@ -299,8 +301,9 @@ public:
     {
         return QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS "
                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'productos' "
-                              "AND COLUMN_NAME = 'ProDescripcion' "
-                              "AND COLLATION_NAME = 'utf8mb4_uca1400_spanish_nopad_as_ci'");
+                              "AND COLUMN_NAME = '%1' "
+                              "AND COLLATION_NAME = 'utf8mb4_uca1400_spanish_nopad_as_ci'")
+            .arg(gridColumn);
     }
     void setGridCollation(bool present) override { m_gridCollation = present; }
     // Nulls come first in an ascending order.
@@ -342,6 +345,7 @@ public:
     }
 
 private:
+    static constexpr QLatin1String gridColumn{"ProDescripcion"};
     bool m_gridCollation = false;
 };
 

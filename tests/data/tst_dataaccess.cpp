@@ -811,6 +811,11 @@ private slots:
                                              QStringLiteral("CREATE TABLE productos ")})
                 > 0);
         QVERIFY(!OrdenDeGrilla(QStringLiteral("ProDescripcion"), QStringLiteral("ProId")).isEmpty());
+        // MariaDB keeps no other text column in the grids' collation.
+        if (engine.name == QLatin1String("mariadb"))
+            QVERIFY(OrdenDeGrilla(QStringLiteral("C.EmpNombreFantasia"), QStringLiteral("C.EmpId")).isEmpty());
+        else
+            QVERIFY(!OrdenDeGrilla(QStringLiteral("C.EmpNombreFantasia"), QStringLiteral("C.EmpId")).isEmpty());
     }
 
     // A server's rows read until the reader says stop: those read so far, in
