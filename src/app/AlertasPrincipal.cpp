@@ -63,7 +63,7 @@ std::unique_ptr<ListRead> throughTheProgram(const AlertStatements &alert)
 // thread to show.
 struct ThreadRead {
     std::unique_ptr<ListRead> rows;
-    QString error;
+    FallaDatos falla;
 };
 
 // On the connection opened ahead when there is one (an older database's
@@ -75,8 +75,8 @@ ThreadRead readFromFile(const QString &file, const AlertStatements &alert,
     read.rows = alertRows(alert, [&](const QString &sql, const QVariantList &values) {
         if (connection)
             return ListRead::start(std::move(connection), sql, values, primerasFilasLista,
-                                   &read.error);
-        return ListRead::start(file, sql, values, primerasFilasLista, &read.error);
+                                   &read.falla);
+        return ListRead::start(file, sql, values, primerasFilasLista, &read.falla);
     });
     return read;
 }
@@ -87,7 +87,7 @@ using ToldStatements = std::optional<AlertStatements>;
 ThreadRead readWhenTold(const QString &file, std::future<ToldStatements> told)
 {
     // A file that cannot be opened says so when the list is read on it.
-    QString ignored;
+    FallaDatos ignored;
     ListRead::OwnConnection connection = ListRead::openOwn(file, &ignored);
     const ToldStatements alert = told.get();
     return alert ? readFromFile(file, *alert, std::move(connection)) : ThreadRead();
@@ -161,7 +161,7 @@ struct LecturaAlertas::Alerta {
             return throughTheProgram(statements);
         ThreadRead read = reading.get();
         if (!read.rows)
-            MostrarErrorBaseDatos(read.error);
+            MostrarErrorBaseDatos(read.falla);
         return std::move(read.rows);
     }
 };

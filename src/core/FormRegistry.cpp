@@ -1,6 +1,7 @@
 #include "FormRegistry.h"
 
 #include "Ventanas.h"
+#include "platform/MessageSink.h"
 
 #include <QDialog>
 
@@ -34,6 +35,8 @@ QWidget *FormRegistry::instanceOf(const QString &name)
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.cend())
         return nullptr;
+    // A form that reads several lists as it loads tells a failure they share once.
+    const ShowRepeatedOnce onceEach;
     QWidget *form = (*factory)();
     if (!form)
         return nullptr;
@@ -50,6 +53,8 @@ void FormRegistry::setMainWindow(QWidget *window)
 
 QWidget *FormRegistry::show(const QString &name)
 {
+    // Made and shown (a list reads its rows as it shows) as one opening.
+    const ShowRepeatedOnce onceEach;
     QWidget *form = instanceOf(name);
     if (!form)
         return nullptr;

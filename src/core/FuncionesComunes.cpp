@@ -3,6 +3,8 @@
 #include "data/Conexiones.h"
 #include "Estado.h"
 #include "ReservaDocumento.h"
+#include "Traduccion.h"
+#include "data/MensajesDatos.h"
 #include "data/PasosTransaccion.h"
 #include "data/RowLocks.h"
 #include "platform/MessageSink.h"
@@ -14,9 +16,6 @@
 
 namespace pexalo {
 namespace {
-
-const QString baseOcupada = QStringLiteral(
-    "La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente.");
 
 double firstValue(const QString &sql, const QVariantList &values)
 {
@@ -288,16 +287,25 @@ QString CalcularSaldoAcumulado(int ctaId)
                              {ctaId}));
 }
 
-bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,
-                     QList<DatabaseError> *errors)
+namespace {
+
+// The annulment in one transaction, with what refused or failed it in words.
+ResultadoPasos anularEn(DatabaseConnection &connection, const QString &tipo, int id)
 {
     const auto kind = std::find_if(std::begin(annulmentKinds), std::end(annulmentKinds),
                                    [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
     if (kind == std::end(annulmentKinds))
-        return true;
-    if (enTransaccion(connection,
-                      [&](PasosTransaccion &steps) { return annul(steps, connection, *kind, id); })
-            .ok())
+        return {};
+    return enTransaccion(connection,
+                         [&](PasosTransaccion &steps) { return annul(steps, connection, *kind, id); });
+}
+
+} // namespace
+
+bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,
+                     QList<DatabaseError> *errors)
+{
+    if (anularEn(connection, tipo, id).ok())
         return true;
     if (errors)
         *errors = connection.lastErrors();
@@ -307,16 +315,22 @@ bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id
 bool AnularDocumento(const QString &tipo, int id)
 {
     DatabaseConnection *connection = ConexionPrincipal();
-    QList<DatabaseError> errors;
-    if (connection && AnularDocumento(*connection, tipo, id, &errors))
-        return true;
+    if (!connection) {
+        MostrarError(0, mensajeConexionCerrada());
+        return false;
+    }
     // Shown once the transaction is over, so that no box waits holding its locks.
-    if (!connection)
-        MostrarError(0, QStringLiteral("La conexión con la base de datos no está abierta."));
-    else if (connection->lastErrorKind() == ErrorKind::Busy || errors.isEmpty())
-        MostrarError(0, baseOcupada);
-    for (const DatabaseError &error : std::as_const(errors))
-        showMessage(errorBoxText(error.nativeCode, error.message), applicationTitle());
+    const ResultadoPasos resultado = anularEn(*connection, tipo, id);
+    switch (resultado.falla) {
+    case ResultadoPasos::Falla::Ninguna: return true;
+    case ResultadoPasos::Falla::Rechazo:
+        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
+        break;
+    case ResultadoPasos::Falla::BaseDatos:
+        showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
+                    MessageIcon::Warning);
+        break;
+    }
     return false;
 }
 

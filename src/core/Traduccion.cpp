@@ -8,11 +8,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QTreeView>
 #include <QtDebug>
 
@@ -97,6 +100,17 @@ QString Traducir(const QString &texto)
     const int idioma = estado().IdiomaActual;
     if (texto.isEmpty() || idioma <= 1)
         return texto;
+    // The translations are read through a connection of the main thread: a
+    // save run elsewhere (a workstation's thread in the tests) keeps its words.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return texto;
+    // A failed look-up tells its failure in words that are looked up too:
+    // those stay as given.
+    static bool buscando = false;
+    if (buscando)
+        return texto;
+    const QScopedValueRollback<bool> enBusqueda(buscando, true);
     QString traducido = texto;
     Recordset rs;
     // A failed look-up has shown its error box; the text stays as given.

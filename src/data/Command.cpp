@@ -199,6 +199,14 @@ QString Command::lastErrorText() const
 bool Command::fail(const QString &message)
 {
     m_lastErrors = {DatabaseError{QString(), 0, message}};
+    m_lastErrorKind = ErrorKind::Other;
+    return false;
+}
+
+bool Command::fail(const FallaDatos &falla)
+{
+    m_lastErrors = falla.errores;
+    m_lastErrorKind = falla.tipo;
     return false;
 }
 
@@ -219,7 +227,7 @@ bool Command::open()
     QString error;
     DatabaseConnection *connection = m_environment.connection(&error);
     if (!connection)
-        return fail(error);
+        return fail(m_environment.openFailure());
     return load(*connection, QVariant());
 }
 
@@ -269,7 +277,7 @@ bool Command::runLevels(DatabaseConnection &connection, const CommandStatement &
     Recordset rows;
     const StatementResult result = connection.execute(level.sql, level.values, &rows);
     if (!result.ok) {
-        m_lastErrors = connection.lastErrors();
+        fail(fallaDe(connection));
         if (m_lastErrors.isEmpty())
             fail(QStringLiteral("No se pudo abrir %1.").arg(m_name));
         return false;
@@ -588,7 +596,7 @@ UpdateResult Command::update()
     QString error;
     DatabaseConnection *connection = m_environment.connection(&error);
     if (!connection) {
-        fail(error);
+        fail(m_environment.openFailure());
         return UpdateResult::Failed;
     }
     const UpdatableTable &table = *m_table;
@@ -650,9 +658,9 @@ UpdateResult Command::update()
     const StatementResult result = save.begun() ? connection->execute(sql, values)
                                                 : StatementResult{};
     if (!result.ok) {
-        m_lastErrors = connection->lastErrors();
-        return connection->lastErrorKind() == ErrorKind::DuplicateKey ? UpdateResult::Duplicate
-                                                                      : UpdateResult::Failed;
+        fail(fallaDe(*connection));
+        return m_lastErrorKind == ErrorKind::DuplicateKey ? UpdateResult::Duplicate
+                                                          : UpdateResult::Failed;
     }
     if (m_editMode == EditMode::Editing && result.rowsAffected == 0) {
         fail(QStringLiteral("El registro ya no existe en %1.").arg(table.name));
@@ -662,7 +670,7 @@ UpdateResult Command::update()
         key = connection->lastInsertId();
     if ((m_editMode == EditMode::Adding && table.autonumber && !key.isValid())
         || !save.commit()) {
-        m_lastErrors = connection->lastErrors();
+        fail(fallaDe(*connection));
         if (m_lastErrors.isEmpty())
             fail(QStringLiteral("No se pudo guardar en %1.").arg(table.name));
         return UpdateResult::Failed;

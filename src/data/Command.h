@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DatabaseError.h"
+#include "MensajesDatos.h"
 #include "RecordTree.h"
 #include "Recordset.h"
 
@@ -131,6 +132,8 @@ public:
 
     const QList<DatabaseError> &lastErrors() const { return m_lastErrors; }
     QString lastErrorText() const;
+    // The last failure as the user is told it (MensajesDatos.h).
+    FallaDatos lastFailure() const { return {m_lastErrorKind, m_lastErrors}; }
 
     // The rows as an item model shared by every view of the command: columns
     // by field name, headers the field names, the pending new row included.
@@ -147,6 +150,7 @@ private:
 
     void touch();
     bool fail(const QString &message);
+    bool fail(const FallaDatos &falla);
     bool checkEditable();
     bool runLevels(DatabaseConnection &connection, const CommandStatement &level,
                    QHash<const CommandStatement *, Recordset> &levelRows);
@@ -179,6 +183,7 @@ private:
     QHash<int, QVariant> m_pending; // by field index
 
     QList<DatabaseError> m_lastErrors;
+    ErrorKind m_lastErrorKind = ErrorKind::Other;
 };
 
 } // namespace pexalo

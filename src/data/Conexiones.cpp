@@ -1,5 +1,6 @@
 #include "Conexiones.h"
 
+#include "MensajesDatos.h"
 #include "StatementCatalogue.h"
 #include "platform/MessageSink.h"
 
@@ -48,10 +49,20 @@ void showErrorBoxAfterTransaction(DatabaseConnection &connection, qint64 number,
     connection.afterTransaction([number, description] { showErrorBox(number, description); });
 }
 
-void showConnectionErrors(DatabaseConnection &connection)
+// One box for each of the engine's errors, each after the plain sentence of
+// the failure; a failure told in the program's words alone is one box.
+void showConnectionErrors(DatabaseConnection &connection, Operacion operacion)
 {
-    for (const DatabaseError &error : connection.lastErrors())
-        showErrorBoxAfterTransaction(connection, error.nativeCode, error.message);
+    const FallaDatos falla = fallaDe(connection);
+    const QString frase = mensajeFalla(falla, operacion);
+    if (detalleFalla(falla).isEmpty()) {
+        connection.afterTransaction([frase] { showMessage(frase, applicationTitle()); });
+        return;
+    }
+    for (const DatabaseError &error : falla.errores) {
+        const QString texto = frase + QStringLiteral("\n\n") + errorBoxText(error.nativeCode, error.message);
+        connection.afterTransaction([texto] { showMessage(texto, applicationTitle()); });
+    }
 }
 
 bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Recordset &rs,
@@ -59,11 +70,13 @@ bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Records
 {
     rs = Recordset();
     if (!connection) {
-        showErrorBox(errorGeneral, QStringLiteral("La conexión con la base de datos no está abierta."));
+        showErrorBox(errorGeneral, mensajeConexionCerrada());
         return false;
     }
     if (!connection->execute(sql, values, &rs).ok) {
-        showConnectionErrors(*connection);
+        // The list of errors empty, nothing to show (as the query functions always did).
+        if (!connection->lastErrors().isEmpty())
+            showConnectionErrors(*connection, operacionDe(sql));
         return false;
     }
     return true;
@@ -114,7 +127,7 @@ int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &p
         *ok = false;
     DatabaseConnection *connection = ConexionPrincipal();
     if (!connection) {
-        showErrorBox(errorGeneral, QStringLiteral("La conexión con la base de datos no está abierta."));
+        showErrorBox(errorGeneral, mensajeConexionCerrada());
         return 0;
     }
     const SavedQuery *query = StatementCatalogue::program().find(nombre, connection->dialect().name());
@@ -135,14 +148,19 @@ int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &p
     }
     const StatementResult result = connection->execute(query->sql, parametros, &rs);
     if (!result.ok) {
-        showConnectionErrors(*connection);
-        const ErrorKind kind = connection->lastErrorKind();
-        const QString description = connection->lastErrors().isEmpty()
-            ? QString()
-            : connection->lastErrors().constLast().message;
-        const bool integrity = kind == ErrorKind::DuplicateKey || kind == ErrorKind::Constraint;
-        showErrorBoxAfterTransaction(*connection, integrity ? errorIntegrity : errorGeneral,
-                                     description);
+        const Operacion operacion = operacionDe(query->sql);
+        showConnectionErrors(*connection, operacion);
+        const FallaDatos falla = fallaDe(*connection);
+        // Told in the program's words alone: once is enough.
+        if (detalleFalla(falla).isEmpty())
+            return 0;
+        const QString description
+            = falla.errores.isEmpty() ? QString() : falla.errores.constLast().message;
+        const bool integrity = falla.tipo == ErrorKind::DuplicateKey
+            || falla.tipo == ErrorKind::Constraint || falla.tipo == ErrorKind::TooLong;
+        const QString texto = mensajeFalla(falla, operacion) + QStringLiteral("\n\n")
+            + errorBoxText(integrity ? errorIntegrity : errorGeneral, description);
+        connection->afterTransaction([texto] { showMessage(texto, applicationTitle()); });
         return 0;
     }
     if (ok)

@@ -57,6 +57,7 @@ DatabaseConnection *DataEnvironment::connection(QString *error)
 {
     if (m_closed) {
         *error = QStringLiteral("La conexión del entorno de datos está cerrada.");
+        m_openFailure = {ErrorKind::Other, {{QString(), 0, *error}}};
         return nullptr;
     }
     // A connection the server broke opens again by itself, and says so in
@@ -65,11 +66,13 @@ DatabaseConnection *DataEnvironment::connection(QString *error)
         return m_connection.get();
     if (!m_dataSourceSet) {
         *error = QStringLiteral("El entorno de datos no tiene origen de datos.");
+        m_openFailure = {ErrorKind::Other, {{QString(), 0, *error}}};
         return nullptr;
     }
     auto opened = std::make_unique<DatabaseConnection>();
     if (!opened->open(m_dataSource, m_password)) {
         *error = opened->openError();
+        m_openFailure = fallaAlAbrir(*opened);
         return nullptr;
     }
     m_connection = std::move(opened);

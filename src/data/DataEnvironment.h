@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "DatabaseConnection.h"
+#include "MensajesDatos.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,10 @@ public:
     QStringList commandNames() const;
 
     // The connection, opened on first use; nullptr with *error set when it
-    // cannot be opened or the environment was closed.
+    // cannot be opened or the environment was closed, and openFailure() says
+    // why in the terms the user is told.
     DatabaseConnection *connection(QString *error);
+    const FallaDatos &openFailure() const { return m_openFailure; }
     bool isConnectionOpen() const;
 
     // Closes every command and the connection for the rest of the run (the
@@ -47,6 +50,7 @@ private:
     QString m_dataSource;
     QString m_password;
     bool m_dataSourceSet = false;
+    FallaDatos m_openFailure;
     bool m_closed = false;
 };
 

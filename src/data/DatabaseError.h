@@ -5,16 +5,35 @@
 
 namespace pexalo {
 
+// What went wrong, as the user is told it (MensajesDatos.h): each engine's
+// dialect sorts its own errors into these kinds.
 enum class ErrorKind {
     DuplicateKey,
     Constraint,
+    // Another workstation held what was needed for longer than the wait.
     Busy,
+    // The engine ended the transaction for a deadlock or a serialization
+    // conflict with another workstation; run again, it may succeed.
+    Conflict,
     // The server is out of reach: the connection broke or could not be made
     // again. Never run again on the same connection; the next action reconnects.
     ConnectionLost,
     // A number beyond what the program stores (LimiteNumerico.h), refused
     // before it reached the engine, or by the engine's own arithmetic.
     OutOfRange,
+    DiskFull,
+    // The database, its file or its folder takes no writes.
+    ReadOnly,
+    // The disk failed to read or write the database file.
+    IoError,
+    // The database file was moved, renamed or removed while it was open.
+    FileMoved,
+    // A text longer than its column holds.
+    TooLong,
+    // A text the database cannot store in its character set.
+    Encoding,
+    // The server refused the user or the password.
+    AccessDenied,
     Other,
 };
 

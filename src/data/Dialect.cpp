@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,10 @@ bool isOutOfRangeState(const QString &sqlState)
 {
     return sqlState == QLatin1String("22003");
 }
+
+// SQLite's extended result code for a write to a database file that was
+// moved, renamed or removed while open.
+constexpr int sqliteReadOnlyDbMoved = 1032;
 
 // The letter a search takes each letter of the Latin-1 and Latin Extended-A
 // blocks for: an accented small letter whose canonical decomposition is a
@@ -100,14 +105,30 @@ public:
         // SQLite stores any real number; only the program refuses one out of range.
         if (isOutOfRangeState(error.sqlState))
             return ErrorKind::OutOfRange;
+        // The driver gives the primary result code, sometimes only in its
+        // text ("database or disk is full (13)"); SQLite's own interface the
+        // extended one.
         const QString text = error.message.toLower();
-        if (error.nativeCode == 5 || error.nativeCode == 6 || text.contains(QLatin1String("locked"))
+        const int primary = error.nativeCode & 0xff;
+        if (error.nativeCode == sqliteReadOnlyDbMoved)
+            return ErrorKind::FileMoved;
+        if (primary == 5 || primary == 6 || text.contains(QLatin1String("locked"))
             || text.contains(QLatin1String("busy")))
             return ErrorKind::Busy;
-        if (error.nativeCode == 19 || text.contains(QLatin1String("constraint"))) {
-            return text.contains(QLatin1String("unique")) || text.contains(QLatin1String("primary key"))
-                ? ErrorKind::DuplicateKey
-                : ErrorKind::Constraint;
+        if (primary == 13 || text.contains(QLatin1String("disk is full")))
+            return ErrorKind::DiskFull;
+        if (primary == 8 || text.contains(QLatin1String("readonly database")))
+            return ErrorKind::ReadOnly;
+        if (primary == 10 || primary == 14 || text.contains(QLatin1String("disk i/o error"))
+            || text.contains(QLatin1String("unable to open database file")))
+            return ErrorKind::IoError;
+        if (primary == 19 || text.contains(QLatin1String("constraint"))) {
+            if (text.contains(QLatin1String("unique")) || text.contains(QLatin1String("primary key")))
+                return ErrorKind::DuplicateKey;
+            // The schema bounds each text column with CHECK (length(column) <= n).
+            if (text.contains(QLatin1String("check constraint failed: length(")))
+                return ErrorKind::TooLong;
+            return ErrorKind::Constraint;
         }
         return ErrorKind::Other;
     }
@@ -221,19 +242,35 @@ public:
     }
     ErrorKind classify(const DatabaseError &error) const override
     {
+        const QString &state = error.sqlState;
         // A server shut down or crashed ends its connections with class 57.
-        if (isConnectionState(error.sqlState) || error.sqlState == QLatin1String("57P01")
-            || error.sqlState == QLatin1String("57P02") || error.sqlState == QLatin1String("57P03"))
+        if (isConnectionState(state) || state == QLatin1String("57P01")
+            || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
             return ErrorKind::ConnectionLost;
-        if (isOutOfRangeState(error.sqlState))
+        if (isOutOfRangeState(state))
             return ErrorKind::OutOfRange;
-        if (error.sqlState == QLatin1String("23505"))
+        if (state == QLatin1String("23505"))
             return ErrorKind::DuplicateKey;
-        if (isIntegrityState(error.sqlState))
+        if (isIntegrityState(state))
             return ErrorKind::Constraint;
-        if (error.sqlState == QLatin1String("40001") || error.sqlState == QLatin1String("40P01")
-            || error.sqlState == QLatin1String("55P03"))
+        if (endsTransactionInConflict(error))
+            return ErrorKind::Conflict;
+        if (state == QLatin1String("55P03"))
             return ErrorKind::Busy;
+        if (state == QLatin1String("22001"))
+            return ErrorKind::TooLong;
+        // character_not_in_repertoire ("invalid byte sequence for encoding"),
+        // untranslatable_character.
+        if (state == QLatin1String("22021") || state == QLatin1String("22P05"))
+            return ErrorKind::Encoding;
+        if (state == QLatin1String("53100"))
+            return ErrorKind::DiskFull;
+        if (state == QLatin1String("25006"))
+            return ErrorKind::ReadOnly;
+        if (state == QLatin1String("58030"))
+            return ErrorKind::IoError;
+        if (state == QLatin1String("28000") || state == QLatin1String("28P01"))
+            return ErrorKind::AccessDenied;
         return ErrorKind::Other;
     }
     // serialization_failure, deadlock_detected.
@@ -321,17 +358,39 @@ public:
         // gone (2006), lost during a query (2013, 2055); and the server's for
         // a shutdown (1053) or a killed connection (1927).
         static constexpr int connectionCodes[] = {2002, 2003, 2006, 2013, 2055, 1053, 1927};
+        const int code = error.nativeCode;
+        const auto among = [code](std::initializer_list<int> codes) {
+            return std::find(codes.begin(), codes.end(), code) != codes.end();
+        };
         if (isConnectionState(error.sqlState)
-            || std::find(std::begin(connectionCodes), std::end(connectionCodes), error.nativeCode)
+            || std::find(std::begin(connectionCodes), std::end(connectionCodes), code)
                 != std::end(connectionCodes))
             return ErrorKind::ConnectionLost;
-        if (isOutOfRangeState(error.sqlState) || error.nativeCode == 1264
-            || error.nativeCode == 1690)
+        if (isOutOfRangeState(error.sqlState) || among({1264, 1690}))
             return ErrorKind::OutOfRange;
-        if (error.nativeCode == 1062 || error.nativeCode == 1586)
+        if (among({1062, 1586}))
             return ErrorKind::DuplicateKey;
-        if (error.nativeCode == 1205 || error.nativeCode == 1213 || error.nativeCode == 1020)
+        if (endsTransactionInConflict(error))
+            return ErrorKind::Conflict;
+        if (code == 1205)
             return ErrorKind::Busy;
+        // Data too long for column, in strict mode.
+        if (code == 1406 || error.sqlState == QLatin1String("22001"))
+            return ErrorKind::TooLong;
+        // "Incorrect string value" (1366 says so of other values too), and an
+        // invalid character string.
+        if (code == 1300
+            || (code == 1366 && error.message.contains(QLatin1String("string value"),
+                                                       Qt::CaseInsensitive)))
+            return ErrorKind::Encoding;
+        // The disk full, a table full.
+        if (among({1021, 1114}))
+            return ErrorKind::DiskFull;
+        // A server or a transaction in read-only mode, a table opened read-only.
+        if (among({1290, 1036, 1792}))
+            return ErrorKind::ReadOnly;
+        if (among({1044, 1045, 1698}))
+            return ErrorKind::AccessDenied;
         if (isIntegrityState(error.sqlState))
             return ErrorKind::Constraint;
         return ErrorKind::Other;
@@ -391,6 +450,29 @@ std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
     if (dbmsName.contains(QLatin1String("mdbtools"), Qt::CaseInsensitive))
         return std::make_unique<MdbToolsDialect>();
     return nullptr;
+}
+
+ErrorKind Dialect::classifyOpenFailure(const QString &driverText)
+{
+    // PostgreSQL: 'connection to server at "..." failed: Connection refused',
+    // 'could not translate host name'; MariaDB: "Can't connect to server on
+    // '...' (115)", "Unknown server host"; either, a timeout.
+    static const QRegularExpression unreachable(
+        QStringLiteral("could not connect|connection refused|can't connect|could not translate "
+                       "host name|unknown (mysql |mariadb )?server host|no route to host|timeout "
+                       "expired|timed out|server closed the connection|lost connection"),
+        QRegularExpression::CaseInsensitiveOption);
+    // PostgreSQL: 'password authentication failed', 'no pg_hba.conf entry';
+    // MariaDB: "Access denied for user".
+    static const QRegularExpression refused(
+        QStringLiteral("password authentication failed|authentication failed|access denied|no "
+                       "pg_hba\\.conf entry|password must be"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (refused.match(driverText).hasMatch())
+        return ErrorKind::AccessDenied;
+    if (unreachable.match(driverText).hasMatch())
+        return ErrorKind::ConnectionLost;
+    return ErrorKind::Other;
 }
 
 std::unique_ptr<Dialect> Dialect::embedded()

@@ -18,6 +18,17 @@
 #include <utility>
 
 namespace pexalo {
+namespace {
+
+// The failure of the last call on a connection of the list's own to the SQLite file.
+FallaDatos sqliteFailure(sqlite3 *database)
+{
+    const DatabaseError error{QStringLiteral("HY000"), sqlite3_extended_errcode(database),
+                              QString::fromUtf8(sqlite3_errmsg(database))};
+    return {Dialect::embedded()->classify(error), {error}};
+}
+
+} // namespace
 
 // The thread that reads the rest, and the whole list once read. On an SQLite
 // file, the statement and the rows read so far.
@@ -34,7 +45,7 @@ struct ListRead::Rest {
     mutable std::mutex mutex;
     bool done = false;
     Recordset all;
-    QString error;
+    std::optional<FallaDatos> falla;
     QObject *context = nullptr;
     std::function<void()> whenDone;
 
@@ -51,11 +62,11 @@ struct ListRead::Rest {
     bool readRow(int *rc) { return rowReader->appendNextRow(*builder, rc); }
 
     // Hands the whole list over and tells the context waiting for it.
-    void deliver(Recordset rows, const QString &failure)
+    void deliver(Recordset rows, std::optional<FallaDatos> failure)
     {
         std::lock_guard lock(mutex);
         all = std::move(rows);
-        error = failure;
+        falla = std::move(failure);
         done = true;
         // A read stopped by its owner tells nobody: the owner is going.
         if (whenDone && context && !stop)
@@ -64,9 +75,9 @@ struct ListRead::Rest {
 
     void finish(int rc)
     {
-        const QString failure = rc == SQLITE_DONE || stop
-            ? QString()
-            : QString::fromUtf8(sqlite3_errmsg(database));
+        std::optional<FallaDatos> failure;
+        if (rc != SQLITE_DONE && !stop)
+            failure = sqliteFailure(database);
         Recordset rows = builder->finish();
         // The read is over: the file is not held a moment longer.
         sqlite3_finalize(statement);
@@ -97,17 +108,18 @@ struct ListRead::Rest {
                    const QVariantList &values, const Recordset &first)
     {
         Recordset rows;
-        QString failure;
+        std::optional<FallaDatos> failure;
         {
             DatabaseConnection own;
             if (!own.open(source.dataSource, source.password, DatabaseConnection::Use::ReadOnly,
                           source.longReadOptions))
-                failure = own.openError();
+                failure = fallaAlAbrir(own);
             // A list dropped before it is all read stops at its next row.
             else if (!own.execute(sql, values, &rows, [this] { return stop.load(); }).ok)
-                failure = own.lastErrors().value(0).message;
+                failure = fallaDe(own);
         }
-        deliver(failure.isEmpty() ? std::move(rows) : first, failure);
+        const bool failed = failure.has_value();
+        deliver(failed ? first : std::move(rows), std::move(failure));
     }
 };
 
@@ -125,14 +137,16 @@ void ListRead::CloseConnection::operator()(sqlite3 *database) const
     sqlite3_close(database);
 }
 
-ListRead::OwnConnection ListRead::openOwn(const QString &file, QString *error)
+ListRead::OwnConnection ListRead::openOwn(const QString &file, FallaDatos *falla)
 {
     sqlite3 *opened = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &opened,
                                    SQLITE_OPEN_READONLY, nullptr);
     OwnConnection database(opened);
     if (rc != SQLITE_OK) {
-        *error = QString::fromUtf8(opened ? sqlite3_errmsg(opened) : "cannot open the database");
+        *falla = opened ? sqliteFailure(opened)
+                        : FallaDatos{ErrorKind::IoError,
+                                     {{QString(), rc, QStringLiteral("cannot open the database")}}};
         return nullptr;
     }
     // As long as the program's own connection would wait for a busy file.
@@ -147,20 +161,20 @@ ListRead::OwnConnection ListRead::openOwn(const QString &file, QString *error)
 
 std::unique_ptr<ListRead> ListRead::start(const QString &file, const QString &sql,
                                           const QVariantList &values, int firstRows,
-                                          QString *error)
+                                          FallaDatos *falla)
 {
-    OwnConnection database = openOwn(file, error);
-    return database ? start(std::move(database), sql, values, firstRows, error) : nullptr;
+    OwnConnection database = openOwn(file, falla);
+    return database ? start(std::move(database), sql, values, firstRows, falla) : nullptr;
 }
 
 std::unique_ptr<ListRead> ListRead::start(OwnConnection database, const QString &sql,
                                           const QVariantList &values, int firstRows,
-                                          QString *error)
+                                          FallaDatos *falla)
 {
     auto rest = std::make_unique<Rest>();
     rest->database = database.release();
     const auto failed = [&] {
-        *error = QString::fromUtf8(sqlite3_errmsg(rest->database));
+        *falla = sqliteFailure(rest->database);
         return nullptr;
     };
     const QByteArray text = sql.toUtf8();
@@ -225,12 +239,12 @@ Recordset ListRead::wait()
     return m_rest->all;
 }
 
-QString ListRead::error() const
+std::optional<FallaDatos> ListRead::falla() const
 {
     if (!m_rest)
-        return {};
+        return std::nullopt;
     std::lock_guard lock(m_rest->mutex);
-    return m_rest->error;
+    return m_rest->falla;
 }
 
 void ListRead::whenComplete(QObject *context, std::function<void()> done)
@@ -281,11 +295,11 @@ std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &val
     DatabaseConnection *connection = ConexionPrincipal();
     const QString file = ArchivoListasPropias();
     if (!file.isEmpty()) {
-        QString error;
+        FallaDatos falla;
         if (std::unique_ptr<ListRead> read
-            = ListRead::start(file, sql, valores, primerasFilasLista, &error))
+            = ListRead::start(file, sql, valores, primerasFilasLista, &falla))
             return read;
-        MostrarErrorBaseDatos(error);
+        MostrarErrorBaseDatos(falla);
         return nullptr;
     }
     // On a server, the first rows now; the whole list, when there is more,
@@ -301,11 +315,9 @@ std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &val
     return ListRead::startOnServer(rows, connection->source(), sql, valores);
 }
 
-void MostrarErrorBaseDatos(const QString &descripcion)
+void MostrarErrorBaseDatos(const FallaDatos &falla)
 {
-    // The number the program's connection gives a failure of no other kind.
-    constexpr qint64 errorGeneral = -2147467259;
-    showMessage(errorBoxText(errorGeneral, descripcion), applicationTitle());
+    showMessage(mensajeFallaConDetalle(falla, Operacion::Leer), applicationTitle());
 }
 
 } // namespace pexalo

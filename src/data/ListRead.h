@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DatabaseConnection.h"
+#include "MensajesDatos.h"
 #include "Recordset.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 struct sqlite3;
@@ -32,24 +34,24 @@ public:
     // its grid leaves the machine to the work done meanwhile. Values reach it
     // as they reach the program's connection, and come back as that
     // connection gives them (typed by their columns' declared types).
-    // nullptr, with *error set, when the file or the statement cannot be
+    // nullptr, with *falla set, when the file or the statement cannot be
     // opened.
     static std::unique_ptr<ListRead> start(const QString &file, const QString &sql,
                                            const QVariantList &values, int firstRows,
-                                           QString *error);
+                                           FallaDatos *falla);
     // A read-only connection of its own to the SQLite file, as start() opens
     // one, with the file's schema read: opened ahead of a list, on any
     // thread, it leaves start() only the list's rows to read. nullptr, with
-    // *error set, when the file cannot be opened.
+    // *falla set, when the file cannot be opened.
     struct CloseConnection {
         void operator()(sqlite3 *database) const;
     };
     using OwnConnection = std::unique_ptr<sqlite3, CloseConnection>;
-    static OwnConnection openOwn(const QString &file, QString *error);
+    static OwnConnection openOwn(const QString &file, FallaDatos *falla);
     // start() on a connection openOwn() opened.
     static std::unique_ptr<ListRead> start(OwnConnection database, const QString &sql,
                                            const QVariantList &values, int firstRows,
-                                           QString *error);
+                                           FallaDatos *falla);
     // A server's list whose first rows are read: the whole statement runs on
     // a connection of its own to the same database, opened with `source` on
     // the reading thread. Dropping the read waits for the statement to end.
@@ -60,9 +62,9 @@ public:
     const Recordset &firstRows() const { return m_first; }
     bool isComplete() const;
     // Waits for the rest and gives every row, the first ones included. A
-    // read that failed midway gives the rows read before, and its error.
+    // read that failed midway gives the rows read before, and its failure.
     Recordset wait();
-    QString error() const;
+    std::optional<FallaDatos> falla() const;
     // `done` runs in `context`'s thread once every row is read; it does not
     // run when the context is gone by then. The context must outlive the
     // read (the read stops and waits for its thread when dropped).
@@ -105,7 +107,7 @@ QString ArchivoListasPropias();
 std::unique_ptr<ListRead> AbrirLista(const QString &sql, const QVariantList &valores = {});
 
 // Shows, in the box of a failed statement, a failure met after the statement
-// ran (the rest of a list that could not be read).
-void MostrarErrorBaseDatos(const QString &descripcion);
+// ran (the rest of a list that could not be read): the list was not read.
+void MostrarErrorBaseDatos(const FallaDatos &falla);
 
 } // namespace pexalo

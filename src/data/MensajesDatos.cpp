@@ -1,6 +1,10 @@
 #include "MensajesDatos.h"
 
+#include "DatabaseConnection.h"
+#include "Dialect.h"
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace pexalo {
@@ -17,6 +21,100 @@ QString traducido(const QString &texto)
     return traduccion(texto);
 }
 
+// What happened, and what the user can do about it; empty when nothing.
+struct Frases {
+    QString causa;
+    QString consejo;
+};
+
+const QString intenteNuevamente = QStringLiteral("Intente nuevamente.");
+const QString reviseDatos = QStringLiteral("Revise los datos ingresados.");
+const QString volveraConectarse
+    = QStringLiteral("Cuando el servidor esté disponible, intente nuevamente: el programa volverá "
+                     "a conectarse.");
+
+Frases frases(ErrorKind tipo)
+{
+    switch (tipo) {
+    case ErrorKind::DuplicateKey:
+        return {QStringLiteral("Ya existe un registro con esos mismos datos."), reviseDatos};
+    case ErrorKind::Constraint:
+        return {QStringLiteral("Los datos no cumplen una de las reglas de la base de datos."),
+                reviseDatos};
+    case ErrorKind::Busy:
+        return {QStringLiteral("La base de datos está ocupada por otro usuario."),
+                intenteNuevamente};
+    case ErrorKind::Conflict:
+        return {QStringLiteral("Otro usuario cambió los mismos datos al mismo tiempo."),
+                intenteNuevamente};
+    case ErrorKind::ConnectionLost: return {textoConexionPerdida(), volveraConectarse};
+    case ErrorKind::OutOfRange: return {textoFueraDeRango(), {}};
+    case ErrorKind::DiskFull:
+        return {QStringLiteral("El disco de la base de datos está lleno."),
+                QStringLiteral("Libere espacio en el disco e intente nuevamente.")};
+    case ErrorKind::ReadOnly:
+        return {QStringLiteral("La base de datos es de sólo lectura: no admite cambios."),
+                QStringLiteral("Revise los permisos del archivo de la base de datos y de su "
+                               "carpeta.")};
+    case ErrorKind::IoError:
+        return {QStringLiteral("El disco no pudo leer o escribir el archivo de la base de datos."),
+                QStringLiteral("Revise el disco e intente nuevamente.")};
+    case ErrorKind::FileMoved:
+        return {QStringLiteral("El archivo de la base de datos fue movido, renombrado o borrado "
+                               "mientras el programa lo usaba."),
+                QStringLiteral("Salga del programa y vuelva a abrirlo.")};
+    case ErrorKind::TooLong:
+        return {QStringLiteral("Un texto es más largo de lo que la base de datos admite."),
+                QStringLiteral("Acórtelo e intente nuevamente.")};
+    case ErrorKind::Encoding:
+        return {QStringLiteral("Un texto tiene caracteres que la base de datos no puede guardar."),
+                QStringLiteral("Quítelos e intente nuevamente.")};
+    case ErrorKind::AccessDenied:
+        return {QStringLiteral("El servidor de la base de datos rechazó el usuario o la "
+                               "contraseña."),
+                QStringLiteral("Revise el usuario del origen de datos y el ajuste "
+                               "ClaveBaseDatos.")};
+    case ErrorKind::Other: break;
+    }
+    return {QStringLiteral("La base de datos no pudo completar la operación."), {}};
+}
+
+QString consecuencia(Operacion operacion)
+{
+    switch (operacion) {
+    case Operacion::Guardar: return QStringLiteral("No se guardó nada.");
+    case Operacion::Leer: return QStringLiteral("No se pudieron leer los datos.");
+    case Operacion::Abrir: break;
+    }
+    return QStringLiteral("No se pudo abrir la base de datos.");
+}
+
+constexpr ErrorKind todosLosTipos[] = {
+    ErrorKind::DuplicateKey, ErrorKind::Constraint, ErrorKind::Busy,      ErrorKind::Conflict,
+    ErrorKind::ConnectionLost, ErrorKind::OutOfRange, ErrorKind::DiskFull, ErrorKind::ReadOnly,
+    ErrorKind::IoError,      ErrorKind::FileMoved,  ErrorKind::TooLong,   ErrorKind::Encoding,
+    ErrorKind::AccessDenied, ErrorKind::Other,
+};
+
+// The pieces of a sentence, each a translation key, in the order they are read.
+QStringList piezas(ErrorKind tipo, Operacion operacion)
+{
+    const Frases dichas = frases(tipo);
+    QStringList partes{dichas.causa, consecuencia(operacion)};
+    // Opening, nothing reconnects by itself: the caller says what follows.
+    const bool sinConsejo = tipo == ErrorKind::ConnectionLost && operacion == Operacion::Abrir;
+    if (!dichas.consejo.isEmpty() && !sinConsejo)
+        partes.append(dichas.consejo);
+    return partes;
+}
+
+// Told in the program's words alone: the connection put them in place of the
+// driver's (which name the server's address, and stay in the log).
+bool soloPalabrasPropias(ErrorKind tipo)
+{
+    return tipo == ErrorKind::ConnectionLost || tipo == ErrorKind::OutOfRange;
+}
+
 } // namespace
 
 void setTraduccionMensajes(TraduccionMensajes traducir)
@@ -24,11 +122,88 @@ void setTraduccionMensajes(TraduccionMensajes traducir)
     traduccion = traducir;
 }
 
+FallaDatos fallaDe(const DatabaseConnection &connection)
+{
+    return {connection.lastErrorKind(), connection.lastErrors()};
+}
+
+FallaDatos fallaAlAbrir(const DatabaseConnection &connection)
+{
+    const QString texto = connection.openError().trimmed();
+    return {Dialect::classifyOpenFailure(texto), {{QString(), 0, texto}}};
+}
+
+FallaDatos fallaDe(const QList<DatabaseError> &errores, ErrorKind tipo)
+{
+    return {tipo, errores};
+}
+
+QString textoFalla(ErrorKind tipo, Operacion operacion)
+{
+    return piezas(tipo, operacion).join(QLatin1Char(' '));
+}
+
+QString mensajeFalla(ErrorKind tipo, Operacion operacion)
+{
+    QStringList partes = piezas(tipo, operacion);
+    for (QString &parte : partes)
+        parte = traducido(parte);
+    return partes.join(QLatin1Char(' '));
+}
+
+QString mensajeFalla(const FallaDatos &falla, Operacion operacion)
+{
+    return mensajeFalla(falla.tipo, operacion);
+}
+
+QString detalleFalla(const FallaDatos &falla)
+{
+    if (soloPalabrasPropias(falla.tipo))
+        return {};
+    QStringList detalles;
+    for (const DatabaseError &error : falla.errores) {
+        if (error.message.trimmed().isEmpty())
+            continue;
+        detalles.append(QStringLiteral("Error número: ") + QString::number(error.nativeCode)
+                        + QLatin1Char('\n') + error.message.trimmed());
+    }
+    return detalles.join(QStringLiteral("\n\n"));
+}
+
+QString conDetalle(const QString &frase, const QString &detalle)
+{
+    return detalle.isEmpty() ? frase : frase + QStringLiteral("\n\n") + detalle;
+}
+
+QString mensajeFallaConDetalle(const FallaDatos &falla, Operacion operacion)
+{
+    return conDetalle(mensajeFalla(falla, operacion), detalleFalla(falla));
+}
+
+QStringList textosDeFallas()
+{
+    QStringList textos;
+    for (const ErrorKind tipo : todosLosTipos) {
+        for (const Operacion operacion : {Operacion::Guardar, Operacion::Leer, Operacion::Abrir}) {
+            for (const QString &parte : piezas(tipo, operacion)) {
+                if (!textos.contains(parte))
+                    textos.append(parte);
+            }
+        }
+    }
+    return textos;
+}
+
+Operacion operacionDe(const QString &sql)
+{
+    static const QRegularExpression lectura(QStringLiteral("^\\s*\\(?\\s*(SELECT|WITH)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return lectura.match(sql).hasMatch() ? Operacion::Leer : Operacion::Guardar;
+}
+
 QString textoConexionPerdida()
 {
-    return QStringLiteral("Se perdió la conexión con el servidor de la base de datos y no se "
-                          "guardó nada. Cuando el servidor esté disponible, intente nuevamente: "
-                          "el programa volverá a conectarse.");
+    return QStringLiteral("No hay conexión con el servidor de la base de datos.");
 }
 
 QString textoFueraDeRango()
@@ -36,6 +211,11 @@ QString textoFueraDeRango()
     return QStringLiteral("Una cantidad, precio, costo, importe o porcentaje, ingresado o "
                           "calculado, está fuera del rango admitido (de -999.999.999.999 a "
                           "999.999.999.999).");
+}
+
+QString textoConexionCerrada()
+{
+    return QStringLiteral("La conexión con la base de datos no está abierta.");
 }
 
 QString mensajeConexionPerdida()
@@ -46,6 +226,11 @@ QString mensajeConexionPerdida()
 QString mensajeFueraDeRango()
 {
     return traducido(textoFueraDeRango());
+}
+
+QString mensajeConexionCerrada()
+{
+    return traducido(textoConexionCerrada());
 }
 
 } // namespace pexalo

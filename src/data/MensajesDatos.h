@@ -1,22 +1,72 @@
-// What the data layer tells the user in its own words (a lost server, a number
-// beyond the bound) instead of the driver's text, in the interface language.
-// The layer that knows that language installs its translation; until then,
-// and on any thread but the program's main one, the words are Spanish.
+// What the data layer tells the user in its own words instead of the driver's,
+// in the interface language: one plain sentence for each kind of database
+// failure, saying what happened, what did not get done and what to do. The
+// layer that knows that language installs its translation; until then, and
+// on any thread but the program's main one, the words are Spanish.
 #pragma once
 
+#include "DatabaseError.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pexalo {
+
+class DatabaseConnection;
 
 using TraduccionMensajes = QString (*)(const QString &texto);
 void setTraduccionMensajes(TraduccionMensajes traducir);
 
+// What was under way when the database failed: the user hears what did not happen.
+enum class Operacion {
+    Guardar, // a save, annulment or deletion: nothing of it was written
+    Leer,    // a list, a form's rows, a look-up: nothing was read
+    Abrir,   // opening the database: the program could not reach it
+};
+
+// A failure as the user is told it: its kind, and the engine's own errors.
+struct FallaDatos {
+    ErrorKind tipo = ErrorKind::Other;
+    QList<DatabaseError> errores;
+};
+
+// The last failure of a connection's statements or transactions.
+FallaDatos fallaDe(const DatabaseConnection &connection);
+// Why the connection could not be opened (DatabaseConnection::openError()).
+FallaDatos fallaAlAbrir(const DatabaseConnection &connection);
+// The same for errors a caller kept (a command's, a service's).
+FallaDatos fallaDe(const QList<DatabaseError> &errores, ErrorKind tipo);
+
+// The plain sentence for a kind of failure: in Spanish, as the translations
+// know it, and translated.
+QString textoFalla(ErrorKind tipo, Operacion operacion);
+QString mensajeFalla(ErrorKind tipo, Operacion operacion);
+QString mensajeFalla(const FallaDatos &falla, Operacion operacion);
+// The sentence, then the engine's own words where it gave any: for each of
+// its errors "Error número: " + its number, a line break and its text.
+QString mensajeFallaConDetalle(const FallaDatos &falla, Operacion operacion);
+// A sentence with the engine's words (detalleFalla) after it, when there are any.
+QString conDetalle(const QString &frase, const QString &detalle);
+// Only the engine's own words, as above; empty when the failure is told in
+// the program's words alone (a lost server, a number out of range).
+QString detalleFalla(const FallaDatos &falla);
+
+// Every Spanish piece the sentences are made of: each one has its row in
+// every language.
+QStringList textosDeFallas();
+
+// The statement's own kind of work: a SELECT reads, anything else writes.
+Operacion operacionDe(const QString &sql);
+
 // The Spanish texts, as the translations know them.
 QString textoConexionPerdida();
 QString textoFueraDeRango();
+QString textoConexionCerrada();
 
 // The same, translated.
 QString mensajeConexionPerdida();
 QString mensajeFueraDeRango();
+QString mensajeConexionCerrada();
 
 } // namespace pexalo

@@ -1,23 +1,15 @@
 #include "PasosTransaccion.h"
 
 #include "DatabaseConnection.h"
+#include "MensajesDatos.h"
 #include "Recordset.h"
 #include "StatementCatalogue.h"
 #include "Transaction.h"
 
 #include <QRandomGenerator>
-#include <QStringList>
 #include <QThread>
 
 namespace pexalo {
-namespace {
-
-const QString pasoAnteriorFallido
-    = QStringLiteral("La base de datos rechazó un paso anterior; no se guardó nada.");
-const QString baseOcupada = QStringLiteral(
-    "La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente.");
-
-} // namespace
 
 PasosTransaccion::PasosTransaccion(DatabaseConnection &connection)
     : m_db(connection)
@@ -45,14 +37,18 @@ void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
     m_resultado = {};
     Transaction transaccion(m_db);
     if (!transaccion.begun()) {
-        fallar();
-        // Nothing ran before: the transaction could not take the database.
-        if (m_resultado.motivo == pasoAnteriorFallido)
-            m_resultado.motivo = baseOcupada;
+        // Nothing ran before: without an error of its own, the transaction
+        // could not take the database.
+        if (m_db.lastErrors().isEmpty())
+            m_resultado = {ResultadoPasos::Falla::BaseDatos,
+                           mensajeFalla(ErrorKind::Busy, Operacion::Guardar), {}, 0, {}};
+        else
+            fallar();
     } else if (!cuerpo()) {
         transaccion.rollback();
+        // A body that stopped at a statement of its own: that statement's failure.
         if (m_resultado.ok())
-            fallar(pasoAnteriorFallido);
+            fallar();
         // The rollback may be what shows that the server went away.
         else if (m_resultado.falla == ResultadoPasos::Falla::BaseDatos && m_db.connectionLost())
             fallar();
@@ -66,9 +62,14 @@ bool PasosTransaccion::consulta(const QString &nombre, const QVariantList &valor
 {
     const SavedQuery *query = StatementCatalogue::program().find(nombre, m_db.dialect().name());
     if (!query || query->parameterCount != valores.size()) {
-        return fallar(QStringLiteral("La consulta guardada '%1' no existe o recibió %2 parámetros.")
-                          .arg(nombre)
-                          .arg(valores.size()));
+        // A slip of the program: plain words, and what went wrong behind them.
+        m_resultado = {ResultadoPasos::Falla::BaseDatos,
+                       mensajeFalla(ErrorKind::Other, Operacion::Guardar), {}, 0,
+                       QStringLiteral("La consulta guardada '%1' no existe o recibió %2 "
+                                      "parámetros.")
+                           .arg(nombre)
+                           .arg(valores.size())};
+        return false;
     }
     return m_db.execute(query->sql, valores, filas).ok || fallar();
 }
@@ -107,32 +108,25 @@ int PasosTransaccion::ultimoId()
 
 bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo)
 {
-    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, 0};
+    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, 0, {}};
     return false;
 }
 
 bool PasosTransaccion::fallar()
 {
-    const QList<DatabaseError> &errores = m_db.lastErrors();
+    const FallaDatos falla = fallaDe(m_db);
     // A number out of range is the user's to mend, not a failure of the database.
-    if (m_db.lastErrorKind() == ErrorKind::OutOfRange)
-        return rechazar(errores.constFirst().message);
-    QStringList palabras;
-    for (const DatabaseError &error : errores)
-        palabras.append(error.message);
-    if (m_db.lastErrorKind() == ErrorKind::Busy)
-        fallar(baseOcupada);
-    else if (palabras.isEmpty())
-        fallar(pasoAnteriorFallido);
-    else
-        fallar(palabras.join(QLatin1Char('\n')));
-    m_resultado.numeroError = errores.isEmpty() ? 0 : errores.first().nativeCode;
+    if (falla.tipo == ErrorKind::OutOfRange)
+        return rechazar(falla.errores.constFirst().message);
+    m_resultado = {ResultadoPasos::Falla::BaseDatos, mensajeFalla(falla, Operacion::Guardar), {},
+                   falla.errores.isEmpty() ? 0 : falla.errores.constFirst().nativeCode,
+                   detalleFalla(falla)};
     return false;
 }
 
-bool PasosTransaccion::fallar(const QString &motivo)
+bool PasosTransaccion::fallar(const QString &motivo, const QString &detalle)
 {
-    m_resultado = {ResultadoPasos::Falla::BaseDatos, motivo, {}, 0};
+    m_resultado = {ResultadoPasos::Falla::BaseDatos, motivo, {}, 0, detalle};
     return false;
 }
 

@@ -27,6 +27,10 @@ struct ResultadoPasos {
     QString titulo;
     // The engine's number of a database failure; 0 when it gave none.
     qint64 numeroError = 0;
+    // A database failure: the engine's own words behind the plain motivo
+    // ("Error número: " + number, a line break, its text); empty when the
+    // program's words alone tell it.
+    QString detalle;
 
     bool ok() const { return falla == Falla::Ninguna; }
 };
@@ -57,11 +61,12 @@ public:
     // The key the engine gave the last insert; 0 (and failed) when none.
     int ultimoId();
     // Ends the body with a refusal: nothing is written, the message says why.
+    // The title is Spanish; whoever shows the message translates it.
     bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
-    // Ends the body with the connection's last errors, or with a failure
-    // a service described in words.
+    // Ends the body with the connection's last failure told in plain words
+    // (MensajesDatos.h), or with a failure a service described in words.
     bool fallar();
-    bool fallar(const QString &motivo);
+    bool fallar(const QString &motivo, const QString &detalle = {});
 
     const ResultadoPasos &resultado() const { return m_resultado; }
 

@@ -2,6 +2,7 @@
 
 #include "DivisionDocumentos.h"
 
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/LimiteNumerico.h"
 #include "data/MensajesDatos.h"
@@ -13,12 +14,6 @@
 #include <cmath>
 
 namespace pexalo {
-namespace {
-
-// The number of the "Error número: " box of a failure the engine gave no number for.
-constexpr qint64 errorGeneral = -2147467259;
-
-} // namespace
 
 GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
     : PasosTransaccion(connection)
@@ -33,12 +28,11 @@ bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
     switch (resultado.falla) {
     case ResultadoPasos::Falla::Ninguna: return true;
     case ResultadoPasos::Falla::Rechazo:
-        showMessage(resultado.motivo, resultado.titulo, MessageIcon::Information);
+        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
         break;
     case ResultadoPasos::Falla::BaseDatos:
-        showMessage(errorBoxText(resultado.numeroError != 0 ? resultado.numeroError : errorGeneral,
-                                 resultado.motivo),
-                    applicationTitle(), MessageIcon::Critical);
+        showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
+                    MessageIcon::Critical);
         break;
     }
     return false;
@@ -51,7 +45,7 @@ bool GuardadoDocumento::mover(const ResultadoStock &resultado)
     case ResultadoStock::Falla::Rechazo:
         return rechazar(resultado.motivo, QStringLiteral("Verifique"));
     case ResultadoStock::Falla::BaseDatos:
-        return resultado.motivo.isEmpty() ? fallar() : fallar(resultado.motivo);
+        return resultado.motivo.isEmpty() ? fallar() : fallar(resultado.motivo, resultado.detalle);
     }
     return false;
 }
@@ -87,8 +81,8 @@ bool GuardadoDocumento::conLote(const LineaDocumento &linea)
 {
     if (linea.lote != 0)
         return true;
-    return rechazar(QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a agregarlo "
-                                   "eligiendo su Lote.")
+    return rechazar(Traducir(QStringLiteral("El producto %1 no tiene Lote. Quítelo y vuelva a "
+                                            "agregarlo eligiendo su Lote."))
                         .arg(linea.descripcion));
 }
 
@@ -159,8 +153,8 @@ bool GuardadoDocumento::cabe(const QString &texto, int largo)
 {
     if (texto.size() <= largo)
         return true;
-    return rechazar(QStringLiteral("El texto \"%1\" es demasiado largo: admite %2 caracteres "
-                                   "como máximo.")
+    return rechazar(Traducir(QStringLiteral("El texto \"%1\" es demasiado largo: admite %2 "
+                                            "caracteres como máximo."))
                         .arg(texto)
                         .arg(largo));
 }

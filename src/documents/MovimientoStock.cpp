@@ -36,10 +36,6 @@ const QString compraSinStock = QStringLiteral(
 const QString entradaConsumida = QStringLiteral(
     "No es posible anular el remito porque el lote que recibió su entrada autogenerada ya no "
     "tiene esas unidades.");
-const QString pasoAnteriorFallido =
-    QStringLiteral("La base de datos rechazó un paso anterior; no se guardó nada.");
-const QString baseOcupada = QStringLiteral(
-    "La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente.");
 
 // What happens to a warehouse total that has no row yet.
 enum class MissingRow { Create, Skip };
@@ -80,19 +76,13 @@ public:
 
     bool fail()
     {
-        if (m_db.lastErrorKind() == ErrorKind::OutOfRange)
-            return refuse(m_db.lastErrors().constFirst().message);
+        const FallaDatos falla = fallaDe(m_db);
+        if (falla.tipo == ErrorKind::OutOfRange)
+            return refuse(falla.errores.constFirst().message);
         result.falla = ResultadoStock::Falla::BaseDatos;
         result.movido = false;
-        QStringList words;
-        for (const DatabaseError &error : m_db.lastErrors())
-            words.append(error.message);
-        if (m_db.lastErrorKind() == ErrorKind::Busy)
-            result.motivo = baseOcupada;
-        else if (words.isEmpty())
-            result.motivo = pasoAnteriorFallido;
-        else
-            result.motivo = words.join(QLatin1Char('\n'));
+        result.motivo = mensajeFalla(falla, Operacion::Guardar);
+        result.detalle = detalleFalla(falla);
         return false;
     }
 
@@ -134,7 +124,8 @@ public:
         const SavedQuery *query = StatementCatalogue::program().find(name, m_db.dialect().name());
         if (!query) {
             result.falla = ResultadoStock::Falla::BaseDatos;
-            result.motivo = QStringLiteral("No se encontró la consulta guardada '%1'.").arg(name);
+            result.motivo = mensajeFalla(ErrorKind::Other, Operacion::Guardar);
+            result.detalle = QStringLiteral("No se encontró la consulta guardada '%1'.").arg(name);
             return false;
         }
         return run(query->sql, values, rowsAffected);

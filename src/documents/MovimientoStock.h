@@ -46,6 +46,8 @@ struct ResultadoStock {
 
     Falla falla = Falla::Ninguna;
     QString motivo;
+    // A database failure: the engine's own words behind motivo (MensajesDatos.h).
+    QString detalle;
     // The moved flag the line is stored with: 1 only when it moved stock.
     bool movido = false;
     // The lot of loteUnico(); the automatic incoming entry (a purchase) of bajaRemito().

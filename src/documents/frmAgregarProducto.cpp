@@ -255,7 +255,8 @@ void frmAgregarProducto::aplicarLoteUnico()
                 cargarLotes();
             ui->txtLoteDestino->setText(QString::number(lote.lotId));
         } else {
-            showMessage(lote.motivo, applicationTitle(), MessageIcon::Critical);
+            showMessage(conDetalle(lote.motivo, lote.detalle), applicationTitle(),
+                        MessageIcon::Critical);
         }
     }
     ui->txtLoteDestino->setEnabled(false);

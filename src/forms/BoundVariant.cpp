@@ -25,7 +25,10 @@ BoundVariant::BoundVariant(DataEnvironment &environment, const QString &command,
 void BoundVariant::attach(const MaintenanceView &view)
 {
     m_view = view;
-    // The command shows the statement it holds now, opened on first use.
+    // The command shows the statement it holds now, opened on first use, or
+    // again when its last reading failed (the server away).
+    if (!m_command.isOpen())
+        m_command.open();
     bind(view.grid, m_command, view.columns);
     for (const FieldControl &field : view.fields) {
         if (field.box)
@@ -34,14 +37,19 @@ void BoundVariant::attach(const MaintenanceView &view)
             bind(field.check, m_command, field.column);
     }
     if (!m_command.isOpen() && !m_command.lastErrors().isEmpty())
-        reportFailure();
+        reportFailure(Operacion::Leer);
+}
+
+bool BoundVariant::loaded() const
+{
+    return m_command.isOpen();
 }
 
 void BoundVariant::reopen(const CommandStatement &statement)
 {
     m_command.close();
     if (!m_command.setStatement(statement) || !m_command.open())
-        reportFailure();
+        reportFailure(Operacion::Leer);
 }
 
 void BoundVariant::showAll()
@@ -54,7 +62,7 @@ void BoundVariant::search(const QString &text)
     QString error;
     const DatabaseConnection *connection = m_environment.connection(&error);
     if (!connection) {
-        m_view.reportFailure(error);
+        m_view.reportFailure(mensajeFallaConDetalle(m_environment.openFailure(), Operacion::Leer));
         return;
     }
     ListQuery query;
@@ -70,10 +78,18 @@ bool BoundVariant::sort(const QString &, bool)
     return false;
 }
 
-void BoundVariant::addNew()
+bool BoundVariant::addNew()
 {
-    if (!m_command.addNew())
-        reportFailure();
+    // A list that could not be read (the server away) is read first: a new
+    // row goes into the rows the form shows.
+    if (!m_command.isOpen() && !m_command.requery()) {
+        reportFailure(Operacion::Leer);
+        return false;
+    }
+    if (m_command.addNew())
+        return true;
+    reportFailure(Operacion::Leer);
+    return false;
 }
 
 SaveResult BoundVariant::save()
@@ -83,7 +99,7 @@ SaveResult BoundVariant::save()
     case UpdateResult::Duplicate: return SaveResult::Duplicate;
     case UpdateResult::Failed: break;
     }
-    reportFailure();
+    reportFailure(Operacion::Guardar);
     return SaveResult::Failed;
 }
 
@@ -91,7 +107,7 @@ void BoundVariant::cancel()
 {
     m_command.cancelUpdate();
     if (!m_command.requery())
-        reportFailure();
+        reportFailure(Operacion::Leer);
     m_command.moveFirst();
 }
 
@@ -101,19 +117,18 @@ void BoundVariant::unload()
     // and the statement the form last set.
     m_command.cancelUpdate();
     if (!m_command.requery())
-        reportFailure();
+        reportFailure(Operacion::Leer);
 }
 
 void BoundVariant::handOver(QWidget *)
 {
 }
 
-void BoundVariant::reportFailure()
+void BoundVariant::reportFailure(Operacion operacion)
 {
-    const QString text = failureText(m_command.lastErrors());
-    if (text.isEmpty() || !m_view.reportFailure)
+    if (m_command.lastErrors().isEmpty() || !m_view.reportFailure)
         return;
-    m_view.reportFailure(text);
+    m_view.reportFailure(mensajeFallaConDetalle(m_command.lastFailure(), operacion));
 }
 
 } // namespace pexalo

@@ -6,6 +6,8 @@
 
 #include "MaintenanceVariant.h"
 
+#include "data/MensajesDatos.h"
+
 #include <QString>
 
 namespace pexalo {
@@ -22,10 +24,11 @@ public:
                  QString searchColumn);
 
     void attach(const MaintenanceView &view) override;
+    bool loaded() const override;
     void showAll() override;
     void search(const QString &text) override;
     bool sort(const QString &field, bool descending) override;
-    void addNew() override;
+    bool addNew() override;
     SaveResult save() override;
     void cancel() override;
     void unload() override;
@@ -34,7 +37,7 @@ public:
 
 private:
     void reopen(const CommandStatement &statement);
-    void reportFailure();
+    void reportFailure(Operacion operacion);
 
     DataEnvironment &m_environment;
     Command &m_command;

@@ -1,6 +1,7 @@
 #include "GuardadoRegistro.h"
 
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "data/DatabaseConnection.h"
 #include "data/Transaction.h"
 
@@ -12,8 +13,7 @@ const QString registroInexistente
 
 QString errorsOf(const DatabaseConnection &connection)
 {
-    const QString text = failureText(connection.lastErrors());
-    return text.isEmpty() ? QStringLiteral("La base de datos no guardó el registro.") : text;
+    return mensajeFallaConDetalle(fallaDe(connection), Operacion::Guardar);
 }
 
 } // namespace
@@ -23,7 +23,7 @@ SaveResult guardarRegistro(const PreparacionRegistro &preparar,
 {
     DatabaseConnection *connection = ConexionPrincipal();
     if (!connection) {
-        reportFailure(QStringLiteral("La conexión con la base de datos no está abierta."));
+        reportFailure(mensajeConexionCerrada());
         return SaveResult::Failed;
     }
     QString failure;

@@ -45,19 +45,6 @@ enum class SaveResult {
     Failed,
 };
 
-// The database's words for a failed save, one error a line, each after its
-// number when the engine gave one.
-inline QString failureText(const QList<DatabaseError> &errors)
-{
-    QStringList texts;
-    for (const DatabaseError &error : errors) {
-        texts.append(error.nativeCode != 0
-                         ? QString::number(error.nativeCode) + QLatin1Char(' ') + error.message
-                         : error.message);
-    }
-    return texts.join(QLatin1Char('\n'));
-}
-
 // Shows the model in the view's grid, whole rows chosen one at a time, and
 // hands each row the grid's current row becomes to rowChosen.
 void showListIn(const MaintenanceView &view, QAbstractItemModel *model,
@@ -74,6 +61,9 @@ public:
 
     // Shows the list and the current row in the view at load.
     virtual void attach(const MaintenanceView &view) = 0;
+    // False when the list could not be read at load (a server away): the
+    // form does not open half-loaded.
+    virtual bool loaded() const = 0;
     // The form's default list (Actualizar, after a save).
     virtual void showAll() = 0;
     // The rows whose searched column contains the text.
@@ -81,8 +71,8 @@ public:
     // The list shown now, ordered by one field; false when the variant
     // cannot order its list.
     virtual bool sort(const QString &field, bool descending) = 0;
-    // Starts a new record in the fields.
-    virtual void addNew() = 0;
+    // Starts a new record in the fields; false, after its message, when it cannot.
+    virtual bool addNew() = 0;
     virtual SaveResult save() = 0;
     // Leaves editing without writing.
     virtual void cancel() = 0;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace pexalo {
@@ -111,8 +112,9 @@ void MantenimientoBase::iniciar(Configuracion configuracion,
             limitarTecleo(box, definicion.largo);
         view.fields.append({definicion.columna, box, qobject_cast<QCheckBox *>(control)});
     }
-    view.reportFailure = [this](const QString &text) {
-        const QString shown = texto(text);
+    // The failures are the program's own words: translated whatever the form.
+    view.reportFailure = [](const QString &text) {
+        const QString shown = Traducir(text);
         // Told once the save's transaction has ended: no box waits holding its locks.
         DatabaseConnection *connection = ConexionPrincipal();
         if (!connection) {
@@ -122,6 +124,7 @@ void MantenimientoBase::iniciar(Configuracion configuracion,
         connection->afterTransaction([shown] { showMessage(shown, applicationTitle()); });
     };
     m_variante->attach(view);
+    m_sinDatos = !m_variante->loaded();
     m_grilla = view.grid;
     // The variant has given the grid its rows: a current row comes and goes
     // with reloads, searches and clicks.
@@ -196,7 +199,9 @@ void MantenimientoBase::setEstado(EstadoFormulario estado, bool nuevo)
 
 void MantenimientoBase::nuevo()
 {
-    m_variante->addNew();
+    // Nothing to edit a new row in: the form stays browsing.
+    if (!m_variante->addNew())
+        return;
     setEstado(EstadoFormulario::EstadoEdicion, true);
 }
 
@@ -328,9 +333,20 @@ void MantenimientoBase::ordenarPorColumna(int columna)
 
 void MantenimientoBase::done(int result)
 {
-    if (m_variante)
+    // A form that never had its rows leaves the data side as it found it.
+    if (m_variante && !m_sinDatos)
         m_variante->unload();
     QDialog::done(result);
+}
+
+void MantenimientoBase::setVisible(bool visible)
+{
+    if (!visible || !m_sinDatos) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    // Later, so that exec() has its loop to leave.
+    QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }
 
 void MantenimientoBase::keyPressEvent(QKeyEvent *event)

@@ -102,6 +102,9 @@ protected:
 
     // Every way out (Atras, the close box, Escape) unloads the data side.
     void done(int result) override;
+    // A form whose list could not be read at load (the server away) has said
+    // so and does not open: it closes as soon as it is asked to show.
+    void setVisible(bool visible) override;
     // Escape in the middle of an entry cancels it only when the user agrees,
     // and leaves the window open; while browsing it closes the window.
     void keyPressEvent(QKeyEvent *event) override;
@@ -129,6 +132,7 @@ private:
     QTableView *m_grilla = nullptr;
     EstadoFormulario m_estado = EstadoFormulario::EstadoConsulta;
     bool m_traduce = false;
+    bool m_sinDatos = false;
     // Header sorting: the last clicked column and its direction.
     int m_ultimaColumna = 0;
     enum class Direccion { Ninguna, Asc, Desc } m_direccion = Direccion::Ninguna;

@@ -76,7 +76,7 @@ void RecordsetModel::takeRest()
     if (!m_list)
         return;
     const Recordset rows = m_list->wait();
-    const QString error = m_list->error();
+    const std::optional<FallaDatos> falla = m_list->falla();
     m_list.reset();
     // A server's whole list is a reading of its own, after the first rows:
     // rows shown may have changed, or gone, in between. The views learn of
@@ -105,8 +105,8 @@ void RecordsetModel::takeRest()
     }
     emit listComplete();
     // The rows read before the failure stay listed.
-    if (!error.isEmpty())
-        MostrarErrorBaseDatos(error);
+    if (falla)
+        MostrarErrorBaseDatos(*falla);
 }
 
 const Recordset &RecordsetModel::recordset() const

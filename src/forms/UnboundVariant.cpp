@@ -57,7 +57,7 @@ void UnboundVariant::load(const ListQuery &query)
         = connection ? query.statement(connection->dialect()) : CommandStatement();
     Recordset rows;
     // A statement that cannot be opened has shown its error: the grid stays empty.
-    AbrirRecordset(statement.sql, rows, statement.values);
+    m_loaded = AbrirRecordset(statement.sql, rows, statement.values);
     m_model->setRecordset(rows, query.orderField, query.descending);
     // The fields keep what they show when there is no first row.
     if (m_model->rowCount() > 0)
@@ -72,10 +72,11 @@ void UnboundVariant::copyRow(int row)
     m_key = m_model->value(row, m_table.key);
 }
 
-void UnboundVariant::addNew()
+bool UnboundVariant::addNew()
 {
     m_key = QVariant();
     clearBoxes(m_view);
+    return true;
 }
 
 QVariant UnboundVariant::valueOf(const QString &column) const

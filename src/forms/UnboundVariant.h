@@ -40,11 +40,12 @@ public:
     ~UnboundVariant() override;
 
     void attach(const MaintenanceView &view) override;
+    bool loaded() const override { return m_loaded; }
     void showAll() override;
     void search(const QString &text) override;
     bool sort(const QString &field, bool descending) override;
     // Empties the identifier and the text boxes; check boxes keep what they show.
-    void addNew() override;
+    bool addNew() override;
     SaveResult save() override;
     // The boxes keep what they show until the grid's row changes.
     void cancel() override;
@@ -63,6 +64,8 @@ private:
     RecordsetModel *m_model = nullptr;
     ListQuery m_query;
     QVariant m_key;
+    // The last reading of the list succeeded.
+    bool m_loaded = false;
 };
 
 } // namespace pexalo

@@ -3,6 +3,7 @@
 #include "ui_frmVerificaUsuario.h"
 
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "data/TextSearch.h"
 #include "EnterAsTab.h"
 #include "core/FuncionesComunes.h"
@@ -72,14 +73,15 @@ void frmVerificaUsuario::cmdOK_Click()
         }
         DatabaseConnection *connection = ConexionPrincipal();
         if (!connection)
-            throw std::runtime_error("La conexión con la base de datos no está abierta.");
+            throw std::runtime_error(mensajeConexionCerrada().toStdString());
         // A deactivated administrator is refused as an unknown one.
         const QString sql = QStringLiteral("SELECT * FROM usuarios WHERE ")
             + sameTextCondition(connection->dialect(), QStringLiteral("UsuLogin"))
             + QStringLiteral(" AND UsuDesactivado = 0 ORDER BY UsuId");
         Recordset rs;
         if (!connection->execute(sql, {login.trimmed()}, &rs).ok)
-            throw std::runtime_error(connection->lastErrors().value(0).message.toStdString());
+            throw std::runtime_error(
+                mensajeFallaConDetalle(fallaDe(*connection), Operacion::Leer).toStdString());
         if (rs.eof()) {
             refuse(QStringLiteral("Login incorrecto!"), ui->txtLogin);
         } else if (verificarPasswordUsuario(rs.value(QStringLiteral("UsuId")).toInt(),

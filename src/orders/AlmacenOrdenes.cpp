@@ -1,6 +1,7 @@
 #include "AlmacenOrdenes.h"
 
 #include "data/DatabaseConnection.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 
 #include <QStringList>
@@ -104,12 +105,8 @@ std::optional<OrdenCompra> AlmacenOrdenes::cargar(int ordId, QString *fallo)
     if (fallo)
         fallo->clear();
     const auto falla = [this, fallo]() -> std::optional<OrdenCompra> {
-        if (fallo) {
-            QStringList words;
-            for (const DatabaseError &error : m_connection.lastErrors())
-                words.append(error.message);
-            *fallo = words.join(QLatin1Char('\n'));
-        }
+        if (fallo)
+            *fallo = mensajeFallaConDetalle(fallaDe(m_connection), Operacion::Leer);
         return std::nullopt;
     };
 

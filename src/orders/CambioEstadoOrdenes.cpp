@@ -3,6 +3,7 @@
 #include "OrdenCompra.h"
 
 #include "data/DatabaseConnection.h"
+#include "data/MensajesDatos.h"
 #include "data/PasosTransaccion.h"
 #include "data/Recordset.h"
 
@@ -51,12 +52,8 @@ std::optional<int> CambioEstadoOrdenes::procesadoPor(const QString &estado, cons
                           .arg(m_connection.dialect().sameText(QStringLiteral("u.UsuLogin"))),
                       {login, moduloOrdenes, permiso}, &rows)
              .ok) {
-        if (fallo) {
-            QStringList words;
-            for (const DatabaseError &error : m_connection.lastErrors())
-                words.append(error.message);
-            *fallo = words.join(QLatin1Char('\n'));
-        }
+        if (fallo)
+            *fallo = mensajeFallaConDetalle(fallaDe(m_connection), Operacion::Leer);
         return std::nullopt;
     }
     if (rows.eof())

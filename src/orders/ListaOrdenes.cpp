@@ -5,6 +5,7 @@
 #include "core/Configuracion.h"
 #include "core/Formatos.h"
 #include "data/DatabaseConnection.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "data/TextSearch.h"
 
@@ -26,14 +27,6 @@ QString marcadores(const QList<int> &ordIds, QVariantList &valores)
         valores.append(ordId);
     }
     return marcas.join(QStringLiteral(", "));
-}
-
-QString palabras(const DatabaseConnection &connection)
-{
-    QStringList words;
-    for (const DatabaseError &error : connection.lastErrors())
-        words.append(error.message);
-    return words.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -94,7 +87,7 @@ std::optional<QList<SumaMoneda>> sumarPorMoneda(DatabaseConnection &connection,
     Recordset rows;
     if (!connection.execute(sql, valores, &rows).ok) {
         if (fallo)
-            *fallo = palabras(connection);
+            *fallo = mensajeFallaConDetalle(fallaDe(connection), Operacion::Leer);
         return std::nullopt;
     }
     for (; !rows.eof(); rows.moveNext())

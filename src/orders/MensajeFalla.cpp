@@ -1,5 +1,7 @@
 #include "MensajeFalla.h"
 
+#include "core/Traduccion.h"
+#include "data/MensajesDatos.h"
 #include "platform/MessageSink.h"
 
 namespace pexalo {
@@ -7,9 +9,10 @@ namespace pexalo {
 void mostrarFalla(const ResultadoOrden &resultado)
 {
     if (resultado.falla == ResultadoOrden::Falla::Rechazo)
-        showMessage(resultado.motivo, QStringLiteral("Atención"), MessageIcon::Information);
+        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
     else
-        showMessage(resultado.motivo, applicationTitle(), MessageIcon::Critical);
+        showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
+                    MessageIcon::Critical);
 }
 
 } // namespace pexalo

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSet>
 #include <QTextStream>
+
+#include <optional>
 
 namespace pexalo {
 namespace {
@@ -89,9 +92,40 @@ int messageCount()
     return shownMessages;
 }
 
+namespace {
+
+// The messages shown in the open ShowRepeatedOnce scope; none open when unset.
+std::optional<QSet<QString>> &shownInScope()
+{
+    static std::optional<QSet<QString>> shown;
+    return shown;
+}
+
+} // namespace
+
+ShowRepeatedOnce::ShowRepeatedOnce()
+    : m_outermost(!shownInScope())
+{
+    if (m_outermost)
+        shownInScope().emplace();
+}
+
+ShowRepeatedOnce::~ShowRepeatedOnce()
+{
+    if (m_outermost)
+        shownInScope().reset();
+}
+
 MessageAnswer showMessage(const QString &text, const QString &title, MessageIcon icon,
                           MessageButtons buttons)
 {
+    std::optional<QSet<QString>> &shown = shownInScope();
+    if (shown && buttons == MessageButtons::Ok) {
+        const QString seen = title + QLatin1Char('\n') + text;
+        if (shown->contains(seen))
+            return MessageAnswer::Ok;
+        shown->insert(seen);
+    }
     ++shownMessages;
     return messageSink().show(Message{text, title, icon, buttons});
 }

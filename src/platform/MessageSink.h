@@ -40,4 +40,19 @@ MessageAnswer showMessage(const QString &text, const QString &title,
                           MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok);
 
+// While one is alive, a message with OK alone that the user has already seen
+// in its lifetime is not shown again: a form whose every read fails (the
+// server away) says so once, not once per list it fills. Scopes nest; the
+// outermost one counts.
+class ShowRepeatedOnce {
+public:
+    ShowRepeatedOnce();
+    ~ShowRepeatedOnce();
+    ShowRepeatedOnce(const ShowRepeatedOnce &) = delete;
+    ShowRepeatedOnce &operator=(const ShowRepeatedOnce &) = delete;
+
+private:
+    bool m_outermost;
+};
+
 } // namespace pexalo

@@ -1,6 +1,7 @@
 #include "ReportData.h"
 
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "data/DataEnvironment.h"
 #include "data/RowOrder.h"
 #include "platform/MessageSink.h"
@@ -12,8 +13,9 @@ namespace {
 
 bool failed(const Command &command)
 {
-    for (const DatabaseError &error : command.lastErrors())
-        showMessage(errorBoxText(error.nativeCode, error.message), applicationTitle());
+    if (!command.lastErrors().isEmpty())
+        showMessage(mensajeFallaConDetalle(command.lastFailure(), Operacion::Leer),
+                    applicationTitle());
     return false;
 }
 

@@ -127,14 +127,8 @@ bool anularDevolucionVenta(int devId)
         showMessage(rechazo, QStringLiteral("Verifique"), MessageIcon::Information);
         return false;
     }
-    const QList<DatabaseError> errores = connection->lastErrors();
-    if (errores.isEmpty())
-        showMessage(errorBoxText(0, QStringLiteral("La base de datos rechazó la anulación; no "
-                                                   "se cambió nada.")),
-                    applicationTitle(), MessageIcon::Critical);
-    for (const DatabaseError &error : errores)
-        showMessage(errorBoxText(error.nativeCode, error.message), applicationTitle(),
-                    MessageIcon::Critical);
+    showMessage(mensajeFallaConDetalle(fallaDe(*connection), Operacion::Guardar),
+                applicationTitle(), MessageIcon::Critical);
     return false;
 }
 

@@ -78,7 +78,7 @@ bool cabeEnRemito(GuardadoDocumento &pasos, const QString &numero,
                               .arg(numero, numeroLinea(nota.cantidad), linea.descripcion,
                                    QString::number(nota.lotId != 0 ? nota.lotId : linea.lote),
                                    numeroLinea(linea.cantidad)),
-                          Traducir(QStringLiteral("Verifique")));
+                          QStringLiteral("Verifique"));
 }
 
 QVariant loteOVacio(int lotId)

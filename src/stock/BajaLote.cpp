@@ -3,6 +3,7 @@
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "data/MensajesDatos.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
 
@@ -11,9 +12,6 @@ namespace pexalo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString baseOcupada
-    = u"La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente."_s;
 
 // The document lines that move a lot, each with the flag it carries while its
 // movement stands (annulment clears it).
@@ -55,13 +53,8 @@ namespace {
 // Shown once the transaction has ended, so that no box holds its locks.
 void mostrarFallaDeConexion(DatabaseConnection &connection)
 {
-    const QList<DatabaseError> &errores = connection.lastErrors();
-    if (connection.lastErrorKind() == ErrorKind::Busy) {
-        connection.afterTransaction([] { MostrarError(0, baseOcupada); });
-    } else if (!errores.isEmpty()) {
-        const DatabaseError error = errores.constFirst();
-        connection.afterTransaction([error] { MostrarError(error.nativeCode, error.message); });
-    }
+    const QString texto = mensajeFallaConDetalle(fallaDe(connection), Operacion::Guardar);
+    connection.afterTransaction([texto] { MostrarError(0, texto); });
 }
 
 } // namespace
@@ -70,7 +63,7 @@ void eliminarLote(int lotId)
 {
     DatabaseConnection *connection = ConexionPrincipal();
     if (!connection) {
-        MostrarError(0, u"La conexión con la base de datos no está abierta."_s);
+        MostrarError(0, mensajeConexionCerrada());
         return;
     }
     Transaction borrado(*connection);

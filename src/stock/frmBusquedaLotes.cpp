@@ -254,7 +254,7 @@ void frmBusquedaLotes::cmdImprimirResumido_Click()
     if (!stock.setStatement(FiltroStock::resumenLotes(ConexionPrincipal()->dialect(),
                                                       m_listaCategoria, m_listaUbicacion))
         || !stock.open()) {
-        MostrarError(0, stock.lastErrorText());
+        MostrarError(0, mensajeFallaConDetalle(stock.lastFailure(), Operacion::Leer));
         return;
     }
     mostrarReporte(reporteResumido);

@@ -152,7 +152,7 @@ void frmBusquedaStock::cmdBuscar_Click()
     stock.close();
     if (!stock.setStatement(FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), *filtro))
         || !stock.open()) {
-        MostrarError(0, stock.lastErrorText());
+        MostrarError(0, mensajeFallaConDetalle(stock.lastFailure(), Operacion::Leer));
         return;
     }
     bind(ui->dtgStock, stock,

@@ -9,6 +9,7 @@
 #include "forms/CancelarEdicion.h"
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
 #include "forms/ReloadOnActivation.h"
@@ -401,7 +402,7 @@ void frmMantLotes::guardar()
         escrito = m_lotes.setValue(u"DepId"_s, *deposito);
     if (!escrito || m_lotes.update() != UpdateResult::Saved) {
         // Still editing, with the row as typed.
-        mostrarFallaDe(m_lotes);
+        mostrarFallaDe(m_lotes, Operacion::Guardar);
         return;
     }
     setEstado(EstadoFormulario::EstadoConsulta);
@@ -426,7 +427,7 @@ void frmMantLotes::buscar()
     QString error;
     const DatabaseConnection *connection = m_entorno.connection(&error);
     if (!connection) {
-        MostrarError(0, error);
+        MostrarError(0, mensajeFallaConDetalle(m_entorno.openFailure(), Operacion::Leer));
         return;
     }
     ui->dtcCategorias->setCurrentIndex(-1);
@@ -489,11 +490,10 @@ void frmMantLotes::eliminar()
     ui->sstSeleccion->setCurrentIndex(0);
 }
 
-void frmMantLotes::mostrarFallaDe(const Command &command)
+void frmMantLotes::mostrarFallaDe(const Command &command, Operacion operacion)
 {
-    const QString texto = command.lastErrorText();
-    if (!texto.isEmpty())
-        MostrarError(0, texto);
+    if (!command.lastErrors().isEmpty())
+        MostrarError(0, mensajeFallaConDetalle(command.lastFailure(), operacion));
 }
 
 // ---------------------------------------------------------------- events

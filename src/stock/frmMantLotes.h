@@ -91,7 +91,7 @@ private:
     void mostrarDeposito(const QVariant &depId);
     // The picker's date as the lot stores it: Null while its box is cleared.
     static QVariant valorFecha(const CheckableDateEdit *picker);
-    void mostrarFallaDe(const Command &command);
+    void mostrarFallaDe(const Command &command, Operacion operacion = Operacion::Leer);
 
     std::unique_ptr<Ui::frmMantLotes> ui;
     DataEnvironment &m_entorno;

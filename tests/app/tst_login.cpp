@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(handlerError.title, applicationTitle());
         QCOMPARE(sink.messages.isEmpty(), confirmation);
         for (const Message &box : std::as_const(sink.messages))
-            QVERIFY2(box.text.startsWith(QStringLiteral("Error número: ")), qPrintable(box.text));
+            QVERIFY2(box.text.startsWith(QStringLiteral("La base de datos no pudo completar la operación. No se pudieron leer los datos.\n\nError número: ")), qPrintable(box.text));
         QVERIFY(dialog->isVisible());
         QCOMPARE(estado().LoginActual, QStringLiteral("previo"));
     }
@@ -783,7 +783,7 @@ private slots:
                                    "PRIMARY KEY (UsuId, ModId, PerId))")));
         QVERIFY(!held);
         QVERIFY(!sink.messages.isEmpty());
-        QVERIFY2(sink.messages.constFirst().text.startsWith(QStringLiteral("Error número: ")),
+        QVERIFY2(sink.messages.constFirst().text.startsWith(QStringLiteral("La base de datos no pudo completar la operación. No se pudieron leer los datos.\n\nError número: ")),
                  qPrintable(sink.messages.constFirst().text));
     }
 };

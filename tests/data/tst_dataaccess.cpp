@@ -340,12 +340,16 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(!rs.isOpen());
         QVERIFY(sink.messages.size() >= 2);
+        // The plain words first, the engine's number and words after them.
         for (const Message &box : sink.messages) {
-            QVERIFY(box.text.startsWith(QStringLiteral("Error número: ")));
+            QVERIFY2(box.text.startsWith(QStringLiteral(
+                         "Ya existe un registro con esos mismos datos. No se guardó nada. "
+                         "Revise los datos ingresados.\n\nError número: ")),
+                     qPrintable(box.text));
             QCOMPARE(box.title, applicationTitle());
             QCOMPARE(box.buttons, MessageButtons::Ok);
         }
-        QVERIFY(sink.messages.constLast().text.startsWith(QStringLiteral("Error número: -2147217873\n")));
+        QVERIFY(sink.messages.constLast().text.contains(QStringLiteral("\n\nError número: -2147217873\n")));
         QCOMPARE(ConexionPrincipal()->lastErrorKind(), ErrorKind::DuplicateKey);
         QCOMPARE(countRows(), 1);
     }
@@ -668,7 +672,9 @@ private slots:
                      .arg(reached.load()),
                  esperado);
         if (encuentro == Encuentro::ConexionCortada)
-            QCOMPARE(plainWords, QStringList{textoConexionPerdida()});
+            QCOMPARE(plainWords, QStringList{QStringLiteral("No hay conexión con el servidor de la base de datos. No se guardó nada. "
+                                          "Cuando el servidor esté disponible, intente nuevamente: el "
+                                          "programa volverá a conectarse.")});
     }
 
     // One workstation holds the write lock of an SQLite file; another's save
@@ -700,8 +706,8 @@ private slots:
             const qint64 waited = clock.elapsed();
             QVERIFY(!bodyRan);
             QVERIFY(save.falla == ResultadoPasos::Falla::BaseDatos);
-            QCOMPARE(save.motivo, QStringLiteral("La base de datos está ocupada por otro usuario "
-                                                 "y no se guardó nada. Intente nuevamente."));
+            QCOMPARE(save.motivo, QStringLiteral("La base de datos está ocupada por otro usuario. "
+                                                 "No se guardó nada. Intente nuevamente."));
             // SQLite's busy handler may stop its last sleep short of the timeout.
             QVERIFY2(waited >= 4000, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
         }
@@ -867,7 +873,7 @@ private slots:
         const Recordset first = list->firstRows();
         const Recordset all = list->wait();
         QVERIFY(list->isComplete());
-        QVERIFY(list->error().isEmpty());
+        QVERIFY(!list->falla());
         QCOMPARE(all.recordCount(), expected.recordCount());
         QCOMPARE(all.fieldCount(), expected.fieldCount());
         QVERIFY(first.recordCount() <= all.recordCount());
@@ -1182,7 +1188,9 @@ private slots:
             const ResultadoPasos refused = guardar();
             QVERIFY(commit.fired());
             QCOMPARE(refused.falla, ResultadoPasos::Falla::BaseDatos);
-            QCOMPARE(refused.motivo, u"Sentencia 4 rechazada a propósito."_s);
+            QCOMPARE(refused.motivo, u"La base de datos no pudo completar la operación. No se "
+                                     "guardó nada."_s);
+            QCOMPARE(refused.detalle, u"Error número: 0\nSentencia 4 rechazada a propósito."_s);
         }
         QCOMPARE(countRows(), 0);
         QVERIFY(guardar().ok());
@@ -1227,8 +1235,10 @@ private slots:
 
         const ResultadoPasos full = guardar();
         QCOMPARE(full.falla, ResultadoPasos::Falla::BaseDatos);
-        QVERIFY2(full.motivo.contains(u"full"_s), qPrintable(full.motivo));
-        QVERIFY2(!full.motivo.contains(u"rollback"_s), qPrintable(full.motivo));
+        QCOMPARE(full.motivo, u"El disco de la base de datos está lleno. No se guardó nada. "
+                              "Libere espacio en el disco e intente nuevamente."_s);
+        QVERIFY2(full.detalle.contains(u"full"_s), qPrintable(full.detalle));
+        QVERIFY2(!full.detalle.contains(u"rollback"_s), qPrintable(full.detalle));
 
         QVERIFY(filler.remove());
         const ResultadoPasos roomAgain = guardar();

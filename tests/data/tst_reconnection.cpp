@@ -187,8 +187,11 @@ private slots:
         }
         const int avisos = caida == Caida::EnReposo ? 1 : 2;
         QCOMPARE(sink.messages.size(), avisos);
+        // The plain words alone: the driver's, which name the server, stay in the log.
         for (const Message &aviso : std::as_const(sink.messages))
-            QVERIFY2(aviso.text.endsWith(u"\n"_s + textoConexionPerdida()), qPrintable(aviso.text));
+            QCOMPARE(aviso.text, u"No hay conexión con el servidor de la base de datos. No se "
+                                 "guardó nada. Cuando el servidor esté disponible, intente "
+                                 "nuevamente: el programa volverá a conectarse."_s);
 
         QVERIFY(comprar(u"A-3"_s));
         QCOMPARE(sink.messages.size(), avisos);

@@ -1038,7 +1038,7 @@ private slots:
         QCOMPARE(form.guardados, 0);
         QVERIFY(!sink.messages.isEmpty());
         for (const Message &message : std::as_const(sink.messages))
-            QVERIFY2(message.text.startsWith(u"Error número: "_s), qPrintable(message.text));
+            QVERIFY2(message.text.startsWith(u"La base de datos no pudo completar la operación. No se pudieron leer los datos.\n\nError número: "_s), qPrintable(message.text));
     }
 
     // The window's activation reloads the lists once this program changed

@@ -980,7 +980,7 @@ private slots:
         QTest::newRow("statement the database refuses")
             << ReportData::statement(QStringLiteral("SELECT * FROM no_such_table"))
             << "SecDescripcion"
-            << "Error número: ";
+            << "La base de datos no pudo completar la operación. No se pudieron leer los datos.\n\nError número: ";
         QTest::newRow("field naming a missing column") << ReportData(sectors(2)) << "SecNombre"
                                                        << "No se encontró el campo SecNombre.";
     }

@@ -80,7 +80,7 @@ bool UsuariosVariant::sort(const QString &field, bool descending)
     return m_list.sort(field, descending);
 }
 
-void UsuariosVariant::addNew()
+bool UsuariosVariant::addNew()
 {
     m_list.addNew();
     m_controls.password->setText(QString());
@@ -88,6 +88,7 @@ void UsuariosVariant::addNew()
     // A new user is stored active.
     m_controls.desactivado->setChecked(false);
     m_controls.permisos->setEnabled(false);
+    return true;
 }
 
 std::optional<bool> UsuariosVariant::loginTaken(const QString &login, const QVariant &usuId) const

@@ -36,10 +36,11 @@ public:
     static UnboundTable tabla();
 
     void attach(const MaintenanceView &view) override;
+    bool loaded() const override { return m_list.loaded(); }
     void showAll() override;
     void search(const QString &text) override;
     bool sort(const QString &field, bool descending) override;
-    void addNew() override;
+    bool addNew() override;
     // Duplicate when another user has the login, letter case aside; Failed
     // when the password could not be hashed or the database refused.
     SaveResult save() override;

@@ -90,10 +90,12 @@ void ContactVariant::load(const ListQuery &query)
         = connection ? read.statement(connection->dialect()) : CommandStatement();
     // A statement that cannot be opened has shown its error: the grid stays empty.
     if (byKey) {
-        m_model->setOrderedList(AbrirLista(statement.sql, statement.values), keyColumn);
+        std::unique_ptr<ListRead> list = AbrirLista(statement.sql, statement.values);
+        m_loaded = list != nullptr;
+        m_model->setOrderedList(std::move(list), keyColumn);
     } else {
         Recordset rows;
-        AbrirRecordset(statement.sql, rows, statement.values);
+        m_loaded = AbrirRecordset(statement.sql, rows, statement.values);
         m_model->setRecordset(rows, query.orderField, query.descending);
     }
     if (m_model->rowCount() > 0)
@@ -139,13 +141,14 @@ QVariant ContactVariant::vinculo() const
     return m_vinculo.isNull() ? QVariant(QMetaType::fromType<int>()) : m_vinculo;
 }
 
-void ContactVariant::addNew()
+bool ContactVariant::addNew()
 {
     clearBoxes(m_view);
     setVinculo(vinculoPorDefecto);
     // The grid no longer shows the row in the fields: choosing any row, the
     // highlighted one too, brings it back.
     m_view.grid->selectionModel()->clear();
+    return true;
 }
 
 void ContactVariant::cancel()

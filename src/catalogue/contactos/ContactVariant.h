@@ -27,12 +27,13 @@ public:
 
     // Opens the list in code order.
     void attach(const MaintenanceView &view) override;
+    bool loaded() const override { return m_loaded; }
     // In trade-name order.
     void showAll() override;
     void search(const QString &text) override;
     bool sort(const QString &field, bool descending) override;
     // Every box empty, the code box included, and the default relation kind.
-    void addNew() override;
+    bool addNew() override;
     // Inserts when the code box is empty, else updates the contact it shows.
     SaveResult save() override;
     // As addNew; the list stays as it is, with no row chosen.
@@ -44,6 +45,8 @@ public:
     bool hasCurrentRow() const;
 
 private:
+    // The last reading of the list succeeded.
+    bool m_loaded = false;
     // CargarGrilla: every box emptied, then the first row shown, if any.
     void load(const ListQuery &query);
     // CargarCombos: the active kinds and any kind a contact holds.

@@ -159,10 +159,12 @@ void ProductVariant::load(const ListaProductos &lista, bool copiar)
     const CommandStatement statement = lista.sentencia(columnas, enOrden);
     // A statement that cannot be opened has shown its error: the grid stays empty.
     if (!enOrden.isEmpty()) {
-        m_model->setOrderedList(AbrirLista(statement.sql, statement.values), lista.orden);
+        std::unique_ptr<ListRead> leida = AbrirLista(statement.sql, statement.values);
+        m_loaded = leida != nullptr;
+        m_model->setOrderedList(std::move(leida), lista.orden);
     } else {
         Recordset rows;
-        AbrirRecordset(statement.sql, rows, statement.values);
+        m_loaded = AbrirRecordset(statement.sql, rows, statement.values);
         m_model->setRecordset(rows, lista.orden, lista.descendente);
     }
     if (m_model->rowCount() > 0) {
@@ -271,7 +273,7 @@ void ProductVariant::cargarCombos()
     llenarValores(m_controls.monedas, u"ProMoneda"_s);
 }
 
-void ProductVariant::addNew()
+bool ProductVariant::addNew()
 {
     m_id = QVariant();
     for (QLineEdit *box : {m_controls.codigo, m_controls.descripcion, m_controls.precio,
@@ -289,6 +291,7 @@ void ProductVariant::addNew()
     m_controls.costo->setText(u"0.0"_s);
     m_controls.precio->setText(u"0.0"_s);
     m_controls.iva->setText(u"0"_s);
+    return true;
 }
 
 SaveResult ProductVariant::save()

@@ -48,6 +48,7 @@ public:
 
     // Fills the combos and lists every product.
     void attach(const MaintenanceView &view) override;
+    bool loaded() const override { return m_loaded; }
     // Every product by description.
     void showAll() override;
     // The products whose description contains the text, by description.
@@ -55,7 +56,7 @@ public:
     // The products listed now, in another order.
     bool sort(const QString &field, bool descending) override;
     // Empty boxes with the new product's defaults; only active categories offered.
-    void addNew() override;
+    bool addNew() override;
     // Checks what was typed, refuses a description another product has (the
     // grid then stands on that product and the boxes keep what was typed), and
     // stores the product with its picture.
@@ -106,6 +107,8 @@ private:
     RecordsetModel *m_model = nullptr;
     ListaProductos m_lista;
     QVariant m_id;
+    // The last reading of the list succeeded.
+    bool m_loaded = false;
     QString m_foto;
     QString m_imagenMostrada;
     bool m_copiar = true;

@@ -16,9 +16,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString baseOcupada
-    = u"La base de datos está ocupada por otro usuario y no se guardó nada. Intente nuevamente."_s;
-
 // Amounts are typed with "." as the decimal separator and never grouped.
 NumeroTecleado numero(const QString &texto)
 {
@@ -37,14 +34,10 @@ qsizetype caracteres(const QString &texto)
 }
 
 // A transaction that could not begin or commit, or a step that failed without
-// a box of its own: a busy database says so in words, anything else with the
-// database's own description. Shown once the transaction has ended.
+// a box of its own, in plain words. Shown once the transaction has ended.
 void mostrarFallo(DatabaseConnection &connection)
 {
-    const QList<DatabaseError> &errores = connection.lastErrors();
-    const QString texto = connection.lastErrorKind() == ErrorKind::Busy || errores.isEmpty()
-        ? baseOcupada
-        : errores.constLast().message;
+    const QString texto = mensajeFallaConDetalle(fallaDe(connection), Operacion::Guardar);
     connection.afterTransaction([texto] { MostrarError(0, texto); });
 }
 
