@@ -236,11 +236,12 @@ void frmPrincipal::abrirDireccion(const QString &setting)
 {
     const QString address = leerAjusteInstalacion(setting);
     if (address.isEmpty()) {
-        showMessage(QStringLiteral("No hay ninguna dirección configurada en el ajuste %1.")
+        showMessage(Traducir(QStringLiteral("No hay ninguna dirección configurada en el ajuste "
+                                            "%1."))
                         .arg(setting),
                     applicationTitle(), MessageIcon::Information);
     } else if (!openWithDesktop(address)) {
-        showMessage(QStringLiteral("No se pudo abrir la dirección %1.").arg(address),
+        showMessage(Traducir(QStringLiteral("No se pudo abrir la dirección %1.")).arg(address),
                     applicationTitle(), MessageIcon::Warning);
     }
 }

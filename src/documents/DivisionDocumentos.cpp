@@ -24,9 +24,9 @@ std::optional<QStringList> numerosDeDocumentos(const QString &numeroTipeado, int
 
 QString numeroNoConsecutivo()
 {
-    return QStringLiteral("El documento tiene más de %1 líneas y se guardará en varios "
-                          "documentos numerados uno tras otro: su número debe ser un número "
-                          "entero.")
+    return Traducir(QStringLiteral("El documento tiene más de %1 líneas y se guardará en "
+                                   "varios documentos numerados uno tras otro: su número debe "
+                                   "ser un número entero."))
         .arg(lineasPorDocumento);
 }
 

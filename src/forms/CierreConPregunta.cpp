@@ -1,5 +1,6 @@
 #include "CierreConPregunta.h"
 
+#include "core/Traduccion.h"
 #include "platform/MessageSink.h"
 
 #include <QAbstractButton>
@@ -96,8 +97,9 @@ bool CierreConPregunta::puedeCerrar()
 {
     if (!m_sinGuardar())
         return true;
-    switch (showMessage(QStringLiteral("¿Desea guardar los cambios?"), QStringLiteral("Guardar"),
-                        MessageIcon::Question, MessageButtons::YesNoCancel)) {
+    switch (showMessage(Traducir(QStringLiteral("¿Desea guardar los cambios?")),
+                        Traducir(QStringLiteral("Guardar")), MessageIcon::Question,
+                        MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes: return m_guardar();
     case MessageAnswer::No: return true;
     default: return false;

@@ -2,6 +2,8 @@
 
 #include "TextoXml.h"
 
+#include "core/Traduccion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -565,14 +567,16 @@ QString DocumentoWord::errorDeMarcadores() const
         return {};
     const QString plantilla = QDir::toNativeSeparators(d->ruta);
     if (nombrados.size() == 1)
-        return QStringLiteral("La plantilla %1 no tiene el marcador %2.")
+        return Traducir(QStringLiteral("La plantilla %1 no tiene el marcador %2."))
             .arg(plantilla, nombrados.constFirst());
     // A template of another layout may lack dozens: the first ones say enough.
     constexpr qsizetype nombradosMaximo = 10;
     QString lista = nombrados.mid(0, nombradosMaximo).join(QStringLiteral(", "));
     if (nombrados.size() > nombradosMaximo)
-        lista += QStringLiteral(" y %1 más").arg(nombrados.size() - nombradosMaximo);
-    return QStringLiteral("La plantilla %1 no tiene los marcadores %2.").arg(plantilla, lista);
+        lista += Traducir(QStringLiteral("y %1 más")).arg(nombrados.size() - nombradosMaximo)
+                     .prepend(QLatin1Char(' '));
+    return Traducir(QStringLiteral("La plantilla %1 no tiene los marcadores %2."))
+        .arg(plantilla, lista);
 }
 
 bool DocumentoWord::guardar(const QString &destino)

@@ -1,6 +1,7 @@
 // Translation: the look-up in lang.db, the form-translation routine, the
 // language dialog, the translation source with its generator, the lang.db the
 // build puts beside the program, and the shipped sources against the glossary.
+#include "TextosTraducidos.h"
 #include "TranslationGlossary.h"
 
 #include "support/RecordingMessageSink.h"
@@ -17,6 +18,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -40,6 +42,7 @@ Q_DECLARE_METATYPE(pexalo::CaptionRule)
 Q_DECLARE_METATYPE(pexalo::translations::TranslationRow)
 
 using namespace pexalo;
+using namespace Qt::StringLiterals;
 using namespace pexalo::translations;
 using pexalo::test::RecordingMessageSink;
 namespace glossary = pexalo::test::glossary;
@@ -659,9 +662,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("lost server, english")
             << 2 << false
-            << QStringLiteral("The connection to the database server was lost and nothing was "
-                              "saved. When the server is available again, try again: the "
-                              "program will reconnect.");
+            << QStringLiteral("There is no connection to the database server. Nothing was saved. "
+                              "When the server is available again, try again: the program will "
+                              "reconnect.");
         QTest::newRow("out of range, italian")
             << 5 << true
             << QStringLiteral("Un valore (quantità, prezzo, costo, importo o percentuale), "
@@ -683,7 +686,9 @@ private slots:
             AbrirConexionSecundaria(translationDataSource, {});
         });
         estado().IdiomaActual = idioma;
-        QCOMPARE(fueraDeRango ? mensajeFueraDeRango() : mensajeConexionPerdida(), expected);
+        QCOMPARE(fueraDeRango ? mensajeFueraDeRango()
+                              : mensajeFalla(ErrorKind::ConnectionLost, Operacion::Guardar),
+                 expected);
         // Off the main thread the words stay Spanish: the translations'
         // connection belongs to the main one.
         QString elsewhere;
@@ -715,6 +720,88 @@ private slots:
                                    .arg(group->texts.value(1)));
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    }
+
+    // How the sources are read for the texts they hand to Traducir.
+    void textosTraducidosDeUnaFuente_data()
+    {
+        QTest::addColumn<QString>("fuente");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("literal") << u"showMessage(Traducir(QStringLiteral(\"Hola\")));"_s
+                                 << QStringList{u"Hola"_s};
+        QTest::newRow("adjacent literals over two lines")
+            << u"Traducir(u\"El producto %1 no \"\n    \"tiene Lote.\"_s).arg(p);"_s
+            << QStringList{u"El producto %1 no tiene Lote."_s};
+        QTest::newRow("escapes") << u"Traducir(QStringLiteral(\"El \\\"texto\\\"\\n\"))"_s
+                                 << QStringList{u"El \"texto\"\n"_s};
+        QTest::newRow("either of two") << u"Traducir(si ? QStringLiteral(\"Si\") : u\"No\"_s)"_s
+                                       << QStringList{u"Si"_s, u"No"_s};
+        QTest::newRow("a constant of the file")
+            << u"const QString aviso\n    = QStringLiteral(\"Ya existe.\");\n"
+               "void f() { showMessage(Traducir(aviso)); }"_s
+            << QStringList{u"Ya existe."_s};
+        QTest::newRow("a value made at run time") << u"Traducir(label->text()); Traducir(texto);"_s
+                                                  << QStringList{};
+        QTest::newRow("commented out")
+            << u"// Traducir(QStringLiteral(\"Viejo\"))\n/* Traducir(u\"Otro\"_s) */"_s
+            << QStringList{};
+        QTest::newRow("the function itself") << u"QString Traducir(const QString &texto);"_s
+                                             << QStringList{};
+    }
+    void textosTraducidosDeUnaFuente()
+    {
+        QFETCH(QString, fuente);
+        QFETCH(QStringList, textos);
+        QStringList hallados;
+        for (const test::TextoTraducido &texto : test::textosTraducidos(fuente))
+            hallados.append(texto.texto);
+        QCOMPARE(hallados, textos);
+    }
+
+    // Every literal the program hands to Traducir, and every piece of the data
+    // layer's sentences, has its Spanish row and a row in each full language.
+    void everyTextHandedToTraducirHasEveryFullLanguage_data()
+    {
+        QTest::addColumn<int>("numero");
+        for (int numero = 2; numero <= 5; ++numero)
+            QTest::newRow(languageName(numero)) << numero;
+    }
+    void everyTextHandedToTraducirHasEveryFullLanguage()
+    {
+        QFETCH(int, numero);
+        const ShippedSources &sources = shippedSources();
+        QVERIFY2(sources.error.isEmpty(), qPrintable(sources.error));
+        QHash<QString, const ShippedGroup *> porEspanol;
+        for (const ShippedGroup &group : sources.groups)
+            porEspanol.insert(group.texts.value(1), &group);
+
+        QList<std::pair<QString, QString>> textos; // text, where it is handed over
+        const QDir programa(QStringLiteral(PEXALO_PROGRAM_SOURCES));
+        QDirIterator archivos(programa.path(), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                              QDirIterator::Subdirectories);
+        while (archivos.hasNext()) {
+            QFile archivo(archivos.next());
+            QVERIFY2(archivo.open(QIODevice::ReadOnly), qPrintable(archivo.fileName()));
+            const QString lugar = programa.relativeFilePath(archivo.fileName());
+            for (const test::TextoTraducido &texto
+                 : test::textosTraducidos(QString::fromUtf8(archivo.readAll())))
+                textos.append({texto.texto, u"%1:%2"_s.arg(lugar).arg(texto.linea)});
+        }
+        QVERIFY2(!textos.isEmpty(), "no text handed to Traducir was found in the sources");
+        for (const QString &pieza : textosDeFallas() + QStringList{textoConexionCerrada()})
+            textos.append({pieza, u"MensajesDatos"_s});
+
+        QStringList faltan;
+        for (const auto &[texto, lugar] : std::as_const(textos)) {
+            const ShippedGroup *group = porEspanol.value(texto);
+            if (!group)
+                faltan.append(u"%1: no Spanish row for \"%2\""_s.arg(lugar, texto));
+            else if (!group->texts.contains(numero))
+                faltan.append(u"%1: \"%2\" has no row in %3"_s.arg(lugar, texto,
+                                                                   QString::fromUtf8(languageName(numero))));
+        }
+        faltan.removeDuplicates();
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(u'\n')));
     }
 
     // One row per rule and language of the glossary (TranslationGlossary.h).
