@@ -246,6 +246,19 @@ private:
                                             anchos[columna], nullptr));
         }
 
+        // Ranges go before the cells: once a row is written out, the library
+        // refuses any range that ends above it.
+        if (hoja.autofiltro) {
+            const Rango &r = *hoja.autofiltro;
+            anotar(worksheet_autofilter(worksheet, r.fila1, r.columna1, r.fila2, r.columna2));
+        }
+        if (hoja.pagina)
+            configurarPagina(worksheet, *hoja.pagina, impresion.has_value());
+        if (impresion == AlcanceImpresion::Seleccion && activa) {
+            const Rango &r = hoja.seleccion;
+            anotar(worksheet_print_area(worksheet, r.fila1, r.columna1, r.fila2, r.columna2));
+        }
+
         // The cells go out row by row as they are kept (by row, then column),
         // so the writer need not hold the sheet a second time.
         for (int fila = 0; fila < int(hoja.filas.size()); ++fila) {
@@ -271,16 +284,6 @@ private:
             }
         }
 
-        if (hoja.autofiltro) {
-            const Rango &r = *hoja.autofiltro;
-            anotar(worksheet_autofilter(worksheet, r.fila1, r.columna1, r.fila2, r.columna2));
-        }
-        if (hoja.pagina)
-            configurarPagina(worksheet, *hoja.pagina, impresion.has_value());
-        if (impresion == AlcanceImpresion::Seleccion && activa) {
-            const Rango &r = hoja.seleccion;
-            anotar(worksheet_print_area(worksheet, r.fila1, r.columna1, r.fila2, r.columna2));
-        }
         if (activa)
             worksheet_activate(worksheet);
         if (oculta)

@@ -714,6 +714,7 @@ private slots:
                    excel.SetCell(u"y"_s, u"C3"_s);
                    excel.SetCell(u"z"_s, u"D4"_s);
                    excel.SetCell(u"aparte"_s, u"F4"_s);
+                   excel.SetCell(u"debajo"_s, u"B9"_s);
                    excel.InsertarAutofiltro(u"C3"_s);
                })
             << Comprobaciones{{u"filters/Hoja1"_s, u"B2:D4"_s}};
@@ -747,9 +748,9 @@ private slots:
             << Operacion([](ExcelVbAvanzado &excel) {
                    excel.InsertSheet();
                    excel.ConfigurarPagina(2, u"Página &P de &N"_s);
-                   excel.SetCell(u"x"_s, u"A1"_s);
+                   excel.SetCell(u"x"_s, u"A20"_s);
                })
-            << Comprobaciones{{celda("Hoja1", "A1"), u"x"_s},
+            << Comprobaciones{{celda("Hoja1", "A20"), u"x"_s},
                               {u"pages/Hoja1/printTitleRows"_s, u"$1:$4"_s},
                               {u"pages/Hoja1/footer"_s,
                                QVariantMap{{u"left"_s, QVariant()},
@@ -919,7 +920,7 @@ private slots:
         QTest::newRow("the selection alone, a sum with its value")
             << Operacion([](ExcelVbAvanzado &excel) {
                    excel.SetCell(u"DENTRO"_s, u"A1"_s);
-                   excel.SetCell(u"FUERA"_s, u"D1"_s);
+                   excel.SetCell(u"FUERA"_s, u"A9"_s);
                    for (int fila = 2; fila <= 5; ++fila)
                        excel.SetCell(fila * 111, u"A%1"_s.arg(fila));
                    excel.SumarColumna(u"A6"_s, 6, u"A"_s);
