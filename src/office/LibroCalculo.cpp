@@ -99,7 +99,9 @@ bool nombreDefinidoValido(const QString &nombre)
     static const QRegularExpression direccionA1(QStringLiteral("^[A-Za-z]{1,3}[0-9]+$"));
     static const QRegularExpression direccionR1C1(
         QStringLiteral("^[RrCc]$|^[Rr][0-9]*[Cc][0-9]*$|^[Rr][0-9]+$|^[Cc][0-9]+$"));
-    return nombre.size() <= 255 && forma.match(nombre).hasMatch()
+    // The spreadsheet's own names (print area, titles, filter) begin so.
+    const bool reservado = nombre.startsWith(QLatin1String("_xlnm."), Qt::CaseInsensitive);
+    return nombre.size() <= 255 && !reservado && forma.match(nombre).hasMatch()
         && !direccionA1.match(nombre).hasMatch() && !direccionR1C1.match(nombre).hasMatch();
 }
 

@@ -154,7 +154,8 @@ private:
 // nor a control character, not beginning or ending with an apostrophe.
 bool nombreHojaValido(const QString &nombre);
 // Excel's rules for a defined name: a letter, "_" or "\" first, then letters,
-// digits, "_" and "."; no cell address ("A1", "R1C1", "R", "C"); at most 255.
+// digits, "_" and "."; no cell address ("A1", "R1C1", "R", "C") nor one of
+// the spreadsheet's own ("_xlnm."); at most 255 characters.
 bool nombreDefinidoValido(const QString &nombre);
 
 } // namespace pexalo

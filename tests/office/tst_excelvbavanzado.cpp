@@ -417,6 +417,10 @@ private slots:
         QTest::newRow("a range named like an R1C1 cell") << Operacion([](ExcelVbAvanzado &excel) {
             excel.DefinirNombre(QStringLiteral("r2c3"), QStringLiteral("R1C1"));
         });
+        QTest::newRow("a range named as the spreadsheet's own")
+            << Operacion([](ExcelVbAvanzado &excel) {
+                   excel.DefinirNombre(QStringLiteral("_xlnm.Print_Area"), QStringLiteral("R1C1"));
+               });
         QTest::newRow("a range name with a blank") << Operacion([](ExcelVbAvanzado &excel) {
             excel.DefinirNombre(QStringLiteral("Total anual"), QStringLiteral("R1C1"));
         });
@@ -517,6 +521,16 @@ private slots:
                })
             << Comprobaciones{{u"sheets"_s, lista({u"Hoja2"_s})},
                               {celda("Hoja2", "B2"), u"queda"_s}};
+        QTest::newRow("a sheet removed before the active one leaves it active")
+            << Operacion([](ExcelVbAvanzado &excel) {
+                   excel.InsertSheet();
+                   excel.InsertSheet();
+                   excel.SelSheet(u"Hoja2"_s);
+                   excel.RemoveSheet(1);
+                   excel.SetCell(u"activa"_s, u"A1"_s);
+               })
+            << Comprobaciones{{u"sheets"_s, lista({u"Hoja2"_s, u"Hoja1"_s})},
+                              {celda("Hoja2", "A1"), u"activa"_s}};
         QTest::newRow("a name into a removed sheet refers to nothing")
             << Operacion([](ExcelVbAvanzado &excel) {
                    excel.InsertSheet();
@@ -638,6 +652,21 @@ private slots:
                               {celda("Hoja1", "B4"), 1},
                               {celda("Hoja1", "B5"), 2},
                               {celda("Hoja1", "B6"), 5}};
+        QTest::newRow("sort: a plain heading of texts over numbers stays")
+            << Operacion([](ExcelVbAvanzado &excel) {
+                   excel.SetCell(u"CANTIDAD"_s, u"B2"_s);
+                   excel.SetCell(u"CÓDIGO"_s, u"C2"_s);
+                   excel.SetCell(30, u"B3"_s);
+                   excel.SetCell(u"c"_s, u"C3"_s);
+                   excel.SetCell(20, u"B4"_s);
+                   excel.SetCell(u"b"_s, u"C4"_s);
+                   excel.SelCell(u"B2:C4"_s);
+                   excel.SortCell(u"A1"_s);
+               })
+            << Comprobaciones{{celda("Hoja1", "B2"), u"CANTIDAD"_s},
+                              {celda("Hoja1", "B3"), 20},
+                              {celda("Hoja1", "C3"), u"b"_s},
+                              {celda("Hoja1", "B4"), 30}};
         QTest::newRow("sort: the second key, counted right of the active cell, breaks ties")
             << Operacion([](ExcelVbAvanzado &excel) {
                    const QVariantList filas[] = {{u"x"_s, u"r1"_s, 3}, {u"X"_s, u"r2"_s, 1},
