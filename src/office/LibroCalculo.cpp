@@ -400,27 +400,32 @@ Rango LibroCalculo::regionActual(const Hoja &hoja, Posicion celda) const
         }
         return false;
     };
-    // Grown a line at a time, corners included, while a written cell touches it.
+    // Grown a line at a time, corners included, while a written cell touches
+    // it; each side as far as it goes before the next, so that a long block
+    // is not scanned again for every row it adds.
     for (bool crecio = true; crecio;) {
         crecio = false;
-        const int c1 = region.columna1 - 1;
-        const int c2 = region.columna2 + 1;
-        if (region.fila1 > 0 && algoEscrito(region.fila1 - 1, c1, region.fila1 - 1, c2)) {
+        while (region.fila1 > 0
+               && algoEscrito(region.fila1 - 1, region.columna1 - 1, region.fila1 - 1,
+                              region.columna2 + 1)) {
             --region.fila1;
             crecio = true;
         }
-        if (region.fila2 < maximoFilas - 1
-            && algoEscrito(region.fila2 + 1, c1, region.fila2 + 1, c2)) {
+        while (region.fila2 < maximoFilas - 1
+               && algoEscrito(region.fila2 + 1, region.columna1 - 1, region.fila2 + 1,
+                              region.columna2 + 1)) {
             ++region.fila2;
             crecio = true;
         }
-        if (region.columna1 > 0
-            && algoEscrito(region.fila1 - 1, c1, region.fila2 + 1, c1)) {
+        while (region.columna1 > 0
+               && algoEscrito(region.fila1 - 1, region.columna1 - 1, region.fila2 + 1,
+                              region.columna1 - 1)) {
             --region.columna1;
             crecio = true;
         }
-        if (region.columna2 < maximoColumnas - 1
-            && algoEscrito(region.fila1 - 1, c2, region.fila2 + 1, c2)) {
+        while (region.columna2 < maximoColumnas - 1
+               && algoEscrito(region.fila1 - 1, region.columna2 + 1, region.fila2 + 1,
+                              region.columna2 + 1)) {
             ++region.columna2;
             crecio = true;
         }
