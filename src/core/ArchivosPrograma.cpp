@@ -1,5 +1,7 @@
 #include "ArchivosPrograma.h"
 
+#include "platform/OwnerOnly.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +27,14 @@ bool copiarArchivoCompleto(const QString &source, const QString &target, QString
         return false;
     }
     QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
+    // Its temporary file is created owner-only, or with the mode of the
+    // file it replaces, and becomes the target.
+    bool opened = false;
+    {
+        const OwnerOnlyCreation ownerOnly;
+        opened = output.open(QIODevice::WriteOnly);
+    }
+    if (!opened) {
         *error = QStringLiteral("No se pudo crear %1: %2").arg(target, output.errorString());
         return false;
     }

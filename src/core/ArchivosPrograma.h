@@ -19,7 +19,9 @@ inline const QStringList nombresPlantillas = {QStringLiteral("factura.dotx"),
                                               QStringLiteral("presupuesto.dotx")};
 
 // Copies a file whole or not at all: into a temporary name beside the target,
-// then renamed over it. False with *error set when anything failed.
+// then renamed over it. A new target is readable by its owner alone (the
+// database, the templates beside it); one replaced keeps its mode. False with
+// *error set when anything failed.
 bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error);
 
 } // namespace pexalo
