@@ -87,7 +87,8 @@ QString databasePath(SettingsLoader &settings)
         makeFolder(dataFolder);
         if (!QFileInfo::exists(path)) {
             QString error;
-            if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, &error))
+            if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, &error,
+                                       LecturaArchivo::Propietario))
                 throw StartupError(error.toStdString());
         }
     }

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <pwd.h>
+#include <sys/stat.h>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -544,7 +545,7 @@ private slots:
         QTest::newRow("first start in a fresh home")
             << false
             << "settings folder 700, settings 600, data sources 600, data folder 700, "
-               "database 600, template 600, quotes folder 700, backup 600, machine 644";
+               "database 600, template 644, quotes folder 700, backup 600, machine 644";
         QTest::newRow("everything already there")
             << true
             << "settings folder 755, settings 644, data sources 644, data folder 755, "
@@ -560,6 +561,8 @@ private slots:
         }
         QFETCH(bool, existing);
         QFETCH(QString, modes);
+        // The usual mode of this program's files, whatever the test was started with.
+        ::umask(022);
         const QString settings = cQueryReg::settingsFile(claveConfiguracion, Hive::CurrentUser);
         const QString settingsFolder = QFileInfo(settings).absolutePath();
         const QString machine = cQueryReg::settingsFile(claveConfiguracion, Hive::LocalMachine);
@@ -567,6 +570,8 @@ private slots:
         const QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
         const QString quotes = dataFolder() + QStringLiteral("/Presupuestos");
         const QString database = dataFolder() + QStringLiteral("/bd2000.db");
+        // The templates are printed from by every user of a shared database
+        // folder: only the folder they lie in keeps them from others.
         const QString invoice = dataFolder() + QStringLiteral("/factura.dotx");
         appendToSettings("empresa=De la máquina\n", Hive::LocalMachine);
         QVERIFY(pexalo::test::setMode(machine, 0644));
@@ -584,14 +589,13 @@ private slots:
                 appendToSettings("idioma=1\n", Hive::CurrentUser);
                 QDir().mkpath(quotes);
                 QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), database));
-                QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("factura.dotx")), invoice));
                 QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), backup));
                 QFile file(dataSources);
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.close();
                 for (const QString &folder : {settingsFolder, dataFolder(), quotes})
                     QVERIFY(pexalo::test::setMode(folder, 0755));
-                for (const QString &path : {settings, dataSources, database, invoice, backup})
+                for (const QString &path : {settings, dataSources, database, backup})
                     QVERIFY(pexalo::test::setMode(path, 0644));
             } else {
                 QFile::remove(dataSources);
