@@ -18,7 +18,8 @@ const QString facturado = QStringLiteral(
 // named by no sale.
 bool sinVentaQueLoFacture(PasosTransaccion &pasos, int remId, bool tomandolo)
 {
-    const QString nota = QStringLiteral("SELECT RemNumero, RemAnulado FROM remitos WHERE RemId = ?");
+    const QString nota
+        = QStringLiteral("SELECT RemNumero, RemAnulado FROM remitos WHERE RemId = ?");
     Recordset remito;
     if (!(tomandolo ? pasos.leerBloqueando(nota, {remId}, remito)
                     : pasos.leer(nota, {remId}, remito)))

@@ -103,7 +103,12 @@ const DescriptorDevolucion &devolucionesDeCompra()
 }
 
 // The pairs of actions two workstations take at the same moment.
-enum class Carrera { BajaLoteYCompra, BajaLoteYRemito, AnulacionRemitoYVenta, BajaCompraYDevolucion };
+enum class Carrera {
+    BajaLoteYCompra,
+    BajaLoteYRemito,
+    AnulacionRemitoYVenta,
+    BajaCompraYDevolucion,
+};
 
 } // namespace
 
@@ -117,7 +122,8 @@ class TestReglasStock : public QObject {
 
     QString cantidadLote(int lotId) const
     {
-        const QVariant cantidad = valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lotId});
+        const QVariant cantidad
+            = valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {lotId});
         return cantidad.isValid() ? QString::number(cantidad.toDouble()) : u"-"_s;
     }
 
@@ -125,6 +131,38 @@ class TestReglasStock : public QObject {
     {
         return filas(u"SELECT DepCantidad FROM depositos_productos WHERE DepId = ? AND ProId = ?"_s,
                      {central, tornillo});
+    }
+
+    // A round of two workstations as "first|second": whether the first
+    // action (the lot's deletion, the note's annulment, the purchase's
+    // deletion) stood, and whether the second did; a lot kept holds just what
+    // the document brought.
+    QString desenlace(Carrera carrera, int id, const QString &numero) const
+    {
+        switch (carrera) {
+        case Carrera::BajaLoteYCompra:
+        case Carrera::BajaLoteYRemito: {
+            const QString cantidad = cantidadLote(id);
+            const QString documento = carrera == Carrera::BajaLoteYCompra
+                ? u"SELECT COUNT(*) FROM facturas WHERE FacNumero = ?"_s
+                : u"SELECT COUNT(*) FROM remitos WHERE RemNumero = ?"_s;
+            const QString numeroDocumento
+                = (carrera == Carrera::BajaLoteYCompra ? u"A-"_s : u"R-"_s) + numero;
+            return (cantidad == u"-" ? u"1|"_s : u"0|"_s)
+                + filas(documento, {numeroDocumento})
+                + (cantidad == u"-" || cantidad == u"5" ? QString() : u" lot "_s + cantidad);
+        }
+        case Carrera::AnulacionRemitoYVenta:
+            return filas(u"SELECT RemAnulado FROM remitos WHERE RemId = ?"_s, {id}) + u"|"_s
+                + filas(u"SELECT COUNT(*) FROM ventas WHERE VenNumero = ? AND VenAnulada = 0"_s,
+                        {u"V-"_s + numero});
+        case Carrera::BajaCompraYDevolucion:
+            return filas(u"SELECT 1 - COUNT(*) FROM facturas WHERE FacId = ?"_s, {id}) + u"|"_s
+                + filas(u"SELECT COUNT(*) FROM facturas_devoluciones WHERE FacId = ? "
+                        u"AND DevAnulada = 0"_s,
+                        {id});
+        }
+        return {};
     }
 
     QString vistos() const
@@ -321,6 +359,9 @@ private slots:
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<Carrera>("carrera");
         QTest::addColumn<QStringList>("mensajes"); // each round tells one of them, once
+        // What a round whose second action stood leaves in lot 1 (the first
+        // gives back what the setting up took).
+        QTest::addColumn<double>("segundaEnLote1");
         const QString loteConStock
             = u"No es posible eliminar el Lote porque su cantidad en stock no es 0."_s;
         const QString loteMovido
@@ -331,17 +372,21 @@ private slots:
                          << engine << carrera);
             };
             *fila("lot deleted while a purchase brings stock into it", Carrera::BajaLoteYCompra)
-                << QStringList{u"El Lote Destino ingresado no existe."_s, loteConStock, loteMovido};
+                << QStringList{u"El Lote Destino ingresado no existe."_s, loteConStock, loteMovido}
+                << 0.0;
             *fila("lot deleted while a note brings stock into it", Carrera::BajaLoteYRemito)
-                << QStringList{u"El Otro Lote ingresado no existe."_s, loteConStock, loteMovido};
+                << QStringList{u"El Otro Lote ingresado no existe."_s, loteConStock, loteMovido}
+                << -5.0;
             *fila("note annulled while a sale is made from it", Carrera::AnulacionRemitoYVenta)
                 << QStringList{u"El remito R-"_s,
-                               u"No es posible anular el remito porque la venta V-"_s};
+                               u"No es posible anular el remito porque la venta V-"_s}
+                << -1.0;
             *fila("purchase deleted while a return is saved against it",
                   Carrera::BajaCompraYDevolucion)
                 << QStringList{u"El documento de compra no existe"_s,
                                u"No es posible eliminar esta compra pues ya tiene una "
-                               u"devolución (D-"_s};
+                               u"devolución (D-"_s}
+                << 4.0;
         }
     }
     void aLaVez()
@@ -349,6 +394,7 @@ private slots:
         QFETCH(TestEngine, engine);
         QFETCH(Carrera, carrera);
         QFETCH(QStringList, mensajes);
+        QFETCH(double, segundaEnLote1);
         constexpr int rondas = 20;
         QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 1000 WHERE LotId = ?"_s, {lote1}));
         // Per round: the empty lot, or the note or purchase stored before it.
@@ -407,50 +453,12 @@ private slots:
                 }
             }
         }));
-        // Each round as "first|second": whether the first action stood, whether the second did.
         int mal = 0;
         double lote = 1000;
         for (int i = 0; i < rondas; ++i) {
-            const QString numero = QString::number(i);
-            const int id = ids.at(i);
-            QString ronda;
-            switch (carrera) {
-            case Carrera::BajaLoteYCompra:
-            case Carrera::BajaLoteYRemito: {
-                const QString documento = carrera == Carrera::BajaLoteYCompra
-                    ? u"SELECT COUNT(*) FROM facturas WHERE FacNumero = ?"_s
-                    : u"SELECT COUNT(*) FROM remitos WHERE RemNumero = ?"_s;
-                const QString cantidad = cantidadLote(id);
-                ronda = (cantidad == u"-" ? u"1|"_s : u"0|"_s)
-                    + valor(documento, {(carrera == Carrera::BajaLoteYCompra ? u"A-"_s : u"R-"_s)
-                                        + numero})
-                          .toString();
-                // The lot holds what the document brought, when it stands.
-                if (cantidad != u"-" && cantidad != u"5")
-                    ronda += u" (lot "_s + cantidad + u")"_s;
-                if (carrera == Carrera::BajaLoteYRemito && ronda == u"0|1")
-                    lote -= 5;
-                break;
-            }
-            case Carrera::AnulacionRemitoYVenta:
-                ronda = filas(u"SELECT RemAnulado FROM remitos WHERE RemId = ?"_s, {id}) + u"|"_s
-                    + valor(u"SELECT COUNT(*) FROM ventas WHERE VenNumero = ? AND VenAnulada = 0"_s,
-                            {u"V-"_s + numero})
-                          .toString();
-                lote -= ronda == u"0|1" ? 1 : 0;
-                break;
-            case Carrera::BajaCompraYDevolucion:
-                ronda = (valor(u"SELECT COUNT(*) FROM facturas WHERE FacId = ?"_s, {id}).toInt() == 0
-                             ? u"1|"_s
-                             : u"0|"_s)
-                    + valor(u"SELECT COUNT(*) FROM facturas_devoluciones WHERE FacId = ? "
-                            u"AND DevAnulada = 0"_s,
-                            {id})
-                          .toString();
-                lote += ronda == u"0|1" ? 4 : 0;
-                break;
-            }
+            const QString ronda = desenlace(carrera, ids.at(i), QString::number(i));
             mal += ronda == u"1|0" || ronda == u"0|1" ? 0 : 1;
+            lote += ronda == u"0|1" ? segundaEnLote1 : 0;
         }
         QStringList otros;
         for (const QString &texto : std::as_const(vistos.texts)) {
