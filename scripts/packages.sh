@@ -9,12 +9,12 @@ build_packages=(
     unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core qt6-translations-l10n
-    libreoffice-writer-nogui cups-client xdg-utils odbc-mdbtools
+    libreoffice-writer-nogui libreoffice-calc-nogui cups-client xdg-utils odbc-mdbtools
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
-    python3-openpyxl libreoffice-calc-nogui python3-docx
+    python3-openpyxl python3-docx
 )
 
 wanted=("${build_packages[@]}")

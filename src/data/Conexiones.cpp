@@ -60,7 +60,8 @@ void showConnectionErrors(DatabaseConnection &connection, Operacion operacion)
         return;
     }
     for (const DatabaseError &error : falla.errores) {
-        const QString texto = frase + QStringLiteral("\n\n") + errorBoxText(error.nativeCode, error.message);
+        const QString texto
+            = frase + QStringLiteral("\n\n") + errorBoxText(error.nativeCode, error.message);
         connection.afterTransaction([texto] { showMessage(texto, applicationTitle()); });
     }
 }
@@ -76,13 +77,18 @@ bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Records
     if (!connection->execute(sql, values, &rs).ok) {
         // The list of errors empty, nothing to show (as the query functions always did).
         if (!connection->lastErrors().isEmpty())
-            showConnectionErrors(*connection, operacionDe(sql));
+            MostrarFallaConsulta(*connection, sql);
         return false;
     }
     return true;
 }
 
 } // namespace
+
+void MostrarFallaConsulta(DatabaseConnection &connection, const QString &sql)
+{
+    showConnectionErrors(connection, operacionDe(sql));
+}
 
 QString errorBoxText(qint64 number, const QString &description)
 {

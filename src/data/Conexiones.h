@@ -51,4 +51,9 @@ QVariant UltimoIdInsertado();
 // The text of the "Error número: " box.
 QString errorBoxText(qint64 number, const QString &description);
 
+// The boxes of the query functions for the connection's last failure: its
+// plain sentence, then the engine's number and words, once the open
+// transaction, if any, has ended. `sql` tells whether it read or wrote.
+void MostrarFallaConsulta(DatabaseConnection &connection, const QString &sql);
+
 } // namespace pexalo

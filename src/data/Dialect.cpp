@@ -292,7 +292,12 @@ public:
                                "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"),
                 // The connector chooses the character set itself and refuses SET NAMES.
                 QStringLiteral("SET SESSION collation_connection = 'utf8mb4_unicode_ci'"),
-                QStringLiteral("SET SESSION innodb_lock_wait_timeout=10")};
+                QStringLiteral("SET SESSION innodb_lock_wait_timeout=10"),
+                // InnoDB's own REPEATABLE READ keeps a transaction's first
+                // snapshot: a read that decides after waiting for a row would
+                // not see what the other workstation committed meanwhile.
+                // Every read sees committed data, as on PostgreSQL.
+                QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // The connector's conversions between UTF-16 and the server's UTF-8 take

@@ -14,17 +14,11 @@
 #include <cmath>
 
 namespace pexalo {
+namespace {
 
-GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
-    : PasosTransaccion(connection)
-    , m_stock(connection)
+// The refusal or failure of a body, once nothing holds locks.
+bool mostrar(const ResultadoPasos &resultado)
 {
-}
-
-bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
-{
-    const ResultadoPasos resultado = enTransaccion(cuerpo);
-    // Shown once the transaction has ended, so that no box waits while it holds locks.
     switch (resultado.falla) {
     case ResultadoPasos::Falla::Ninguna: return true;
     case ResultadoPasos::Falla::Rechazo:
@@ -35,6 +29,30 @@ bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
                     MessageIcon::Critical);
         break;
     }
+    return false;
+}
+
+} // namespace
+
+GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
+    : PasosTransaccion(connection)
+    , m_stock(connection)
+{
+}
+
+bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
+{
+    // Shown once the transaction has ended, so that no box waits while it holds locks.
+    return mostrar(enTransaccion(cuerpo));
+}
+
+bool GuardadoDocumento::comprobar(const std::function<bool()> &cuerpo)
+{
+    if (cuerpo())
+        return true;
+    // A body stops with its reason recorded.
+    Q_ASSERT(!resultado().ok());
+    mostrar(resultado());
     return false;
 }
 

@@ -311,6 +311,9 @@ void ListaDocumentos::eliminar(ComandoLista comando)
         return;
     }
     const int id = valor(fila, m_d.campoId).toInt();
+    // Refused before the question, so that nobody confirms what cannot be done.
+    if (!anula && m_d.admite && !m_d.admite(id))
+        return;
     const QString numero = textoDe(valor(fila, m_d.campoNumero));
     const QString pregunta = numero.isEmpty()
         ? (anula ? m_d.confirmaAnularSinNumero : m_d.confirmaSinNumero).arg(id)
