@@ -2,6 +2,7 @@
 
 #include "ui_frmMantCategorias.h"
 
+#include "EliminacionCategorias.h"
 #include "forms/BoundVariant.h"
 
 #include "data/Conexiones.h"
@@ -52,13 +53,9 @@ void frmMantCategorias::eliminar()
                     MessageIcon::Question, MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
-    // NOT EXISTS, not NOT IN: one product without a category (CatId Null)
-    // would make NOT IN false for every category, and nothing would go.
-    Recordset resultado;
-    AbrirRecordset(u"DELETE FROM categorias WHERE CatDesactivada <> 0 AND NOT EXISTS "
-                   "(SELECT 1 FROM productos P WHERE P.CatId = categorias.CatId)"_s,
-                   resultado);
-    CerrarRecordset(resultado);
+    // A deletion that failed has told why: "Listo" would say otherwise.
+    if (!eliminarCategoriasDesactivadas())
+        return;
     mostrarTodo();
     showMessage(u"Listo. Puede que tenga que oprimir el botón Actualizar para ver reflejados "
                 "los cambios."_s,

@@ -158,9 +158,16 @@ void frmPermisosUsuario::aplicar(const QString &consulta)
         return;
     }
     Recordset resultado;
+    bool hecho = false;
     EjecutarConsulta(consulta, resultado,
-                     {m_usuId, ui->dtcModulos->currentData(), ui->dtcPermisos->currentData()});
-    CargarGrilla();
+                     {m_usuId, ui->dtcModulos->currentData(), ui->dtcPermisos->currentData()},
+                     &hecho);
+    // A grant or revocation the database refused has told why and changed
+    // nothing: the grid keeps the permissions it shows, rather than a list
+    // read again from a server that may be gone (an empty grid would read as
+    // every permission revoked).
+    if (hecho)
+        CargarGrilla();
 }
 
 void frmPermisosUsuario::done(int result)
