@@ -2,11 +2,14 @@
 
 #include "Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace pexalo {
 namespace {
@@ -20,12 +23,17 @@ std::function<void()> &reopenFailureHandler()
     return handler;
 }
 
-// The message, the chance to mend the location, the end.
-[[noreturn]] void failAt(const QString &text, const QString &path)
+// The message, with the path and the reason in plain words when known, the
+// chance to mend the location, the end.
+[[noreturn]] void failAt(const QString &text, const QString &path, const QString &reason = {})
 {
     CerrarConexion();
-    showMessage(path.isEmpty() ? Traducir(text) : Traducir(text) + QLatin1Char('\n') + path,
-                Traducir(QStringLiteral("Atención")), MessageIcon::Information);
+    QString shown = Traducir(text);
+    if (!path.isEmpty())
+        shown += QLatin1Char('\n') + path;
+    if (!reason.isEmpty())
+        shown += QStringLiteral("\n\n") + reason;
+    showMessage(shown, Traducir(QStringLiteral("Atención")), MessageIcon::Information);
     if (reopenFailureHandler())
         reopenFailureHandler()();
     endProgram(1);
@@ -40,11 +48,15 @@ bool usableFile(const QString &archivo)
 }
 
 // A first read: the driver opens a file lazily, so only a read shows that it
-// is a database of ours.
-bool readsBack()
+// is a database of ours. Why not, in plain words; empty when it is.
+std::optional<QString> whyItDoesNotRead()
 {
     DatabaseConnection *connection = ConexionPrincipal();
-    return connection && connection->execute(QStringLiteral("SELECT COUNT(*) FROM usuarios")).ok;
+    if (!connection)
+        return mensajeConexionCerrada();
+    if (connection->execute(QStringLiteral("SELECT COUNT(*) FROM usuarios")).ok)
+        return std::nullopt;
+    return mensajeFallaConDetalle(fallaDe(*connection), Operacion::Abrir);
 }
 
 } // namespace
@@ -67,11 +79,16 @@ void AbrirConexionConPassword(const QString &dataSource, const QString &password
         ComprobarUbicacionBaseDatos(archivo);
     try {
         AbrirConexion(dataSource, password);
-    } catch (const ConnectionError &) {
-        failAt(permissionText, archivo);
+    } catch (const ConnectionError &error) {
+        // The message the user knows, then what really stopped the opening.
+        failAt(permissionText, archivo,
+               mensajeFallaConDetalle(fallaAlAbrir(QString::fromStdString(error.what())),
+                                      Operacion::Abrir));
     }
-    if (!archivo.isEmpty() && !readsBack())
-        failAt(permissionText, archivo);
+    if (!archivo.isEmpty()) {
+        if (const std::optional<QString> why = whyItDoesNotRead())
+            failAt(permissionText, archivo, *why);
+    }
 }
 
 void setReopenFailureHandler(std::function<void()> handler)

@@ -99,6 +99,9 @@ constexpr ErrorKind todosLosTipos[] = {
 // The pieces of a sentence, each a translation key, in the order they are read.
 QStringList piezas(ErrorKind tipo, Operacion operacion)
 {
+    // Opening, "it could not be opened" says all the program knows.
+    if (tipo == ErrorKind::Other && operacion == Operacion::Abrir)
+        return {consecuencia(operacion)};
     const Frases dichas = frases(tipo);
     QStringList partes{dichas.causa, consecuencia(operacion)};
     // Opening, nothing reconnects by itself: the caller says what follows.
@@ -129,7 +132,12 @@ FallaDatos fallaDe(const DatabaseConnection &connection)
 
 FallaDatos fallaAlAbrir(const DatabaseConnection &connection)
 {
-    const QString texto = connection.openError().trimmed();
+    return fallaAlAbrir(connection.openError());
+}
+
+FallaDatos fallaAlAbrir(const QString &palabrasDelDriver)
+{
+    const QString texto = palabrasDelDriver.trimmed();
     return {Dialect::classifyOpenFailure(texto), {{QString(), 0, texto}}};
 }
 

@@ -35,6 +35,7 @@ struct FallaDatos {
 FallaDatos fallaDe(const DatabaseConnection &connection);
 // Why the connection could not be opened (DatabaseConnection::openError()).
 FallaDatos fallaAlAbrir(const DatabaseConnection &connection);
+FallaDatos fallaAlAbrir(const QString &palabrasDelDriver);
 // The same for errors a caller kept (a command's, a service's).
 FallaDatos fallaDe(const QList<DatabaseError> &errores, ErrorKind tipo);
 

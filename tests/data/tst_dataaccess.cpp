@@ -1271,8 +1271,12 @@ private slots:
         setReopenFailureHandler({});
         QVERIFY(ended);
         QVERIFY(recoveryShown);
-        QCOMPARE(sink.texts(),
-                 QStringList{QStringLiteral("No tiene suficientes permisos en la ubicación actual de la base de datos.")});
+        // The message the user knows, then what stopped the opening.
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY2(sink.messages.constFirst().text.startsWith(QStringLiteral(
+                     "No tiene suficientes permisos en la ubicación actual de la base de datos."
+                     "\n\nNo se pudo abrir la base de datos.\n\nError número: 0\n")),
+                 qPrintable(sink.messages.constFirst().text));
         QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Atención"));
         QCOMPARE(sink.messages.constFirst().icon, MessageIcon::Information);
     }
