@@ -1,7 +1,7 @@
 #include "SalidaDocumentos.h"
 
 #include "core/Configuracion.h"
-#include "platform/Shell.h"
+#include "core/Traduccion.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,11 +40,19 @@ QString ComandosSalida::imprimirPredeterminado()
     return QStringLiteral("lp -n {copias} {archivo}");
 }
 
+QString ComandosSalida::abrirArchivoPredeterminado()
+{
+    // What the desktop itself runs to open a file; it ends with an error when
+    // no program takes the file.
+    return QStringLiteral("xdg-open {archivo}");
+}
+
 ComandosSalida ComandosSalida::deAjustes()
 {
     ComandosSalida comandos{
         ajusteO(QStringLiteral("ComandoConvertirPdf"), convertirPdfPredeterminado()),
-        ajusteO(QStringLiteral("ComandoImprimir"), imprimirPredeterminado()), std::nullopt};
+        ajusteO(QStringLiteral("ComandoImprimir"), imprimirPredeterminado()), std::nullopt,
+        abrirArchivoPredeterminado()};
     // Unset, the desktop is asked when a document is first opened that way.
     const QString nuevo = leerAjusteInstalacion(QStringLiteral("ComandoNuevoDocumento")).trimmed();
     if (!nuevo.isEmpty())
@@ -157,19 +165,44 @@ std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int 
                     esperaImpresionMs);
 }
 
-std::optional<QString> SalidaDocumentos::abrir(const QString &documento) const
+std::optional<QString> SalidaDocumentos::abrir(const QString &documento, const QObject *contexto,
+                                               SiNoSeAbre siNoSeAbre) const
 {
-    if (openWithDesktop(documento))
-        return std::nullopt;
-    return QStringLiteral("No se pudo abrir %1 con el programa del escritorio.").arg(documento);
+    const QString noSeAbre
+        = Traducir(QStringLiteral("No se pudo abrir %1 con el programa del escritorio."))
+              .arg(QDir::toNativeSeparators(documento));
+    const QStringList argumentos = argumentosDeComando(
+        m_comandos.abrirArchivo, {{QStringLiteral("{archivo}"), QFileInfo(documento).absoluteFilePath()}});
+    if (argumentos.isEmpty())
+        return noSeAbre;
+    // It lives as long as the opener: a desktop may run the program it
+    // chose until the user closes it, and the opener with it.
+    auto *abridor = new QProcess;
+    abridor->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(abridor, &QProcess::finished, abridor, &QObject::deleteLater);
+    if (siNoSeAbre && contexto) {
+        QObject::connect(abridor, &QProcess::finished, contexto,
+                         [siNoSeAbre](int codigo, QProcess::ExitStatus estado) {
+                             if (estado != QProcess::NormalExit || codigo != 0)
+                                 siNoSeAbre({});
+                         });
+    }
+    abridor->start(argumentos.first(), argumentos.mid(1));
+    if (!abridor->waitForStarted()) {
+        delete abridor;
+        return noSeAbre;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento,
-                                                        const QString &carpetaCopias) const
+                                                        const QString &carpetaCopias,
+                                                        const QObject *contexto,
+                                                        SiNoSeAbre siNoSeAbre) const
 {
     const QFileInfo info(documento);
     if (!info.isFile())
-        return QStringLiteral("No se encontró el documento %1.").arg(documento);
+        return Traducir(QStringLiteral("No se encontró el documento %1.")).arg(documento);
     // The desktop is asked only when no command was given.
     const QString comando = m_comandos.nuevoDocumento
         ? *m_comandos.nuevoDocumento
@@ -181,16 +214,25 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
 
     const QDir carpeta(carpetaCopias);
     if (!carpeta.mkpath(QStringLiteral(".")))
-        return QStringLiteral("No se pudo crear la carpeta %1.").arg(carpetaCopias);
+        return Traducir(QStringLiteral("No se pudo crear la carpeta %1.")).arg(carpetaCopias);
     const QString base = info.completeBaseName() + QStringLiteral(" copia ")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString copia = carpeta.filePath(base + QStringLiteral(".docx"));
     for (int numero = 2; QFileInfo::exists(copia); ++numero)
         copia = carpeta.filePath(base + QStringLiteral(" (%1).docx").arg(numero));
     if (!QFile::copy(info.absoluteFilePath(), copia))
-        return QStringLiteral("No se pudo copiar el documento %1 en %2.")
+        return Traducir(QStringLiteral("No se pudo copiar el documento %1 en %2."))
             .arg(documento, carpetaCopias);
-    return abrir(copia);
+    // The copy stays whatever happens: the user is told where it is.
+    const QString dondeQuedo
+        = Traducir(QStringLiteral("Ningún programa del escritorio abrió la copia para modificarla. "
+                                  "Ábrala con su procesador de textos: quedó guardada en\n%1"))
+              .arg(QDir::toNativeSeparators(copia));
+    if (abrir(copia, contexto, siNoSeAbre ? [siNoSeAbre, dondeQuedo](const QString &) {
+            siNoSeAbre(dondeQuedo);
+        } : SiNoSeAbre()))
+        return dondeQuedo;
+    return std::nullopt;
 }
 
 std::optional<QString> SalidaDocumentos::enviarPorCorreo(const QString &documento) const

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace pexalo {
 
@@ -23,12 +26,16 @@ struct ComandosSalida {
     // it, so that what the user saves never replaces it. Unset: the desktop's
     // program for .docx files when it is LibreOffice (its "-n"); empty: none.
     std::optional<QString> nuevoDocumento;
+    // {archivo} a file the desktop opens with its own program for that kind
+    // of file; the command ends with an error when no program took it.
+    QString abrirArchivo = abrirArchivoPredeterminado();
 
     // The settings ComandoConvertirPdf, ComandoImprimir and
     // ComandoNuevoDocumento; the defaults for those unset.
     static ComandosSalida deAjustes();
     static QString convertirPdfPredeterminado();
     static QString imprimirPredeterminado();
+    static QString abrirArchivoPredeterminado();
     // LibreOffice's "-n" when the desktop opens .docx files with LibreOffice;
     // empty otherwise.
     static QString nuevoDocumentoDelEscritorio();
@@ -45,15 +52,24 @@ public:
     // Converts the document and sends it to the default printer. The reason
     // in words when it was not sent.
     std::optional<QString> imprimir(const QString &documento, int copias) const;
-    // The desktop's program for the file; the reason in words when none opened.
-    std::optional<QString> abrir(const QString &documento) const;
+    // What opening a file later tells, in words, when no program took it.
+    using SiNoSeAbre = std::function<void(const QString &motivo)>;
+
+    // The desktop's program for the file; the reason in words when the
+    // opener could not start. The opener may find no program after this
+    // returns (it waits for the program it starts): `siNoSeAbre` then runs
+    // on this thread, unless `contexto` is gone by then.
+    std::optional<QString> abrir(const QString &documento, const QObject *contexto = nullptr,
+                                 SiNoSeAbre siNoSeAbre = {}) const;
     // The document for the user to edit, the file itself untouched: a new
     // untitled document based on it where the program allows it; otherwise a
     // copy in `carpetaCopias`, named after the document and the moment, which
     // the desktop's program opens and nothing ever removes (the user may be
-    // editing it). The reason in words when nothing opened.
-    std::optional<QString> abrirComoNuevo(const QString &documento,
-                                          const QString &carpetaCopias) const;
+    // editing it). The reason in words when nothing opened; when no program
+    // takes the copy, `siNoSeAbre` hears where it was left, as abrir() says.
+    std::optional<QString> abrirComoNuevo(const QString &documento, const QString &carpetaCopias,
+                                          const QObject *contexto = nullptr,
+                                          SiNoSeAbre siNoSeAbre = {}) const;
     // A new mail of the desktop's mail program with the file attached.
     std::optional<QString> enviarPorCorreo(const QString &documento) const;
 

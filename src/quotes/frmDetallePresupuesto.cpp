@@ -321,7 +321,9 @@ void frmDetallePresupuesto::modificar()
     // The user edits a new document: the stored one stays as the last save
     // wrote it, and what the user saves outlives this form.
     const QString copias = QDir(estado().CarpetaPresupuestos).filePath(QStringLiteral("Copias"));
-    if (const std::optional<QString> error = salida.abrirComoNuevo(*documento, copias))
+    const auto noSeAbrio = [this](const QString &motivo) { aviso(motivo); };
+    if (const std::optional<QString> error
+        = salida.abrirComoNuevo(*documento, copias, this, noSeAbrio))
         aviso(*error);
 }
 

@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -94,11 +93,6 @@ class TestDetallePresupuesto : public QObject {
     Q_OBJECT
 
     RecordingMessageSink sink;
-    // What the desktop was asked to open.
-    QStringList abiertos;
-
-public slots:
-    void abrirEnElEscritorio(const QUrl &url) { abiertos.append(url.toLocalFile()); }
 
 private:
     QTemporaryDir carpetaBase;
@@ -625,67 +619,103 @@ private slots:
     // Modificar gives the user the stored document to edit without ever
     // putting it at risk, and nothing the user edits is lost when the form
     // closes: a new untitled document where the word processor allows it,
-    // otherwise a copy of its own in the quotes folder that nothing removes.
+    // otherwise a copy of its own in the quotes folder that nothing removes;
+    // a copy that no program of the desktop takes is told, with its place.
     void modificar_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("escritorioAbre");
         QTest::addColumn<bool>("copia");
         const TestEngine engine = testEngines().first();
-        QTest::newRow("a new untitled document") << engine << u"{guion} -n {archivo}"_s << false;
-        QTest::newRow("no program that can: a lasting copy") << engine << QString() << true;
+        QTest::newRow("a new untitled document")
+            << engine << u"{guion} -n {archivo}"_s << true << false;
+        QTest::newRow("no program that can: a lasting copy") << engine << QString() << true << true;
         QTest::newRow("a program that does not start: a lasting copy")
-            << engine << u"no-hay-procesador-de-textos -n {archivo}"_s << true;
+            << engine << u"no-hay-procesador-de-textos -n {archivo}"_s << true << true;
+        QTest::newRow("no program for the copy either: told where it lies")
+            << engine << QString() << false << true;
     }
     void modificar()
     {
         QFETCH(QString, comando);
+        QFETCH(bool, escritorioAbre);
         QFETCH(bool, copia);
         QTemporaryDir carpeta;
         estado().CarpetaPresupuestos = carpeta.path();
         const QString registro = carpeta.filePath(u"pedido"_s);
         const QString guion = carpeta.filePath(u"procesador.sh"_s);
-        {
-            QFile archivo(guion);
+        // The desktop's opener: it notes each file; without a program for
+        // them it ends as xdg-open does then, with 3.
+        const QString abiertos = carpeta.filePath(u"abiertos"_s);
+        const QString escritorio = carpeta.filePath(u"escritorio.sh"_s);
+        const auto guionDe = [](const QString &ruta, const QByteArray &cuerpo) {
+            QFile archivo(ruta);
             QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" "
-                          + QFile::encodeName(registro) + "\n");
-        }
-        QFile::setPermissions(guion, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QDesktopServices::setUrlHandler(u"file"_s, this, "abrirEnElEscritorio");
-        abiertos.clear();
+            archivo.write("#!/bin/sh\n" + cuerpo);
+            archivo.close();
+            QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        };
+        guionDe(guion, "printf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" "
+                           + QFile::encodeName(registro) + "\n");
+        guionDe(escritorio, "printf '%s\\n' \"$1\" >> " + QFile::encodeName(abiertos)
+                                + (escritorioAbre ? "\n" : "\nexit 3\n"));
+        const auto leidos = [&abiertos] {
+            QFile archivo(abiertos);
+            if (!archivo.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList lineas = QString::fromUtf8(archivo.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            lineas.sort();
+            return lineas;
+        };
         const int preId = guardado();
         QVERIFY(preId);
         const QString guardadoEn = carpeta.filePath(u"7.docx"_s);
+        const QDir copias(carpeta.filePath(u"Copias"_s));
         {
             auto form = std::make_unique<frmDetallePresupuesto>();
             abrir(*form, preId);
-            form->salida = SalidaDocumentos(
-                ComandosSalida{QString(), QString(), QString(comando).replace(u"{guion}"_s, guion)});
+            ComandosSalida comandos{QString(), QString(), QString(comando).replace(u"{guion}"_s, guion)};
+            comandos.abrirArchivo = escritorio + u" {archivo}"_s;
+            form->salida = SalidaDocumentos(comandos);
             press(form.get(), 2); // Guardar writes 7.docx
             QVERIFY(QFile::exists(guardadoEn));
             press(form.get(), 6); // Modificar
             press(form.get(), 6); // and again
-            QCOMPARE(sink.texts(), QStringList());
+            if (escritorioAbre) {
+                QCOMPARE(sink.texts(), QStringList());
+            } else {
+                // Told once the desktop has given up on each copy.
+                QTRY_COMPARE(sink.messages.size(), 2);
+                const QStringList hechas = copias.entryList({u"7 copia *.docx"_s}, QDir::Files);
+                QCOMPARE(hechas.size(), 2);
+                QStringList dichas = sink.texts();
+                dichas.sort();
+                QStringList esperadas;
+                for (const QString &hecha : hechas)
+                    esperadas.append(u"Ningún programa del escritorio abrió la copia para "
+                                     "modificarla. Ábrala con su procesador de textos: quedó "
+                                     "guardada en\n"_s
+                                     + QDir::toNativeSeparators(copias.filePath(hecha)));
+                esperadas.sort();
+                QCOMPARE(dichas, esperadas);
+            }
         }
-        QDesktopServices::unsetUrlHandler(u"file"_s);
-        const QDir copias(carpeta.filePath(u"Copias"_s));
         if (!copia) {
             QTRY_VERIFY(QFile::exists(registro));
             QFile pedido(registro);
             QVERIFY(pedido.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(pedido.readAll()), u"-n\n"_s + guardadoEn + u'\n');
             QVERIFY(!copias.exists());
-            QCOMPARE(abiertos, QStringList());
+            QCOMPARE(leidos(), QStringList());
             return;
         }
         // Two copies, each opened; the form is gone, the copies stay.
         const QStringList hechas = copias.entryList({u"7 copia *.docx"_s}, QDir::Files);
         QCOMPARE(hechas.size(), 2);
-        abiertos.sort();
         QStringList esperados{copias.filePath(hechas.at(0)), copias.filePath(hechas.at(1))};
         esperados.sort();
-        QCOMPARE(abiertos, esperados);
+        QTRY_COMPARE(leidos(), esperados);
         QFile original(guardadoEn);
         QVERIFY(original.open(QIODevice::ReadOnly));
         for (const QString &hecha : hechas) {
