@@ -14,6 +14,7 @@
 #include "forms/MantenimientoBase.h"
 #include "forms/RecordsetModel.h"
 #include "forms/UnboundVariant.h"
+#include "catalogue/EliminacionCategorias.h"
 #include "catalogue/frmMantCategorias.h"
 #include "catalogue/frmMantCentrosDeCosto.h"
 #include "stock/frmMantDepositos.h"
@@ -25,6 +26,7 @@
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "data/SchemaInstaller.h"
+#include "data/StatementFailure.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -1205,6 +1207,52 @@ private slots:
             expected.append(u"Listo. Puede que tenga que oprimir el botón Actualizar para ver "
                             "reflejados los cambios."_s);
         QCOMPARE(messages.texts(), expected);
+    }
+
+    // The bulk delete is one transaction: a refused begin, delete or commit
+    // deletes nothing, and is told instead of "Listo".
+    void bulkDeleteThatFailsIsToldWithoutListo_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("refused");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: begin", qPrintable(engine.name)) << engine << 1;
+            QTest::addRow("%s: delete", qPrintable(engine.name)) << engine << 2;
+            QTest::addRow("%s: commit", qPrintable(engine.name)) << engine << 3;
+        }
+    }
+    void bulkDeleteThatFailsIsToldWithoutListo()
+    {
+        QFETCH(int, refused);
+        insert(u"frmMantCategorias"_s, {u"Activa"_s, u"Libre"_s});
+        QVERIFY(ejecutar(u"UPDATE categorias SET CatDesactivada = 1 "
+                         "WHERE CatDescripcion = 'Libre'"_s));
+        Form opened = open(u"frmMantCategorias"_s);
+        RecordingMessageSink messages;
+        messages.answers = {MessageAnswer::Yes};
+        {
+            StatementFailure failure(*ConexionPrincipal(), refused);
+            press(opened.get(), u"Eliminar"_s);
+            QVERIFY(failure.fired());
+        }
+        QCOMPARE(sorted(stored(u"frmMantCategorias"_s)), (QStringList{u"Activa"_s, u"Libre"_s}));
+        QCOMPARE(messages.texts(),
+                 (QStringList{u"¿Confirma que desea eliminar las Categorías desactivadas?"_s,
+                              u"La base de datos no pudo completar la operación. No se guardó "
+                              "nada.\n\nError número: 0\nSentencia %1 rechazada a propósito."_s
+                                  .arg(refused)}));
+    }
+
+    void bulkDeleteIsOneTransaction_data() { test::addEngineRows(); }
+    void bulkDeleteIsOneTransaction()
+    {
+        insert(u"frmMantCategorias"_s, {u"Activa"_s, u"Libre"_s, u"Otra"_s});
+        QVERIFY(ejecutar(u"UPDATE categorias SET CatDesactivada = 1 "
+                         "WHERE CatDescripcion <> 'Activa'"_s));
+        RecordingMessageSink messages;
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(*ConexionPrincipal(),
+                                             [] { eliminarCategoriasDesactivadas(); });
+        QCOMPARE(sorted(stored(u"frmMantCategorias"_s)), QStringList{u"Activa"_s});
     }
 
     // ------------------------------------------------------------ Imprimir
