@@ -1,0 +1,521 @@
+// Every database failure as a user meets it, on the engine where it happens,
+// for the action under way (a save, opening a list, opening a maintenance
+// form): the plain words shown, the engine's own after them where it gave
+// any, and nothing written. The servers are this program's own, stopped and
+// started without disturbing those the other test programs share; the full
+// and the read-only disk are a small file system of its own (root only).
+#include "support/ConsultasPrueba.h"
+#include "support/OwnServers.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "catalogue/productos/Productos.h"
+#include "core/AperturaBaseDatos.h"
+#include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
+#include "data/Dialect.h"
+#include "data/MensajesDatos.h"
+#include "data/SchemaInstaller.h"
+#include "data/Transaction.h"
+#include "platform/ProgramExit.h"
+#include "forms/ListaDocumentos.h"
+#include "purchases/ListaFacturas.h"
+#include "stock/frmMantDepositos.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+using namespace pexalo;
+using namespace pexalo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Falla {
+    ServidorDetenido,
+    DiscoLleno,
+    // The file seen through a read-only view of its folder, while another
+    // workstation keeps it open for writing.
+    ArchivoSoloLectura,
+    Ocupada,      // another workstation holds what the save needs
+    TextoLargo, // a save class handed a text longer than its column
+};
+
+enum class Accion { Guardar, AbrirLista, AbrirMantenimiento };
+
+const QString sinConexionGuardando
+    = u"No hay conexión con el servidor de la base de datos. No se guardó nada. Cuando el "
+      "servidor esté disponible, intente nuevamente: el programa volverá a conectarse."_s;
+const QString sinConexionLeyendo
+    = u"No hay conexión con el servidor de la base de datos. No se pudieron leer los datos. "
+      "Cuando el servidor esté disponible, intente nuevamente: el programa volverá a "
+      "conectarse."_s;
+const QString discoLleno = u"El disco de la base de datos está lleno. No se guardó nada. "
+                           "Libere espacio en el disco e intente nuevamente."_s;
+const QString soloLectura
+    = u"La base de datos es de sólo lectura: no admite cambios. No se guardó nada. Revise los "
+      "permisos del archivo de la base de datos y de su carpeta."_s;
+const QString ocupada
+    = u"La base de datos está ocupada por otro usuario. No se guardó nada. Intente nuevamente."_s;
+const QString textoLargo = u"Un texto es más largo de lo que la base de datos admite. No se "
+                           "guardó nada. Acórtelo e intente nuevamente."_s;
+
+// The product the save stores, on a category of its own.
+Producto producto(const QString &descripcion)
+{
+    Producto nuevo;
+    nuevo.descripcion = descripcion;
+    nuevo.catId = 1;
+    return nuevo;
+}
+
+QString productos()
+{
+    return filas(u"SELECT ProDescripcion FROM productos ORDER BY ProId"_s);
+}
+
+// The end of the program, as a test sees it.
+struct FinDelPrograma {
+    int codigo;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Falla)
+Q_DECLARE_METATYPE(Accion)
+
+class TestFallasEnPalabras : public QObject {
+    Q_OBJECT
+
+    std::optional<OwnServers> servers;
+    QHash<QString, TestEngine> engines;
+    RecordingMessageSink sink;
+    QTemporaryDir carpeta{testRoot() + u"/fallas-XXXXXX"_s};
+    QString detenido;
+
+    // A fresh SQLite file at the path, its schema installed, as the data source.
+    QString sqlite(const QString &archivo)
+    {
+        const QString dataSource = u"PEXALO_FALLAS_SQLITE"_s;
+        QFile::remove(archivo);
+        const QString error = registerSqliteDataSource(dataSource, archivo);
+        if (!error.isEmpty())
+            return error;
+        DatabaseConnection connection;
+        if (!connection.open(dataSource))
+            return connection.openError();
+        QString installError;
+        if (!installSchema(connection, &installError))
+            return installError;
+        return {};
+    }
+
+    // A small file system of its own at `where`, or a read-only view of the
+    // folder `of`: root only (under CI a missing one fails, as every engine
+    // test does).
+    bool montar(const QByteArray &where, const QByteArray &of = {})
+    {
+        const auto cannot = [](const QString &why) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            else
+                QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+            return false;
+        };
+        if (geteuid() != 0)
+            return cannot(u"a small file system of the test's own needs root"_s);
+        const bool made = of.isEmpty()
+            ? mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") == 0
+            : mount(of.constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0
+                && mount(nullptr, where.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                         nullptr)
+                    == 0;
+        if (!made)
+            return cannot(u"cannot mount: "_s + QString::fromLocal8Bit(std::strerror(errno)));
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        servers.emplace();
+        for (const QString &name : {u"postgresql"_s, u"mariadb"_s}) {
+            const TestEngine engine = servers->engine(name, u"PEXALO_FALLAS_"_s + name.toUpper());
+            engines.insert(name, engine);
+            if (!engine.missing.isEmpty())
+                continue;
+            DatabaseConnection connection;
+            QVERIFY2(connection.open(engine.dataSource), qPrintable(connection.openError()));
+            QString error;
+            QVERIFY2(installSchema(connection, &error), qPrintable(error));
+        }
+    }
+
+    void cleanup()
+    {
+        sink.messages.clear();
+        CerrarConexion();
+        soltarEntornoDeDatos();
+        // A row that failed with its server stopped leaves it for the next.
+        if (!detenido.isEmpty())
+            servers->start(std::exchange(detenido, QString()));
+    }
+
+    void cleanupTestCase() { servers.reset(); }
+
+    // Each engine's errors, as its driver hands them over, in the kind the
+    // user is told, with the words of a save; those no row below can bring
+    // about on this machine (a disk that fails, a file moved) included.
+    void clasificacion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("sqlState");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("palabras");
+        const auto fila = [](const char *nombre, const char *motor, const char *estado, int numero,
+                             const QString &texto, const QString &palabras) {
+            QTest::newRow(nombre) << QString::fromLatin1(motor) << QString::fromLatin1(estado)
+                                  << numero << texto << palabras;
+        };
+        fila("sqlite: disk I/O error", "SQLite", "HY000", 10, u"disk I/O error (10)"_s,
+             u"El disco no pudo leer o escribir el archivo de la base de datos. No se guardó "
+             "nada. Revise el disco e intente nuevamente."_s);
+        fila("sqlite: file moved while open", "SQLite", "HY000", 1032,
+             u"attempt to write a readonly database"_s,
+             u"El archivo de la base de datos fue movido, renombrado o borrado mientras el "
+             "programa lo usaba. No se guardó nada. Salga del programa y vuelva a abrirlo."_s);
+        fila("sqlite: full, in the driver's words", "SQLite", "S1000", 0,
+             u"database or disk is full (13)"_s,
+             u"El disco de la base de datos está lleno. No se guardó nada. Libere espacio en el "
+             "disco e intente nuevamente."_s);
+        fila("sqlite: a rule of the schema", "SQLite", "HY000", 19,
+             u"NOT NULL constraint failed: productos.CatId"_s,
+             u"Los datos no cumplen una de las reglas de la base de datos. No se guardó nada. "
+             "Revise los datos ingresados."_s);
+        fila("postgresql: invalid byte sequence", "PostgreSQL", "22021", 1,
+             u"ERROR: invalid byte sequence for encoding \"UTF8\": 0x00"_s,
+             u"Un texto tiene caracteres que la base de datos no puede guardar. No se guardó "
+             "nada. Quítelos e intente nuevamente."_s);
+        fila("postgresql: deadlock", "PostgreSQL", "40P01", 1, u"ERROR: deadlock detected"_s,
+             u"Otro usuario cambió los mismos datos al mismo tiempo. No se guardó nada. Intente "
+             "nuevamente."_s);
+        fila("postgresql: disk full", "PostgreSQL", "53100", 1,
+             u"ERROR: could not extend file: No space left on device"_s,
+             u"El disco de la base de datos está lleno. No se guardó nada. Libere espacio en el "
+             "disco e intente nuevamente."_s);
+        fila("postgresql: hot standby", "PostgreSQL", "25006", 1,
+             u"ERROR: cannot execute INSERT in a read-only transaction"_s,
+             u"La base de datos es de sólo lectura: no admite cambios. No se guardó nada. "
+             "Revise los permisos del archivo de la base de datos y de su carpeta."_s);
+        fila("mariadb: incorrect string value", "MariaDB", "22007", 1366,
+             u"Incorrect string value: '\\xF0\\x9F' for column `ProDescripcion`"_s,
+             u"Un texto tiene caracteres que la base de datos no puede guardar. No se guardó "
+             "nada. Quítelos e intente nuevamente."_s);
+        fila("mariadb: an incorrect number is no encoding", "MariaDB", "22007", 1366,
+             u"Incorrect integer value: 'x' for column `CatId`"_s,
+             u"La base de datos no pudo completar la operación. No se guardó nada."_s);
+        fila("mariadb: deadlock", "MariaDB", "40001", 1213,
+             u"Deadlock found when trying to get lock"_s,
+             u"Otro usuario cambió los mismos datos al mismo tiempo. No se guardó nada. Intente "
+             "nuevamente."_s);
+        fila("mariadb: read-only server", "MariaDB", "HY000", 1290,
+             u"The MariaDB server is running with the --read-only option"_s,
+             u"La base de datos es de sólo lectura: no admite cambios. No se guardó nada. "
+             "Revise los permisos del archivo de la base de datos y de su carpeta."_s);
+    }
+    void clasificacion()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, sqlState);
+        QFETCH(int, numero);
+        QFETCH(QString, texto);
+        QFETCH(QString, palabras);
+        const std::unique_ptr<Dialect> dialect = Dialect::forDbmsName(motor);
+        QVERIFY(dialect);
+        const ErrorKind tipo = dialect->classify({sqlState, numero, texto});
+        QCOMPARE(mensajeFalla(tipo, Operacion::Guardar), palabras);
+    }
+
+    // Why a connection could not be opened, from the driver's words alone.
+    void aperturaFallida_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("palabras");
+        const QString sinServidor = u"No hay conexión con el servidor de la base de datos. No "
+                                    "se pudo abrir la base de datos."_s;
+        const QString rechazado
+            = u"El servidor de la base de datos rechazó el usuario o la contraseña. No se pudo "
+              "abrir la base de datos. Revise el usuario del origen de datos y el ajuste "
+              "ClaveBaseDatos."_s;
+        QTest::newRow("postgresql: refused")
+            << u"connection to server at \"127.0.0.1\", port 5999 failed: Connection refused\n"
+               "\tIs the server running on that host and accepting TCP/IP connections?\n"
+               "QODBC: No es posible establecer una conexión"_s
+            << sinServidor;
+        QTest::newRow("mariadb: cannot connect")
+            << u"[ma-3.1.15]Can't connect to server on '127.0.0.1' (115) QODBC: Unable to connect"_s
+            << sinServidor;
+        QTest::newRow("postgresql: wrong password")
+            << u"FATAL:  password authentication failed for user \"pexalo\""_s << rechazado;
+        QTest::newRow("mariadb: wrong password")
+            << u"[ma-3.1.15]Access denied for user 'pexalo'@'localhost' (using password: YES)"_s
+            << rechazado;
+        QTest::newRow("no such data source")
+            << u"[unixODBC][Driver Manager]Data source name not found and no default driver "
+               "specified QODBC: Unable to connect"_s
+            << u"No se pudo abrir la base de datos."_s;
+    }
+    void aperturaFallida()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, palabras);
+        QCOMPARE(mensajeFalla(fallaAlAbrir(texto), Operacion::Abrir), palabras);
+    }
+
+    // Opening the database again after the start-up backup keeps the message
+    // the user knows, then tells what really stopped it, before the options
+    // and the end of the program.
+    void reaperturaTrasLaCopia_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("detener");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("palabras");
+        const QString permisos
+            = u"No tiene suficientes permisos en la ubicación actual de la base de datos.\n\n"_s;
+        for (const char *motor : {"postgresql", "mariadb"}) {
+            QTest::addRow("%s: server stopped", motor)
+                << QString::fromLatin1(motor) << true << QString()
+                << permisos + u"No hay conexión con el servidor de la base de datos. No se pudo "
+                              "abrir la base de datos."_s;
+        }
+        // The throwaway account has no password: any given is refused.
+        QTest::newRow("mariadb: wrong ClaveBaseDatos")
+            << u"mariadb"_s << false << u"mala"_s
+            << permisos + u"El servidor de la base de datos rechazó el usuario o la contraseña. "
+                          "No se pudo abrir la base de datos. Revise el usuario del origen de "
+                          "datos y el ajuste ClaveBaseDatos.\n\nError número: 0\n"_s;
+    }
+    void reaperturaTrasLaCopia()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, detener);
+        QFETCH(QString, clave);
+        QFETCH(QString, palabras);
+        const TestEngine engine = engines.value(motor);
+        PEXALO_REQUIRE_ENGINE(engine);
+        if (detener) {
+            QVERIFY(servers->stop(motor));
+            detenido = motor;
+        }
+        bool opciones = false;
+        setReopenFailureHandler([&opciones] { opciones = true; });
+        setProgramExitHandler([](int codigo) { throw FinDelPrograma{codigo}; });
+        const auto restaurar = qScopeGuard([] {
+            setProgramExitHandler({});
+            setReopenFailureHandler({});
+        });
+        bool terminado = false;
+        try {
+            AbrirConexionConPassword(engine.dataSource, clave);
+        } catch (const FinDelPrograma &) {
+            terminado = true;
+        }
+        QVERIFY(terminado);
+        QVERIFY(opciones);
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY2(sink.messages.constFirst().text.startsWith(palabras),
+                 qPrintable(sink.messages.constFirst().text));
+        // A server's words name its address: they stay out of a lost server's message.
+        if (detener)
+            QCOMPARE(sink.messages.constFirst().text, palabras);
+    }
+
+    void palabras_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<Falla>("falla");
+        QTest::addColumn<Accion>("accion");
+        QTest::addColumn<QString>("palabras");
+        // The engine's number and words follow the plain words.
+        QTest::addColumn<bool>("detalle");
+        for (const char *motor : {"postgresql", "mariadb"}) {
+            QTest::addRow("%s: server stopped, save", motor)
+                << QString::fromLatin1(motor) << Falla::ServidorDetenido << Accion::Guardar
+                << sinConexionGuardando << false;
+            QTest::addRow("%s: server stopped, open a list", motor)
+                << QString::fromLatin1(motor) << Falla::ServidorDetenido << Accion::AbrirLista
+                << sinConexionLeyendo << false;
+            QTest::addRow("%s: server stopped, open a maintenance form", motor)
+                << QString::fromLatin1(motor) << Falla::ServidorDetenido
+                << Accion::AbrirMantenimiento << sinConexionLeyendo << false;
+        }
+        for (const char *motor : {"sqlite", "postgresql", "mariadb"}) {
+            QTest::addRow("%s: busy, save", motor)
+                << QString::fromLatin1(motor) << Falla::Ocupada << Accion::Guardar << ocupada
+                << true;
+            QTest::addRow("%s: text longer than its column, save", motor)
+                << QString::fromLatin1(motor) << Falla::TextoLargo << Accion::Guardar
+                << textoLargo << true;
+        }
+        QTest::newRow("sqlite: disk full, save")
+            << u"sqlite"_s << Falla::DiscoLleno << Accion::Guardar << discoLleno << true;
+        QTest::newRow("sqlite: read-only file, save")
+            << u"sqlite"_s << Falla::ArchivoSoloLectura << Accion::Guardar << soloLectura << true;
+    }
+    void palabras()
+    {
+        QFETCH(QString, motor);
+        QFETCH(Falla, falla);
+        QFETCH(Accion, accion);
+        QFETCH(QString, palabras);
+        QFETCH(bool, detalle);
+
+        // The database and, for the disk rows, the file system under it.
+        QString dataSource;
+        QByteArray montado;
+        const auto desmontar = qScopeGuard([&montado] {
+            if (!montado.isEmpty())
+                umount2(montado.constData(), MNT_DETACH);
+        });
+        if (motor == u"sqlite") {
+            QString archivo = carpeta.filePath(u"fallas.db"_s);
+            if (falla == Falla::DiscoLleno) {
+                const QString disco = carpeta.filePath(u"disco"_s);
+                QVERIFY(QDir().mkpath(disco));
+                if (!montar(QFile::encodeName(disco)))
+                    return;
+                montado = QFile::encodeName(disco);
+                archivo = disco + u"/fallas.db"_s;
+            }
+            const QString error = sqlite(archivo);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            dataSource = u"PEXALO_FALLAS_SQLITE"_s;
+        } else {
+            const TestEngine engine = engines.value(motor);
+            PEXALO_REQUIRE_ENGINE(engine);
+            dataSource = engine.dataSource;
+        }
+        AbrirConexion(dataSource);
+        QVERIFY(ejecutar(u"DELETE FROM productos"_s));
+        QVERIFY(ejecutar(u"DELETE FROM depositos"_s));
+        QVERIFY(ejecutar(u"DELETE FROM categorias"_s));
+        QVERIFY(ejecutar(u"INSERT INTO categorias (CatId, CatDescripcion, CatDesactivada) "
+                         "VALUES (1, 'Insumos', 0)"_s));
+        QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
+                         "VALUES (1, 'Central', 0)"_s));
+        Producto guardado = producto(u"Gasa"_s);
+        QCOMPARE(guardarProducto(guardado), ResultadoGuardado::Guardado);
+        DataEnvironment entorno;
+        entorno.setDataSource(dataSource);
+
+        // The failure, set up as it comes about.
+        DatabaseConnection otroPuesto;
+        std::optional<Transaction> retenida;
+        QString descripcion = u"Venda"_s;
+        switch (falla) {
+        case Falla::ServidorDetenido:
+            QVERIFY(servers->stop(motor));
+            detenido = motor;
+            break;
+        case Falla::DiscoLleno: {
+            QFile relleno(QString::fromLocal8Bit(montado) + u"/relleno"_s);
+            QVERIFY(relleno.open(QIODevice::WriteOnly));
+            const QByteArray bloque(4096, 'x');
+            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+            }
+            break;
+        }
+        case Falla::ArchivoSoloLectura: {
+            QVERIFY2(otroPuesto.open(dataSource), qPrintable(otroPuesto.openError()));
+            const QString vista = carpeta.filePath(u"vista"_s);
+            QVERIFY(QDir().mkpath(vista));
+            if (!montar(QFile::encodeName(vista), QFile::encodeName(carpeta.path())))
+                return;
+            montado = QFile::encodeName(vista);
+            const QString soloLeer = u"PEXALO_FALLAS_SOLO_LECTURA"_s;
+            const QString error = registerSqliteDataSource(soloLeer, vista + u"/fallas.db"_s);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            CerrarConexion();
+            AbrirConexion(soloLeer);
+            break;
+        }
+        case Falla::Ocupada:
+            // The same description, entered on another workstation and not
+            // yet stored: the unique index makes this save wait for it.
+            QVERIFY2(otroPuesto.open(dataSource), qPrintable(otroPuesto.openError()));
+            retenida.emplace(otroPuesto);
+            QVERIFY(retenida->begun());
+            QVERIFY(otroPuesto
+                        .execute(u"INSERT INTO productos (ProDescripcion, CatId) VALUES (?, 1)"_s,
+                                 {descripcion})
+                        .ok);
+            break;
+        case Falla::TextoLargo: descripcion = QString(101, u'x'); break;
+        }
+
+        const QString antes = falla == Falla::ServidorDetenido ? QString() : productos();
+        switch (accion) {
+        case Accion::Guardar: {
+            Producto nuevo = producto(descripcion);
+            QCOMPARE(guardarProducto(nuevo), ResultadoGuardado::Fallo);
+            break;
+        }
+        case Accion::AbrirLista: {
+            ListaDocumentos lista(listaFacturas());
+            QCOMPARE(lista.findChild<QAbstractItemView *>()->model()->rowCount(), 0);
+            break;
+        }
+        case Accion::AbrirMantenimiento: {
+            auto form = std::make_unique<frmMantDepositos>(entorno);
+            QPointer<QWidget> abierto = form.get();
+            form.release()->setAttribute(Qt::WA_DeleteOnClose);
+            abierto->show();
+            // It says why and does not stay: no half-loaded form to type into.
+            QTRY_VERIFY(abierto.isNull());
+            break;
+        }
+        }
+        retenida.reset();
+
+        QVERIFY(!sink.messages.isEmpty());
+        for (const Message &mensaje : std::as_const(sink.messages)) {
+            if (detalle)
+                QVERIFY2(mensaje.text.startsWith(palabras + u"\n\nError número: "_s),
+                         qPrintable(mensaje.text));
+            else
+                QCOMPARE(mensaje.text, palabras);
+        }
+        // Told once for a reading; the query functions' boxes for a save.
+        if (accion != Accion::Guardar || !detalle)
+            QCOMPARE(sink.messages.size(), 1);
+        if (falla == Falla::ServidorDetenido) {
+            QVERIFY(servers->start(motor));
+            detenido.clear();
+            // The connection finds the server gone at its next statement: a new one reads.
+            CerrarConexion();
+            AbrirConexion(dataSource);
+            QCOMPARE(productos(), u"Gasa"_s);
+        } else {
+            QCOMPARE(productos(), antes);
+        }
+    }
+};
+
+PEXALO_TEST_MAIN(TestFallasEnPalabras)
+#include "tst_fallasenpalabras.moc"
