@@ -10,6 +10,7 @@
 #include "platform/OdbcStatement.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -29,6 +30,23 @@ QString uniqueConnectionName()
 
 const QString notOpen = QStringLiteral("La conexión con la base de datos no está abierta.");
 
+// The connection options of each data source's engine (Dialect::connectionOptions),
+// learnt at its first connection, so that the later ones open with them at once.
+std::mutex engineOptionsMutex;
+QHash<QString, QString> engineOptionsByDataSource;
+
+QString engineOptionsOf(const QString &dataSource)
+{
+    const std::lock_guard<std::mutex> lock(engineOptionsMutex);
+    return engineOptionsByDataSource.value(dataSource);
+}
+
+void rememberEngineOptions(const QString &dataSource, const QString &options)
+{
+    const std::lock_guard<std::mutex> lock(engineOptionsMutex);
+    engineOptionsByDataSource.insert(dataSource, options);
+}
+
 // The standard's states of the failures the connection describes itself.
 const QString cannotConnectState = QStringLiteral("08001");
 const QString outOfRangeState = QStringLiteral("22003");
@@ -40,6 +58,27 @@ bool isRealNumber(const QVariant &value)
 }
 
 } // namespace
+
+class DatabaseConnection::UnderWay {
+public:
+    UnderWay(DatabaseConnection &connection, const QString &sql)
+        : m_connection(connection)
+    {
+        const std::lock_guard<std::mutex> lock(m_connection.m_underWayMutex);
+        m_connection.m_underWaySql = sql;
+        m_connection.m_underWaySince.start();
+    }
+    ~UnderWay()
+    {
+        const std::lock_guard<std::mutex> lock(m_connection.m_underWayMutex);
+        m_connection.m_underWaySql.clear();
+    }
+    UnderWay(const UnderWay &) = delete;
+    UnderWay &operator=(const UnderWay &) = delete;
+
+private:
+    DatabaseConnection &m_connection;
+};
 
 DatabaseConnection::DatabaseConnection()
     : m_name(uniqueConnectionName())
@@ -79,7 +118,11 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     QString connection = connectionString ? dataSource : connectionStringValue(dataSource);
     if (!driverOptions.isEmpty())
         connection += QLatin1Char(';') + driverOptions;
-    database.setDatabaseName(connection);
+    const auto withOptions = [&connection](const QString &options) {
+        return options.isEmpty() ? connection : connection + QLatin1Char(';') + options;
+    };
+    const QString knownOptions = engineOptionsOf(dataSource);
+    database.setDatabaseName(withOptions(knownOptions));
     if (!password.isEmpty())
         database.setPassword(connectionStringValue(password));
     registerSqliteFunctions();
@@ -109,6 +152,16 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa sólo lee "
                                      "para importar (%2). Use SQLite, PostgreSQL o MariaDB.")
                           .arg(named, engine));
+    }
+    // The engine is known only once connected: the first connection to a data
+    // source opens again with the options its driver takes at connecting.
+    const QString engineOptions = dialect->connectionOptions();
+    if (engineOptions != knownOptions) {
+        rememberEngineOptions(dataSource, engineOptions);
+        database.close();
+        database.setDatabaseName(withOptions(engineOptions));
+        if (!database.open())
+            return refuse(database.lastError().text());
     }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.
@@ -219,6 +272,16 @@ OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
     return m_prepared.emplace(sql, std::move(statement)).first->second.get();
 }
 
+void DatabaseConnection::discardPrepared(const QString &sql)
+{
+    // A statement whose rows ended in an error (a locking read chosen to
+    // break a deadlock, or out of lock wait) is left by one driver believing
+    // the rest of its rows are still to come: run again, it waits for them
+    // without end. A failed statement is never run again; the next use
+    // prepares it afresh.
+    m_prepared.erase(sql);
+}
+
 // Statements run through their own ODBC handles rather than QSqlQuery: the
 // driver's binding counts a text's terminator in its length, which one
 // engine stores as a trailing NUL character.
@@ -243,6 +306,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         return result;
     if (failsHere())
         return result;
+    const UnderWay underWay(*this, sql);
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
@@ -282,7 +346,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     ++m_statementsSent;
     if (!statement->execute(bound)) {
         recordFailure(statement->diagnostics());
-        statement->finish();
+        discardPrepared(sql);
         return result;
     }
     result.returnedRows = statement->returnsRows();
@@ -295,7 +359,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
                                : statement->fetchAll([](const QVariant &) {}, stopped);
         if (!read) {
             recordFailure(statement->diagnostics());
-            statement->finish();
+            discardPrepared(sql);
             return result;
         }
         result.rowsAffected = -1;
@@ -313,6 +377,14 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
             announceDataChange();
     }
     return result;
+}
+
+DatabaseConnection::StatementUnderWay DatabaseConnection::statementUnderWay() const
+{
+    const std::lock_guard<std::mutex> lock(m_underWayMutex);
+    if (m_underWaySql.isEmpty())
+        return {};
+    return {m_underWaySql, m_underWaySince.elapsed()};
 }
 
 QVariant DatabaseConnection::lastInsertId()
@@ -385,6 +457,11 @@ void DatabaseConnection::explainFailure()
         for (const DatabaseError &error : std::as_const(m_lastErrors))
             qWarning("The database server is out of reach: %s %d %s", qPrintable(error.sqlState),
                      error.nativeCode, qPrintable(error.message));
+        // The statement it did not answer (its values are not part of it).
+        const StatementUnderWay waited = statementUnderWay();
+        if (!waited.sql.isEmpty())
+            qWarning("The statement under way, for %lld ms: %s",
+                     static_cast<long long>(waited.milliseconds), qPrintable(waited.sql));
         m_connectionLost = true;
         plain.message = mensajeConexionPerdida();
     } else {
@@ -421,6 +498,7 @@ bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     bool ok = false;
     {
+        const UnderWay underWay(*this, sql);
         QSqlQuery control(QSqlDatabase::database(m_name, false));
         ++m_statementsSent;
         ok = control.exec(sql);
@@ -508,6 +586,10 @@ bool DatabaseConnection::finishTransaction(bool keep)
     const QList<DatabaseError> why = m_lastErrors;
     if (!sendTransactionEnd(false) && !why.isEmpty() && !m_connectionLost)
         m_lastErrors = why;
+    // The transaction that runs again after a conflict starts on statements
+    // prepared afresh, none of them marked by the one the engine ended.
+    if (m_transactionConflict)
+        m_prepared.clear();
     return false;
 }
 
@@ -517,7 +599,12 @@ bool DatabaseConnection::sendTransactionEnd(bool commit)
         return runControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     QSqlDatabase database = QSqlDatabase::database(m_name, false);
     ++m_statementsSent;
-    if (commit ? database.commit() : database.rollback())
+    bool ended = false;
+    {
+        const UnderWay underWay(*this, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        ended = commit ? database.commit() : database.rollback();
+    }
+    if (ended)
         return true;
     m_lastErrors.clear();
     recordFailure(connectionDiagnostics(database), database.lastError());

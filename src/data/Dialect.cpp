@@ -219,6 +219,16 @@ public:
     {
         return QStringLiteral("UseDeclareFetch=1;Fetch=2000");
     }
+    // The client library has no read timeout. A server that keeps its
+    // connection but is busy answers the system's keepalive probes, so a long
+    // report is never cut off; a server or a network gone silent leaves them
+    // unanswered, and the connection ends after about a minute (30 s idle,
+    // then 3 probes 10 s apart), as does data it never acknowledges.
+    QString connectionOptions() const override
+    {
+        return QStringLiteral("KeepaliveTime=30;KeepaliveInterval=10;"
+                              "pqopt={keepalives_count=3 tcp_user_timeout=60000}");
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         // A server shut down or crashed ends its connections with class 57.
@@ -258,6 +268,15 @@ public:
                 QStringLiteral("SET SESSION innodb_lock_wait_timeout=10")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
+    // Seconds a read or a write may wait for the server before the connection
+    // counts as lost. The longest a legitimate statement keeps the server
+    // silent is a lock wait (innodb_lock_wait_timeout, 10 s, above) or a long
+    // list sorted before its first row (a few seconds for 200,000 rows);
+    // rows, once they come, come in a steady stream.
+    QString connectionOptions() const override
+    {
+        return QStringLiteral("READ_TIMEOUT=60;WRITE_TIMEOUT=60");
+    }
     // The connector's conversions between UTF-16 and the server's UTF-8 take
     // each unit whose low byte is D8 to DB (Ø, Ù, Ú, Û, ...) for half of a
     // surrogate pair: "PERÚ" was sent with a NUL after it and read back as

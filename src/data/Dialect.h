@@ -122,6 +122,11 @@ public:
     // driver holding the whole result at once; empty where the driver has
     // no such setting.
     virtual QString longReadOptions() const { return {}; }
+    // Connection-string options that every connection to the engine's server
+    // opens with, so that a server that stops answering ends the wait as a
+    // lost connection instead of holding the program without end; empty for
+    // an engine without a server.
+    virtual QString connectionOptions() const { return {}; }
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

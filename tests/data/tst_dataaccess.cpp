@@ -671,6 +671,106 @@ private slots:
             QCOMPARE(plainWords, QStringList{textoConexionPerdida()});
     }
 
+    // A locking read of two rows that the server ended after the first row,
+    // while the reader waited for the second: chosen to break a deadlock (the
+    // transaction runs again by itself), or out of lock wait (the next action
+    // runs it again). The read runs again at once and reads the rows the other
+    // workstation committed: a driver may take the read that ended for one
+    // with rows still to come, and wait for them without end (the watchdog of
+    // onWorkstations names a statement so waited for).
+    void failedLockingReadRunsAgain_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("deadlock");
+        QTest::addColumn<QString>("esperado");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("sqlite"))
+                continue; // the file's write lock serialises: no lock is waited for inside
+            QTest::addRow("%s: chosen to break a deadlock", qPrintable(engine.name))
+                << engine << true << u"runs 2, failed 0, read a 10 b 11 c 11"_s;
+            QTest::addRow("%s: out of lock wait", qPrintable(engine.name))
+                << engine << false << u"runs 2, failed 1, read a 10 b 11 c 10"_s;
+        }
+    }
+    void failedLockingReadRunsAgain()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(bool, deadlock);
+        QFETCH(QString, esperado);
+        Recordset rs;
+        for (const char *nombre : {"a", "b", "c"})
+            QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
+                                     {QLatin1String(nombre), 10, QVariant()}));
+        const QString sumar
+            = QStringLiteral("UPDATE prueba SET PruCantidad = PruCantidad + 1 WHERE PruNombre = ?");
+        const bool postgres = engine.name == QLatin1String("postgresql");
+        std::atomic<int> runs = 0;
+        std::atomic<int> failed = 0;
+        QString leido;
+        QString espera;
+        const bool terminados = test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
+            if (puesto.index == 0) {
+                // The writer: row b, then (deadlock) row c, which the reader holds.
+                // PostgreSQL ends the transaction that looks for a deadlock
+                // first: the reader, which looks sooner.
+                if (postgres)
+                    connection.execute(u"SET deadlock_timeout = '5s'"_s);
+                Transaction escritura(connection);
+                bool ok = connection.execute(sumar, {u"b"_s}).ok;
+                puesto.together();
+                if (deadlock)
+                    ok = ok && connection.execute(sumar, {u"c"_s}).ok;
+                else
+                    puesto.together(); // the reader gave up waiting
+                failed += ok && escritura.commit() ? 0 : 10; // a count no row expects
+                return;
+            }
+            if (postgres)
+                connection.execute(u"SET deadlock_timeout = '200ms'"_s);
+            // The reader, waiting a second at most for a lock where it is to give up.
+            if (!deadlock) {
+                connection.execute(postgres ? u"SET lock_timeout = '1s'"_s
+                                            : u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+            }
+            const QString bloqueo = connection.dialect().rowLockClause();
+            bool primera = true;
+            const auto lectura = [&](PasosTransaccion &pasos) {
+                ++runs;
+                Recordset c;
+                Recordset ab;
+                if (!pasos.leer(u"SELECT PruCantidad FROM prueba WHERE PruNombre = 'c'"_s + bloqueo,
+                                {}, c))
+                    return false;
+                if (std::exchange(primera, false)) {
+                    puesto.together(); // the writer holds row b
+                    // Having written nothing, the reader is the one MariaDB
+                    // ends to break the deadlock.
+                    if (deadlock)
+                        QThread::msleep(500);
+                }
+                if (!pasos.leer(u"SELECT PruCantidad FROM prueba WHERE PruNombre IN (?, ?) "
+                                u"ORDER BY PruNombre"_s + bloqueo,
+                                {u"a"_s, u"b"_s}, ab))
+                    return false;
+                const int a = ab.value(0).toInt();
+                ab.moveNext();
+                leido = u"a %1 b %2 c %3"_s.arg(a).arg(ab.value(0).toInt()).arg(c.value(0).toInt());
+                return true;
+            };
+            if (!enTransaccion(connection, lectura).ok()) {
+                ++failed;
+                if (!deadlock)
+                    puesto.together(); // the writer commits
+                if (!enTransaccion(connection, lectura).ok())
+                    ++failed;
+            }
+        }, &espera);
+        QVERIFY2(terminados, qPrintable(espera));
+        QCOMPARE(u"runs %1, failed %2, read %3"_s.arg(runs.load()).arg(failed.load()).arg(leido),
+                 esperado);
+    }
+
     // One workstation holds the write lock of an SQLite file; another's save
     // waits for it the busy timeout (the data source's 5000 ms), once, then
     // gives up as busy with the message that says so, and writes nothing.
