@@ -7,6 +7,9 @@
 #   scripts/test-servers.sh pause DIR [ENGINE]      stops them (or one: postgres, mariadb),
 #                                                  keeping their data and ports
 #   scripts/test-servers.sh resume DIR [ENGINE]     starts them again as they were
+#   scripts/test-servers.sh freeze DIR mariadb      stops the MariaDB server answering: its
+#                                                  connections stay open, unanswered
+#   scripts/test-servers.sh thaw DIR mariadb        lets it answer again
 set -uo pipefail
 
 action=${1:?start or stop}
@@ -152,6 +155,14 @@ resume_engine() {
     esac
 }
 
+# Holds the MariaDB server's process where it stands (SIGSTOP), or lets it go
+# on (SIGCONT): the system still accepts and acknowledges its traffic.
+signal_mariadb() {
+    local signal=$1 engine=$2
+    [ "$engine" = mariadb ] && [ -f "$root/mariadb/pid" ] || return 1
+    kill "-$signal" "$(cat "$root/mariadb/pid")"
+}
+
 stop_all() {
     local bin
     bin=$(postgres_bin)
@@ -182,5 +193,7 @@ pause | resume)
     done
     exit $status
     ;;
-*) echo "usage: $0 start|stop|pause|resume DIR [ENGINE]" >&2; exit 2 ;;
+freeze) signal_mariadb STOP "${3:-}" ;;
+thaw) signal_mariadb CONT "${3:-}" ;;
+*) echo "usage: $0 start|stop|pause|resume|freeze|thaw DIR [ENGINE]" >&2; exit 2 ;;
 esac
