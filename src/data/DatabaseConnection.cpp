@@ -340,6 +340,12 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
             return result;
         }
     }
+    // A change outside a transaction is kept as soon as it is made: it is
+    // refused beforehand when the file is no longer the database's.
+    if (m_direct && m_transactionDepth == 0 && m_direct->fileMoved()) {
+        recordFailure({SqliteDirect::fileMovedError()});
+        return result;
+    }
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
@@ -444,7 +450,8 @@ void DatabaseConnection::explainFailure()
         // yet know that the server is gone.
         kind = ErrorKind::ConnectionLost;
         plain.sqlState = QStringLiteral("08S01");
-    } else if (kind == ErrorKind::ConnectionLost || kind == ErrorKind::OutOfRange) {
+    } else if (kind == ErrorKind::ConnectionLost || kind == ErrorKind::OutOfRange
+               || kind == ErrorKind::FileMoved) {
         plain = *std::find_if(m_lastErrors.cbegin(), m_lastErrors.cend(),
                               [this, kind](const DatabaseError &error) {
                                   return m_dialect->classify(error) == kind;
@@ -464,6 +471,8 @@ void DatabaseConnection::explainFailure()
                      static_cast<long long>(waited.milliseconds), qPrintable(waited.sql));
         m_connectionLost = true;
         plain.message = mensajeConexionPerdida();
+    } else if (kind == ErrorKind::FileMoved) {
+        plain.message = mensajeArchivoReemplazado();
     } else {
         plain.message = mensajeFueraDeRango();
     }
@@ -575,6 +584,12 @@ bool DatabaseConnection::finishTransaction(bool keep)
     // Prepared statements may hold read cursors that block COMMIT on SQLite.
     for (auto &entry : m_prepared)
         entry.second->finish();
+    // What an SQLite connection commits goes to the file it opened: when
+    // another file has taken its place, or none, nothing would be kept.
+    if (keep && m_direct && m_direct->fileMoved()) {
+        recordFailure({SqliteDirect::fileMovedError()});
+        keep = false;
+    }
     if (keep && sendTransactionEnd(true))
         return true;
     // The rollback makes sure nothing of the transaction stays. Why it ended

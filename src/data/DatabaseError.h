@@ -15,6 +15,10 @@ enum class ErrorKind {
     // A number beyond what the program stores (LimiteNumerico.h), refused
     // before it reached the engine, or by the engine's own arithmetic.
     OutOfRange,
+    // The embedded database's file was removed or replaced under the program
+    // (a backup restored over it): what it writes would go to the old file,
+    // lost. Nothing more is saved until the program starts again.
+    FileMoved,
     Other,
 };
 

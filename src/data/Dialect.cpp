@@ -53,6 +53,9 @@ const AccentTable &accentTable()
 }
 
 class SqliteDialect final : public Dialect {
+    // SQLITE_READONLY_DBMOVED: a change refused because the file was moved or replaced.
+    static constexpr int fileMovedCode = 1032;
+
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
     QStringList sessionSetup(bool readOnly) const override
@@ -100,6 +103,8 @@ public:
         // SQLite stores any real number; only the program refuses one out of range.
         if (isOutOfRangeState(error.sqlState))
             return ErrorKind::OutOfRange;
+        if (error.nativeCode == fileMovedCode)
+            return ErrorKind::FileMoved;
         const QString text = error.message.toLower();
         if (error.nativeCode == 5 || error.nativeCode == 6 || text.contains(QLatin1String("locked"))
             || text.contains(QLatin1String("busy")))

@@ -38,6 +38,13 @@ QString textoFueraDeRango()
                           "999.999.999.999).");
 }
 
+QString textoArchivoReemplazado()
+{
+    return QStringLiteral("El archivo de la base de datos fue reemplazado o eliminado mientras el "
+                          "programa lo usaba y no se guardó nada. Cierre el programa y vuelva a "
+                          "abrirlo.");
+}
+
 QString mensajeConexionPerdida()
 {
     return traducido(textoConexionPerdida());
@@ -46,6 +53,11 @@ QString mensajeConexionPerdida()
 QString mensajeFueraDeRango()
 {
     return traducido(textoFueraDeRango());
+}
+
+QString mensajeArchivoReemplazado()
+{
+    return traducido(textoArchivoReemplazado());
 }
 
 } // namespace pexalo

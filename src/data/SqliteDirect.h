@@ -44,6 +44,13 @@ public:
     // nothing for any other statement.
     std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows);
 
+    // True when the file the connection opened is no longer at its path
+    // (removed, renamed away, or another file put in its place): the
+    // connection still writes the file it opened, which nobody will read.
+    bool fileMoved() const;
+    // The error of a change refused for that, as SQLite itself gives it.
+    static DatabaseError fileMovedError();
+
 private:
     struct Prepared {
         sqlite3_stmt *statement = nullptr; // null: the driver's

@@ -650,29 +650,43 @@ private slots:
     }
 
     // The data layer's own words (a server out of reach, a number out of
-    // range) are looked up as every other text: in the built translations,
-    // in the interface language, on the program's main thread.
+    // range, a database file replaced) are looked up as every other text: in
+    // the built translations, in the interface language, on the program's
+    // main thread.
     void dataLayerWordsInTheInterfaceLanguage_data()
     {
         QTest::addColumn<int>("idioma");
-        QTest::addColumn<bool>("fueraDeRango");
+        QTest::addColumn<QString>("palabras"); // "lost server", "out of range", "file moved"
         QTest::addColumn<QString>("expected");
         QTest::newRow("lost server, english")
-            << 2 << false
+            << 2 << QStringLiteral("lost server")
             << QStringLiteral("The connection to the database server was lost and nothing was "
                               "saved. When the server is available again, try again: the "
                               "program will reconnect.");
         QTest::newRow("out of range, italian")
-            << 5 << true
+            << 5 << QStringLiteral("out of range")
             << QStringLiteral("Un valore (quantità, prezzo, costo, importo o percentuale), "
                               "inserito o calcolato, è fuori dall'intervallo ammesso (da "
                               "-999.999.999.999 a 999.999.999.999).");
-        QTest::newRow("out of range, spanish") << 1 << true << textoFueraDeRango();
+        QTest::newRow("out of range, spanish")
+            << 1 << QStringLiteral("out of range") << textoFueraDeRango();
+        QTest::newRow("file moved, french")
+            << 4 << QStringLiteral("file moved")
+            << QStringLiteral("Le fichier de la base de données a été remplacé ou supprimé "
+                              "pendant que le programme l'utilisait, et rien n'a été "
+                              "enregistré. Fermez le programme, puis rouvrez-le.");
+        QTest::newRow("file moved, spain")
+            << 6 << QStringLiteral("file moved")
+            << QStringLiteral("El archivo de la base de datos se ha sustituido o eliminado "
+                              "mientras el programa lo usaba y no se ha guardado nada. "
+                              "Cierre el programa y vuelva a abrirlo.");
+        QTest::newRow("file moved, mexico")
+            << 7 << QStringLiteral("file moved") << textoArchivoReemplazado();
     }
     void dataLayerWordsInTheInterfaceLanguage()
     {
         QFETCH(int, idioma);
-        QFETCH(bool, fueraDeRango);
+        QFETCH(QString, palabras);
         QFETCH(QString, expected);
         const QString built = QStringLiteral("PEXALO_LANG_BUILT");
         const QString error = test::registerSqliteDataSource(
@@ -683,7 +697,10 @@ private slots:
             AbrirConexionSecundaria(translationDataSource, {});
         });
         estado().IdiomaActual = idioma;
-        QCOMPARE(fueraDeRango ? mensajeFueraDeRango() : mensajeConexionPerdida(), expected);
+        const QString dichas = palabras == QLatin1String("out of range") ? mensajeFueraDeRango()
+            : palabras == QLatin1String("file moved")                     ? mensajeArchivoReemplazado()
+                                                                          : mensajeConexionPerdida();
+        QCOMPARE(dichas, expected);
         // Off the main thread the words stay Spanish: the translations'
         // connection belongs to the main one.
         QString elsewhere;

@@ -176,7 +176,7 @@ private slots:
     {
         const QByteArray test = QTest::currentTestFunction();
         if (!QTest::currentDataTag() || test == "engineIsKnownByItsName"
-            || test == "schemaScriptSplitsIntoStatements")
+            || test == "schemaScriptSplitsIntoStatements" || test == "saveRefusedWhenTheFileMoved")
             return;
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
@@ -1337,6 +1337,80 @@ private slots:
         QVERIFY(db.execute(u"SELECT COUNT(*) FROM notas"_s, {}, &rows).ok);
         QCOMPARE(rows.value(0).toInt(), 1);
         db.close();
+    }
+
+    // The SQLite file replaced or removed under the program mid-session (a
+    // backup restored over it, a file deleted): a save, in a transaction or
+    // a single statement, is refused with words that say so, and the file
+    // now at the path is left as it was; a file left in place saves.
+    void saveRefusedWhenTheFileMoved_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("transaccion");
+        QTest::addColumn<QString>("esperado");
+        const QString rechazada = u"refused: "_s + textoArchivoReemplazado();
+        for (const bool transaccion : {true, false}) {
+            const char *forma = transaccion ? "a transaction" : "a single statement";
+            QTest::addRow("left in place, %s", forma)
+                << u"none"_s << transaccion << u"saved, at its path: 2 rows"_s;
+            QTest::addRow("a copy put in its place, %s", forma)
+                << u"copy"_s << transaccion << rechazada + u", at its path: 1 rows"_s;
+            QTest::addRow("renamed away, %s", forma)
+                << u"rename"_s << transaccion << rechazada + u", at its path: no file"_s;
+            QTest::addRow("removed, %s", forma)
+                << u"remove"_s << transaccion << rechazada + u", at its path: no file"_s;
+        }
+    }
+    void saveRefusedWhenTheFileMoved()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(bool, transaccion);
+        QFETCH(QString, esperado);
+        QTemporaryDir folder(test::testRoot() + u"/moved-XXXXXX"_s);
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"bd2000.db"_s);
+        const QString dataSource = u"PEXALO_TEST_MOVED"_s;
+        const QString error = test::registerSqliteDataSource(dataSource, path);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DatabaseConnection db;
+        QVERIFY2(db.open(dataSource), qPrintable(db.openError()));
+        QVERIFY(db.execute(u"CREATE TABLE notas (texto TEXT)"_s).ok);
+        QVERIFY(db.execute(u"INSERT INTO notas (texto) VALUES ('antes')"_s).ok);
+        // Everything in the file itself, as a copy of it is taken.
+        QVERIFY(db.execute(u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}, nullptr).ok);
+
+        if (cambio == u"copy") {
+            QVERIFY(QFile::copy(path, path + u".copia"_s));
+            QVERIFY(QFile::rename(path, path + u".anterior"_s));
+            QVERIFY(QFile::rename(path + u".copia"_s, path));
+        } else if (cambio == u"rename") {
+            QVERIFY(QFile::rename(path, path + u".anterior"_s));
+        } else if (cambio == u"remove") {
+            QVERIFY(QFile::remove(path));
+        }
+        const QString insertar = u"INSERT INTO notas (texto) VALUES ('después')"_s;
+        QString resultado;
+        if (transaccion) {
+            const ResultadoPasos hecho = enTransaccion(db, [&](PasosTransaccion &pasos) {
+                return pasos.ejecutar(insertar, {});
+            });
+            resultado = hecho.ok() ? u"saved"_s : u"refused: "_s + hecho.motivo;
+        } else {
+            resultado = db.execute(insertar).ok
+                ? u"saved"_s
+                : u"refused: "_s + db.lastErrors().value(0).message;
+        }
+        // As the program started again would find it.
+        db.close();
+        QString enSuLugar = u"no file"_s;
+        if (QFile::exists(path)) {
+            DatabaseConnection again;
+            QVERIFY2(again.open(u"DRIVER=SQLite3;Database="_s + path), qPrintable(again.openError()));
+            Recordset rows;
+            QVERIFY(again.execute(u"SELECT COUNT(*) FROM notas"_s, {}, &rows).ok);
+            enSuLugar = u"%1 rows"_s.arg(rows.value(0).toInt());
+        }
+        QCOMPARE(resultado + u", at its path: "_s + enSuLugar, esperado);
     }
 
     void badDataSourceGoesToTheCaller()
