@@ -10,11 +10,15 @@
 #include "platform/OdbcStatement.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstdlib>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace pexalo {
 namespace {
@@ -45,6 +49,63 @@ void rememberEngineOptions(const QString &dataSource, const QString &options)
 {
     const std::lock_guard<std::mutex> lock(engineOptionsMutex);
     engineOptionsByDataSource.insert(dataSource, options);
+}
+
+// Every open connection and the thread that opened it. Those still open when
+// the program ends are closed before Qt closes what remains of its own (as
+// the application object goes, or with its statics at exit): Qt would
+// disconnect them under the statements still prepared on them, which the
+// SQLite driver refuses ("unfinished statements"), its file left open.
+// Never destroyed, so that it outlives every connection.
+struct OpenConnections {
+    std::mutex mutex;
+    std::vector<std::pair<DatabaseConnection *, std::thread::id>> open;
+};
+
+OpenConnections &openConnections()
+{
+    static OpenConnections *const registry = new OpenConnections;
+    return *registry;
+}
+
+// Run as the application object goes and at exit, before Qt's own clean-up
+// registered earlier. A connection of another thread is that thread's to close.
+void closeOpenConnectionsAtExit()
+{
+    std::vector<DatabaseConnection *> mine;
+    {
+        OpenConnections &registry = openConnections();
+        const std::lock_guard<std::mutex> lock(registry.mutex);
+        for (const auto &[connection, thread] : registry.open) {
+            if (thread == std::this_thread::get_id())
+                mine.push_back(connection);
+        }
+    }
+    for (DatabaseConnection *connection : mine)
+        connection->close();
+}
+
+void noteOpen(DatabaseConnection *connection)
+{
+    // Once Qt's own exist: the last registered runs first.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        qAddPostRoutine(closeOpenConnectionsAtExit);
+        std::atexit(closeOpenConnectionsAtExit);
+    });
+    OpenConnections &registry = openConnections();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.open.emplace_back(connection, std::this_thread::get_id());
+}
+
+// False when the connection was not open.
+bool noteClosed(DatabaseConnection *connection)
+{
+    OpenConnections &registry = openConnections();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    return std::erase_if(registry.open,
+                         [connection](const auto &entry) { return entry.first == connection; })
+        > 0;
 }
 
 // The standard's states of the failures the connection describes itself.
@@ -190,6 +251,7 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     if (sqliteHandle)
         m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
     m_connectionLost = false;
+    noteOpen(this);
     return true;
 }
 
@@ -208,13 +270,16 @@ bool DatabaseConnection::reconnectIfLost()
 
 void DatabaseConnection::close()
 {
+    // Closed already (at exit Qt's own registry of connections may be gone by
+    // the time an owner destroys it), or never opened: nothing of Qt's to close.
+    const bool wasOpen = noteClosed(this);
     m_prepared.clear();
     // Its statements go before the driver closes the connection they belong to.
     m_direct.reset();
     m_transactionDepth = 0;
     m_transactionFailed = false;
     m_transactionChanged = false;
-    if (QSqlDatabase::contains(m_name)) {
+    if (wasOpen && QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase database = QSqlDatabase::database(m_name, false);
             database.close();

@@ -1,6 +1,7 @@
 // Connections, saved queries, recordsets and transactions on every engine
 // (a deadlocked one run again), and the statement failure that the tests of
 // every save arm.
+#include "support/OwnProcess.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -1411,6 +1412,31 @@ private slots:
             enSuLugar = u"%1 rows"_s.arg(rows.value(0).toInt());
         }
         QCOMPARE(resultado + u", at its path: "_s + enSuLugar, esperado);
+    }
+
+    // A connection still open when the program ends (as the shared commands'
+    // one is, never destroyed), with statements of the driver's and of its
+    // own prepared on it, is closed before the driver goes: the SQLite driver
+    // refuses to disconnect under a statement ("unfinished statements") and
+    // leaves its file open.
+    void connectionLeftOpenEndsQuietly_data() { test::addEngineRows({u"sqlite"_s}); }
+    void connectionLeftOpenEndsQuietly()
+    {
+        QFETCH(TestEngine, engine);
+        if (!test::rowInOwnProcess()) {
+            const QString output = test::runRowInOwnProcess();
+            QVERIFY2(!output.contains(u"disconnect"_s, Qt::CaseInsensitive)
+                         && !output.contains(u"unfinished"_s),
+                     qPrintable(output));
+            return;
+        }
+        auto *leftOpen = new DatabaseConnection; // never destroyed
+        QVERIFY2(leftOpen->open(engine.dataSource), qPrintable(leftOpen->openError()));
+        QVERIFY(leftOpen->execute(u"CREATE TABLE salida (texto TEXT)"_s).ok);
+        QVERIFY(leftOpen->execute(u"INSERT INTO salida (texto) VALUES (?)"_s, {u"a"_s}).ok);
+        Recordset rows;
+        QVERIFY(leftOpen->execute(u"SELECT texto FROM salida"_s, {}, &rows).ok);
+        QCOMPARE(rows.value(0).toString(), u"a"_s);
     }
 
     void badDataSourceGoesToTheCaller()
