@@ -7,6 +7,7 @@
 // form's translation.
 #include "support/RecordingMessageSink.h"
 #include "support/ConsultasPrueba.h"
+#include "support/ModalDialogs.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -53,6 +54,7 @@ using pexalo::test::ejecutar;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
+using pexalo::test::whenModal;
 
 namespace {
 
@@ -98,25 +100,6 @@ QString pictureFile(const QString &name)
     return path;
 }
 
-// Runs the action on the next modal dialog of that class once it is up; a
-// dialog the action leaves open is cancelled, so that a faulty test fails
-// instead of hanging.
-template<class Dialog>
-void whenModal(std::function<void(Dialog *)> action)
-{
-    QTimer::singleShot(0, qApp, [action] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            qWarning("Modal dialog not shown");
-            return;
-        }
-        action(dialog);
-        if (dialog->isVisible()) {
-            qWarning("Modal dialog left open");
-            dialog->reject();
-        }
-    });
-}
 
 void press(frmMantProductos *form, int index)
 {
