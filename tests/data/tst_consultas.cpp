@@ -1253,7 +1253,19 @@ private slots:
     void lotsCloseToExpiry_data() { test::addEngineRows(); }
     void lotsCloseToExpiry()
     {
-        const QDate today = QDate::currentDate();
+        // The view counts from the engine's day, by its own clock and time
+        // zone, which need not be this process's: the lots are dated from it.
+        QFETCH(TestEngine, engine);
+        const QString engineDay = engine.name == u"sqlite" ? u("date('now', 'localtime')")
+            : engine.name == u"mariadb"                   ? u("CURDATE()")
+                                                          : u("CURRENT_DATE");
+        const auto dayOf = [](const QVariant &value) {
+            return value.typeId() == QMetaType::QDate ? value.toDate()
+                                                      : QDate::fromString(value.toString(), Qt::ISODate);
+        };
+        FETCH(start, u("SELECT ") + engineDay, {});
+        QDate today = dayOf(start.value(0).value(0));
+        QVERIFY(today.isValid());
         const QString product = u("INSERT INTO productos (ProDescripcion, ProSinVencimiento) VALUES (?, ?)");
         const QString lot = u("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, LotIngreso, LotVencimiento) "
                               "VALUES (?, 1, ?, ?, ?, ?)");
@@ -1277,25 +1289,42 @@ private slots:
             {"vacío en 7", expires, 0, 7, false},
             {"no vence", never, 2, 3, false},
         };
-        QHash<int, QString> lotNumbers;
+        QHash<int, const Lot *> lotOf;
         QSet<int> listed;
         for (const Lot &l : lots) {
             INSERT_KEY(id, lot, {l.product, u(l.number), l.quantity, today.addDays(-30), today.addDays(l.days)});
-            lotNumbers.insert(id, u(l.number));
+            lotOf.insert(id, &l);
             if (l.listed)
                 listed.insert(id);
         }
 
-        FETCH(rows, u("SELECT LOTID, PRODESCRIPCION, LOTNUMERO, LOTINGRESO, LOTVENCIMIENTO FROM venc_proximo"), {});
+        // Read with the day the view counted from; when midnight came in
+        // between, the lots are dated from the new day and read again.
+        QList<QVariantList> rows;
+        for (int reading = 0; reading < 3; ++reading) {
+            FETCH(read, u("SELECT LOTID, PRODESCRIPCION, LOTNUMERO, LOTINGRESO, LOTVENCIMIENTO, ")
+                      + engineDay + u(" FROM venc_proximo"),
+                  {});
+            rows = read;
+            QVERIFY(!rows.isEmpty());
+            const QDate counted = dayOf(rows.first().last());
+            if (counted == today)
+                break;
+            today = counted;
+            for (auto l = lotOf.cbegin(); l != lotOf.cend(); ++l) {
+                RUN(u("UPDATE lotes SET LotIngreso = ?, LotVencimiento = ? WHERE LotId = ?"),
+                    {today.addDays(-30), today.addDays(l.value()->days), l.key()});
+            }
+        }
         QSet<int> shown;
-        for (const QVariantList &row : rows) {
+        for (QVariantList row : rows) {
+            row.removeLast();
             const int id = row.value(0).toInt();
-            if (!lotNumbers.contains(id))
+            if (!lotOf.contains(id))
                 continue;
             QVERIFY2(!shown.contains(id), "a lot shown twice");
             shown.insert(id);
-            const Lot *l = std::find_if(std::begin(lots), std::end(lots),
-                                        [&](const Lot &x) { return u(x.number) == lotNumbers.value(id); });
+            const Lot *l = lotOf.value(id);
             COMPARE_ROWS({row}, {{id, u("Vence: leche d'ñ"), u(l->number), today.addDays(-30), today.addDays(l->days)}});
         }
         QCOMPARE(shown, listed);

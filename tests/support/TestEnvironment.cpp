@@ -107,6 +107,9 @@ void prepareTestEnvironment()
     writeDriverFile(root + QStringLiteral("/odbc"));
     qputenv("ODBCINI", QFile::encodeName(root + QStringLiteral("/odbc/user-odbc.ini")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No print queue but what a test makes: nothing answers on this socket,
+    // so the machine's printers never change what a test sees.
+    qputenv("CUPS_SERVER", QFile::encodeName(root + QStringLiteral("/no-print-server")));
 }
 
 int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication &)> &run)
