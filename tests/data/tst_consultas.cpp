@@ -1,6 +1,7 @@
 // The company database on every engine: its starting rows, every saved query
 // (each value landing in its own column), the views, and the uniqueness of
 // logins, descriptions and locations without regard to letter case.
+#include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -740,32 +741,12 @@ class TestConsultas : public QObject {
 private slots:
     // The schema is installed once per engine; each test then reads and adds rows
     // of its own, so the order the tests run in does not matter.
-    void initTestCase()
-    {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = QStringLiteral("installSchema failed without a word");
-            m_installErrors.insert(engine.name, error);
-        }
-    }
+    void initTestCase() { m_installErrors = test::instalarEsquemaEnCadaMotor(); }
 
     void init()
     {
-        if (!QTest::currentDataTag())
-            return;
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
-        QVERIFY2(installError.isEmpty(), qPrintable(QStringLiteral("schema not installed: ") + installError));
-        AbrirConexion(engine.dataSource);
-        // A database error box that no test asked for is a failure.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
+        if (QTest::currentDataTag())
+            test::usarMotorConEsquema(m_installErrors);
     }
 
     void cleanup() { CerrarConexion(); }

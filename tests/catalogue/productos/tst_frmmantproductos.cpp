@@ -248,21 +248,8 @@ class TestFrmMantProductos : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = u"installSchema failed without a word"_s;
-            m_installErrors.insert(engine.name, error);
-        }
-        const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
-        const QString error = test::registerSqliteDataSource(translationDataSource, langDb);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexionSecundaria(translationDataSource, {});
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
+        test::abrirTraducciones(translationDataSource);
     }
 
     void cleanupTestCase() { CerrarConexionSecundaria(); }
@@ -275,11 +262,9 @@ private slots:
         estado().IdiomaActual = 1;
         m_listado.reset();
         m_paginas.clear();
+        if (!test::usarMotorConEsquema(m_installErrors))
+            return;
         QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
-        QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
-        AbrirConexion(engine.dataSource);
         for (const QString &table :
              {u"productos"_s, u"categorias"_s, u"facturas_productos"_s, u"remitos_productos"_s,
               u"lotes"_s, u"ventas_productos"_s, u"facturas_devoluciones_productos"_s,
