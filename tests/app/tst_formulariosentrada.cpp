@@ -4,6 +4,7 @@
 // dialog's Aceptar, and Escape leaves a form as its Atras does, asking first
 // while typed input is not stored.
 #include "support/DocumentDriver.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -21,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -45,7 +45,8 @@ void teclear(const QString &teclas)
     for (const QChar tecla : teclas) {
         QWidget *foco = QApplication::focusWidget();
         if (!foco) {
-            qWarning("nothing has the focus for %s", qPrintable(teclas));
+            QTest::qFail(qPrintable(u"nothing has the focus to type %1 into"_s.arg(teclas)),
+                         __FILE__, __LINE__);
             return;
         }
         if (tecla == u'\n')
@@ -62,25 +63,7 @@ void teclear(const QString &teclas)
 // Runs `paso` on the next modal dialog once it is up and has the focus.
 void enElDialogo(std::function<void(QDialog *)> paso)
 {
-    auto *espera = new QTimer(qApp);
-    auto *reloj = new QElapsedTimer;
-    reloj->start();
-    QObject::connect(espera, &QTimer::timeout, qApp, [espera, reloj, paso] {
-        auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        const bool listo = dialogo && QApplication::focusWidget()
-            && dialogo->isAncestorOf(QApplication::focusWidget());
-        if (!listo && reloj->elapsed() < 5000)
-            return;
-        espera->stop();
-        espera->deleteLater();
-        delete reloj;
-        if (!listo) {
-            qWarning("no dialog took the focus");
-            return;
-        }
-        paso(dialogo);
-    });
-    espera->start(10);
+    whenModal<QDialog>(std::move(paso), ModalReady::Focused);
 }
 
 QWidget *abrir(const QString &nombre)
