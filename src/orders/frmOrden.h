@@ -82,6 +82,8 @@ private:
     void abrirMantenimiento(const QString &form);
 
     void LimpiarPrecio();
+    // The price box's text as a number is read: "." as the decimal separator.
+    QString precioTecleado() const;
     bool ValidarPrecio();
     void aceptarPrecio();
     void elegirLinea();
@@ -109,6 +111,9 @@ private:
     int m_empId = 0;
     QList<PrecioOrden> m_precios;
     int m_lineaElegida = 0; // the price line the editor was filled from; 0: none
+    // What the inputs held when the order was started or opened for editing:
+    // leaving asks to save only once they hold something else.
+    QStringList m_propuesto;
 };
 
 } // namespace pexalo
