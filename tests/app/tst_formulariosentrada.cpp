@@ -228,7 +228,7 @@ private slots:
         QTest::newRow("purchase") << u"frmDetalleFactura"_s << u"2\n\n\n"_s << u"2"_s;
         // Quantity, lot, "Salida / Venta" chosen with Space, Aceptar.
         QTest::newRow("delivery note") << u"frmDetalleRemito"_s << u"2\n\n \n"_s << u"2"_s;
-        // "Salida / Venta" is chosen for the user: quantity, lot, the option, Aceptar.
+        // "Salida / Venta" is chosen for the user: quantity, lot, the grid, Aceptar.
         QTest::newRow("sale") << u"frmDetalleVenta"_s << u"2\n\n\n"_s << u"2"_s;
         QTest::newRow("purchase return") << u"frmDetalleFacturaDevolucion"_s << u"2\n\n\n"_s
                                          << u"2"_s;
@@ -271,6 +271,40 @@ private slots:
         QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
         QVERIFY(cerrado);
         QCOMPARE(cantidadDeLaLinea(form), cantidad);
+    }
+
+    // Enter takes the same road through a line's dialog whatever the
+    // document: the quantity, the lot, the lot's grid, then Aceptar. A kind
+    // of exit chosen for the user (a sale, a purchase return) is no stop.
+    void enterEnElDialogoDeLote_data()
+    {
+        QTest::addColumn<QString>("formulario");
+        for (const char *formulario : {"frmDetalleFactura", "frmDetalleVenta",
+                                       "frmDetalleFacturaDevolucion", "frmDetalleVentaDevolucion"})
+            QTest::newRow(formulario) << QString::fromLatin1(formulario);
+    }
+    void enterEnElDialogoDeLote()
+    {
+        QFETCH(QString, formulario);
+        QWidget *form = abrir(formulario);
+        prepararLineas(form);
+        QStringList recorrido;
+        enElDialogo([&](QDialog *dialogo) {
+            QPointer<QDialog> abierto = dialogo;
+            for (int tecla = 0; tecla < 5 && abierto && abierto->isVisible(); ++tecla) {
+                recorrido << QApplication::focusWidget()->objectName();
+                teclear(u"\n"_s);
+            }
+            if (abierto && abierto->isVisible())
+                abierto->reject();
+            else
+                recorrido << u"closed"_s;
+        });
+        addProduct(form, producto);
+        QCOMPARE(recorrido, (QStringList{u"txtCantidad"_s, u"txtLoteDestino"_s, u"dtgLotes"_s,
+                                         u"closed"_s}));
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
+        QCOMPARE(cantidadDeLaLinea(form), u"1"_s);
     }
 
     // Enter goes on to the next input past the small buttons that open
