@@ -655,25 +655,18 @@ void frmOrden::LimpiarPrecio()
         lista->setCurrentIndex(-1);
         lista->setEditText(QString());
     }
-    // Money as the chosen language writes it; what is typed replaces it.
-    ui->txtPrecio->setText(textoImporte(0.0));
+    // A zero price, written as prices are typed; what is typed replaces it.
+    ui->txtPrecio->setText(importeParaTeclear(0.0));
     ui->dtpPreFecha->setDate(QDate::currentDate());
     ui->dtpPreFecVigencia->setDate(QDate::currentDate());
     ui->chkAceptado->setChecked(false);
     m_lineaElegida = 0;
 }
 
-QString frmOrden::precioTecleado() const
-{
-    // The proposal, written in the chosen language, stands for the zero it shows.
-    const QString texto = ui->txtPrecio->text();
-    return texto == textoImporte(0.0) ? QStringLiteral("0") : texto;
-}
-
 bool frmOrden::ValidarPrecio()
 {
     const QStringList mensajes = validarPrecio(
-        {precioTecleado(), m_empId, textoDe(ui->dtcMoneda), textoDe(ui->dtcFormaDePago)});
+        {ui->txtPrecio->text(), m_empId, textoDe(ui->dtcMoneda), textoDe(ui->dtcFormaDePago)});
     if (mensajes.isEmpty())
         return true;
     showMessage(textoMensajes(mensajes), atencion, MessageIcon::Warning);
@@ -689,7 +682,7 @@ void frmOrden::aceptarPrecio()
     precio.empId = m_empId;
     precio.proveedor = ui->txtProveedor->text();
     precio.contacto = ui->txtContacto->text();
-    precio.precioTexto = precioTecleado().trimmed();
+    precio.precioTexto = ui->txtPrecio->text().trimmed();
     precio.precio = leerNumero(precio.precioTexto).value_or(0.0);
     precio.moneda = textoDe(ui->dtcMoneda);
     precio.formaPago = textoDe(ui->dtcFormaDePago);

@@ -82,8 +82,6 @@ private:
     void abrirMantenimiento(const QString &form);
 
     void LimpiarPrecio();
-    // The price box's text as a number is read: "." as the decimal separator.
-    QString precioTecleado() const;
     bool ValidarPrecio();
     void aceptarPrecio();
     void elegirLinea();

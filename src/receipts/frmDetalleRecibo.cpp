@@ -7,6 +7,7 @@
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "core/Formatos.h"
 #include "forms/EnterAsTab.h"
 #include "forms/TextoPropuesto.h"
 #include "forms/RecordsetModel.h"
@@ -199,7 +200,7 @@ void frmDetalleRecibo::elegirFila(int fila)
     m_docId = m_pendientes->value(fila, clientes ? QStringLiteral("VenId") : QStringLiteral("FacId"))
                   .toInt();
     ui->txtFields_5->setText(
-        QString::number(m_pendientes->value(fila, QStringLiteral("Saldo")).toDouble(), 'f', 2));
+        importeParaTeclear(m_pendientes->value(fila, QStringLiteral("Saldo")).toDouble()));
     ui->txtFields_2->setText(texto(m_pendientes->value(
         fila, clientes ? QStringLiteral("VenNumero") : QStringLiteral("FacNumero"))));
     ui->txtFields_2->setProperty(

@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(lineasDePrecios(f.form.get()),
                  (QStringList{QStringLiteral("Librería Ñandú 10,00 USD No"),
                               QStringLiteral("Librería Ñandú 9,50 EUR Si")}));
-        QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtPrecio")->text(), QStringLiteral("0,00"));
+        QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtPrecio")->text(), QStringLiteral("0.00"));
 
         // A line chosen and changed is replaced; the next Aceptar adds.
         QTreeWidget *lista = hijo<QTreeWidget>(f.form.get(), "grdPrecios");
