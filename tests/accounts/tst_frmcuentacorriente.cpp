@@ -15,6 +15,7 @@
 
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "core/Formatos.h"
 #include "forms/CheckableDateEdit.h"
 
 #include <QStyledItemDelegate>
@@ -60,7 +61,7 @@ namespace {
 
 QString regional(const char *figure)
 {
-    return QString::fromLatin1(figure).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    return QString::fromLatin1(figure).replace(QLatin1Char('.'), localeActual().decimalPoint());
 }
 
 // The first column of every row the view lists, sorted.
@@ -345,7 +346,7 @@ private slots:
                     vistos.append(texto);
             }
         }
-        QCOMPARE(vistos, QStringList(columnas.size(), QStringLiteral("123456.78")));
+        QCOMPARE(vistos, QStringList(columnas.size(), regional("123456.78")));
     }
 
     // In English: captions with the application title, buttons, grid
