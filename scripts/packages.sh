@@ -9,12 +9,12 @@ build_packages=(
     unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core qt6-translations-l10n
-    libreoffice-writer-nogui cups-client xdg-utils odbc-mdbtools
+    libreoffice-writer-nogui libreoffice-calc-nogui cups-client xdg-utils odbc-mdbtools
 )
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
-    python3-openpyxl libreoffice-calc-nogui python3-docx
+    python3-openpyxl python3-docx
 )
 
 wanted=("${build_packages[@]}")
@@ -32,7 +32,7 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages: ${missing[*]}" >&2
-    echo "Run this as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+    echo "Run this as root: su -c '$0 ${1:-run}' (or sudo $0 ${1:-run})" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"

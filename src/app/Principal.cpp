@@ -14,6 +14,7 @@
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OsUser.h"
+#include "platform/OwnerOnly.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
 
@@ -126,6 +127,29 @@ bool programFileReadable(const QString &name)
     return false;
 }
 
+// The file the copy is written into, before any byte is: the user's alone,
+// or with the mode of the day's earlier copy that it is to replace.
+bool createBackupFile(const QString &partial, const QString &target, QString *error)
+{
+    QFile file(partial);
+    bool created = false;
+    {
+        const OwnerOnlyCreation ownerOnly;
+        created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!created) {
+        *error = partial + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    file.close();
+    const QFileInfo replaced(target);
+    if (replaced.exists() && !file.setPermissions(replaced.permissions())) {
+        *error = partial + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ComprobarInicio()
@@ -170,7 +194,7 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
     bool ok = false;
     if (!QFileInfo(carpeta).isDir()) {
         error = QStringLiteral("No existe la carpeta %1.").arg(carpeta);
-    } else {
+    } else if (createBackupFile(partial, target, &error)) {
         ProgresoCopia progreso;
         const SqliteFileCopyResult copia
             = copySqliteFile(origen, partial, [&progreso](double hecho) { progreso.avanzar(hecho); });

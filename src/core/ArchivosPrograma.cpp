@@ -1,9 +1,13 @@
 #include "ArchivosPrograma.h"
 
+#include "platform/OwnerOnly.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace pexalo {
 
@@ -17,7 +21,8 @@ QString archivoPrograma(const QString &name)
     return carpetaPrograma() + QLatin1Char('/') + name;
 }
 
-bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error)
+bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error,
+                           LecturaArchivo lectura)
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
@@ -25,7 +30,14 @@ bool copiarArchivoCompleto(const QString &source, const QString &target, QString
         return false;
     }
     QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
+    // Its temporary file, created here, becomes the target; QSaveFile gives
+    // it the mode of a file it replaces.
+    std::optional<OwnerOnlyCreation> ownerOnly;
+    if (lectura == LecturaArchivo::Propietario)
+        ownerOnly.emplace();
+    const bool opened = output.open(QIODevice::WriteOnly);
+    ownerOnly.reset();
+    if (!opened) {
         *error = QStringLiteral("No se pudo crear %1: %2").arg(target, output.errorString());
         return false;
     }

@@ -18,8 +18,16 @@ inline const QStringList nombresPlantillas = {QStringLiteral("factura.dotx"),
                                               QStringLiteral("devolucion.dotx"),
                                               QStringLiteral("presupuesto.dotx")};
 
+// Who may read a file the program creates: its owner alone (the company's
+// database), or whoever the process's usual mode lets (the templates, which
+// every user of a shared database folder prints from).
+enum class LecturaArchivo { Propietario, Usual };
+
 // Copies a file whole or not at all: into a temporary name beside the target,
-// then renamed over it. False with *error set when anything failed.
-bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error);
+// then renamed over it. A new target is readable as `lectura` says from the
+// moment it exists; one replaced keeps its mode. False with *error set when
+// anything failed.
+bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error,
+                           LecturaArchivo lectura = LecturaArchivo::Usual);
 
 } // namespace pexalo

@@ -3,6 +3,7 @@
 #include "ArchivosPrograma.h"
 #include "Estado.h"
 #include "platform/Carpetas.h"
+#include "platform/OwnerOnly.h"
 #include "platform/cQueryReg.h"
 
 #include <QDir>
@@ -65,9 +66,10 @@ private:
     std::optional<cQueryReg::Snapshot> m_values[2];
 };
 
+// The data and quotes folders hold the company's data: created owner-only.
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (!makeOwnerOnlyPath(path))
         throw StartupError(QStringLiteral("No se pudo crear la carpeta %1.").arg(path).toStdString());
 }
 
@@ -85,7 +87,8 @@ QString databasePath(SettingsLoader &settings)
         makeFolder(dataFolder);
         if (!QFileInfo::exists(path)) {
             QString error;
-            if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, &error))
+            if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, &error,
+                                       LecturaArchivo::Propietario))
                 throw StartupError(error.toStdString());
         }
     }

@@ -327,7 +327,7 @@ OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
         return found->second.get();
     auto statement = std::make_unique<OdbcStatement>(
         connectionHandle(QSqlDatabase::database(m_name, false)),
-        m_dialect->textsAsUtf8() ? OdbcStatement::Texts::Utf8 : OdbcStatement::Texts::Utf16);
+        m_dialect->texts());
     if (!statement->prepare(sql)) {
         recordFailure(statement->diagnostics());
         return nullptr;

@@ -58,6 +58,11 @@ class SqliteDialect final : public Dialect {
 
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
+    // The SQLite ODBC driver has narrow functions only, which take and give
+    // UTF-8: the driver manager would turn the program's wide calls into them
+    // through the machine's locale, and without a UTF-8 locale an accented
+    // letter in a statement, a column name or a message came out changed.
+    OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
     QStringList sessionSetup(bool readOnly) const override
     {
         // The program's own functions must be there (SqliteFunctions.h).
@@ -270,7 +275,12 @@ public:
                                "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"),
                 // The connector chooses the character set itself and refuses SET NAMES.
                 QStringLiteral("SET SESSION collation_connection = 'utf8mb4_unicode_ci'"),
-                QStringLiteral("SET SESSION innodb_lock_wait_timeout=10")};
+                QStringLiteral("SET SESSION innodb_lock_wait_timeout=10"),
+                // InnoDB's own REPEATABLE READ keeps a transaction's first
+                // snapshot: a read that decides after waiting for a row would
+                // not see what the other workstation committed meanwhile.
+                // Every read sees committed data, as on PostgreSQL.
+                QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // Seconds a read or a write may wait for the server before the connection
@@ -286,7 +296,7 @@ public:
     // each unit whose low byte is D8 to DB (Ø, Ù, Ú, Û, ...) for half of a
     // surrogate pair: "PERÚ" was sent with a NUL after it and read back as
     // "PER". Texts travel as UTF-8, the connection's own character set.
-    bool textsAsUtf8() const override { return true; }
+    OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8; }
     // The tables' collation ignores letter case and accents alike: the
     // lower-cased texts are compared character by character, as the unique
     // indexes (on an invisible lower-cased copy) compare them.
@@ -382,8 +392,9 @@ public:
     QString name() const override { return QStringLiteral("mdbtools"); }
     bool onlyReads() const override { return true; }
     QStringList sessionSetup(bool) const override { return {}; }
-    // The driver hands its texts over as UTF-8 through its narrow interface.
-    bool textsAsUtf8() const override { return true; }
+    // The driver hands its texts over as UTF-8 through its narrow interface,
+    // the only one it has.
+    OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
     QString lastInsertIdQuery() const override { return {}; }
     ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
     QString sameText(const QString &column) const override

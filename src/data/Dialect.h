@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DatabaseError.h"
+#include "platform/OdbcStatement.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -49,8 +50,8 @@ public:
     virtual QString rowLockClause() const { return QStringLiteral(" FOR UPDATE"); }
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
-    // True when texts must travel to and from the driver as UTF-8 rather than UTF-16.
-    virtual bool textsAsUtf8() const { return false; }
+    // How texts travel to and from the driver (OdbcStatement::Texts).
+    virtual OdbcStatement::Texts texts() const { return OdbcStatement::Texts::Utf16; }
     QString quoteIdentifier(const QString &identifier) const;
     // Text compared as a user expects, the same on every engine. Logins and
     // the descriptions that must be unique compare letter case aside, for

@@ -18,18 +18,9 @@ namespace {
 // The number of the "Error número: " box of a failure the engine gave no number for.
 constexpr qint64 errorGeneral = -2147467259;
 
-} // namespace
-
-GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
-    : PasosTransaccion(connection)
-    , m_stock(connection)
+// The refusal or failure of a body, once nothing holds locks.
+bool mostrar(const ResultadoPasos &resultado)
 {
-}
-
-bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
-{
-    const ResultadoPasos resultado = enTransaccion(cuerpo);
-    // Shown once the transaction has ended, so that no box waits while it holds locks.
     switch (resultado.falla) {
     case ResultadoPasos::Falla::Ninguna: return true;
     case ResultadoPasos::Falla::Rechazo:
@@ -41,6 +32,30 @@ bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
                     applicationTitle(), MessageIcon::Critical);
         break;
     }
+    return false;
+}
+
+} // namespace
+
+GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
+    : PasosTransaccion(connection)
+    , m_stock(connection)
+{
+}
+
+bool GuardadoDocumento::guardar(const std::function<bool()> &cuerpo)
+{
+    // Shown once the transaction has ended, so that no box waits while it holds locks.
+    return mostrar(enTransaccion(cuerpo));
+}
+
+bool GuardadoDocumento::comprobar(const std::function<bool()> &cuerpo)
+{
+    if (cuerpo())
+        return true;
+    // A body stops with its reason recorded.
+    Q_ASSERT(!resultado().ok());
+    mostrar(resultado());
     return false;
 }
 

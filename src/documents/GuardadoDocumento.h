@@ -44,6 +44,11 @@ public:
     // the refusal or the failure is shown once. True when committed. The
     // body is made of the steps of PasosTransaccion and those below.
     bool guardar(const std::function<bool()> &cuerpo);
+    // Runs a check made of reads before the user confirms a deletion or an
+    // annulment, outside any transaction (the action checks again in its
+    // own): true when it passes; otherwise its refusal or failure is shown
+    // as guardar() shows it.
+    bool comprobar(const std::function<bool()> &cuerpo);
 
     // A stock movement of a line: false when it refused or failed.
     bool mover(const ResultadoStock &resultado);

@@ -86,6 +86,10 @@ struct DescriptorLista {
     // The delete or annul of the document with that id, in one transaction;
     // it shows its own refusal or failure. True when done: the list reloads.
     std::function<bool(int id)> accion;
+    // The check of accion once the row is chosen, before its confirmation:
+    // false when the document must stay (its reason shown), and nothing is
+    // asked. None: every document may be asked about.
+    std::function<bool(int id)> admite;
     // The annul of the lists that have both Anular and Eliminar (accion is
     // then the delete), with its own confirmations.
     std::function<bool(int id)> anular;

@@ -1,5 +1,7 @@
 #include "OdbcInstaller.h"
 
+#include "OwnerOnly.h"
+
 #include <odbcinst.h>
 
 namespace pexalo {
@@ -55,6 +57,7 @@ bool alreadyRegistered(const QByteArray &dsn, const QString &driver, const OdbcA
 bool registerUserDataSource(const QString &name, const QString &driver,
                             const OdbcAttributes &attributes, QString *error)
 {
+    const OwnerOnlyCreation ownerOnly;
     DsnMode mode(ODBC_USER_DSN);
     const QByteArray dsn = name.toUtf8();
     if (alreadyRegistered(dsn, driver, attributes))
@@ -73,6 +76,7 @@ bool registerUserDataSource(const QString &name, const QString &driver,
 
 QString dataSourceAttribute(const QString &name, const QString &key)
 {
+    const OwnerOnlyCreation ownerOnly;
     DsnMode mode(ODBC_BOTH_DSN);
     char value[4096] = {};
     const int length = SQLGetPrivateProfileString(name.toUtf8().constData(),

@@ -1,5 +1,8 @@
 // Registration of user ODBC data sources through unixODBC's installer API,
-// and what a registered data source holds.
+// and what a registered data source holds. The installer creates the user's
+// data-source file, when it is missing, on any call that reads or writes it:
+// here it is created owner-only (OwnerOnly.h); a file already there is
+// rewritten in place and keeps its mode.
 #pragma once
 
 #include <QList>

@@ -1,11 +1,15 @@
 #include "cQueryReg.h"
 
+#include "OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <optional>
 
 namespace pexalo {
 namespace {
@@ -184,11 +188,18 @@ long cQueryReg::SetReg(const QString &sKey, const QString &sName, const QString 
     } else
         lines.insert(place.insertAt, lineFor(sName, vValue));
 
+    // The user's file may hold the database password: made owner-only when
+    // it is created, folders included. The machine's file is for every user.
+    std::optional<OwnerOnlyCreation> ownerOnly;
+    if (hKey == Hive::CurrentUser)
+        ownerOnly.emplace();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return 1;
+    // A file already there keeps its mode: QSaveFile gives it to the new text.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
+    ownerOnly.reset();
     file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     return file.commit() ? 0 : 1;
 }

@@ -35,7 +35,9 @@ public:
     Snapshot snapshot(const QString &sKey, Hive hKey) const;
 
     // Writes a text value, creating the key when missing and keeping every
-    // other line of the file (comments included). 0 on success, non-zero when
+    // other line of the file (comments included). The user's file, and the
+    // folders it needs, are created owner-only (it may hold the database
+    // password); a file already there keeps its mode. 0 on success, non-zero when
     // the scope's file cannot be written or the value holds a line break
     // (callers may ignore it).
     long SetReg(const QString &sKey, const QString &sName, const QString &vValue, Hive hKey) const;

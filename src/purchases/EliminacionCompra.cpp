@@ -2,6 +2,7 @@
 
 #include "documents/GuardadoDocumento.h"
 
+#include "core/Traduccion.h"
 #include "documents/VinculoRecibos.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
@@ -11,9 +12,47 @@ namespace {
 
 const QString conRecibo
     = QStringLiteral("No es posible eliminar esta compra pues ya tiene un recibo de pago.");
+const QString conDevolucion = QStringLiteral(
+    "No es posible eliminar esta compra pues ya tiene una devolución (%1). Anule primero la "
+    "devolución.");
 const QString yaNoExiste = QStringLiteral("La compra seleccionada ya no existe.");
 
+// Refuses the purchase that a receipt (not annulled) paid, or that a return
+// (not annulled) returns part of: the return took its stock out of the lot the
+// purchase brought it into, and deleting the purchase would take it out again.
+bool sinPagosNiDevoluciones(PasosTransaccion &pasos, int facId)
+{
+    const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
+    Recordset recibos;
+    if (!pasos.leer(pagos.sql, pagos.values, recibos))
+        return false;
+    if (recibos.recordCount() > 0)
+        return pasos.rechazar(conRecibo);
+    Recordset devoluciones;
+    if (!pasos.leer(QStringLiteral("SELECT DevNumero FROM facturas_devoluciones "
+                                   "WHERE FacId = ? AND DevAnulada = 0 ORDER BY DevId"),
+                    {facId}, devoluciones))
+        return false;
+    if (devoluciones.absolutePosition() > 0) {
+        return pasos.rechazar(Traducir(conDevolucion).arg(devoluciones.value(0).toString()),
+                              Traducir(QStringLiteral("Atención")));
+    }
+    return true;
+}
+
 } // namespace
+
+bool compraEliminable(DatabaseConnection &connection, int facId)
+{
+    GuardadoDocumento pasos(connection);
+    return pasos.comprobar([&] { return sinPagosNiDevoluciones(pasos, facId); });
+}
+
+bool compraEliminableMostrando(int facId)
+{
+    DatabaseConnection *connection = ConexionPrincipal();
+    return connection && compraEliminable(*connection, facId);
+}
 
 bool eliminarCompraMostrando(int facId)
 {
@@ -25,22 +64,17 @@ bool eliminarCompra(DatabaseConnection &connection, int facId)
 {
     GuardadoDocumento pasos(connection);
     return pasos.guardar([&] {
-        // The purchase is taken first: a receipt paying it on another
-        // workstation is either stored before this looks for it, or waits
-        // and then finds the purchase gone.
+        // The purchase is taken first: a receipt paying it or a return of it
+        // on another workstation is either stored before this looks for it,
+        // or waits and then finds the purchase gone.
         Recordset compra;
         if (!pasos.leerBloqueando(QStringLiteral("SELECT FacId FROM facturas WHERE FacId = ?"),
                                   {facId}, compra))
             return false;
         if (compra.absolutePosition() < 1)
             return pasos.rechazar(yaNoExiste);
-        // A receipt (not annulled) that paid one of the purchase's movements.
-        const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);
-        Recordset recibos;
-        if (!pasos.leer(pagos.sql, pagos.values, recibos))
+        if (!sinPagosNiDevoluciones(pasos, facId))
             return false;
-        if (recibos.recordCount() > 0)
-            return pasos.rechazar(conRecibo);
         // The purchase is claimed first: of two workstations deleting it at
         // once, the second finds it gone and gives nothing back.
         int borradas = 0;

@@ -53,6 +53,7 @@ DescriptorLista listaFacturas()
     lista.confirmaSinNumero
         = QStringLiteral("Esta seguro que dese eliminar el Documento Sin Número, código %1");
     lista.accion = eliminarCompraMostrando;
+    lista.admite = compraEliminableMostrando;
     return lista;
 }
 

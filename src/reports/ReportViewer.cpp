@@ -3,6 +3,7 @@
 #include "ReportEngine.h"
 
 #include "core/Traduccion.h"
+#include "core/Ventanas.h"
 #include "platform/MessageSink.h"
 
 #include <QAction>
@@ -201,14 +202,13 @@ void ReportViewer::fitToScreen()
         return;
     }
     // The window manager's title bar and borders are not known before the
-    // window shows: the style's title bar height and a border stand in for them.
-    const int border = 4;
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight) + border;
+    // window shows: its owner's, or a desktop's tallest, stand in for them.
+    const QMargins border = marcoDelEscritorio(owner ? owner : this);
     const QRect area = screen->availableGeometry();
-    const QSize inside = wished.boundedTo(area.size() - QSize(2 * border, titleBar + border));
+    const QSize inside = wished.boundedTo(area.marginsRemoved(border).size());
     resize(inside);
     // Over its owner, or in the middle of the screen, and never past its edges.
-    QRect frame(QPoint(), inside + QSize(2 * border, titleBar + border));
+    QRect frame = QRect(QPoint(), inside).marginsAdded(border);
     frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
     frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));

@@ -22,14 +22,16 @@ struct LineaRemito {
 };
 
 // The lines of the live delivery note the sale names: the one the form took,
-// or the first live one with that number. Refused when there is none.
+// or the first live one with that number. Refused when there is none. The
+// notes are held until the commit: annulled on another workstation before,
+// the sale is refused; after, the annulment finds the sale and is refused.
 bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegido,
                 QHash<int, LineaRemito> &productos)
 {
     Recordset notas;
-    if (!pasos.leer(QStringLiteral("SELECT RemId FROM remitos WHERE RemNumero = ? "
-                                   "AND RemAnulado = 0 ORDER BY RemId"),
-                    {numero}, notas))
+    if (!pasos.leerBloqueando(QStringLiteral("SELECT RemId FROM remitos WHERE RemNumero = ? "
+                                             "AND RemAnulado = 0 ORDER BY RemId"),
+                              {numero}, notas))
         return false;
     int remId = 0;
     for (notas.moveFirst(); !notas.eof(); notas.moveNext()) {

@@ -2,14 +2,61 @@
 
 #include "documents/GuardadoDocumento.h"
 
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/Recordset.h"
 
 namespace pexalo {
+namespace {
+
+const QString facturado = QStringLiteral(
+    "No es posible anular el remito porque la venta %1 lo facturó. Anule primero la venta.");
+
+// Refuses a live note that a sale (not annulled) names by its number: that
+// sale holds the note's goods. A note gone or annulled already is left to the
+// annulment, which says so or gives nothing back; a note without a number is
+// named by no sale.
+bool sinVentaQueLoFacture(PasosTransaccion &pasos, int remId, bool tomandolo)
+{
+    const QString nota
+        = QStringLiteral("SELECT RemNumero, RemAnulado FROM remitos WHERE RemId = ?");
+    Recordset remito;
+    if (!(tomandolo ? pasos.leerBloqueando(nota, {remId}, remito)
+                    : pasos.leer(nota, {remId}, remito)))
+        return false;
+    if (remito.absolutePosition() < 1 || remito.value(1).toInt() != 0)
+        return true;
+    const QString numero = remito.value(0).toString();
+    if (numero.trimmed().isEmpty())
+        return true;
+    Recordset ventas;
+    if (!pasos.leer(QStringLiteral("SELECT VenNumero, VenId FROM ventas "
+                                   "WHERE RemNumero = ? AND VenAnulada = 0 ORDER BY VenId"),
+                    {numero}, ventas))
+        return false;
+    if (ventas.absolutePosition() < 1)
+        return true;
+    const QString venta = ventas.value(0).toString().trimmed();
+    return pasos.rechazar(
+        Traducir(facturado).arg(venta.isEmpty() ? ventas.value(1).toString() : venta),
+        Traducir(QStringLiteral("Atención")));
+}
+
+} // namespace
+
+bool remitoAnulable(DatabaseConnection &connection, int remId)
+{
+    GuardadoDocumento pasos(connection);
+    return pasos.comprobar([&] { return sinVentaQueLoFacture(pasos, remId, false); });
+}
 
 bool anularRemitoMostrando(DatabaseConnection &connection, int remId)
 {
     GuardadoDocumento pasos(connection);
-    return pasos.guardar([&] { return pasos.mover(pasos.stock().anularRemito(remId)); });
+    return pasos.guardar([&] {
+        return sinVentaQueLoFacture(pasos, remId, true)
+            && pasos.mover(pasos.stock().anularRemito(remId));
+    });
 }
 
 DescriptorLista listaRemitos()
@@ -68,6 +115,9 @@ DescriptorLista listaRemitos()
         = QStringLiteral("Esta seguro que desea Anular el Remito Sin Número, código %1");
     lista.accion = [](int remId) {
         return ConexionPrincipal() && anularRemitoMostrando(*ConexionPrincipal(), remId);
+    };
+    lista.admite = [](int remId) {
+        return ConexionPrincipal() && remitoAnulable(*ConexionPrincipal(), remId);
     };
     return lista;
 }

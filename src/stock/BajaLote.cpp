@@ -29,19 +29,45 @@ constexpr LineasMovidas lineasMovidas[] = {
     {"ventas_devoluciones_productos", "DevProAltaStock"},
 };
 
+// A read whose failure is shown as AbrirRecordset shows it, once the open
+// transaction, if any, has ended.
+bool leer(DatabaseConnection &connection, const QString &sql, Recordset &rs,
+          const QVariantList &values)
+{
+    rs = Recordset();
+    if (connection.execute(sql, values, &rs).ok)
+        return true;
+    for (const DatabaseError &error : connection.lastErrors()) {
+        connection.afterTransaction([error] {
+            showMessage(errorBoxText(error.nativeCode, error.message), applicationTitle());
+        });
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> motivoParaConservarLote(int lotId)
 {
+    DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection) {
+        MostrarError(0, u"La conexión con la base de datos no está abierta."_s);
+        return std::nullopt;
+    }
+    return motivoParaConservarLote(*connection, lotId);
+}
+
+std::optional<QString> motivoParaConservarLote(DatabaseConnection &connection, int lotId)
+{
     Recordset rs;
-    if (!AbrirRecordset(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, rs, {lotId}))
+    if (!leer(connection, u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, rs, {lotId}))
         return std::nullopt;
     if (rs.absolutePosition() > 0 && !rs.value(0).isNull() && rs.value(0).toDouble() != 0)
         return u"No es posible eliminar el Lote porque su cantidad en stock no es 0."_s;
     for (const LineasMovidas &lineas : lineasMovidas) {
         const QString sql = u"SELECT COUNT(*) FROM %1 WHERE LotId = ? AND %2 <> 0"_s.arg(
             QLatin1String(lineas.tabla), QLatin1String(lineas.bandera));
-        if (!AbrirRecordset(sql, rs, {lotId}))
+        if (!leer(connection, sql, rs, {lotId}))
             return std::nullopt;
         if (rs.absolutePosition() > 0 && rs.value(0).toInt() > 0)
             return u"No es posible eliminar el Lote porque hay documentos que movieron su "
@@ -73,34 +99,42 @@ void eliminarLote(int lotId)
         MostrarError(0, u"La conexión con la base de datos no está abierta."_s);
         return;
     }
-    Transaction borrado(*connection);
+    eliminarLote(*connection, lotId);
+}
+
+bool eliminarLote(DatabaseConnection &connection, int lotId)
+{
+    Transaction borrado(connection);
     if (!borrado.begun()) {
-        mostrarFallaDeConexion(*connection);
-        return;
+        mostrarFallaDeConexion(connection);
+        return false;
     }
-    std::optional<QString> motivo = motivoParaConservarLote(lotId);
+    std::optional<QString> motivo = motivoParaConservarLote(connection, lotId);
     if (!motivo)
-        return;
+        return false;
     if (motivo->isEmpty()) {
         Recordset rs;
-        if (!AbrirRecordset(
-                u"DELETE FROM lotes WHERE LotId = ? AND COALESCE(LotCantidad, 0) = 0"_s, rs,
-                {lotId}))
-            return;
+        if (!leer(connection,
+                  u"DELETE FROM lotes WHERE LotId = ? AND COALESCE(LotCantidad, 0) = 0"_s, rs,
+                  {lotId}))
+            return false;
         // Still there: a movement saved meanwhile, which is told.
-        motivo = motivoParaConservarLote(lotId);
+        motivo = motivoParaConservarLote(connection, lotId);
         if (!motivo)
-            return;
+            return false;
     }
     if (!motivo->isEmpty()) {
         // Told once the deletion has been rolled back.
-        connection->afterTransaction([texto = *motivo] {
+        connection.afterTransaction([texto = *motivo] {
             showMessage(texto, u"Atención"_s, MessageIcon::Information);
         });
-        return;
+        return false;
     }
-    if (!borrado.commit())
-        mostrarFallaDeConexion(*connection);
+    if (!borrado.commit()) {
+        mostrarFallaDeConexion(connection);
+        return false;
+    }
+    return true;
 }
 
 } // namespace pexalo

@@ -1,5 +1,6 @@
 // Start-up: settings and their defaults, the data folder, templates, data
 // sources, the login's outcome and the automatic backup.
+#include "support/FileModes.h"
 #include "support/RecordingMessageSink.h"
 #include "support/OwnProcess.h"
 #include "support/TestEnvironment.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <pwd.h>
+#include <sys/stat.h>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -71,6 +73,12 @@ void appendToSettings(const QByteArray &lines, Hive hive)
     QFile file(path);
     QVERIFY(file.open(QIODevice::Append));
     file.write(lines);
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Start-up with a login that succeeds as `login` (or is cancelled when empty).
@@ -523,6 +531,94 @@ private slots:
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Copia de seguridad automática"));
         QVERIFY(QDir(pexalo::test::testRoot() + QStringLiteral("/respaldo")).isEmpty());
+    }
+
+    // What start-up creates that holds the company's data or a secret is
+    // readable by its owner alone from the moment it exists: the user's
+    // settings, the data-source file, the data folder with the database and
+    // the quotes folder, the backup copy. What was there keeps its mode, and
+    // the machine's settings file is left as it was.
+    void filesHoldingDataAreTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("modes");
+        QTest::newRow("first start in a fresh home")
+            << false
+            << "settings folder 700, settings 600, data sources 600, data folder 700, "
+               "database 600, template 644, quotes folder 700, backup 600, machine 644";
+        QTest::newRow("everything already there")
+            << true
+            << "settings folder 755, settings 644, data sources 644, data folder 755, "
+               "database 644, template 644, quotes folder 755, backup 644, machine 644";
+    }
+    void filesHoldingDataAreTheOwnersAlone()
+    {
+        // The driver manager keeps the data sources it has read: a first
+        // start is a program of its own.
+        if (!pexalo::test::rowInOwnProcess()) {
+            pexalo::test::runRowInOwnProcess();
+            return;
+        }
+        QFETCH(bool, existing);
+        QFETCH(QString, modes);
+        // The usual mode of this program's files, whatever the test was started with.
+        ::umask(022);
+        const QString settings = cQueryReg::settingsFile(claveConfiguracion, Hive::CurrentUser);
+        const QString settingsFolder = QFileInfo(settings).absolutePath();
+        const QString machine = cQueryReg::settingsFile(claveConfiguracion, Hive::LocalMachine);
+        const QString dataSources = qEnvironmentVariable("ODBCINI");
+        const QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
+        const QString quotes = dataFolder() + QStringLiteral("/Presupuestos");
+        const QString database = dataFolder() + QStringLiteral("/bd2000.db");
+        // The templates are printed from by every user of a shared database
+        // folder: only the folder they lie in keeps them from others.
+        const QString invoice = dataFolder() + QStringLiteral("/factura.dotx");
+        appendToSettings("empresa=De la máquina\n", Hive::LocalMachine);
+        QVERIFY(pexalo::test::setMode(machine, 0644));
+        const QByteArray machineText = fileText(machine);
+        QString shown;
+        QDate day;
+        do {
+            day = QDate::currentDate();
+            const QString backup = backups + QLatin1Char('/') + nombreCopiaSeguridad(day);
+            QDir(settingsFolder).removeRecursively();
+            QDir(ObtenerMisDocumentos()).removeRecursively();
+            QDir(backups).removeRecursively();
+            QDir().mkpath(backups); // the folder the user chose
+            if (existing) {
+                appendToSettings("idioma=1\n", Hive::CurrentUser);
+                QDir().mkpath(quotes);
+                QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), database));
+                QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), backup));
+                QFile file(dataSources);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.close();
+                for (const QString &folder : {settingsFolder, dataFolder(), quotes})
+                    QVERIFY(pexalo::test::setMode(folder, 0755));
+                for (const QString &path : {settings, dataSources, database, backup})
+                    QVERIFY(pexalo::test::setMode(path, 0644));
+            } else {
+                QFile::remove(dataSources);
+            }
+            setUserValue(QStringLiteral("idioma"), QStringLiteral("1"));
+            setUserValue(QStringLiteral("db_backup"), backups);
+
+            RecordingMessageSink sink;
+            QVERIFY(!runStartup().ended);
+            QVERIFY(sink.messages.isEmpty());
+            QStringList found;
+            const QList<std::pair<const char *, QString>> paths = {
+                {"settings folder", settingsFolder}, {"settings", settings},
+                {"data sources", dataSources},       {"data folder", dataFolder()},
+                {"database", database},              {"template", invoice},
+                {"quotes folder", quotes},           {"backup", backup},
+                {"machine", machine}};
+            for (const auto &[name, path] : paths)
+                found.append(QLatin1String(name) + QLatin1Char(' ') + pexalo::test::modeDigits(path));
+            shown = found.join(QStringLiteral(", "));
+        } while (QDate::currentDate() != day);
+        QCOMPARE(shown, modes);
+        QCOMPARE(fileText(machine), machineText);
     }
 };
 

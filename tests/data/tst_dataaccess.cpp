@@ -265,6 +265,59 @@ private slots:
         QCOMPARE(rs.value(0).toString(), name);
     }
 
+    // A text comes back exactly as it was stored, whatever way it reached the
+    // engine and whatever the machine's locale (ctest runs this again without
+    // a UTF-8 locale): a leading U+FEFF is a character, not a byte-order mark
+    // to drop, and a leading U+FFFE does not swap the bytes after it.
+    void textReadsBackAsStored_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        const std::pair<const char *, QString> texts[] = {
+            {"leading U+FEFF", u"\uFEFFabc"_s},
+            {"U+FEFF alone", u"\uFEFF"_s},
+            {"two leading U+FEFF", u"\uFEFF\uFEFFx"_s},
+            {"leading U+FFFE", u"\uFFFEabc"_s},
+            {"accents and ñ", u"Crédito Jabón Ñandú àèìòù ÂÊÎÔÛ ç ü"_s},
+            {"4-byte characters", u"\U0001F600 \U0001D11E \U0002070E"_s},
+            {"all of them", u"\uFEFFñ\U0001F600\uFFFE€"_s},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const char *way : {"bound", "bound in a transaction", "in the statement"}) {
+                for (const auto &[name, text] : texts) {
+                    QTest::addRow("%s: %s, %s", qPrintable(engine.name), name, way)
+                        << engine << QString::fromLatin1(way) << text;
+                }
+            }
+        }
+    }
+    void textReadsBackAsStored()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        DatabaseConnection &db = *ConexionPrincipal();
+        if (way == u"in the statement") {
+            QVERIFY2(db.execute(u"INSERT INTO prueba (PruNombre) VALUES ('%1')"_s.arg(text)).ok,
+                     qPrintable(db.lastErrors().value(0).message));
+        } else {
+            std::optional<Transaction> save;
+            if (way == u"bound in a transaction")
+                save.emplace(db);
+            QVERIFY2(db.execute(u"INSERT INTO prueba (PruNombre) VALUES (?)"_s, {text}).ok,
+                     qPrintable(db.lastErrors().value(0).message));
+            if (save)
+                QVERIFY(save->commit());
+        }
+        Recordset rs;
+        QVERIFY(AbrirRecordset(u"SELECT PruNombre AS descripción FROM prueba"_s, rs));
+        QCOMPARE(rs.fieldName(0), u"descripción"_s);
+        QCOMPARE(rs.value(0).toString(), text);
+        // Found by itself bound, as a search or a look-up finds it.
+        QVERIFY(AbrirRecordset(u"SELECT COUNT(*) FROM prueba WHERE PruNombre = ?"_s, rs, {text}));
+        QCOMPARE(rs.value(0).toInt(), 1);
+    }
+
     void lookUpQueryOpensOnFirstRow_data() { test::addEngineRows(); }
     void lookUpQueryOpensOnFirstRow()
     {

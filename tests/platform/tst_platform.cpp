@@ -1,10 +1,12 @@
 // The settings store, the documents folder, data-source registration and the
 // desktop's message box.
+#include "support/FileModes.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/Carpetas.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
+#include "platform/OwnerOnly.h"
 #include "platform/cQueryReg.h"
 
 #include <QDir>
@@ -15,7 +17,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace pexalo;
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString programKey = QStringLiteral("Software\\VELQO Software\\Pexalo");
@@ -185,6 +190,34 @@ private slots:
         const QString again = QString::fromUtf8(file.readAll());
         QVERIFY(again.contains(QStringLiteral("/tmp/otra.db")));
         QCOMPARE(again.count(QStringLiteral("[PEXALO_PRUEBA]")), 1);
+    }
+
+    // Each folder makeOwnerOnlyPath creates is its owner's alone, while the
+    // one it starts from keeps its mode; guards may nest, and once the last
+    // one ends files get the process's usual mode again.
+    void ownerOnlyCreationLeavesWhatWasThere()
+    {
+        const QString root = pexalo::test::testRoot() + QStringLiteral("/propios");
+        QDir(root).removeRecursively();
+        QVERIFY(QDir().mkpath(root));
+        QVERIFY(pexalo::test::setMode(root, 0755));
+        const mode_t usualMask = ::umask(022);
+        QVERIFY(makeOwnerOnlyPath(root + QStringLiteral("/a/b")));
+        QStringList modes;
+        {
+            const OwnerOnlyCreation outer;
+            {
+                const OwnerOnlyCreation inner;
+            }
+            QFile inside(root + QStringLiteral("/dentro"));
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+        }
+        QFile after(root + QStringLiteral("/despues"));
+        QVERIFY(after.open(QIODevice::WriteOnly));
+        ::umask(usualMask);
+        for (const QString &name : {QString(), u"/a"_s, u"/a/b"_s, u"/dentro"_s, u"/despues"_s})
+            modes.append(pexalo::test::modeDigits(root + name));
+        QCOMPARE(modes, QStringList({u"755"_s, u"700"_s, u"700"_s, u"600"_s, u"644"_s}));
     }
 
     // The desktop's box shows the message as plain text: none of it can be

@@ -2,8 +2,8 @@
 // of its rows on load, after "Actualizar" and after header clicks; the search
 // with characters that mean something to SQL and by date; the owner check;
 // the administrator and the confirmation before a delete; and the delete of
-// a purchase itself: refused while a receipt pays it or a lot is short, and
-// otherwise all of it or nothing.
+// a purchase itself: refused while a receipt pays it, a return returns it or
+// a lot is short, and otherwise all of it or nothing.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
@@ -38,6 +38,8 @@ const QString sinStock = u"No es posible eliminar la compra seleccionada porque 
                          u"suficientes unidades en stock de alguno de los productos que "
                          u"contiene."_s;
 const QString conRecibo = u"No es posible eliminar esta compra pues ya tiene un recibo de pago."_s;
+const QString conDevolucion = u"No es posible eliminar esta compra pues ya tiene una devolución "
+                              u"(D-1). Anule primero la devolución."_s;
 
 DatabaseConnection &db()
 {
@@ -87,6 +89,15 @@ bool linea(int facId, int proId, int lotId, double cantidad, bool movida = true)
                     u"FacProIVA, FacProCantidad, FacProAltaStock, LotId) "
                     u"VALUES (?, ?, 10, '$', 21, ?, ?, ?)"_s,
                     {facId, proId, cantidad, movida ? 1 : 0, lotId});
+}
+
+// A return D-1 of the purchase, annulled or not.
+bool devolucion(int facId, bool anulada)
+{
+    return ejecutar(u"INSERT INTO facturas_devoluciones (TipDocDescripcion, DevNumero, DevFecha, "
+                    u"FacNumero, EmpId, UsuLogin, DevAnulada, FacId) "
+                    u"VALUES ('Factura', 'D-1', ?, '100%', 10, 'pepe', ?, ?)"_s,
+                    {QDate(2024, 4, 1), anulada ? 1 : 0, facId});
 }
 
 // A supplier movement of the purchase; its CtaId.
@@ -171,7 +182,8 @@ private slots:
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
         for (const char *table : {"facturas_productos", "facturas", "contactos", "acreedores",
-                                  "cuenta_corriente_proveedores", "recibos_proveedores"})
+                                  "cuenta_corriente_proveedores", "recibos_proveedores",
+                                  "facturas_devoluciones"})
             QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
         estado().LoginActual = u"pepe"_s;
         estado().IdiomaActual = 1;
@@ -576,6 +588,8 @@ private slots:
             row("a missing lot", u"Verifique: "_s + sinStock);
             row("paid by a receipt", u"Atención: "_s + conRecibo);
             row("an annulled receipt", {});
+            row("returned", u"Atención: "_s + conDevolucion);
+            row("an annulled return", {});
             row("deleted meanwhile", u"Atención: La compra seleccionada ya no existe."_s);
         }
     }
@@ -615,6 +629,8 @@ private slots:
                              {QDate(2024, 4, 1), caso == u"an annulled receipt"_s ? 1 : 0,
                               resumen}));
         }
+        if (caso == u"returned"_s || caso == u"an annulled return"_s)
+            QVERIFY(devolucion(facId, caso == u"an annulled return"_s));
         if (caso == u"deleted meanwhile"_s)
             QVERIFY(ejecutar(u"DELETE FROM facturas WHERE FacId = ?"_s, {facId}));
         const QString antes = estadoCompras();
@@ -642,6 +658,45 @@ private slots:
                      .arg(m_compras.at(3))
                      .arg(otra)
                      .arg(yerba));
+    }
+
+    void rechazoSinPregunta_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("recibo");
+        QTest::addColumn<QString>("mensaje");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: paid by a receipt", qPrintable(engine.name))
+                << engine << true << conRecibo;
+            QTest::addRow("%s: returned", qPrintable(engine.name))
+                << engine << false << conDevolucion;
+        }
+    }
+
+    // A purchase a receipt paid or a return returns is refused once the
+    // administrator confirmed and the row is known, before the question:
+    // nobody confirms what cannot be done.
+    void rechazoSinPregunta()
+    {
+        QFETCH(bool, recibo);
+        QFETCH(QString, mensaje);
+        const int facId = m_compras.at(0);
+        if (recibo) {
+            const int resumen = movimiento(facId, 48.4, 0);
+            QVERIFY(ejecutar(u"INSERT INTO recibos_proveedores (RecNumero, RecFecha, EmpId, "
+                             u"RecImporte, FacNumero, RecAnulado, UsuLogin, CtaId, CtaIdSobre) "
+                             u"VALUES ('1', ?, 10, 10, '100%', 0, 'pepe', 0, ?)"_s,
+                             {QDate(2024, 4, 1), resumen}));
+        } else {
+            QVERIFY(devolucion(facId, false));
+        }
+        const auto form = lista();
+        elegirFila(*form, u"100%"_s);
+        press(form.get(), 5);
+        QCOMPARE(m_preguntasAdministrador, 1);
+        QCOMPARE(sink.texts(), QStringList{mensaje});
+        QCOMPARE(sink.messages.value(0).title, u"Atención"_s);
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM facturas WHERE FacId = ?"_s, {facId}).toInt(), 1);
     }
 
     void eliminarFallando_data() { addEngineRows(); }

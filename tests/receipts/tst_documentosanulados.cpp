@@ -335,9 +335,13 @@ private slots:
                 << u"creditor 44"_s << u"24; 20"_s << u"C-1 44"_s << QString();
             *fila("purchase 5; purchase-return 1; annul the purchase-return")
                 << u"creditor 55"_s << u"25; 20"_s << u"C-1 55"_s << QString();
+            // A live return keeps its purchase; annulled afterwards, it gives
+            // its amount back to the purchase's entry.
             *fila("purchase 5; purchase-return 1; delete the purchase; "
                   "annul the purchase-return")
-                << u"none"_s << u"20; 20"_s << QString() << QString();
+                << u"creditor 55"_s << u"25; 20"_s << u"C-1 55"_s
+                << u"Atención: No es posible eliminar esta compra pues ya tiene una devolución "
+                   u"(1). Anule primero la devolución."_s;
             *fila("purchase 5; delete the purchase; purchase-return 1")
                 << u"none"_s << u"20; 20"_s << QString()
                 << u"Atención: El documento de compra no existe"_s;

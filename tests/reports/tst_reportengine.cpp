@@ -1186,17 +1186,14 @@ private slots:
                      .hasMatch(),
                  qPrintable(text));
 
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
-            viewer->print();
-            QCOMPARE(sink.messages.size(), 1);
-            QVERIFY2(
-                sink.texts().at(0).contains(QStringLiteral("No hay ninguna impresora instalada")),
-                qPrintable(sink.texts().at(0)));
-            QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
-        }
+        // The test environment has no print queue, whatever the machine has.
+        QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
+        viewer->print();
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY2(sink.texts().at(0).contains(QStringLiteral("No hay ninguna impresora instalada")),
+                 qPrintable(sink.texts().at(0)));
+        QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
         viewer->close();
-        if (!QPrinterInfo::availablePrinters().isEmpty())
-            QSKIP("A printer is installed: the message for a machine without one was not shown");
     }
 };
 

@@ -29,6 +29,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -148,6 +149,11 @@ int bloqueosMutuos(const TestEngine &engine)
 }
 
 } // namespace
+
+// What a row of a table does to the sale before it is saved; false when a
+// step of its own failed.
+using Preparacion = std::function<bool(Venta &)>;
+Q_DECLARE_METATYPE(Preparacion)
 
 class TestGuardadoVenta : public QObject {
     Q_OBJECT
@@ -371,52 +377,52 @@ private slots:
     void rechazos_data()
     {
         QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<QString>("caso");
+        QTest::addColumn<Preparacion>("preparar");
         QTest::addColumn<QString>("mensaje");
         for (const TestEngine &engine : testEngines()) {
-            const auto fila = [&](const char *caso) {
+            const auto fila = [&](const char *caso, Preparacion preparar) {
                 return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso)
-                         << engine << QString::fromLatin1(caso));
+                         << engine << std::move(preparar));
             };
-            *fila("no such delivery note")
-                << u"Atención: El remito R-9 no existe o está anulado."_s;
-            *fila("annulled delivery note")
-                << u"Atención: El remito R-1 no existe o está anulado."_s;
-            *fila("sixteen lines, number not whole")
-                << u"Atención: El documento tiene más de 15 líneas"_s;
-            *fila("line without a lot")
-                << u"Atención: El producto Clavo no tiene Lote."_s;
-            *fila("lot short") << u"Verifique: "_s;
-            *fila("number too long")
-                << u"Atención: El texto \"1234567890123\" es demasiado largo"_s;
+            *fila("no such delivery note", [this](Venta &v) {
+                v.remNumero = u"R-9"_s;
+                return remito() != 0;
+            }) << u"Atención: El remito R-9 no existe o está anulado."_s;
+            *fila("annulled delivery note", [this](Venta &v) {
+                v.remNumero = u"R-1"_s;
+                return remito(true) != 0;
+            }) << u"Atención: El remito R-1 no existe o está anulado."_s;
+            *fila("sixteen lines, number not whole", [this](Venta &v) {
+                v.numero = u"A-7"_s;
+                v.lineas += otrasLineas(14);
+                return true;
+            }) << u"Atención: El documento tiene más de 15 líneas"_s;
+            *fila("line without a lot", [](Venta &v) {
+                v.lineas[1].lote = 0;
+                return true;
+            }) << u"Atención: El producto Clavo no tiene Lote."_s;
+            *fila("lot short", [](Venta &v) {
+                v.lineas[1].cantidad = 21;
+                return true;
+            }) << u"Verifique: El Stock del Lote seleccionado no es suficiente para quitar la "
+                  u"cantidad ingresada.\nProducto: Clavo - Lote: {LC}"_s;
+            *fila("number too long", [](Venta &v) {
+                v.numero = u"1234567890123"_s;
+                return true;
+            }) << u"Atención: El texto \"1234567890123\" es demasiado largo"_s;
         }
     }
     void rechazos()
     {
-        QFETCH(QString, caso);
+        QFETCH(Preparacion, preparar);
         QFETCH(QString, mensaje);
         Venta v = venta(u"Crédito"_s, dosLineas());
-        if (caso == u"no such delivery note") {
-            QVERIFY(remito());
-            v.remNumero = u"R-9"_s;
-        } else if (caso == u"annulled delivery note") {
-            QVERIFY(remito(true));
-            v.remNumero = u"R-1"_s;
-        } else if (caso == u"sixteen lines, number not whole") {
-            v.numero = u"A-7"_s;
-            v.lineas += otrasLineas(14);
-        } else if (caso == u"line without a lot") {
-            v.lineas[1].lote = 0;
-        } else if (caso == u"lot short") {
-            v.lineas[1].cantidad = 21;
-        } else {
-            v.numero = u"1234567890123"_s;
-        }
+        QVERIFY(preparar(v));
         const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
         QVERIFY(!GuardadoVenta(db()).guardar(v));
         QCOMPARE(sink.messages.size(), 1);
         const QString visto = sink.messages.first().title + u": "_s + sink.messages.first().text;
-        QVERIFY2(visto.startsWith(mensaje), qPrintable(visto));
+        QVERIFY2(visto.startsWith(ids(mensaje)), qPrintable(visto));
         QVERIFY(v.documentos.isEmpty());
         QVERIFY(snapshot(db(), schemaTables(db())) == antes);
     }

@@ -1,7 +1,8 @@
 // The delivery-note list on every engine, driven as a user drives it: every
 // note with its customer, if any; the search that finds notes without a
 // sector; the owner check with its own words; and the annulment, which
-// gives the stock back once and keeps the note listed as annulled.
+// gives the stock back once and keeps the note listed as annulled, and is
+// refused before its question while a live sale carries the note.
 #include "support/DocumentDriver.h"
 #include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
@@ -219,6 +220,47 @@ private slots:
         press(form.get(), 4);
         press(form.get(), 5);
         QCOMPARE(sink.texts(), QStringList{u"No hay nada para borrar"_s});
+    }
+
+    // A note that a live sale carries is refused once the administrator
+    // confirmed and the row is known, before the question, and keeps its
+    // goods out; once that sale is annulled the note is asked about and
+    // annulled.
+    void anularFacturado_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("ventaAnulada");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<double>("lote");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: live sale", qPrintable(engine.name))
+                << engine << false
+                << u"No es posible anular el remito porque la venta V-9 lo facturó. Anule "
+                   u"primero la venta."_s
+                << 4.0;
+            QTest::addRow("%s: annulled sale", qPrintable(engine.name))
+                << engine << true << u"Esta seguro que desea Anular el Remito Nro. R-1"_s << 6.0;
+        }
+    }
+    void anularFacturado()
+    {
+        QFETCH(bool, ventaAnulada);
+        QFETCH(QString, mensaje);
+        QFETCH(double, lote);
+        QVERIFY(ejecutar(u"DELETE FROM ventas"_s));
+        QVERIFY(ejecutar(u"INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, "
+                         u"DepIdOrigen, RemNumero, EmpId, UsuLogin, VenAnulada) "
+                         u"VALUES ('Contado', 'V-9', ?, 1, 'R-1', 20, 'pepe', ?)"_s,
+                         {QDate(2024, 3, 6), ventaAnulada ? 1 : 0}));
+        const auto form = lista();
+        elegirFila(*form, u"R-1"_s);
+        press(form.get(), 5);
+        QCOMPARE(sink.texts(), QStringList{mensaje});
+        QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {m_lote}).toDouble(),
+                 lote);
+        QCOMPARE(valor(u"SELECT RemAnulado FROM remitos WHERE RemId = ?"_s, {m_remitos.at(0)})
+                     .toInt(),
+                 ventaAnulada ? 1 : 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "LibroXlsx.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -34,6 +35,22 @@ QJsonObject leerLibro(const QString &path, QString *error)
 QJsonObject celdaLibro(const QJsonObject &libro, const QString &hoja, const QString &celda)
 {
     return libro.value(QStringLiteral("worksheets")).toObject().value(hoja).toObject().value(celda).toObject();
+}
+
+QJsonValue valorLibro(const QJsonObject &libro, const QString &ruta)
+{
+    QJsonValue valor = libro;
+    for (const QString &paso : ruta.split(QLatin1Char('/'))) {
+        bool esIndice = false;
+        const int indice = paso.toInt(&esIndice);
+        if (valor.isArray() && esIndice)
+            valor = valor.toArray().at(indice);
+        else if (valor.isObject())
+            valor = valor.toObject().value(paso);
+        else
+            return QJsonValue::Null;
+    }
+    return valor.isUndefined() ? QJsonValue(QJsonValue::Null) : valor;
 }
 
 } // namespace pexalo::test

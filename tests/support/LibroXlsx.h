@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 namespace pexalo::test {
@@ -14,5 +15,10 @@ QJsonObject leerLibro(const QString &path, QString *error);
 
 // One cell of a worksheet of that description ("A1"); empty when unwritten.
 QJsonObject celdaLibro(const QJsonObject &libro, const QString &hoja, const QString &celda);
+
+// What lies at a path of keys and array indices joined by "/"
+// ("worksheets/Hoja1/B2/value", "charts/Gráfico1/0/title"); Null where
+// nothing does.
+QJsonValue valorLibro(const QJsonObject &libro, const QString &ruta);
 
 } // namespace pexalo::test

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Reads an .xlsx workbook with openpyxl, a reader independent of the writer,
 # and prints what the tests compare as JSON: the sheets in order, the active
-# one, every written cell with its type, font, alignment and borders, the
-# widths set on its columns, and the charts of each chart sheet with their
-# series ranges, title and labels.
+# one and the hidden ones, every written cell with its type, font, alignment,
+# number format and borders, the widths set on its columns, each worksheet's
+# filter and page set-up, the defined names, and the charts of each chart
+# sheet with their kind, series ranges and names, titles and labels.
 import json
 import sys
 
@@ -30,6 +31,7 @@ def cell(c):
         "size": font.sz,
         "color": font.color.rgb if font.color is not None and font.color.type == "rgb" else None,
         "align": c.alignment.horizontal,
+        "format": c.number_format,
         "left": side(c.border.left),
         "top": side(c.border.top),
         "right": side(c.border.right),
@@ -47,11 +49,18 @@ def reference(data):
     return None
 
 
+def series_name(s):
+    if s.tx is None or s.tx.strRef is None:
+        return None
+    return s.tx.strRef.f
+
+
 def chart(c):
     series = []
     for s in c.series:
         labels = s.dLbls
         series.append({
+            "name": series_name(s),
             "categories": reference(s.cat),
             "values": reference(s.val),
             "percent": bool(labels and labels.showPercent),
@@ -59,7 +68,33 @@ def chart(c):
             "legendKey": bool(labels and labels.showLegendKey),
             "leaderLines": bool(labels and labels.showLeaderLines),
         })
-    return {"type": c.tagname, "title": rich_text(c.title), "series": series}
+    value_axis = getattr(c, "y_axis", None) if c.tagname != "pieChart" else None
+    return {
+        "type": c.tagname,
+        "grouping": getattr(c, "grouping", None),
+        "direction": getattr(c, "barDir", None),
+        "title": rich_text(c.title),
+        "valueAxisTitle": rich_text(value_axis.title) if value_axis is not None else None,
+        "series": series,
+    }
+
+
+def page(sheet):
+    margins = sheet.page_margins
+    footer = sheet.oddFooter
+    header = sheet.oddHeader
+    return {
+        "printTitleRows": sheet.print_title_rows,
+        "footer": {part: getattr(footer, part).text for part in ("left", "center", "right")},
+        "header": {part: getattr(header, part).text for part in ("left", "center", "right")},
+        "margins": [margins.left, margins.right, margins.top, margins.bottom, margins.header,
+                    margins.footer],
+        "centredHorizontally": bool(sheet.print_options.horizontalCentered),
+        "centredVertically": bool(sheet.print_options.verticalCentered),
+        "orientation": sheet.page_setup.orientation,
+        "paper": sheet.page_setup.paperSize,
+        "scale": sheet.page_setup.scale,
+    }
 
 
 def main(path):
@@ -67,7 +102,13 @@ def main(path):
     result = {
         "sheets": book.sheetnames,
         "active": book.active.title if book.active is not None else None,
+        "hidden": [sheet.title for sheet in book.worksheets + book.chartsheets
+                   if sheet.sheet_state != "visible"],
+        "names": {name.name: name.attr_text for name in book.defined_names.definedName
+                  if not name.name.startswith("_xlnm.")},
         "worksheets": {},
+        "filters": {},
+        "pages": {},
         "widths": {},
         "charts": {},
     }
@@ -81,6 +122,8 @@ def main(path):
         result["widths"][sheet.title] = {
             letter: dimension.width for letter, dimension in sheet.column_dimensions.items()
             if dimension.customWidth}
+        result["filters"][sheet.title] = sheet.auto_filter.ref
+        result["pages"][sheet.title] = page(sheet)
     for sheet in book.chartsheets:
         result["charts"][sheet.title] = [chart(c) for c in sheet._charts]
     json.dump(result, sys.stdout, default=str)

@@ -1,9 +1,9 @@
 #include "UsuariosVariant.h"
 
+#include "core/GuardadoUsuario.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
-#include "forms/GuardadoRegistro.h"
-#include "data/TextSearch.h"
-#include "core/Usuarios.h"
+#include "platform/MessageSink.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,6 +12,12 @@
 #include <QTableView>
 
 namespace pexalo {
+namespace {
+
+// The number of the "Error número: " box of a failure the engine gave no number for.
+constexpr qint64 errorGeneral = -2147467259;
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -90,74 +96,41 @@ void UsuariosVariant::addNew()
     m_controls.permisos->setEnabled(false);
 }
 
-std::optional<bool> UsuariosVariant::loginTaken(const QString &login, const QVariant &usuId) const
-{
-    // Compared by the rule the login and the unique index use; the index stays the guard.
-    QString sql = u"SELECT UsuId FROM usuarios WHERE "_s + sameTextCondition(u"UsuLogin"_s);
-    QVariantList values{login};
-    if (!usuId.isNull()) {
-        sql += u" AND UsuId <> ?"_s;
-        values.append(usuId);
-    }
-    Recordset users;
-    if (!AbrirRecordset(sql, users, values))
-        return std::nullopt;
-    const bool taken = !users.eof();
-    CerrarRecordset(users);
-    return taken;
-}
-
-QVariant UsuariosVariant::passwordToStore(const QVariant &usuId) const
-{
-    const QString typed = m_controls.password->text();
-    if (usuId.isNull() || m_passwordTyped) {
-        const QString hash = CodificarPassword(typed);
-        // An empty hash of a typed password is a failure CodificarPassword has shown.
-        if (hash.isEmpty() && !typed.isEmpty())
-            return {};
-        return hash.isEmpty() ? u""_s : hash;
-    }
-    Recordset stored;
-    if (!AbrirRecordset(u"SELECT UsuPassword FROM usuarios WHERE UsuId = ?"_s, stored, {usuId}))
-        return {};
-    if (stored.eof()) {
-        m_view.reportFailure(u"El registro que estaba modificando ya no existe."_s);
-        return {};
-    }
-    const QVariant value = stored.value(0);
-    CerrarRecordset(stored);
-    // Null stays Null: the value goes back exactly as it was stored.
-    return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : value;
-}
-
 SaveResult UsuariosVariant::save()
 {
-    const QString codigo = m_controls.codigo->text().trimmed();
-    const QVariant usuId = codigo.isEmpty() ? QVariant() : QVariant(codigo.toLongLong());
-    // A login is looked up trimmed, so it is stored trimmed.
-    const QString login = m_controls.login->text().trimmed();
-    const QString nombre = m_controls.nombre->text();
-    // The look-ups the write needs are part of its transaction; the unique
-    // index stays the guard against a login taken meanwhile.
-    return guardarRegistro(
-        [&]() -> std::variant<EscrituraRegistro, SaveResult> {
-            const std::optional<bool> taken = loginTaken(login, usuId);
-            if (!taken)
-                return SaveResult::Failed;
-            if (*taken)
-                return SaveResult::Duplicate;
-            const QVariant password = passwordToStore(usuId);
-            if (!password.isValid())
-                return SaveResult::Failed;
-            if (usuId.isNull())
-                return EscrituraRegistro{u"usuario_insertar"_s, {login, password, nombre}, false,
-                                         true};
-            return EscrituraRegistro{u"usuario_actualizar"_s,
-                                     {usuId, login, password, nombre,
-                                      m_controls.desactivado->isChecked() ? 1 : 0},
-                                     true, true};
-        },
-        m_view.reportFailure);
+    DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection) {
+        m_view.reportFailure(u"La conexión con la base de datos no está abierta."_s);
+        return SaveResult::Failed;
+    }
+    DatosUsuario usuario;
+    usuario.usuId = m_controls.codigo->text().trimmed().toInt();
+    usuario.login = m_controls.login->text();
+    if (usuario.usuId == 0 || m_passwordTyped)
+        usuario.password = m_controls.password->text();
+    usuario.nombre = m_controls.nombre->text();
+    usuario.desactivado = m_controls.desactivado->isChecked();
+    // Everything is told once the save's transaction has ended.
+    const ResultadoUsuario resultado = GuardadoUsuario(*connection).guardar(usuario);
+    switch (resultado.falla) {
+    case ResultadoUsuario::Falla::Ninguna: return SaveResult::Saved;
+    case ResultadoUsuario::Falla::LoginRepetido: return SaveResult::Duplicate;
+    case ResultadoUsuario::Falla::UsuarioInexistente:
+        m_view.reportFailure(resultado.motivo);
+        break;
+    case ResultadoUsuario::Falla::UltimoAdministrador:
+        // The form keeps its texts in Spanish; this one is the program's own.
+        showMessage(Traducir(resultado.motivo), Traducir(u"Atención"_s), MessageIcon::Information);
+        break;
+    case ResultadoUsuario::Falla::PasswordSinCodificar: break;
+    case ResultadoUsuario::Falla::BaseDatos:
+        showMessage(errorBoxText(resultado.numeroError != 0 ? resultado.numeroError
+                                                            : errorGeneral,
+                                 resultado.motivo),
+                    applicationTitle(), MessageIcon::Critical);
+        break;
+    }
+    return SaveResult::Failed;
 }
 
 void UsuariosVariant::cancel()

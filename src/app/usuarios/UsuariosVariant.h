@@ -1,15 +1,12 @@
 // The data side of the users maintenance: the list of users without their
-// stored passwords, and the save through usuario_insertar and
-// usuario_actualizar, which keeps a stored password the user did not retype,
-// stores a typed one only as its hash, and refuses a login already taken.
+// stored passwords, and the save (GuardadoUsuario), which keeps a stored
+// password the user did not retype, stores a typed one only as its hash, and
+// refuses a login already taken and a save that would leave no active
+// administrator.
 #pragma once
 
 #include "forms/MaintenanceVariant.h"
 #include "forms/UnboundVariant.h"
-
-#include <QVariant>
-
-#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -40,8 +37,9 @@ public:
     void search(const QString &text) override;
     bool sort(const QString &field, bool descending) override;
     void addNew() override;
-    // Duplicate when another user has the login, letter case aside; Failed
-    // when the password could not be hashed or the database refused.
+    // Duplicate when another user has the login, letter case aside; Failed,
+    // once told, when the save would leave no active administrator, the
+    // password could not be hashed or the database refused.
     SaveResult save() override;
     // The list is read again, which shows its first row.
     void cancel() override;
@@ -50,11 +48,6 @@ public:
 
 private:
     void rowShown();
-    // Whether a user other than usuId has the login; nothing when the look-up failed.
-    std::optional<bool> loginTaken(const QString &login, const QVariant &usuId) const;
-    // What usuario_actualizar stores as UsuPassword for the user: the stored
-    // value itself while the box is untouched. Invalid when it cannot be had.
-    QVariant passwordToStore(const QVariant &usuId) const;
 
     UsuariosControls m_controls;
     UnboundVariant m_list;

@@ -14,6 +14,7 @@
 #include "app/usuarios/frmPermisosUsuario.h"
 #include "data/Conexiones.h"
 #include "forms/Controles.h"
+#include "core/Estado.h"
 #include "core/Usuarios.h"
 #include "platform/MessageSink.h"
 
@@ -494,6 +495,48 @@ private slots:
         flag(form.get())->click();
         press(form.get(), u"Guardar"_s);
         QCOMPARE(test::loginRefusal(u"juan"_s, oldPassword), QString());
+    }
+
+    // The only administrator deactivated in the form: the refusal in the
+    // chosen language, the form still editing what was typed, nothing stored.
+    void lastAdministratorIsRefusedInTheForm_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: Spanish", qPrintable(engine.name))
+                << engine << 1 << u"Atención"_s
+                << u"Debe quedar al menos un usuario admin o super activo: este usuario no "
+                   "puede desactivarse ni cambiar su Login."_s;
+            QTest::addRow("%s: French", qPrintable(engine.name))
+                << engine << 4 << u"Attention"_s
+                << u"Au moins un utilisateur admin ou super actif doit subsister : cet "
+                   "utilisateur ne peut être ni désactivé ni changer de Login."_s;
+        }
+    }
+    void lastAdministratorIsRefusedInTheForm()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        estado().IdiomaActual = language;
+        const QStringList before = test::storedUsers();
+        auto form = open();
+        chooseLogin(form.get(), u"admin"_s);
+        press(form.get(), u"Editar"_s);
+        flag(form.get())->click();
+        RecordingMessageSink messages;
+        press(form.get(), u"Guardar"_s);
+
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.messages.constFirst().title, title);
+        QCOMPARE(messages.messages.constFirst().icon, MessageIcon::Information);
+        QCOMPARE(form->estadoFormulario(), MantenimientoBase::EstadoFormulario::EstadoEdicion);
+        QVERIFY(flag(form.get())->isChecked());
+        QCOMPARE(test::storedUsers(), before);
+        QCOMPARE(test::loginRefusal(u"admin"_s, QString()), QString());
     }
 
     // ------------------------------------------------------------ leaving edits

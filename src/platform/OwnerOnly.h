@@ -1,0 +1,28 @@
+// Files and folders that hold the company's data or a secret (the user's
+// settings, the data sources, the data folder, the database, its backups) are
+// readable by their owner alone from the moment they exist; files and folders
+// that are already there keep their mode.
+#pragma once
+
+#include <QString>
+
+namespace pexalo {
+
+// While one lives, every file and folder the process creates gets no
+// permission for the group or others (the process's umask), whoever creates
+// it: Qt, unixODBC or SQLite. Kept around the creation only; the guards of
+// several threads share one count, and the last one out restores the mask.
+class OwnerOnlyCreation {
+public:
+    OwnerOnlyCreation();
+    ~OwnerOnlyCreation();
+    OwnerOnlyCreation(const OwnerOnlyCreation &) = delete;
+    OwnerOnlyCreation &operator=(const OwnerOnlyCreation &) = delete;
+};
+
+// The folder with every missing folder above it, each one created owner-only
+// (0700); the folders already there are left as they are. False when it is
+// not there afterwards.
+bool makeOwnerOnlyPath(const QString &path);
+
+} // namespace pexalo
