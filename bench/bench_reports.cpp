@@ -10,6 +10,9 @@
 //   - EngineWithProgress: EngineOnly with its progress window up from the
 //     start, painted and asked for a stop every few tens of milliseconds as
 //     a long report is in the program, against EngineOnly;
+//   - PreviewOpened: the whole table opened in its preview window, laid out
+//     and drawn there as a user opens a long report, against EngineOnly, in
+//     time, and the memory it holds;
 //   - SalesReport and SalesQuery: the sales report over 10,000 sale lines
 //     ("--sales-lines=N"; its command's three levels read through the data
 //     environment, laid out and written as PDF) against its floor: its three
@@ -26,6 +29,7 @@
 #include "forms/ProgresoTrabajo.h"
 #include "reports/PageModel.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
 #include "reports/layouts/DocumentLayouts.h"
 
@@ -307,6 +311,24 @@ void EngineWithProgress(benchmark::State &state)
         }
     }
     ProgresoTrabajo::setEspera(std::chrono::seconds(1));
+}
+
+void PreviewOpened(benchmark::State &state)
+{
+    const ReportLayout layout = productList();
+    const Recordset &rs = wholeTable();
+    if (!rs.isOpen()) {
+        state.SkipWithError("the rows could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        PeakMemory memory("PreviewOpened");
+        if (!ReportViewer::open(layout, ReportData(rs))) {
+            state.SkipWithError("the preview failed");
+            break;
+        }
+        delete ReportViewer::find(layout.name);
+    }
 }
 
 void LayOutOnly(benchmark::State &state)
@@ -613,6 +635,14 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     // Painting the progress window and taking a stop must not slow the engine.
     pexalo::bench::printRatioGoal(rows + " with its progress window / without, time",
                                   reporter.figure("EngineWithProgress") / engine, 1.1);
+    // The preview keeps every page laid out and drawn, for the record.
+    const Figure preview = reporter.figure("PreviewOpened");
+    char previewMemory[64];
+    std::snprintf(previewMemory, sizeof previewMemory, "(no goal) [its pages held: %.1f MB]",
+                  peakAdded["PreviewOpened"] / (1024 * 1024));
+    pexalo::bench::printRatio(rows + " in its preview / to PDF, time", preview / engine,
+                              previewMemory);
+    pexalo::bench::printTime("  the preview opened (laid out and drawn)", preview);
     const double engineMemory = peakAdded["EngineOnly"];
     const double handMemory = peakAdded["HandPainted"];
     char memory[96];
@@ -681,6 +711,7 @@ int main(int argc, char **argv)
                                       {{"ReportToPdf", ReportToPdf},
                                        {"EngineOnly", EngineOnly},
                                        {"EngineWithProgress", EngineWithProgress},
+                                       {"PreviewOpened", PreviewOpened},
                                        {"LayOutOnly", LayOutOnly},
                                        {"HandPainted", HandPainted},
                                        {"SalesReport", SalesReport},

@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -1005,9 +1006,18 @@ private:
     QList<QPointF> m_positions;
 };
 
+// A recorded page (the preview's) takes a glyph run as one path per glyph,
+// slow to record and heavy to keep: there the placed glyphs go as the text
+// they show, which it records as text.
+bool recordsGlyphsAsPaths(const QPainter &painter)
+{
+    return painter.paintEngine()->type() == QPaintEngine::Picture;
+}
+
 void paintItem(QPainter &painter, const PageModel &model, const PageItem &item, GlyphBatch &glyphs)
 {
-    if (!item.glyphIndexes.isEmpty()) {
+    const bool placed = !item.glyphIndexes.isEmpty();
+    if (placed && !recordsGlyphsAsPaths(painter)) {
         glyphs.add(item);
         return;
     }
@@ -1033,7 +1043,13 @@ void paintItem(QPainter &painter, const PageModel &model, const PageItem &item, 
             painter.setPen(item.color);
         if (painter.font() != model.fonts.at(item.font))
             painter.setFont(model.fonts.at(item.font));
-        painter.drawText(item.rect, item.flags, item.text);
+        if (placed && item.glyphIndexes.size() < item.text.size()) {
+            // Cut to the glyphs that fit, from its start, as placed.
+            const int flags = (item.flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            painter.drawText(item.rect, flags, item.text.left(item.glyphIndexes.size()));
+        } else {
+            painter.drawText(item.rect, item.flags, item.text);
+        }
         break;
     }
 }
