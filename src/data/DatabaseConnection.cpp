@@ -393,7 +393,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         }
     }
     if (m_direct) {
-        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows)) {
+        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows, stopped)) {
             ++m_statementsSent;
             if (!read->ok) {
                 recordFailure(read->errors);

@@ -76,8 +76,8 @@ public:
     // Runs one statement with its values bound in order. A statement that
     // returns rows puts them all into *rows when given. A real number beyond
     // the bound (LimiteNumerico.h) never reaches the engine: the statement
-    // fails as out of range. A read of a server's rows that `stopped` ends
-    // midway (a list no longer wanted) gives the rows read until then.
+    // fails as out of range. A read that `stopped` ends midway (a list no
+    // longer wanted, a report the user stopped) gives the rows read until then.
     StatementResult execute(const QString &sql, const QVariantList &values = {},
                             Recordset *rows = nullptr, const std::function<bool()> &stopped = {});
 

@@ -193,7 +193,8 @@ std::optional<SqliteDirect::Result> SqliteDirect::run(const QString &sql, const 
 
 std::optional<SqliteDirect::Result> SqliteDirect::read(const QString &sql,
                                                        const QVariantList &values,
-                                                       Recordset *rows)
+                                                       Recordset *rows,
+                                                       const std::function<bool()> &stopped)
 {
     Result result;
     sqlite3_stmt *statement = prepared(sql, Kind::Read, &result.errors);
@@ -212,6 +213,10 @@ std::optional<SqliteDirect::Result> SqliteDirect::read(const QString &sql,
         QDeadlineTimer deadline(busyWaitMilliseconds);
         bool any = false;
         for (;;) {
+            if (stopped && stopped()) {
+                rc = SQLITE_DONE;
+                break;
+            }
             if (reader.appendNextRow(builder, &rc)) {
                 any = true;
                 continue;

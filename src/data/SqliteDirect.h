@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -41,8 +42,10 @@ public:
     std::optional<Result> run(const QString &sql, const QVariantList &values);
     // Reads the rows of one SELECT (or WITH) statement that changes nothing,
     // typed as the driver types them (SqliteRows.h), into *rows when given;
-    // nothing for any other statement.
-    std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows);
+    // nothing for any other statement. Once `stopped` says so, asked before
+    // each row, the rows not yet read are left unread.
+    std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows,
+                               const std::function<bool()> &stopped = {});
 
     // True when the file the connection opened is no longer at its path
     // (removed, renamed away, or another file put in its place): the
