@@ -7,6 +7,12 @@
 //   - EngineOnly and HandPainted: the whole table (100,000 products, or
 //     "--products=N") to PDF, in time and in the memory each adds at its most;
 //   - LayOutOnly: the page model of the whole table, for the record;
+//   - EngineWithProgress: EngineOnly with its progress window up from the
+//     start, painted and asked for a stop every few tens of milliseconds as
+//     a long report is in the program, against EngineOnly;
+//   - PreviewOpened: the whole table opened in its preview window, laid out
+//     and drawn there as a user opens a long report, against EngineOnly, in
+//     time, and the memory it holds;
 //   - SalesReport and SalesQuery: the sales report over 10,000 sale lines
 //     ("--sales-lines=N"; its command's three levels read through the data
 //     environment, laid out and written as PDF) against its floor: its three
@@ -20,8 +26,10 @@
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "data/DataEnvironment.h"
+#include "forms/ProgresoTrabajo.h"
 #include "reports/PageModel.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
 #include "reports/layouts/DocumentLayouts.h"
 
@@ -278,6 +286,48 @@ void EngineOnly(benchmark::State &state)
             state.SkipWithError("the report failed");
             break;
         }
+    }
+}
+
+void EngineWithProgress(benchmark::State &state)
+{
+    const ReportLayout layout = productList();
+    const Recordset &rs = wholeTable();
+    if (!rs.isOpen()) {
+        state.SkipWithError("the rows could not be read");
+        return;
+    }
+    const QString text = QStringLiteral("Guardando la página %1 de %2");
+    ProgresoTrabajo::setEspera(std::chrono::milliseconds(0));
+    for (auto _ : state) {
+        ProgresoTrabajo progreso({layout.caption, text, true});
+        const RecordTree rows(QString(), rs);
+        if (!writePdf(prepareLayout(layout), rows, pdfPath, ReportContext::current(),
+                      [&progreso, &text](ReportStep, int at, int total) {
+                          return progreso.avanzar(text, at, total);
+                      })) {
+            state.SkipWithError("the report failed");
+            break;
+        }
+    }
+    ProgresoTrabajo::setEspera(std::chrono::seconds(1));
+}
+
+void PreviewOpened(benchmark::State &state)
+{
+    const ReportLayout layout = productList();
+    const Recordset &rs = wholeTable();
+    if (!rs.isOpen()) {
+        state.SkipWithError("the rows could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        PeakMemory memory("PreviewOpened");
+        if (!ReportViewer::open(layout, ReportData(rs))) {
+            state.SkipWithError("the preview failed");
+            break;
+        }
+        delete ReportViewer::find(layout.name);
     }
 }
 
@@ -582,6 +632,17 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     pexalo::bench::printTime("  the report engine", engine);
     pexalo::bench::printTime("  floor: its pages drawn by a bare QPdfWriter loop", hand);
     pexalo::bench::printTime("  its pages laid out alone", reporter.figure("LayOutOnly"));
+    // Painting the progress window and taking a stop must not slow the engine.
+    pexalo::bench::printRatioGoal(rows + " with its progress window / without, time",
+                                  reporter.figure("EngineWithProgress") / engine, 1.1);
+    // The preview keeps every page laid out and drawn, for the record.
+    const Figure preview = reporter.figure("PreviewOpened");
+    char previewMemory[64];
+    std::snprintf(previewMemory, sizeof previewMemory, "(no goal) [its pages held: %.1f MB]",
+                  peakAdded["PreviewOpened"] / (1024 * 1024));
+    pexalo::bench::printRatio(rows + " in its preview / to PDF, time", preview / engine,
+                              previewMemory);
+    pexalo::bench::printTime("  the preview opened (laid out and drawn)", preview);
     const double engineMemory = peakAdded["EngineOnly"];
     const double handMemory = peakAdded["HandPainted"];
     char memory[96];
@@ -649,6 +710,8 @@ int main(int argc, char **argv)
     pexalo::bench::registerBenchmarks(benchmark::kMillisecond,
                                       {{"ReportToPdf", ReportToPdf},
                                        {"EngineOnly", EngineOnly},
+                                       {"EngineWithProgress", EngineWithProgress},
+                                       {"PreviewOpened", PreviewOpened},
                                        {"LayOutOnly", LayOutOnly},
                                        {"HandPainted", HandPainted},
                                        {"SalesReport", SalesReport},

@@ -32,7 +32,7 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages: ${missing[*]}" >&2
-    echo "Run this as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+    echo "Run this as root: su -c '$0 ${1:-run}' (or sudo $0 ${1:-run})" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"

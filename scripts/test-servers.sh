@@ -7,10 +7,16 @@
 #   scripts/test-servers.sh pause DIR [ENGINE]      stops them (or one: postgres, mariadb),
 #                                                  keeping their data and ports
 #   scripts/test-servers.sh resume DIR [ENGINE]     starts them again as they were
+#   scripts/test-servers.sh freeze DIR mariadb      stops the MariaDB server answering: its
+#                                                  connections stay open, unanswered
+#   scripts/test-servers.sh thaw DIR mariadb        lets it answer again
 set -uo pipefail
 
 action=${1:?start or stop}
-root=${2:?folder for the servers}
+root=$(realpath -m "${2:?folder for the servers}")
+# The servers' own users may not read the folder this was started from (root's
+# home, say); their commands start where everyone may.
+cd /
 
 free_port() {
     local port
@@ -28,6 +34,16 @@ as_user() { # runs as the server's own user when we are root
     local user=$1
     shift
     if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@"; fi
+}
+
+# Debian puts the server in /usr/sbin, which a normal user's PATH leaves out.
+mariadb_server() {
+    local found
+    found=$(command -v mariadbd) || found=
+    for candidate in "$found" /usr/sbin/mariadbd /usr/local/sbin/mariadbd; do
+        [ -n "$candidate" ] && [ -x "$candidate" ] && { echo "$candidate"; return 0; }
+    done
+    return 1
 }
 
 postgres_bin() {
@@ -84,7 +100,7 @@ stop_mariadb() {
 launch_mariadb() {
     local dir=$1 port=$2 admin server
     admin=$(id -un)
-    as_user mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
+    as_user mysql "$(mariadb_server)" --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
         --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
         --log-error="$dir/server.log" >/dev/null 2>&1 &
     server=$!
@@ -100,7 +116,7 @@ launch_mariadb() {
 
 start_mariadb() {
     local dir port admin
-    command -v mariadbd >/dev/null || { echo "echo 'MariaDB is not installed' >&2"; return 1; }
+    mariadb_server >/dev/null || { echo "echo 'MariaDB is not installed' >&2"; return 1; }
     dir=$root/mariadb
     mkdir -p "$dir"
     [ "$(id -u)" -eq 0 ] && chown mysql: "$dir"
@@ -152,6 +168,14 @@ resume_engine() {
     esac
 }
 
+# Holds the MariaDB server's process where it stands (SIGSTOP), or lets it go
+# on (SIGCONT): the system still accepts and acknowledges its traffic.
+signal_mariadb() {
+    local signal=$1 engine=$2
+    [ "$engine" = mariadb ] && [ -f "$root/mariadb/pid" ] || return 1
+    kill "-$signal" "$(cat "$root/mariadb/pid")"
+}
+
 stop_all() {
     local bin
     bin=$(postgres_bin)
@@ -182,5 +206,7 @@ pause | resume)
     done
     exit $status
     ;;
-*) echo "usage: $0 start|stop|pause|resume DIR [ENGINE]" >&2; exit 2 ;;
+freeze) signal_mariadb STOP "${3:-}" ;;
+thaw) signal_mariadb CONT "${3:-}" ;;
+*) echo "usage: $0 start|stop|pause|resume|freeze|thaw DIR [ENGINE]" >&2; exit 2 ;;
 esac

@@ -6,21 +6,14 @@
 
 namespace pexalo {
 
-QString textoCifra(const QVariant &suma, const QLocale &locale)
+QString textoCifra(const QVariant &suma)
 {
-    if (!suma.isValid() || suma.isNull())
-        return QStringLiteral("0.0");
     bool ok = false;
-    const double valor = suma.toDouble(&ok);
-    if (!ok || !std::isfinite(valor))
-        return QStringLiteral("0.0");
-    const long long cents = centimos(valor);
-    if (cents == 0)
-        return QStringLiteral("0");
-    const int decimales = cents % 100 == 0 ? 0 : (cents % 10 == 0 ? 1 : 2);
-    QLocale sinGrupos = locale;
-    sinGrupos.setNumberOptions(sinGrupos.numberOptions() | QLocale::OmitGroupSeparator);
-    return sinGrupos.toString(static_cast<double>(cents) / 100.0, 'f', decimales);
+    const double valor = suma.isValid() && !suma.isNull() ? suma.toDouble(&ok) : 0.0;
+    // A sum of -0.001 is no debt: it shows as zero, without a sign.
+    if (!ok || !std::isfinite(valor) || centimos(valor) == 0)
+        return textoImporte(0.0);
+    return textoImporte(valor);
 }
 
 } // namespace pexalo

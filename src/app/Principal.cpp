@@ -8,6 +8,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/DataEnvironment.h"
 #include "data/SqliteFileCopy.h"
+#include "forms/ProgresoTrabajo.h"
 #include "core/Configuracion.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
@@ -18,38 +19,21 @@
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QProgressDialog>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 namespace pexalo {
 namespace {
 
 const QString backupTitle = QStringLiteral("Copia de seguridad automática");
-
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
+const QString copiando = QStringLiteral("Copiando la base de datos...");
 
 void copyMissingTemplates()
 {
@@ -70,37 +54,6 @@ void copyMissingTemplates()
     showMessage(description, applicationTitle(), MessageIcon::Critical);
     endProgram(1);
 }
-
-// The window that shows the copy's progress while start-up waits for it,
-// where there is a screen; the program keeps answering meanwhile.
-class ProgresoCopia {
-public:
-    ProgresoCopia()
-    {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return;
-        m_dialogo = std::make_unique<QProgressDialog>();
-        m_dialogo->setWindowTitle(backupTitle);
-        m_dialogo->setLabelText(Traducir(QStringLiteral("Copiando la base de datos...")));
-        m_dialogo->setCancelButton(nullptr);
-        m_dialogo->setRange(0, pasos);
-        m_dialogo->setMinimumDuration(500);
-        m_dialogo->setWindowModality(Qt::ApplicationModal);
-        m_dialogo->setValue(0);
-    }
-
-    void avanzar(double hecho)
-    {
-        if (!m_dialogo)
-            return;
-        m_dialogo->setValue(int(hecho * pasos));
-        QCoreApplication::processEvents();
-    }
-
-private:
-    static constexpr int pasos = 1000;
-    std::unique_ptr<QProgressDialog> m_dialogo;
-};
 
 // Messages of a run without windows: on standard error, each question
 // answered "No" or "Cancelar", so that nothing waits for a user.
@@ -185,27 +138,36 @@ QString nombreCopiaSeguridad(const QDate &day)
 
 void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
 {
-    WaitCursor wait;
     const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(QDate::currentDate()));
     const QString partial = target + QStringLiteral(".parcial");
-    QFile::remove(partial);
     QString error;
     bool busy = false;
     bool ok = false;
-    if (!QFileInfo(carpeta).isDir()) {
-        error = QStringLiteral("No existe la carpeta %1.").arg(carpeta);
-    } else if (createBackupFile(partial, target, &error)) {
-        ProgresoCopia progreso;
-        const SqliteFileCopyResult copia
-            = copySqliteFile(origen, partial, [&progreso](double hecho) { progreso.avanzar(hecho); });
-        ok = copia.ok;
-        busy = copia.busy;
-        error = copia.error;
-    }
-    // rename() replaces the day's earlier copy in one step.
-    if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        ok = false;
-        error = QString::fromLocal8Bit(std::strerror(errno));
+    {
+        // The wait pointer while the copy runs, and its progress once it takes
+        // a while; a copy left halfway would be no backup, so it cannot be stopped.
+        ProgresoTrabajo progreso({backupTitle, Traducir(copiando), false});
+        QFile::remove(partial);
+        if (!QFileInfo(carpeta).isDir()) {
+            error = QStringLiteral("No existe la carpeta %1.").arg(carpeta);
+        } else if (createBackupFile(partial, target, &error)) {
+            constexpr int pasos = 1000;
+            const QString texto = Traducir(copiando);
+            const SqliteFileCopyResult copia
+                = copySqliteFile(origen, partial, [&progreso, &texto](double hecho) {
+                      progreso.avanzar(texto, qint64(hecho * pasos), pasos);
+                  });
+            ok = copia.ok;
+            busy = copia.busy;
+            error = copia.error;
+        }
+        // rename() replaces the day's earlier copy in one step.
+        if (ok
+            && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData())
+                != 0) {
+            ok = false;
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        }
     }
     if (ok)
         return;

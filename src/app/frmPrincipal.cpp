@@ -7,6 +7,7 @@
 #include "core/Configuracion.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "forms/MantenimientoBase.h"
 #include "forms/RecordsetModel.h"
 #include "forms/ReloadOnActivation.h"
 #include "AlertasPrincipal.h"
@@ -124,7 +125,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         grid->horizontalHeader()->setStretchLastSection(true);
     }
-    ui->nueva_compra->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    // The blank page of the style shows as nothing on the bar: the "new" picture.
+    ui->nueva_compra->setIcon(
+        MantenimientoBase::dibujoDe(MantenimientoBase::Comando::Nuevo, style()));
     ui->nuevo_egreso->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     ui->buscar_stock->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->salir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

@@ -87,6 +87,14 @@ QString textoImporte(double valor)
     return sinGrupos().toString(static_cast<double>(centimos(valor)) / 100.0, 'f', 2);
 }
 
+QString importeParaTeclear(double valor)
+{
+    constexpr double centimosExactos = 9007199254740992.0; // 2^53
+    if (!std::isfinite(valor) || std::fabs(valor * 100.0) >= centimosExactos)
+        return QString::number(valor, 'f', 2);
+    return QString::number(static_cast<double>(centimos(valor)) / 100.0, 'f', 2);
+}
+
 QString textoCantidad(double valor)
 {
     return sinGrupos().toString(valor, 'g', 15);

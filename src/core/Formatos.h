@@ -32,6 +32,10 @@ long long centimos(double valor);
 // above, always two decimals, the chosen language's decimal separator, no
 // grouping ("518612,84" in Spanish, "518612.84" in English).
 QString textoImporte(double valor);
+// Money as a box proposes it to be typed over: two decimals with "." as the
+// decimal separator, as every typed amount is read, whatever the language
+// ("100.00"), rounded to the cent as above.
+QString importeParaTeclear(double valor);
 // A quantity or rate as those documents print it: the chosen language's
 // decimal separator, no grouping, at most 15 significant digits, no trailing
 // zeros ("2,5", "3").

@@ -16,6 +16,9 @@ namespace {
 
 // The title bar's icon, its three buttons and its margins, as desktops draw them.
 constexpr int marcoDelTitulo = 140;
+// The tallest title bar of the common desktops, and their borders.
+constexpr int alturaDelTitulo = 40;
+constexpr int anchoDelBorde = 4;
 
 QScreen *pantallaDe(const QWidget *window)
 {
@@ -61,6 +64,22 @@ void ajustarAnchoAlTitulo(QWidget *window)
     }
 }
 
+QMargins marcoDelEscritorio(const QWidget *referencia)
+{
+    if (referencia && referencia->isVisible()) {
+        const QRect marco = referencia->frameGeometry();
+        const QRect dentro = referencia->geometry();
+        const QMargins real(dentro.left() - marco.left(), dentro.top() - marco.top(),
+                            marco.right() - dentro.right(), marco.bottom() - dentro.bottom());
+        if (!real.isNull())
+            return real;
+    }
+    const QStyle *style = referencia ? referencia->style() : nullptr;
+    const int titulo = std::max(alturaDelTitulo,
+                                style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0);
+    return {anchoDelBorde, titulo, anchoDelBorde, anchoDelBorde};
+}
+
 void centrarSobre(QWidget *window, const QWidget *sobre)
 {
     window->ensurePolished();
@@ -68,9 +87,14 @@ void centrarSobre(QWidget *window, const QWidget *sobre)
         window->adjustSize();
     const QScreen *screen = pantallaDe(sobre);
     // The frame the desktop adds is not known before the window shows: the
-    // style's title bar stands in for it.
-    const int titulo = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    QRect marco(QPoint(), window->size() + QSize(0, titulo));
+    // main window's stands in for it.
+    const QMargins borde = marcoDelEscritorio(sobre);
+    if (screen) {
+        const int alto = screen->availableGeometry().height() - borde.top() - borde.bottom();
+        if (window->height() > alto)
+            window->resize(window->width(), std::max(alto, window->minimumSizeHint().height()));
+    }
+    QRect marco = QRect(QPoint(), window->size()).marginsAdded(borde);
     marco.moveCenter(sobre->frameGeometry().center());
     if (screen) {
         const QRect area = screen->availableGeometry();
@@ -79,6 +103,7 @@ void centrarSobre(QWidget *window, const QWidget *sobre)
         marco.moveTop(std::clamp(marco.top(), area.top(),
                                  std::max(area.top(), area.bottom() + 1 - marco.height())));
     }
+    // The frame's top left corner, where the desktop puts it.
     window->move(marco.topLeft());
 }
 

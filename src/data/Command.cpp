@@ -218,7 +218,7 @@ void Command::touch()
 
 // ---------------------------------------------------------------- opening
 
-bool Command::open()
+bool Command::open(const std::function<bool()> &stopped)
 {
     m_used = true;
     m_lastErrors.clear();
@@ -228,7 +228,7 @@ bool Command::open()
     DatabaseConnection *connection = m_environment.connection(&error);
     if (!connection)
         return fail(m_environment.openFailure());
-    return load(*connection, QVariant());
+    return load(*connection, QVariant(), stopped);
 }
 
 void Command::close()
@@ -272,10 +272,11 @@ bool Command::setStatement(CommandStatement statement)
 }
 
 bool Command::runLevels(DatabaseConnection &connection, const CommandStatement &level,
-                        QHash<const CommandStatement *, Recordset> &levelRows)
+                        QHash<const CommandStatement *, Recordset> &levelRows,
+                        const std::function<bool()> &stopped)
 {
     Recordset rows;
-    const StatementResult result = connection.execute(level.sql, level.values, &rows);
+    const StatementResult result = connection.execute(level.sql, level.values, &rows, stopped);
     if (!result.ok) {
         fail(fallaDe(connection));
         if (m_lastErrors.isEmpty())
@@ -286,17 +287,31 @@ bool Command::runLevels(DatabaseConnection &connection, const CommandStatement &
         return fail(QStringLiteral("La sentencia de %1 no devuelve registros.").arg(m_name));
     levelRows.insert(&level, rows);
     for (const CommandStatement &child : level.children) {
-        if (!runLevels(connection, child, levelRows))
+        if (stopped && stopped())
+            return true;
+        if (!runLevels(connection, child, levelRows, stopped))
             return false;
     }
     return true;
 }
 
-bool Command::load(DatabaseConnection &connection, const QVariant &key)
+bool Command::load(DatabaseConnection &connection, const QVariant &key,
+                   const std::function<bool()> &stopped)
 {
+    // Once asked to stop, always stopped: the levels not yet read are not
+    // begun, and the rows read so far are dropped.
+    bool wasStopped = false;
+    const std::function<bool()> stopping = [&wasStopped, &stopped] {
+        wasStopped = wasStopped || stopped();
+        return wasStopped;
+    };
     LevelRows levelRows;
-    if (!runLevels(connection, m_statement, levelRows))
+    if (!runLevels(connection, m_statement, levelRows, stopped ? stopping : stopped))
         return false;
+    if (wasStopped) {
+        m_lastErrors.clear();
+        return false;
+    }
     RecordTree tree;
     try {
         tree = buildLevel(m_name, levelRows.value(&m_statement), m_statement, levelRows);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -80,8 +81,10 @@ public:
     // Opening and the statement. The first use of the rows (model(), tree(),
     // recordCount(), a value, a move, addNew) opens a command that was never
     // opened; after that only open() does. Failures leave lastErrors().
+    // `stopped`, asked before each row is read, ends the reading: the command
+    // then stays closed and open() gives false without an error.
     bool isOpen() const { return m_open; }
-    bool open();
+    bool open(const std::function<bool()> &stopped = {});
     void close();
     // Closes and opens again with the statement the command holds.
     bool requery();
@@ -153,10 +156,13 @@ private:
     bool fail(const FallaDatos &falla);
     bool checkEditable();
     bool runLevels(DatabaseConnection &connection, const CommandStatement &level,
-                   QHash<const CommandStatement *, Recordset> &levelRows);
+                   QHash<const CommandStatement *, Recordset> &levelRows,
+                   const std::function<bool()> &stopped);
     // Replaces the rows with the statement's; the row holding `key` (when
-    // given and found) becomes current, else the first.
-    bool load(DatabaseConnection &connection, const QVariant &key);
+    // given and found) becomes current, else the first. A stopped reading
+    // replaces nothing.
+    bool load(DatabaseConnection &connection, const QVariant &key,
+              const std::function<bool()> &stopped = {});
     void dropPendingEdit();
     void moveTo(int row);
     int storedRowCount() const;

@@ -10,10 +10,15 @@
 #include "platform/OdbcStatement.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstdlib>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace pexalo {
 namespace {
@@ -29,6 +34,80 @@ QString uniqueConnectionName()
 
 const QString notOpen = QStringLiteral("La conexión con la base de datos no está abierta.");
 
+// The connection options of each data source's engine (Dialect::connectionOptions),
+// learnt at its first connection, so that the later ones open with them at once.
+std::mutex engineOptionsMutex;
+QHash<QString, QString> engineOptionsByDataSource;
+
+QString engineOptionsOf(const QString &dataSource)
+{
+    const std::lock_guard<std::mutex> lock(engineOptionsMutex);
+    return engineOptionsByDataSource.value(dataSource);
+}
+
+void rememberEngineOptions(const QString &dataSource, const QString &options)
+{
+    const std::lock_guard<std::mutex> lock(engineOptionsMutex);
+    engineOptionsByDataSource.insert(dataSource, options);
+}
+
+// Every open connection and the thread that opened it. Those still open when
+// the program ends are closed before Qt closes what remains of its own (as
+// the application object goes, or with its statics at exit): Qt would
+// disconnect them under the statements still prepared on them, which the
+// SQLite driver refuses ("unfinished statements"), its file left open.
+// Never destroyed, so that it outlives every connection.
+struct OpenConnections {
+    std::mutex mutex;
+    std::vector<std::pair<DatabaseConnection *, std::thread::id>> open;
+};
+
+OpenConnections &openConnections()
+{
+    static OpenConnections *const registry = new OpenConnections;
+    return *registry;
+}
+
+// Run as the application object goes and at exit, before Qt's own clean-up
+// registered earlier. A connection of another thread is that thread's to close.
+void closeOpenConnectionsAtExit()
+{
+    std::vector<DatabaseConnection *> mine;
+    {
+        OpenConnections &registry = openConnections();
+        const std::lock_guard<std::mutex> lock(registry.mutex);
+        for (const auto &[connection, thread] : registry.open) {
+            if (thread == std::this_thread::get_id())
+                mine.push_back(connection);
+        }
+    }
+    for (DatabaseConnection *connection : mine)
+        connection->close();
+}
+
+void noteOpen(DatabaseConnection *connection)
+{
+    // Once Qt's own exist: the last registered runs first.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        qAddPostRoutine(closeOpenConnectionsAtExit);
+        std::atexit(closeOpenConnectionsAtExit);
+    });
+    OpenConnections &registry = openConnections();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.open.emplace_back(connection, std::this_thread::get_id());
+}
+
+// False when the connection was not open.
+bool noteClosed(DatabaseConnection *connection)
+{
+    OpenConnections &registry = openConnections();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    return std::erase_if(registry.open,
+                         [connection](const auto &entry) { return entry.first == connection; })
+        > 0;
+}
+
 // The standard's states of the failures the connection describes itself.
 const QString cannotConnectState = QStringLiteral("08001");
 const QString outOfRangeState = QStringLiteral("22003");
@@ -40,6 +119,27 @@ bool isRealNumber(const QVariant &value)
 }
 
 } // namespace
+
+class DatabaseConnection::UnderWay {
+public:
+    UnderWay(DatabaseConnection &connection, const QString &sql)
+        : m_connection(connection)
+    {
+        const std::lock_guard<std::mutex> lock(m_connection.m_underWayMutex);
+        m_connection.m_underWaySql = sql;
+        m_connection.m_underWaySince.start();
+    }
+    ~UnderWay()
+    {
+        const std::lock_guard<std::mutex> lock(m_connection.m_underWayMutex);
+        m_connection.m_underWaySql.clear();
+    }
+    UnderWay(const UnderWay &) = delete;
+    UnderWay &operator=(const UnderWay &) = delete;
+
+private:
+    DatabaseConnection &m_connection;
+};
 
 DatabaseConnection::DatabaseConnection()
     : m_name(uniqueConnectionName())
@@ -79,7 +179,11 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     QString connection = connectionString ? dataSource : connectionStringValue(dataSource);
     if (!driverOptions.isEmpty())
         connection += QLatin1Char(';') + driverOptions;
-    database.setDatabaseName(connection);
+    const auto withOptions = [&connection](const QString &options) {
+        return options.isEmpty() ? connection : connection + QLatin1Char(';') + options;
+    };
+    const QString knownOptions = engineOptionsOf(dataSource);
+    database.setDatabaseName(withOptions(knownOptions));
     if (!password.isEmpty())
         database.setPassword(connectionStringValue(password));
     registerSqliteFunctions();
@@ -110,6 +214,16 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
                                      "para importar (%2). Use SQLite, PostgreSQL o MariaDB.")
                           .arg(named, engine));
     }
+    // The engine is known only once connected: the first connection to a data
+    // source opens again with the options its driver takes at connecting.
+    const QString engineOptions = dialect->connectionOptions();
+    if (engineOptions != knownOptions) {
+        rememberEngineOptions(dataSource, engineOptions);
+        database.close();
+        database.setDatabaseName(withOptions(engineOptions));
+        if (!database.open())
+            return refuse(database.lastError().text());
+    }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.
     for (const QString &statement : dialect->sessionSetup(use == Use::ReadOnly)) {
@@ -137,6 +251,7 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     if (sqliteHandle)
         m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
     m_connectionLost = false;
+    noteOpen(this);
     return true;
 }
 
@@ -155,13 +270,16 @@ bool DatabaseConnection::reconnectIfLost()
 
 void DatabaseConnection::close()
 {
+    // Closed already (at exit Qt's own registry of connections may be gone by
+    // the time an owner destroys it), or never opened: nothing of Qt's to close.
+    const bool wasOpen = noteClosed(this);
     m_prepared.clear();
     // Its statements go before the driver closes the connection they belong to.
     m_direct.reset();
     m_transactionDepth = 0;
     m_transactionFailed = false;
     m_transactionChanged = false;
-    if (QSqlDatabase::contains(m_name)) {
+    if (wasOpen && QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase database = QSqlDatabase::database(m_name, false);
             database.close();
@@ -209,7 +327,7 @@ OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
         return found->second.get();
     auto statement = std::make_unique<OdbcStatement>(
         connectionHandle(QSqlDatabase::database(m_name, false)),
-        m_dialect->textsAsUtf8() ? OdbcStatement::Texts::Utf8 : OdbcStatement::Texts::Utf16);
+        m_dialect->texts());
     if (!statement->prepare(sql)) {
         recordFailure(statement->diagnostics());
         return nullptr;
@@ -217,6 +335,16 @@ OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
     if (m_prepared.size() >= maxPreparedStatements)
         m_prepared.clear();
     return m_prepared.emplace(sql, std::move(statement)).first->second.get();
+}
+
+void DatabaseConnection::discardPrepared(const QString &sql)
+{
+    // A statement whose rows ended in an error (a locking read chosen to
+    // break a deadlock, or out of lock wait) is left by one driver believing
+    // the rest of its rows are still to come: run again, it waits for them
+    // without end. A failed statement is never run again; the next use
+    // prepares it afresh.
+    m_prepared.erase(sql);
 }
 
 // Statements run through their own ODBC handles rather than QSqlQuery: the
@@ -243,6 +371,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         return result;
     if (failsHere())
         return result;
+    const UnderWay underWay(*this, sql);
     QVariantList bound;
     bound.reserve(values.size());
     for (const QVariant &value : values)
@@ -264,7 +393,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
         }
     }
     if (m_direct) {
-        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows)) {
+        if (std::optional<SqliteDirect::Result> read = m_direct->read(sql, bound, rows, stopped)) {
             ++m_statementsSent;
             if (!read->ok) {
                 recordFailure(read->errors);
@@ -276,13 +405,19 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
             return result;
         }
     }
+    // A change outside a transaction is kept as soon as it is made: it is
+    // refused beforehand when the file is no longer the database's.
+    if (m_direct && m_transactionDepth == 0 && m_direct->fileMoved()) {
+        recordFailure({SqliteDirect::fileMovedError()});
+        return result;
+    }
     OdbcStatement *statement = preparedStatement(sql);
     if (!statement)
         return result;
     ++m_statementsSent;
     if (!statement->execute(bound)) {
         recordFailure(statement->diagnostics());
-        statement->finish();
+        discardPrepared(sql);
         return result;
     }
     result.returnedRows = statement->returnsRows();
@@ -295,7 +430,7 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
                                : statement->fetchAll([](const QVariant &) {}, stopped);
         if (!read) {
             recordFailure(statement->diagnostics());
-            statement->finish();
+            discardPrepared(sql);
             return result;
         }
         result.rowsAffected = -1;
@@ -313,6 +448,14 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
             announceDataChange();
     }
     return result;
+}
+
+DatabaseConnection::StatementUnderWay DatabaseConnection::statementUnderWay() const
+{
+    const std::lock_guard<std::mutex> lock(m_underWayMutex);
+    if (m_underWaySql.isEmpty())
+        return {};
+    return {m_underWaySql, m_underWaySince.elapsed()};
 }
 
 QVariant DatabaseConnection::lastInsertId()
@@ -372,7 +515,8 @@ void DatabaseConnection::explainFailure()
         // yet know that the server is gone.
         kind = ErrorKind::ConnectionLost;
         plain.sqlState = QStringLiteral("08S01");
-    } else if (kind == ErrorKind::ConnectionLost || kind == ErrorKind::OutOfRange) {
+    } else if (kind == ErrorKind::ConnectionLost || kind == ErrorKind::OutOfRange
+               || kind == ErrorKind::FileMoved) {
         plain = *std::find_if(m_lastErrors.cbegin(), m_lastErrors.cend(),
                               [this, kind](const DatabaseError &error) {
                                   return m_dialect->classify(error) == kind;
@@ -385,8 +529,16 @@ void DatabaseConnection::explainFailure()
         for (const DatabaseError &error : std::as_const(m_lastErrors))
             qWarning("The database server is out of reach: %s %d %s", qPrintable(error.sqlState),
                      error.nativeCode, qPrintable(error.message));
+        // The statement it did not answer (its values are not part of it).
+        const StatementUnderWay waited = statementUnderWay();
+        if (!waited.sql.isEmpty())
+            qWarning("The statement under way, for %lld ms: %s",
+                     static_cast<long long>(waited.milliseconds), qPrintable(waited.sql));
         m_connectionLost = true;
         plain.message = mensajeConexionPerdida();
+    } else if (kind == ErrorKind::FileMoved) {
+        // Only a write finds the file gone: nothing of it was saved.
+        plain.message = mensajeFalla(ErrorKind::FileMoved, Operacion::Guardar);
     } else {
         plain.message = mensajeFueraDeRango();
     }
@@ -421,6 +573,7 @@ bool DatabaseConnection::runControlStatement(const QString &sql)
 {
     bool ok = false;
     {
+        const UnderWay underWay(*this, sql);
         QSqlQuery control(QSqlDatabase::database(m_name, false));
         ++m_statementsSent;
         ok = control.exec(sql);
@@ -497,6 +650,12 @@ bool DatabaseConnection::finishTransaction(bool keep)
     // Prepared statements may hold read cursors that block COMMIT on SQLite.
     for (auto &entry : m_prepared)
         entry.second->finish();
+    // What an SQLite connection commits goes to the file it opened: when
+    // another file has taken its place, or none, nothing would be kept.
+    if (keep && m_direct && m_direct->fileMoved()) {
+        recordFailure({SqliteDirect::fileMovedError()});
+        keep = false;
+    }
     if (keep && sendTransactionEnd(true))
         return true;
     // The rollback makes sure nothing of the transaction stays. Why it ended
@@ -508,6 +667,10 @@ bool DatabaseConnection::finishTransaction(bool keep)
     const QList<DatabaseError> why = m_lastErrors;
     if (!sendTransactionEnd(false) && !why.isEmpty() && !m_connectionLost)
         m_lastErrors = why;
+    // The transaction that runs again after a conflict starts on statements
+    // prepared afresh, none of them marked by the one the engine ended.
+    if (m_transactionConflict)
+        m_prepared.clear();
     return false;
 }
 
@@ -517,7 +680,12 @@ bool DatabaseConnection::sendTransactionEnd(bool commit)
         return runControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     QSqlDatabase database = QSqlDatabase::database(m_name, false);
     ++m_statementsSent;
-    if (commit ? database.commit() : database.rollback())
+    bool ended = false;
+    {
+        const UnderWay underWay(*this, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        ended = commit ? database.commit() : database.rollback();
+    }
+    if (ended)
         return true;
     m_lastErrors.clear();
     recordFailure(connectionDiagnostics(database), database.lastError());

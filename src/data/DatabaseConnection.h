@@ -6,6 +6,7 @@
 #include "Dialect.h"
 #include "platform/OdbcHandles.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 class QSqlQuery;
@@ -74,8 +76,8 @@ public:
     // Runs one statement with its values bound in order. A statement that
     // returns rows puts them all into *rows when given. A real number beyond
     // the bound (LimiteNumerico.h) never reaches the engine: the statement
-    // fails as out of range. A read of a server's rows that `stopped` ends
-    // midway (a list no longer wanted) gives the rows read until then.
+    // fails as out of range. A read that `stopped` ends midway (a list no
+    // longer wanted, a report the user stopped) gives the rows read until then.
     StatementResult execute(const QString &sql, const QVariantList &values = {},
                             Recordset *rows = nullptr, const std::function<bool()> &stopped = {});
 
@@ -101,6 +103,15 @@ public:
     // on a server each is a round trip.
     qint64 statementsSent() const { return m_statementsSent; }
 
+    // The statement the connection is waiting on the engine for, and for how
+    // long; an empty text when it waits for none. May be asked from any
+    // thread, as a watchdog does.
+    struct StatementUnderWay {
+        QString sql;
+        qint64 milliseconds = 0;
+    };
+    StatementUnderWay statementUnderWay() const;
+
     // Runs the action now when no transaction is open, else once the outermost
     // one has ended, committed or rolled back: a message box about a failure
     // must not wait for the user while the transaction holds its locks.
@@ -120,6 +131,7 @@ private:
     void runAfterTransaction();
     bool runControlStatement(const QString &sql);
     OdbcStatement *preparedStatement(const QString &sql);
+    void discardPrepared(const QString &sql);
     // Opens the connection again after the server was out of reach; never
     // inside a transaction. False, with the plain words recorded, while the
     // server stays out of reach.
@@ -141,6 +153,12 @@ private:
     // Counts a statement about to reach the engine; true when an armed
     // StatementFailure makes it the one that fails.
     bool failsHere();
+    // Names the statement waited for while it lives.
+    class UnderWay;
+
+    mutable std::mutex m_underWayMutex;
+    QString m_underWaySql;
+    QElapsedTimer m_underWaySince;
 
     QString m_name;
     QString m_openError;

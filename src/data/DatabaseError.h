@@ -26,7 +26,9 @@ enum class ErrorKind {
     ReadOnly,
     // The disk failed to read or write the database file.
     IoError,
-    // The database file was moved, renamed or removed while it was open.
+    // The embedded database's file was moved, renamed, removed or replaced
+    // under the program (a backup restored over it): what it writes would go
+    // to the old file, lost. Nothing more is saved until the program starts again.
     FileMoved,
     // A text longer than its column holds.
     TooLong,

@@ -27,10 +27,6 @@ bool isOutOfRangeState(const QString &sqlState)
     return sqlState == QLatin1String("22003");
 }
 
-// SQLite's extended result code for a write to a database file that was
-// moved, renamed or removed while open.
-constexpr int sqliteReadOnlyDbMoved = 1032;
-
 // The letter a search takes each letter of the Latin-1 and Latin Extended-A
 // blocks for: an accented small letter whose canonical decomposition is a
 // letter of a to z and marks stands for that letter; any other for itself.
@@ -58,8 +54,16 @@ const AccentTable &accentTable()
 }
 
 class SqliteDialect final : public Dialect {
+    // SQLITE_READONLY_DBMOVED: a change refused because the file was moved or replaced.
+    static constexpr int fileMovedCode = 1032;
+
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
+    // The SQLite ODBC driver has narrow functions only, which take and give
+    // UTF-8: the driver manager would turn the program's wide calls into them
+    // through the machine's locale, and without a UTF-8 locale an accented
+    // letter in a statement, a column name or a message came out changed.
+    OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
     QStringList sessionSetup(bool readOnly) const override
     {
         // The program's own functions must be there (SqliteFunctions.h).
@@ -108,10 +112,10 @@ public:
         // The driver gives the primary result code, sometimes only in its
         // text ("database or disk is full (13)"); SQLite's own interface the
         // extended one.
+        if (error.nativeCode == fileMovedCode)
+            return ErrorKind::FileMoved;
         const QString text = error.message.toLower();
         const int primary = error.nativeCode & 0xff;
-        if (error.nativeCode == sqliteReadOnlyDbMoved)
-            return ErrorKind::FileMoved;
         if (primary == 5 || primary == 6 || text.contains(QLatin1String("locked"))
             || text.contains(QLatin1String("busy")))
             return ErrorKind::Busy;
@@ -240,6 +244,16 @@ public:
     {
         return QStringLiteral("UseDeclareFetch=1;Fetch=2000");
     }
+    // The client library has no read timeout. A server that keeps its
+    // connection but is busy answers the system's keepalive probes, so a long
+    // report is never cut off; a server or a network gone silent leaves them
+    // unanswered, and the connection ends after about a minute (30 s idle,
+    // then 3 probes 10 s apart), as does data it never acknowledges.
+    QString connectionOptions() const override
+    {
+        return QStringLiteral("KeepaliveTime=30;KeepaliveInterval=10;"
+                              "pqopt={keepalives_count=3 tcp_user_timeout=60000}");
+    }
     ErrorKind classify(const DatabaseError &error) const override
     {
         const QString &state = error.sqlState;
@@ -300,11 +314,20 @@ public:
                 QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")};
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
+    // Seconds a read or a write may wait for the server before the connection
+    // counts as lost. The longest a legitimate statement keeps the server
+    // silent is a lock wait (innodb_lock_wait_timeout, 10 s, above) or a long
+    // list sorted before its first row (a few seconds for 200,000 rows);
+    // rows, once they come, come in a steady stream.
+    QString connectionOptions() const override
+    {
+        return QStringLiteral("READ_TIMEOUT=60;WRITE_TIMEOUT=60");
+    }
     // The connector's conversions between UTF-16 and the server's UTF-8 take
     // each unit whose low byte is D8 to DB (Ø, Ù, Ú, Û, ...) for half of a
     // surrogate pair: "PERÚ" was sent with a NUL after it and read back as
     // "PER". Texts travel as UTF-8, the connection's own character set.
-    bool textsAsUtf8() const override { return true; }
+    OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8; }
     // The tables' collation ignores letter case and accents alike: the
     // lower-cased texts are compared character by character, as the unique
     // indexes (on an invisible lower-cased copy) compare them.
@@ -422,8 +445,9 @@ public:
     QString name() const override { return QStringLiteral("mdbtools"); }
     bool onlyReads() const override { return true; }
     QStringList sessionSetup(bool) const override { return {}; }
-    // The driver hands its texts over as UTF-8 through its narrow interface.
-    bool textsAsUtf8() const override { return true; }
+    // The driver hands its texts over as UTF-8 through its narrow interface,
+    // the only one it has.
+    OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
     QString lastInsertIdQuery() const override { return {}; }
     ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
     QString sameText(const QString &column) const override

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DatabaseError.h"
+#include "platform/OdbcStatement.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -52,8 +53,8 @@ public:
     virtual QString rowLockClause() const { return QStringLiteral(" FOR UPDATE"); }
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
-    // True when texts must travel to and from the driver as UTF-8 rather than UTF-16.
-    virtual bool textsAsUtf8() const { return false; }
+    // How texts travel to and from the driver (OdbcStatement::Texts).
+    virtual OdbcStatement::Texts texts() const { return OdbcStatement::Texts::Utf16; }
     QString quoteIdentifier(const QString &identifier) const;
     // Text compared as a user expects, the same on every engine. Logins and
     // the descriptions that must be unique compare letter case aside, for
@@ -125,6 +126,11 @@ public:
     // driver holding the whole result at once; empty where the driver has
     // no such setting.
     virtual QString longReadOptions() const { return {}; }
+    // Connection-string options that every connection to the engine's server
+    // opens with, so that a server that stops answering ends the wait as a
+    // lost connection instead of holding the program without end; empty for
+    // an engine without a server.
+    virtual QString connectionOptions() const { return {}; }
     // "!" rather than a backslash: MariaDB reads a backslash inside a quoted
     // literal as an escape of its own.
     static QChar likeEscape() { return u'!'; }

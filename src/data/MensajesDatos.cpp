@@ -60,9 +60,9 @@ Frases frases(ErrorKind tipo)
         return {QStringLiteral("El disco no pudo leer o escribir el archivo de la base de datos."),
                 QStringLiteral("Revise el disco e intente nuevamente.")};
     case ErrorKind::FileMoved:
-        return {QStringLiteral("El archivo de la base de datos fue movido, renombrado o borrado "
-                               "mientras el programa lo usaba."),
-                QStringLiteral("Salga del programa y vuelva a abrirlo.")};
+        return {QStringLiteral("El archivo de la base de datos fue movido, reemplazado o "
+                               "eliminado mientras el programa lo usaba."),
+                QStringLiteral("Cierre el programa y vuelva a abrirlo.")};
     case ErrorKind::TooLong:
         return {QStringLiteral("Un texto es más largo de lo que la base de datos admite."),
                 QStringLiteral("Acórtelo e intente nuevamente.")};
@@ -112,10 +112,12 @@ QStringList piezas(ErrorKind tipo, Operacion operacion)
 }
 
 // Told in the program's words alone: the connection put them in place of the
-// driver's (which name the server's address, and stay in the log).
+// driver's (which name the server's address, and stay in the log; or say
+// only that the file is read-only).
 bool soloPalabrasPropias(ErrorKind tipo)
 {
-    return tipo == ErrorKind::ConnectionLost || tipo == ErrorKind::OutOfRange;
+    return tipo == ErrorKind::ConnectionLost || tipo == ErrorKind::OutOfRange
+        || tipo == ErrorKind::FileMoved;
 }
 
 } // namespace

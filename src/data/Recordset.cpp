@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "RowOrder.h"
+#include "platform/TextoExacto.h"
 
 #include <QStringView>
 
@@ -75,7 +76,7 @@ struct StoredColumn {
             const char *start = text.constData() + begin;
             const qsizetype bytes = textEnds[size_t(row)] - begin;
             return QVariant(textAscii ? QString::fromLatin1(start, bytes)
-                                      : QString::fromUtf8(start, bytes));
+                                      : textoDeUtf8(QByteArrayView(start, bytes)));
         }
         default: return QVariant(nullType);
         }
@@ -254,7 +255,7 @@ void Recordset::Builder::appendUtf8(QByteArrayView utf8)
     if (m_data->columns[size_t(m_field)].appendUtf8(utf8))
         next();
     else
-        append(QString::fromUtf8(utf8));
+        append(textoDeUtf8(utf8));
 }
 
 Recordset Recordset::Builder::finish()

@@ -94,8 +94,26 @@ void SqliteDirect::clear()
 
 QList<DatabaseError> SqliteDirect::lastErrors(int rc) const
 {
+    // SQLite refuses a change of its own for a moved file in some journal modes.
+    if (sqlite3_extended_errcode(m_database) == SQLITE_READONLY_DBMOVED)
+        return {fileMovedError()};
     return {{QStringLiteral("HY000"), rc & 0xff,
              QString::fromUtf8(sqlite3_errmsg(m_database))}};
+}
+
+bool SqliteDirect::fileMoved() const
+{
+    // SQLite compares the file it holds open with the one now at its path.
+    int moved = 0;
+    if (sqlite3_file_control(m_database, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
+DatabaseError SqliteDirect::fileMovedError()
+{
+    return {QStringLiteral("HY000"), SQLITE_READONLY_DBMOVED,
+            QStringLiteral("The database file has been moved or replaced")};
 }
 
 sqlite3_stmt *SqliteDirect::prepared(const QString &sql, Kind kind, QList<DatabaseError> *errors)
@@ -175,7 +193,8 @@ std::optional<SqliteDirect::Result> SqliteDirect::run(const QString &sql, const 
 
 std::optional<SqliteDirect::Result> SqliteDirect::read(const QString &sql,
                                                        const QVariantList &values,
-                                                       Recordset *rows)
+                                                       Recordset *rows,
+                                                       const std::function<bool()> &stopped)
 {
     Result result;
     sqlite3_stmt *statement = prepared(sql, Kind::Read, &result.errors);
@@ -194,6 +213,10 @@ std::optional<SqliteDirect::Result> SqliteDirect::read(const QString &sql,
         QDeadlineTimer deadline(busyWaitMilliseconds);
         bool any = false;
         for (;;) {
+            if (stopped && stopped()) {
+                rc = SQLITE_DONE;
+                break;
+            }
             if (reader.appendNextRow(builder, &rc)) {
                 any = true;
                 continue;

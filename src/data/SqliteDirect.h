@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -41,8 +42,17 @@ public:
     std::optional<Result> run(const QString &sql, const QVariantList &values);
     // Reads the rows of one SELECT (or WITH) statement that changes nothing,
     // typed as the driver types them (SqliteRows.h), into *rows when given;
-    // nothing for any other statement.
-    std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows);
+    // nothing for any other statement. Once `stopped` says so, asked before
+    // each row, the rows not yet read are left unread.
+    std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows,
+                               const std::function<bool()> &stopped = {});
+
+    // True when the file the connection opened is no longer at its path
+    // (removed, renamed away, or another file put in its place): the
+    // connection still writes the file it opened, which nobody will read.
+    bool fileMoved() const;
+    // The error of a change refused for that, as SQLite itself gives it.
+    static DatabaseError fileMovedError();
 
 private:
     struct Prepared {

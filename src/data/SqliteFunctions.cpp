@@ -3,6 +3,7 @@
 #include "Dialect.h"
 #include "RowOrder.h"
 #include "SqliteDirect.h"
+#include "platform/TextoExacto.h"
 
 #include <QByteArray>
 #include <QCollator>
@@ -55,7 +56,7 @@ void foldText(sqlite3_context *context, int, sqlite3_value **arguments)
         sqlite3_result_text(context, folded, bytes, sqlite3_free);
         return;
     }
-    const QString decoded = QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
+    const QString decoded = textoDeUtf8(QByteArrayView(reinterpret_cast<const char *>(text), bytes));
     const QByteArray folded = (fold == Fold::Case ? Dialect::foldCase(decoded)
                                                   : Dialect::foldForSearch(decoded))
                                   .toUtf8();
@@ -70,8 +71,8 @@ int compareAsGrids(void *, int leftBytes, const void *left, int rightBytes, cons
     // on any thread that runs a statement.
     thread_local const QCollator collator = makeGridCollator();
     return collator.compare(
-        QString::fromUtf8(static_cast<const char *>(left), leftBytes),
-        QString::fromUtf8(static_cast<const char *>(right), rightBytes));
+        textoDeUtf8(QByteArrayView(static_cast<const char *>(left), leftBytes)),
+        textoDeUtf8(QByteArrayView(static_cast<const char *>(right), rightBytes)));
 }
 
 int registerOn(sqlite3 *database, const char **, const sqlite3_api_routines *)

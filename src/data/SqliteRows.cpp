@@ -1,5 +1,6 @@
 #include "SqliteRows.h"
 
+#include "platform/TextoExacto.h"
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -46,7 +47,7 @@ QMetaType typeOfFirst(sqlite3_stmt *statement, int column)
 QString textOf(sqlite3_stmt *statement, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    return textoDeUtf8(QByteArrayView(text, sqlite3_column_bytes(statement, column)));
 }
 
 // A stored moment: ISO text with "T" or a blank between day and time, or a

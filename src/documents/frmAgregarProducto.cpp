@@ -164,6 +164,11 @@ void frmAgregarProducto::showEvent(QShowEvent *event)
     // dialog opens on the quantity, its proposal selected.
     if (!m_mostrado) {
         m_mostrado = true;
+        // A kind of exit chosen for the user, with no other to choose, is no
+        // stop for Enter or Tab: the keys go from the lot to its grid, as in
+        // a purchase's dialog.
+        if (ui->optTipos_0->isChecked() && !ui->optTipos_1->isEnabled())
+            ui->optTipos_0->setFocusPolicy(Qt::NoFocus);
         ui->txtCantidad->setFocus(Qt::OtherFocusReason);
         ui->txtCantidad->selectAll();
     }
@@ -281,7 +286,8 @@ bool frmAgregarProducto::eventFilter(QObject *watched, QEvent *event)
         if (watched == ui->txtLoteDestino || watched == ui->txtOtroLote)
             seleccionarDestino(static_cast<QLineEdit *>(watched));
         else
-            mostrarGrilla(false);
+            // On the options the grid stays while it is there for the other lot.
+            mostrarGrilla(watched != ui->txtCantidad && ui->optTipos_1->isChecked());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -336,8 +342,11 @@ void frmAgregarProducto::optTipos_Click()
     const bool otroLote = ui->optTipos_1->isChecked();
     ui->txtOtroLote->setEnabled(otroLote);
     // The kind of exit says which lot a row picked next is for: the other
-    // lot once the stock goes into one, else the lot it leaves.
+    // lot once the stock goes into one, else the lot it leaves. The other
+    // lot's grid shows at once.
     marcar(otroLote ? ui->txtOtroLote : ui->txtLoteDestino);
+    if (otroLote)
+        mostrarGrilla(true);
 }
 
 void frmAgregarProducto::cmdNuevoLote_Click()

@@ -73,11 +73,14 @@ frmDetalleDevolucion::frmDetalleDevolucion(DescriptorDevolucion descriptor, QWid
     };
     // The lot dialog offers the lots of the returned document's warehouse.
     ui->fraFrames_1->agregarA(*this, *m_lineas, [this] { return m_depIdReferido; });
-    connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
-            &frmDetalleDevolucion::buscarContacto);
+    connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this, [this] { buscarContacto(); });
     // Enter in the contact box opens the pick list on what was typed.
     EnterAsTab::actsOnEnter(ui->txtCliente);
-    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleDevolucion::buscarContacto);
+    // With the contact picked and not typed over, Enter only moves on.
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, [this] {
+        if (!contactoElegido(ui->txtCliente) && !buscarContacto())
+            EnterAsTab::stayOnEnter(ui->txtCliente);
+    });
     m_edicion = new EdicionContacto(ui->txtCliente, ui->txtFields_3, ui->txtFields_4, this);
     ui->txtFields_2->installEventFilter(this);
 }
@@ -334,12 +337,15 @@ void frmDetalleDevolucion::alIniciarNuevo()
     m_numeroAnulado.clear();
 }
 
-void frmDetalleDevolucion::buscarContacto()
+bool frmDetalleDevolucion::buscarContacto()
 {
     omitirProximaRecarga();
-    mostrarEleccion(elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this),
-                    ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
+    // A cancelled list leaves the contact, and what was typed over it, as they were.
+    if (!mostrarEleccion(elegirContacto(m_d.tipoContacto, ui->txtCliente->text(), this),
+                         ui->txtCliente, ui->txtFields_3, ui->txtFields_4))
+        return false;
     m_edicion->olvidar();
+    return true;
 }
 
 bool frmDetalleDevolucion::eventFilter(QObject *watched, QEvent *event)

@@ -93,7 +93,8 @@ private:
     void avisarAnulado(const QString &numero);
     void CargarLineasReferencia(int id);
     void tomarReferido(int id);
-    void buscarContacto();
+    // False when the list was cancelled: nothing changed.
+    bool buscarContacto();
 
     DescriptorDevolucion m_d;
     std::unique_ptr<Ui::frmDetalleDevolucion> ui;

@@ -13,14 +13,48 @@
 namespace pexalo {
 namespace {
 
-const QChar nul(u'\0');
-
 // The removal edits the box, which tells of it again.
 bool quitando = false;
 
-QString sinNulos(QString texto)
+// Whether the unit at `i` is one no box holds, judged with its neighbours: a
+// surrogate is kept only as half of a pair.
+bool excluido(QStringView texto, qsizetype i)
 {
-    return texto.remove(nul);
+    const char16_t unidad = texto[i].unicode();
+    if (unidad == 0 || unidad == 0xFFFE || unidad == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(unidad))
+        return i + 1 >= texto.size() || !texto[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(unidad))
+        return i == 0 || !texto[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool tieneExcluidos(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (excluido(texto, i))
+            return true;
+    }
+    return false;
+}
+
+// The units from `desde` to `hasta` without those no box holds, each judged
+// in the whole text, so that a pair split by the ends still counts as one.
+QString sinExcluidos(QStringView texto, qsizetype desde, qsizetype hasta)
+{
+    QString limpio;
+    limpio.reserve(hasta - desde);
+    for (qsizetype i = desde; i < hasta; ++i) {
+        if (!excluido(texto, i))
+            limpio.append(texto[i]);
+    }
+    return limpio;
+}
+
+QString sinExcluidos(QStringView texto)
+{
+    return sinExcluidos(texto, 0, texto.size());
 }
 
 bool esCaja(QObject *objeto)
@@ -36,11 +70,11 @@ bool esCaja(QObject *objeto)
 void quitarNulos(QLineEdit *caja)
 {
     const QString editado = caja->text();
-    if (quitando || !editado.contains(nul))
+    if (quitando || !tieneExcluidos(editado))
         return;
     quitando = true;
     const int cursor = caja->cursorPosition();
-    const int nulosAntes = int(editado.left(cursor).count(nul));
+    const int nulosAntes = cursor - int(sinExcluidos(editado, 0, cursor).size());
     caja->undo();
     const QString antes = caja->text();
     if (antes != editado) {
@@ -56,12 +90,12 @@ void quitarNulos(QLineEdit *caja)
             caja->setSelection(int(inicio), int(antes.size() - inicio - fin));
         else
             caja->setCursorPosition(int(inicio));
-        caja->insert(sinNulos(editado.mid(inicio, editado.size() - inicio - fin)));
+        caja->insert(sinExcluidos(editado, inicio, editado.size() - fin));
     }
-    // Nothing to take back (the box's history was cleared), or NULs the
+    // Nothing to take back (the box's history was cleared), or characters the
     // program had put there: the text without them.
-    if (caja->text().contains(nul) || antes == editado)
-        caja->setText(sinNulos(editado));
+    if (tieneExcluidos(caja->text()) || antes == editado)
+        caja->setText(sinExcluidos(editado));
     caja->setCursorPosition(std::min(cursor - nulosAntes, int(caja->text().size())));
     quitando = false;
 }
@@ -72,14 +106,21 @@ void quitarNulos(QTextDocument *documento)
 {
     if (quitando)
         return;
-    QTextCursor encontrado = documento->find(QString(nul));
-    if (encontrado.isNull())
+    // Each character of the document is one position, as in its plain text.
+    const QString texto = documento->toPlainText();
+    if (!tieneExcluidos(texto))
         return;
     quitando = true;
     QTextCursor edicion(documento);
     edicion.joinPreviousEditBlock();
-    for (; !encontrado.isNull(); encontrado = documento->find(QString(nul)))
-        encontrado.removeSelectedText();
+    // From the end, so that the positions still to visit stay where they were.
+    for (qsizetype i = texto.size() - 1; i >= 0; --i) {
+        if (!excluido(texto, i))
+            continue;
+        edicion.setPosition(int(i));
+        edicion.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+        edicion.removeSelectedText();
+    }
     edicion.endEditBlock();
     quitando = false;
 }
@@ -112,20 +153,20 @@ bool CajasSinNulos::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::InputMethod: {
-        // What an input method commits arrives without NULs.
+        // What an input method commits arrives without them.
         auto *metodo = static_cast<QInputMethodEvent *>(event);
-        if (esCaja(watched) && metodo->commitString().contains(nul))
-            metodo->setCommitString(sinNulos(metodo->commitString()), metodo->replacementStart(),
-                                    metodo->replacementLength());
+        if (esCaja(watched) && tieneExcluidos(metodo->commitString()))
+            metodo->setCommitString(sinExcluidos(metodo->commitString()),
+                                    metodo->replacementStart(), metodo->replacementLength());
         return false;
     }
     case QEvent::KeyPress: {
-        // A key whose text holds a NUL among other characters arrives
-        // without it; a NUL alone is no text a box takes.
+        // A key whose text holds them among other characters arrives without
+        // them; one of them alone is no text a box takes.
         const auto *tecla = static_cast<QKeyEvent *>(event);
-        if (!esCaja(watched) || tecla->text().size() < 2 || !tecla->text().contains(nul))
+        if (!esCaja(watched) || tecla->text().size() < 2 || !tieneExcluidos(tecla->text()))
             return false;
-        const QString texto = sinNulos(tecla->text());
+        const QString texto = sinExcluidos(tecla->text());
         if (!texto.isEmpty()) {
             QKeyEvent limpia(tecla->type(), tecla->key(), tecla->modifiers(), texto,
                              tecla->isAutoRepeat(), tecla->count());

@@ -12,5 +12,8 @@ namespace pexalo {
 
 QIcon dibujoEstandar(QStyle::StandardPixmap dibujo, const QStyle *style,
                      const char *nombreEnTema = nullptr);
+// "New": the theme's "document-new", else the style's blank page, which
+// shows as nothing on a light bar, outlined and with a green plus.
+QIcon dibujoNuevo(const QStyle *style);
 
 } // namespace pexalo

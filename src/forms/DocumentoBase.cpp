@@ -161,7 +161,7 @@ void DocumentoBase::iniciar(ConfiguracionDocumento configuracion)
         Q_ASSERT_X(boton, "DocumentoBase", "a configured shortcut has no button");
         boton->setToolTip(atajo.toolTip);
         if (boton->icon().isNull())
-            boton->setIcon(dibujoEstandar(QStyle::SP_FileIcon, style()));
+            boton->setIcon(dibujoNuevo(style()));
         const QString formulario = atajo.formulario;
         connect(boton, &QAbstractButton::clicked, this,
                 [formulario] { FormRegistry::instance().show(formulario); });

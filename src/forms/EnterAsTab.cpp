@@ -15,6 +15,7 @@ namespace pexalo {
 namespace {
 
 constexpr char actsOnEnterProperty[] = "pexaloActsOnEnter";
+constexpr char staysOnEnterProperty[] = "pexaloStaysOnEnter";
 
 bool isEnter(const QKeyEvent &key)
 {
@@ -67,7 +68,9 @@ QPushButton *defaultButton(const QWidget *window)
 // pressed, when it has one.
 void moveOn(QWidget *window)
 {
-    QWidget *from = QApplication::focusWidget();
+    // The window's focus widget: the application's, or the one the window
+    // gives the focus back to once it is active again.
+    QWidget *from = window->focusWidget();
     if (from && window->isAncestorOf(from) && !inputFollows(from, window)) {
         if (QPushButton *button = defaultButton(window)) {
             button->click();
@@ -80,7 +83,7 @@ void moveOn(QWidget *window)
     for (int step = 0; step < controls && guard; ++step) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &tab);
-        QWidget *now = QApplication::focusWidget();
+        QWidget *now = window->focusWidget();
         if (!now || now == from || !isPushButton(now))
             return;
     }
@@ -101,6 +104,11 @@ void EnterAsTab::actsOnEnter(QWidget *control)
     control->setProperty(actsOnEnterProperty, true);
 }
 
+void EnterAsTab::stayOnEnter(QWidget *control)
+{
+    control->setProperty(staysOnEnterProperty, true);
+}
+
 bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !isEnter(*static_cast<QKeyEvent *>(event)))
@@ -115,12 +123,19 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     }
     QPointer<QWidget> window = widget->window();
     if (widget->property(actsOnEnterProperty).toBool()) {
-        QPointer<QWidget> focused = QApplication::focusWidget();
         // Straight to the control: the filters that ran before this one have
         // seen the key already, and its parents must not see it at all.
+        QPointer<QWidget> control = widget;
         static_cast<QObject *>(widget)->event(event);
         event->accept();
-        if (!window || !window->isVisible() || QApplication::focusWidget() != focused)
+        if (control && control->property(staysOnEnterProperty).toBool()) {
+            control->setProperty(staysOnEnterProperty, QVariant());
+            return true;
+        }
+        // The window's own focus widget, not the application's: a modal list
+        // the control showed and closed meanwhile gives the focus back only
+        // once the window is active again, and until then nothing has it.
+        if (!window || !window->isVisible() || window->focusWidget() != widget)
             return true;
     }
     moveOn(window);

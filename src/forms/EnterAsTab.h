@@ -28,6 +28,9 @@ public:
     // stays where the control's handling left it when that moved it or closed
     // the window.
     static void actsOnEnter(QWidget *control);
+    // Called by such a control's handling of Enter: this once, the focus
+    // stays in it (the pick list it opened was cancelled).
+    static void stayOnEnter(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

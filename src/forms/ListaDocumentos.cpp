@@ -1,5 +1,6 @@
 #include "ListaDocumentos.h"
 
+#include "ColumnasGrilla.h"
 #include "DocumentoBase.h"
 #include "EnterAsTab.h"
 #include "MantenimientoBase.h"
@@ -66,6 +67,9 @@ QString textoDe(const QVariant &value)
     return value.isNull() ? QString() : value.toString().trimmed();
 }
 
+// About two screens of rows.
+constexpr int filasMedidas = 40;
+
 } // namespace
 
 ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
@@ -118,6 +122,9 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grilla->horizontalHeader()->setStretchLastSection(true);
     m_grilla->horizontalHeader()->setSectionsClickable(true);
+    // Columns are sized by their heading and the first rows: a long list is
+    // not measured row by row.
+    m_grilla->horizontalHeader()->setResizeContentsPrecision(filasMedidas);
     m_grilla->verticalHeader()->setDefaultSectionSize(m_grilla->fontMetrics().height() + 6);
     connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ListaDocumentos::ordenarPorColumna);
@@ -198,6 +205,9 @@ void ListaDocumentos::leer(const CommandStatement &sentencia, Orden orden)
                            m_descendente);
     if (m_modelo->rowCount() > 0)
         m_grilla->setCurrentIndex(m_modelo->index(0, 0));
+    // Each column as wide as its heading, in the language shown, and as what
+    // the rows read hold; the last one takes the room left.
+    ajustarColumnas(m_grilla);
     // A reading that showed an error is tried again on coming back.
     if (messageCount() == mensajesAntes)
         m_cambiosLeidos = cambios;

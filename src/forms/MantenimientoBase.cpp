@@ -48,6 +48,8 @@ QIcon MantenimientoBase::dibujoDe(Comando comando, const QStyle *style)
         const char *theme;
         QStyle::StandardPixmap fallback;
     };
+    if (comando == Comando::Nuevo)
+        return dibujoNuevo(style);
     const Picture picture = [comando]() -> Picture {
         switch (comando) {
         case Comando::Nuevo: return {"document-new", QStyle::SP_FileIcon};

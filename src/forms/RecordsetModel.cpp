@@ -188,7 +188,13 @@ int RecordsetModel::columnCount(const QModelIndex &parent) const
 
 QVariant RecordsetModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || !m_rows.isOpen())
+    if (!index.isValid() || !m_rows.isOpen())
+        return {};
+    // Money reads down its column by the decimals.
+    if (role == Qt::TextAlignmentRole
+        && m_columns.at(index.column()).format == GridColumn::Format::Importe)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     const int field = m_fieldIndexes.value(index.column(), -1);
     if (field < 0 || index.row() >= rowCount())
@@ -198,7 +204,7 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     case GridColumn::Format::ShortDate: return fechaCorta(value);
     case GridColumn::Format::YesNo: return siNo(value);
     case GridColumn::Format::Importe:
-        return value.isNull() ? QString() : QString::number(value.toDouble(), 'f', 2);
+        return value.isNull() ? QString() : textoImporte(value.toDouble());
     case GridColumn::Format::Text: break;
     }
     return value.isNull() ? QVariant(QString()) : value;

@@ -20,7 +20,7 @@
 namespace pexalo {
 
 struct GridColumn {
-    // Importe: an amount with two decimals.
+    // Importe: money, with two decimals in the chosen language (textoImporte).
     enum class Format { Text, ShortDate, YesNo, Importe };
     QString header;
     QString field;

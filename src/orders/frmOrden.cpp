@@ -191,10 +191,15 @@ frmOrden::frmOrden(QWidget *parent)
     connect(ui->chkAutorizo, &QAbstractButton::clicked, this, &frmOrden::chkAutorizo_Click);
     connect(ui->dtcAutorizantes, &QComboBox::activated, this, &frmOrden::dtcAutorizantes_Click);
 
-    // Atras, Escape and the close box ask to save while the order can be
-    // typed in (a new order, or the edit of one not yet authorised).
+    // Atras, Escape and the close box ask to save once the user changed
+    // something in an order that can be typed in (a new order, or the edit
+    // of one not yet authorised); what the form proposes is no change.
     new CierreConPregunta(
-        this, [this] { return ui->txtCantidad->isEnabled(); },
+        this,
+        [this] {
+            return ui->txtCantidad->isEnabled()
+                && CierreConPregunta::contenido(this) != m_propuesto;
+        },
         [this] { return guardarSiValida(); });
 
     // Coming back to the form after this program changed data reads its
@@ -214,7 +219,7 @@ frmOrden::frmOrden(QWidget *parent)
     limitarTecleo(ui->txtDescripcion, 50);
     limitarTecleo(ui->txtProveedor, 20);
     limitarTecleo(ui->txtPrecio, 20);
-    // The "0.0" the editor proposes is replaced by the price typed.
+    // The zero price the editor proposes is replaced by the price typed.
     seleccionarPropuesta(ui->txtPrecio);
     limitarTecleo(ui->txtContacto, 255);
     for (QComboBox *lista : {ui->dtcUnidades, ui->dtcLugarDeEntrega, ui->dtcMoneda,
@@ -377,6 +382,7 @@ void frmOrden::IniciarNuevoDocumento()
     HabilitarCampos();
     LimpiarCampos();
     setEstado(Estado::Nueva);
+    m_propuesto = CierreConPregunta::contenido(this);
 }
 
 void frmOrden::LimpiarCampos()
@@ -447,6 +453,7 @@ void frmOrden::editar()
     m_nueva = false;
     agregando = false;
     setEstado(Estado::Edicion);
+    m_propuesto = CierreConPregunta::contenido(this);
 }
 
 void frmOrden::cancelar()
@@ -648,7 +655,8 @@ void frmOrden::LimpiarPrecio()
         lista->setCurrentIndex(-1);
         lista->setEditText(QString());
     }
-    ui->txtPrecio->setText(QStringLiteral("0.0"));
+    // A zero price, written as prices are typed; what is typed replaces it.
+    ui->txtPrecio->setText(importeParaTeclear(0.0));
     ui->dtpPreFecha->setDate(QDate::currentDate());
     ui->dtpPreFecVigencia->setDate(QDate::currentDate());
     ui->chkAceptado->setChecked(false);
@@ -738,7 +746,7 @@ void frmOrden::dibujarPrecios()
         item->setText(columna::EmpId, QString::number(precio.empId));
         item->setText(columna::Proveedor, precio.proveedor);
         item->setText(columna::Contacto, precio.contacto);
-        item->setText(columna::Precio, precio.precioTexto);
+        item->setText(columna::Precio, textoImporte(precio.precio));
         item->setTextAlignment(columna::Precio, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(columna::Moneda, precio.moneda);
         item->setText(columna::FormaPago, precio.formaPago);

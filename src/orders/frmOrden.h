@@ -109,6 +109,9 @@ private:
     int m_empId = 0;
     QList<PrecioOrden> m_precios;
     int m_lineaElegida = 0; // the price line the editor was filled from; 0: none
+    // What the inputs held when the order was started or opened for editing:
+    // leaving asks to save only once they hold something else.
+    QStringList m_propuesto;
 };
 
 } // namespace pexalo

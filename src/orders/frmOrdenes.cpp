@@ -17,6 +17,7 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/ListRead.h"
+#include "forms/DibujoEstandar.h"
 #include "forms/ReloadOnActivation.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
@@ -52,7 +53,6 @@ frmOrdenes::frmOrdenes(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->tbrPrincipal->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const QList<std::pair<QAction *, QStyle::StandardPixmap>> botones{
-        {ui->nueva, QStyle::SP_FileIcon},
         {ui->abrir, QStyle::SP_DialogOpenButton},
         {ui->eliminar, QStyle::SP_TrashIcon},
         {ui->imprimir, QStyle::SP_FileDialogListView},
@@ -61,6 +61,10 @@ frmOrdenes::frmOrdenes(QWidget *parent)
         {ui->procesar, QStyle::SP_BrowserReload},
         {ui->salir, QStyle::SP_DialogCloseButton},
     };
+    // The style's blank page shows as nothing on the bar: the "new" picture.
+    ui->nueva->setIcon(dibujoNuevo(style()));
+    connect(ui->nueva, &QAction::triggered, this,
+            [this] { tbrPrincipal_ButtonClick(ui->nueva->objectName()); });
     for (const auto &[action, picture] : botones) {
         action->setIcon(style()->standardIcon(picture));
         const QString key = action->objectName();

@@ -20,7 +20,14 @@ public:
         // Plain text, never shown selected (a click that lands on the box as
         // it opens selects nothing); Ctrl+C still copies the whole message.
         box.setTextInteractionFlags(Qt::NoTextInteraction);
-        switch (box.exec()) {
+        // Work under way shows the wait pointer; its box takes clicks.
+        const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int answer = box.exec();
+        if (waiting)
+            QGuiApplication::restoreOverrideCursor();
+        switch (answer) {
         case QMessageBox::Yes: return MessageAnswer::Yes;
         case QMessageBox::No: return MessageAnswer::No;
         case QMessageBox::Cancel: return MessageAnswer::Cancel;

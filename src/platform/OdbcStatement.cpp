@@ -1,6 +1,7 @@
 #include "OdbcStatement.h"
 
 #include "Numeros.h"
+#include "TextoExacto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,7 +30,12 @@ struct Bound {
 
 QString fromWide(const SQLWCHAR *text, qsizetype length)
 {
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+    return textoDeUtf16(reinterpret_cast<const char16_t *>(text), length);
+}
+
+QString fromNarrow(const SQLCHAR *text, qsizetype length)
+{
+    return textoDeUtf8(QByteArrayView(reinterpret_cast<const char *>(text), length));
 }
 
 } // namespace
@@ -59,10 +65,21 @@ bool OdbcStatement::check(short rc)
         return true;
     m_diagnostics.clear();
     for (SQLSMALLINT record = 1; m_handle; ++record) {
-        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
         SQLINTEGER native = 0;
-        SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
         SQLSMALLINT length = 0;
+        if (m_texts == Texts::Utf8Only) {
+            SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+            SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+            if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, m_handle, record, state, &native, message,
+                                             SQL_MAX_MESSAGE_LENGTH, &length)))
+                break;
+            m_diagnostics.append({fromNarrow(state, SQL_SQLSTATE_SIZE), int(native),
+                                  fromNarrow(message, qMin<SQLSMALLINT>(length, SQL_MAX_MESSAGE_LENGTH - 1))
+                                      .trimmed()});
+            continue;
+        }
+        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
         if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, m_handle, record, state, &native, message,
                                           SQL_MAX_MESSAGE_LENGTH, &length)))
             break;
@@ -81,6 +98,10 @@ bool OdbcStatement::prepare(const QString &sql)
         return false;
     }
     m_described = false;
+    if (m_texts == Texts::Utf8Only) {
+        QByteArray utf8 = sql.toUtf8();
+        return check(SQLPrepare(m_handle, reinterpret_cast<SQLCHAR *>(utf8.data()), SQLINTEGER(utf8.size())));
+    }
     return check(SQLPrepareW(m_handle, const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(sql.utf16())),
                              SQLINTEGER(sql.size())));
 }
@@ -129,7 +150,7 @@ bool OdbcStatement::execute(const QVariantList &values)
             rc = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
                                   SQLULEN(qMax<qsizetype>(1, bound.bytes.size())), 0, bound.bytes.data(),
                                   bound.bytes.size(), &bound.indicator);
-        } else if (m_texts == Texts::Utf8) {
+        } else if (m_texts != Texts::Utf16) {
             bound.bytes = value.toString().toUtf8();
             bound.indicator = bound.bytes.size();
             const SQLSMALLINT sqlType = bound.bytes.size() > 8000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
@@ -161,12 +182,20 @@ bool OdbcStatement::describeColumns()
     if (!check(SQLNumResultCols(m_handle, &count)))
         return false;
     for (SQLSMALLINT i = 1; i <= count; ++i) {
-        SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
+        if (m_texts == Texts::Utf8Only) {
+            SQLCHAR name[1024] = {};
+            if (!check(SQLDescribeCol(m_handle, SQLUSMALLINT(i), name, sizeof name, &nameLength, &type, &size,
+                                      &digits, &nullable)))
+                return false;
+            m_columns.append({fromNarrow(name, qMin<SQLSMALLINT>(nameLength, sizeof name - 1)), type});
+            continue;
+        }
+        SQLWCHAR name[256] = {};
         if (!check(SQLDescribeColW(m_handle, SQLUSMALLINT(i), name, 256, &nameLength, &type, &size, &digits,
                                    &nullable)))
             return false;
@@ -262,7 +291,7 @@ QVariant OdbcStatement::readValue(int index, const Column &column, bool *ok)
     default: {
         // Every text, and anything else, read as text in pieces. A piece may
         // end inside a character: the bytes are decoded once all are there.
-        const bool utf8 = m_texts == Texts::Utf8;
+        const bool utf8 = m_texts != Texts::Utf16;
         QByteArray bytes;
         bool null = false;
         *ok = readInPieces(number, utf8 ? SQL_C_CHAR : SQL_C_WCHAR,
@@ -272,7 +301,7 @@ QVariant OdbcStatement::readValue(int index, const Column &column, bool *ok)
         if (null)
             return QVariant(QMetaType::fromType<QString>());
         if (utf8)
-            return QString::fromUtf8(bytes);
+            return textoDeUtf8(bytes);
         return fromWide(reinterpret_cast<const SQLWCHAR *>(bytes.constData()),
                         bytes.size() / qsizetype(sizeof(SQLWCHAR)));
     }

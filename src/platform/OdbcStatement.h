@@ -18,9 +18,12 @@ namespace pexalo {
 class OdbcStatement {
 public:
     // How texts travel between the program and the driver: UTF-16 (wide
-    // characters), or UTF-8 narrow characters for a driver whose conversion
-    // from and to UTF-16 cannot be trusted.
-    enum class Texts { Utf16, Utf8 };
+    // characters); UTF-8 narrow values for a driver whose conversion of them
+    // from and to UTF-16 cannot be trusted; or UTF-8 for everything (the
+    // statement, column names, messages) for a driver without wide functions,
+    // whose wide calls the driver manager would convert through the machine's
+    // locale, losing every character outside it.
+    enum class Texts { Utf16, Utf8, Utf8Only };
 
     // connectionHandle: the SQLHDBC of an open connection, which must outlive
     // the statement.

@@ -7,6 +7,7 @@
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "core/Formatos.h"
 #include "forms/EnterAsTab.h"
 #include "forms/TextoPropuesto.h"
 #include "forms/RecordsetModel.h"
@@ -114,9 +115,12 @@ frmDetalleRecibo::frmDetalleRecibo(Cuenta lado, QWidget *parent)
     // The open balance a chosen document proposes is replaced by what is typed.
     seleccionarPropuesta(ui->txtFields_5);
     ui->cmdBuscarProveedor->setToolTip(QStringLiteral("Buscar Contactos por texto"));
-    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleRecibo::elegirContacto);
-    connect(ui->cmdBuscarProveedor, &QToolButton::clicked, this,
-            &frmDetalleRecibo::elegirContacto);
+    // With the contact picked and not typed over, Enter only moves on.
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, [this] {
+        if (!contactoElegido(ui->txtCliente) && !elegirContacto())
+            EnterAsTab::stayOnEnter(ui->txtCliente);
+    });
+    connect(ui->cmdBuscarProveedor, &QToolButton::clicked, this, [this] { elegirContacto(); });
     EnterAsTab::actsOnEnter(ui->txtCliente);
 }
 
@@ -163,17 +167,20 @@ void frmDetalleRecibo::ponerContacto(const Contacto &contacto)
     ui->txtFields_4->setText(contacto.direccion);
 }
 
-void frmDetalleRecibo::elegirContacto()
+bool frmDetalleRecibo::elegirContacto()
 {
     omitirProximaRecarga();
-    mostrarEleccion(frmGrillaContactos::elegir(m_lado == Cuenta::Clientes
-                                                   ? QStringLiteral("Clientes")
-                                                   : QStringLiteral("Proveedores"),
-                                               ui->txtCliente->text(), this),
-                    ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
+    // A cancelled list leaves the contact and its chosen document as they were.
+    if (!mostrarEleccion(frmGrillaContactos::elegir(m_lado == Cuenta::Clientes
+                                                        ? QStringLiteral("Clientes")
+                                                        : QStringLiteral("Proveedores"),
+                                                    ui->txtCliente->text(), this),
+                         ui->txtCliente, ui->txtFields_3, ui->txtFields_4))
+        return false;
     // A document of the previous contact must not stay chosen.
     soltarDocumento();
     Actualizar();
+    return true;
 }
 
 void frmDetalleRecibo::soltarDocumento()
@@ -193,7 +200,7 @@ void frmDetalleRecibo::elegirFila(int fila)
     m_docId = m_pendientes->value(fila, clientes ? QStringLiteral("VenId") : QStringLiteral("FacId"))
                   .toInt();
     ui->txtFields_5->setText(
-        QString::number(m_pendientes->value(fila, QStringLiteral("Saldo")).toDouble(), 'f', 2));
+        importeParaTeclear(m_pendientes->value(fila, QStringLiteral("Saldo")).toDouble()));
     ui->txtFields_2->setText(texto(m_pendientes->value(
         fila, clientes ? QStringLiteral("VenNumero") : QStringLiteral("FacNumero"))));
     ui->txtFields_2->setProperty(

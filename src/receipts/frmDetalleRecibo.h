@@ -33,7 +33,8 @@ public:
     void cmdMenu_Click(int index) override;
 
     // The contact pick list (Enter in txtCliente, cmdBuscarProveedor).
-    void elegirContacto();
+    // False when the list was cancelled: nothing changed.
+    bool elegirContacto();
     // Chooses the pending list's row (0-based): its balance becomes the
     // amount, its number and type the paid document.
     void elegirFila(int fila);

@@ -1,7 +1,8 @@
 // Where a report's rows come from: a recordset or a hierarchical result the
 // opener hands over, a statement with bound values, or any loader (a data
 // environment's command). Loaders run when the report is prepared, so a
-// report reads the rows of the moment it is opened.
+// report reads the rows of the moment it is opened; a long reading may be
+// stopped between two rows.
 #pragma once
 
 #include "data/Command.h"
@@ -17,15 +18,19 @@ namespace pexalo::reports {
 
 class ReportData {
 public:
-    // Fills the rows; false when it failed (and has shown why).
-    using Loader = std::function<bool(RecordTree &rows)>;
+    // Asked before each row a reading takes from the database: true ends it.
+    using Stopped = std::function<bool()>;
+    // Fills the rows; false when it failed (and has shown why) or was stopped
+    // (and shows nothing). A loader that reads through other report data
+    // hands `stopped` on.
+    using Loader = std::function<bool(RecordTree &rows, const Stopped &stopped)>;
 
     // No rows.
     ReportData() = default;
     // A handed-over recordset, read from its first row; a closed one has no rows.
     ReportData(const Recordset &rows);  // NOLINT: a recordset is report data as it stands
     ReportData(const RecordTree &rows); // NOLINT
-    // Opened through AbrirRecordset when the report is prepared.
+    // Opened through AbrirRecordset when the report is prepared, whole.
     static ReportData statement(const QString &sql, const QVariantList &values = {});
     static ReportData fromLoader(Loader loader);
 
@@ -46,7 +51,7 @@ public:
     // by one field as the grids order their rows (RowOrder.h).
     ReportData ordered(const QString &field, bool descending) const;
 
-    bool load(RecordTree &rows) const;
+    bool load(RecordTree &rows, const Stopped &stopped = {}) const;
 
 private:
     Loader m_loader;

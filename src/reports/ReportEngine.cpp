@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -163,12 +164,21 @@ bool needsNoShaping(const QString &text)
     return true;
 }
 
+// Tells the progress, when there is one; throws ReportStopped when it says stop.
+void tell(const ReportProgress &progress, ReportStep step, int done, int total)
+{
+    if (progress && !progress(step, done, total))
+        throw ReportStopped();
+}
+
 class Paginator {
 public:
-    Paginator(const ReportLayout &layout, const QPaintDevice &device, const ReportContext &context)
+    Paginator(const ReportLayout &layout, const QPaintDevice &device, const ReportContext &context,
+              ReportProgress progress = {})
         : m_layout(layout)
         , m_device(device)
         , m_context(context)
+        , m_progress(std::move(progress))
         , m_dpi(device.logicalDpiY())
     {
     }
@@ -231,6 +241,7 @@ private:
     const ReportLayout &m_layout;
     const QPaintDevice &m_device;
     const ReportContext &m_context;
+    const ReportProgress m_progress;
     const double m_dpi;
 
     QList<ReportLevel> m_levels;
@@ -854,10 +865,17 @@ int Paginator::plan(const RecordTree &rows)
         m_reportHeaderInstance = instantiate(*m_reportHeader, topStack(), nullptr);
     m_bodyBottom = m_device.height() - footerHeight;
 
+    int places = 0;
+    for (const BodyEntry &entry : m_body)
+        places += std::max(entry.rows, 1);
+    int placed = 0;
     int page = 0;
     double y = bodyTop(0);
     m_pageStarts = {BodyPlace()};
-    for (BodyPlace place; !atEnd(place); place = next(place)) {
+    for (BodyPlace place; !atEnd(place); place = next(place), ++placed) {
+        // Often enough for a window that moves, seldom enough to cost nothing.
+        if (placed % 64 == 0)
+            tell(m_progress, ReportStep::Planning, placed, places);
         const BodyEntry &entry = m_body[place.entry];
         const double height = heightAt(place);
         // A group header goes to the next page with what follows it.
@@ -988,9 +1006,18 @@ private:
     QList<QPointF> m_positions;
 };
 
+// A recorded page (the preview's) takes a glyph run as one path per glyph,
+// slow to record and heavy to keep: there the placed glyphs go as the text
+// they show, which it records as text.
+bool recordsGlyphsAsPaths(const QPainter &painter)
+{
+    return painter.paintEngine()->type() == QPaintEngine::Picture;
+}
+
 void paintItem(QPainter &painter, const PageModel &model, const PageItem &item, GlyphBatch &glyphs)
 {
-    if (!item.glyphIndexes.isEmpty()) {
+    const bool placed = !item.glyphIndexes.isEmpty();
+    if (placed && !recordsGlyphsAsPaths(painter)) {
         glyphs.add(item);
         return;
     }
@@ -1016,7 +1043,13 @@ void paintItem(QPainter &painter, const PageModel &model, const PageItem &item, 
             painter.setPen(item.color);
         if (painter.font() != model.fonts.at(item.font))
             painter.setFont(model.fonts.at(item.font));
-        painter.drawText(item.rect, item.flags, item.text);
+        if (placed && item.glyphIndexes.size() < item.text.size()) {
+            // Cut to the glyphs that fit, from its start, as placed.
+            const int flags = (item.flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            painter.drawText(item.rect, flags, item.text.left(item.glyphIndexes.size()));
+        } else {
+            painter.drawText(item.rect, item.flags, item.text);
+        }
         break;
     }
 }
@@ -1094,15 +1127,25 @@ void applyPageSetup(const ReportLayout &layout, QPagedPaintDevice &device)
 }
 
 PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPaintDevice &device,
-                 const ReportContext &context)
+                 const ReportContext &context, const ReportProgress &progress)
 {
-    Paginator paginator(layout, device, context);
+    Paginator paginator(layout, device, context, progress);
     const int pages = paginator.plan(rows);
     PageModel model = paginator.shell();
     model.pages.reserve(pages);
-    for (int page = 0; page < pages; ++page)
+    for (int page = 0; page < pages; ++page) {
+        tell(progress, ReportStep::LayingOut, page + 1, pages);
         model.pages.append(paginator.page(page));
+    }
     return model;
+}
+
+bool laidOutFor(const PageModel &model, const QPaintDevice &device)
+{
+    const auto *paged = dynamic_cast<const QPagedPaintDevice *>(&device);
+    return model.dpi == device.logicalDpiY()
+        && model.printableArea == QSizeF(device.width(), device.height())
+        && (paged ? model.pageLayout == paged->pageLayout() : !model.pageLayout.isValid());
 }
 
 namespace {
@@ -1138,10 +1181,12 @@ private:
 
 } // namespace
 
-bool paintPages(const PageModel &model, QPagedPaintDevice &device)
+bool paintPages(const PageModel &model, QPagedPaintDevice &device, const ReportProgress &progress)
 {
     PagePainter painter(model, device);
-    for (int page = 0; page < model.pages.size(); ++page) {
+    const int pages = int(model.pages.size());
+    for (int page = 0; page < pages; ++page) {
+        tell(progress, ReportStep::Painting, page + 1, pages);
         if (!painter.paint(model.pages.at(page), page))
             return false;
     }
@@ -1149,7 +1194,7 @@ bool paintPages(const PageModel &model, QPagedPaintDevice &device)
 }
 
 bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const QString &path,
-              const ReportContext &context)
+              const ReportContext &context, const ReportProgress &progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -1163,18 +1208,23 @@ bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const 
         applyPageSetup(preparedLayout, writer);
         // Each page is laid out, painted and dropped before the next: a long
         // list never holds more than one page of items.
-        Paginator paginator(preparedLayout, writer, context);
+        Paginator paginator(preparedLayout, writer, context, progress);
         const int pages = paginator.plan(rows);
         const PageModel shell = paginator.shell();
         PagePainter painter(shell, writer);
         bool painted = true;
-        for (int page = 0; page < pages && painted; ++page)
+        for (int page = 0; page < pages && painted; ++page) {
+            tell(progress, ReportStep::Painting, page + 1, pages);
             painted = painter.paint(paginator.page(page), page);
+        }
         if (!painter.end() || !painted) {
             file.cancelWriting();
             showFailure(QStringLiteral("No se pudo escribir el archivo %1.").arg(path));
             return false;
         }
+    } catch (const ReportStopped &) {
+        file.cancelWriting();
+        return false;
     } catch (const std::exception &failure) {
         file.cancelWriting();
         showFailure(QString::fromStdString(failure.what()));

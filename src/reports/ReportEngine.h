@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 class QPagedPaintDevice;
@@ -25,6 +26,16 @@ class ReportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Where a long report is, told as it works: planning its pages (`at` places
+// of the body placed, of `total`), then laying out or painting page `at`
+// (from 1) of `total`. An answer of false stops the work: the call under way
+// throws ReportStopped.
+enum class ReportStep { Planning, LayingOut, Painting };
+using ReportProgress = std::function<bool(ReportStep step, int at, int total)>;
+
+// A report the user stopped: nothing went wrong, so nothing is said.
+class ReportStopped {};
 
 // How many controls of the layout have a name containing "Etiqueta" (letter
 // case counts), over all its bands.
@@ -47,18 +58,25 @@ ReportLayout prepareLayout(const ReportLayout &layout);
 void applyPageSetup(const ReportLayout &layout, QPagedPaintDevice &device);
 
 // Lays a prepared layout out over its rows for the device (whose page setup
-// is already applied). Throws ReportError or RecordsetError.
+// is already applied). Throws ReportError, RecordsetError or ReportStopped.
 PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPaintDevice &device,
-                 const ReportContext &context);
+                 const ReportContext &context, const ReportProgress &progress = {});
+
+// Whether pages laid out for one device paint as laid out on this one: the
+// same page, printable area and resolution.
+bool laidOutFor(const PageModel &model, const QPaintDevice &device);
 
 // Paints every page, starting a new device page for each after the first.
-// False when the device cannot be painted on.
-bool paintPages(const PageModel &model, QPagedPaintDevice &device);
+// False when the device cannot be painted on. Throws ReportStopped.
+bool paintPages(const PageModel &model, QPagedPaintDevice &device,
+                const ReportProgress &progress = {});
 
 // Writes a prepared layout over loaded rows as a PDF file, whole or not at
-// all. A failure is shown in a message box; false then.
+// all. A failure is shown in a message box; false then. Stopped, it leaves
+// no file (an earlier one at the path stays as it was), shows nothing and
+// gives false.
 bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const QString &path,
-              const ReportContext &context);
+              const ReportContext &context, const ReportProgress &progress = {});
 
 // Prepares the layout, reads its rows and writes the PDF: the one call for
 // output without a preview.

@@ -3,6 +3,8 @@
 #include "ReportEngine.h"
 
 #include "core/Traduccion.h"
+#include "core/Ventanas.h"
+#include "forms/ProgresoTrabajo.h"
 #include "platform/MessageSink.h"
 
 #include <QAction>
@@ -20,8 +22,14 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace pexalo::reports {
 namespace {
@@ -35,6 +43,29 @@ QHash<QString, QPointer<ReportViewer>> &openViewers()
 void showFailure(const QString &text)
 {
     showMessage(text, applicationTitle(), MessageIcon::Warning);
+}
+
+// What the progress window of a report says at each step.
+const QString filasLeidas = QStringLiteral("Filas leídas: %1");
+const QString preparandoPaginas = QStringLiteral("Preparando las páginas...");
+const QString preparandoPagina = QStringLiteral("Preparando la página %1 de %2");
+const QString dibujandoPagina = QStringLiteral("Dibujando la página %1 de %2");
+const QString imprimiendoPagina = QStringLiteral("Imprimiendo la página %1 de %2");
+const QString guardandoPagina = QStringLiteral("Guardando la página %1 de %2");
+
+// A report's steps as its progress window tells them; painting the pages is
+// `painting` ("%1" the page, "%2" the pages): drawn, printed or saved.
+ReportProgress progressOf(ProgresoTrabajo &progreso, const QString &painting)
+{
+    return [&progreso, painting, planning = Traducir(preparandoPaginas),
+            layingOut = Traducir(preparandoPagina)](ReportStep step, int at, int total) {
+        switch (step) {
+        case ReportStep::Planning: return progreso.avanzar(planning, at, total);
+        case ReportStep::LayingOut: return progreso.avanzar(layingOut, at, total);
+        case ReportStep::Painting: break;
+        }
+        return progreso.avanzar(painting, at, total);
+    };
 }
 
 } // namespace
@@ -167,25 +198,51 @@ bool ReportViewer::prepare()
     // Read now, so that the report shows the settings and rows of this moment.
     ReportLayout prepared = prepareLayout(m_layout);
     m_context = ReportContext::current();
-    try {
-        RecordTree rows;
-        if (m_data.load(rows)) {
-            // A layout that does not fit its rows fails here, before any window shows.
-            m_model = layOut(prepared, rows, *m_printer, m_context);
-            m_layout = std::move(prepared);
-            m_rows = std::move(rows);
-            m_prepared = true;
+    QString failure;
+    {
+        ProgresoTrabajo progreso({windowTitle(), Traducir(preparandoPaginas), true});
+        m_progreso = &progreso;
+        try {
+            RecordTree rows;
+            const QString reading = Traducir(filasLeidas);
+            qint64 read = 0;
+            const bool loaded = m_data.load(rows, [&progreso, &reading, &read] {
+                return !progreso.avanzar(reading, ++read, 0);
+            });
+            if (loaded && !progreso.detenido()) {
+                // A layout that does not fit its rows fails here, before any window shows.
+                m_model = layOut(prepared, rows, *m_printer, m_context,
+                                 progressOf(progreso, Traducir(dibujandoPagina)));
+                m_layout = std::move(prepared);
+                m_rows = std::move(rows);
+                // The preview draws its pages now, under this progress, rather
+                // than when the window first shows.
+                m_preview->updatePreview();
+                m_prepared = !progreso.detenido();
+            }
+        } catch (const ReportStopped &) {
+        } catch (const std::exception &error) {
+            failure = QString::fromStdString(error.what());
         }
-    } catch (const std::exception &failure) {
-        showFailure(QString::fromStdString(failure.what()));
+        m_progreso = nullptr;
     }
     if (m_prepared)
         return true;
+    // Told once the progress window is gone and the pointer is back.
+    if (!failure.isEmpty())
+        showFailure(failure);
+    abandon();
+    return false;
+}
+
+void ReportViewer::abandon()
+{
     // Never shown, so nothing to release; the next opening makes a new window.
     m_failed = true;
+    if (m_options.onNotShown)
+        m_options.onNotShown();
     m_options.onClosed = {};
     openViewers().remove(m_layout.name);
-    return false;
 }
 
 void ReportViewer::fitToScreen()
@@ -201,14 +258,13 @@ void ReportViewer::fitToScreen()
         return;
     }
     // The window manager's title bar and borders are not known before the
-    // window shows: the style's title bar height and a border stand in for them.
-    const int border = 4;
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight) + border;
+    // window shows: its owner's, or a desktop's tallest, stand in for them.
+    const QMargins border = marcoDelEscritorio(owner ? owner : this);
     const QRect area = screen->availableGeometry();
-    const QSize inside = wished.boundedTo(area.size() - QSize(2 * border, titleBar + border));
+    const QSize inside = wished.boundedTo(area.marginsRemoved(border).size());
     resize(inside);
     // Over its owner, or in the middle of the screen, and never past its edges.
-    QRect frame(QPoint(), inside + QSize(2 * border, titleBar + border));
+    QRect frame = QRect(QPoint(), inside).marginsAdded(border);
     frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
     frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
@@ -250,14 +306,24 @@ void ReportViewer::setRecordset(const Recordset &rows)
 
 void ReportViewer::paintPreview(QPrinter *printer)
 {
-    // Laid out again for the preview's device: page setup may have changed it.
+    // The opening paints under its own progress. A later painting, the window
+    // already shown, has a progress of its own that cannot leave it blank.
+    std::optional<ProgresoTrabajo> own;
+    ProgresoTrabajo *progreso = m_progreso;
+    if (!progreso)
+        progreso = &own.emplace(
+            ProgresoTrabajo::Opciones{windowTitle(), Traducir(preparandoPaginas), false});
+    const ReportProgress progress = progressOf(*progreso, Traducir(dibujandoPagina));
     try {
-        m_model = layOut(m_layout, m_rows, *printer, m_context);
+        // Laid out again only when the preview's page setup changed since.
+        if (!laidOutFor(m_model, *printer))
+            m_model = layOut(m_layout, m_rows, *printer, m_context, progress);
+        paintPages(m_model, *printer, progress);
+    } catch (const ReportStopped &) {
+        // The opening sees the stop and shows no window.
     } catch (const std::exception &failure) {
         showFailure(QString::fromStdString(failure.what()));
-        return;
     }
-    paintPages(m_model, *printer);
 }
 
 void ReportViewer::updatePageLabel()
@@ -282,13 +348,59 @@ void ReportViewer::print()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    try {
-        const PageModel model = layOut(m_layout, m_rows, printer, m_context);
-        if (!paintPages(model, printer))
-            showFailure(Traducir(QStringLiteral("No se pudo imprimir el reporte.")));
-    } catch (const std::exception &failure) {
-        showFailure(QString::fromStdString(failure.what()));
+    print(printer);
+}
+
+bool ReportViewer::print(QPrinter &printer)
+{
+    // A file the printer writes is written under another name first, and
+    // takes its own once whole.
+    const QString file = printer.outputFileName();
+    std::optional<QTemporaryFile> partial;
+    if (!file.isEmpty()) {
+        partial.emplace(file + QStringLiteral(".XXXXXX"));
+        if (!partial->open()) {
+            showFailure(partial->errorString());
+            return false;
+        }
+        printer.setOutputFileName(partial->fileName());
     }
+    QString failure;
+    bool printed = false;
+    {
+        ProgresoTrabajo progreso({windowTitle(), Traducir(preparandoPaginas), true});
+        const ReportProgress progress = progressOf(progreso, Traducir(imprimiendoPagina));
+        try {
+            // The preview's pages, unless the printer's page differs from the preview's.
+            std::optional<PageModel> own;
+            if (!laidOutFor(m_model, printer))
+                own = layOut(m_layout, m_rows, printer, m_context, progress);
+            // A job handed to a printer cannot be taken back halfway.
+            if (!partial)
+                progreso.permitirDetener(false);
+            printed = paintPages(own ? *own : m_model, printer, progress);
+            if (!printed)
+                failure = Traducir(QStringLiteral("No se pudo imprimir el reporte."));
+        } catch (const ReportStopped &) {
+        } catch (const std::exception &error) {
+            failure = QString::fromStdString(error.what());
+        }
+    }
+    if (partial) {
+        printer.setOutputFileName(file);
+        // rename() replaces an earlier file of that name in one step.
+        if (printed
+            && std::rename(QFile::encodeName(partial->fileName()).constData(),
+                           QFile::encodeName(file).constData())
+                != 0) {
+            printed = false;
+            failure = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        partial->setAutoRemove(!printed);
+    }
+    if (!failure.isEmpty())
+        showFailure(failure);
+    return printed;
 }
 
 void ReportViewer::saveAsPdf()
@@ -323,7 +435,9 @@ QString ReportViewer::proposedPdfName() const
 
 bool ReportViewer::saveAsPdf(const QString &path)
 {
-    return writePdf(m_layout, m_rows, path, m_context);
+    ProgresoTrabajo progreso({windowTitle(), Traducir(preparandoPaginas), true});
+    return writePdf(m_layout, m_rows, path, m_context,
+                    progressOf(progreso, Traducir(guardandoPagina)));
 }
 
 } // namespace pexalo::reports

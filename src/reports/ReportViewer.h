@@ -2,11 +2,14 @@
 // window per layout: opening a layout whose window is open brings that window
 // forward as it is, without reading the rows again. The window of a layout is
 // the one instance whether it is opened here or through the form registry,
-// whose factories hand out instance().
+// whose factories hand out instance(). A long reading, preview, print or PDF
+// shows its progress (ProgresoTrabajo) and may be stopped there: a stopped
+// opening shows no window, a stopped PDF leaves no file.
 #pragma once
 
 #include "PageModel.h"
 #include "ReportContext.h"
+#include "ReportEngine.h"
 #include "ReportData.h"
 #include "ReportLayout.h"
 
@@ -22,6 +25,10 @@ class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
 
+namespace pexalo {
+class ProgresoTrabajo;
+}
+
 namespace pexalo::reports {
 
 struct ReportOptions {
@@ -32,6 +39,11 @@ struct ReportOptions {
     // The layout's release (closing its command's recordset), run once the
     // window has closed.
     std::function<void()> onClosed;
+    // What an opening that ends without its window (stopped by the user, or
+    // failed as it prepared) gives back: the statement the layout set for
+    // itself, which would otherwise stay for the command's other readers.
+    // Rows its opener set are left as they are: the opener still shows them.
+    std::function<void()> onNotShown;
 };
 
 class ReportViewer : public QDialog {
@@ -40,7 +52,8 @@ class ReportViewer : public QDialog {
 public:
     // Prepares the layout, reads its rows and shows the preview; or brings the
     // layout's open window forward. False when the report could not be
-    // prepared: the reason has been shown and no window opened.
+    // prepared (the reason has been shown) or the user stopped it: no window
+    // opened.
     static bool open(const ReportLayout &layout, const ReportData &data,
                      const ReportOptions &options = {});
     // The layout's window: the open one, or a new one that prepares the layout
@@ -70,6 +83,11 @@ public slots:
     void setRecordset(const pexalo::Recordset &rows);
     // Asks for a printer and prints; says so when no printer is installed.
     void print();
+    // Prints on a printer set up (by the print dialog): false when it failed
+    // (said) or was stopped. Pages already handed to a printer cannot be
+    // taken back, so the stop is offered only until then; a printer that
+    // writes a file writes it whole or not at all, and may be stopped all along.
+    bool print(QPrinter &printer);
     // Asks for a file name, the report's title proposed, and saves the
     // report there as PDF.
     void saveAsPdf();
@@ -86,6 +104,9 @@ private:
     void bringForward();
     void paintPreview(QPrinter *printer);
     void updatePageLabel();
+    // Forgets a window that will not show, once what its opening set for
+    // itself is given back.
+    void abandon();
 
     ReportLayout m_layout;
     ReportData m_data;
@@ -98,6 +119,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_preview = nullptr;
     QLabel *m_pageLabel = nullptr;
+    // The progress of the opening under way; the preview paints under it.
+    ProgresoTrabajo *m_progreso = nullptr;
 };
 
 } // namespace pexalo::reports

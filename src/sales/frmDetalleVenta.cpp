@@ -57,11 +57,14 @@ frmDetalleVenta::frmDetalleVenta(QWidget *parent)
         return ListaDatos::valor(ui->dtcDepositoOrigen).toInt();
     });
 
-    // Enter in the customer box opens the pick list, then moves on.
+    // Enter in the customer box opens the pick list, then moves on; with the
+    // customer picked and not typed over, it only moves on.
     EnterAsTab::actsOnEnter(ui->txtCliente);
-    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &frmDetalleVenta::elegirCliente);
-    connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this,
-            &frmDetalleVenta::elegirCliente);
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, [this] {
+        if (!contactoElegido(ui->txtCliente) && !elegirCliente())
+            EnterAsTab::stayOnEnter(ui->txtCliente);
+    });
+    connect(ui->cmdBuscarProveedor, &QAbstractButton::clicked, this, [this] { elegirCliente(); });
     m_edicion = new EdicionContacto(ui->txtCliente, ui->txtFields_3, ui->txtFields_4, this);
     ui->txtFields_2->installEventFilter(this);
 
@@ -191,12 +194,15 @@ void frmDetalleVenta::CargarLineasReferencia(int remId)
     CerrarRecordset(lineas);
 }
 
-void frmDetalleVenta::elegirCliente()
+bool frmDetalleVenta::elegirCliente()
 {
-    mostrarEleccion(
-        frmGrillaContactos::elegir(QStringLiteral("Clientes"), ui->txtCliente->text(), this),
-        ui->txtCliente, ui->txtFields_3, ui->txtFields_4);
+    // A cancelled list leaves the customer, and what was typed over it, as they were.
+    if (!mostrarEleccion(frmGrillaContactos::elegir(QStringLiteral("Clientes"),
+                                                    ui->txtCliente->text(), this),
+                         ui->txtCliente, ui->txtFields_3, ui->txtFields_4))
+        return false;
     m_edicion->olvidar();
+    return true;
 }
 
 bool frmDetalleVenta::GuardarDocumento()

@@ -57,7 +57,8 @@ protected:
 
 private:
     void CargarLineasReferencia(int remId);
-    void elegirCliente();
+    // False when the list was cancelled: nothing changed.
+    bool elegirCliente();
 
     std::unique_ptr<Ui::frmDetalleVenta> ui;
     LineasDocumento *m_lineas = nullptr;

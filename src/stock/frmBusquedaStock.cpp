@@ -174,13 +174,16 @@ void frmBusquedaStock::cmdBuscar_Click()
 
 void frmBusquedaStock::cmdImprimir_Click()
 {
-    if (!FormRegistry::instance().show(reporte)) {
+    QWidget *report = FormRegistry::instance().show(reporte);
+    if (!report) {
         showMessage(Traducir(QStringLiteral("El reporte no está disponible.")), applicationTitle(),
                     MessageIcon::Information);
         return;
     }
-    // The report closes Stock when its window closes: printing again needs a new search.
-    ui->cmdImprimir->setEnabled(false);
+    // The report closes Stock when its window closes: printing again needs a
+    // new search. A report stopped before its window showed left Stock as it was.
+    if (report->isVisible())
+        ui->cmdImprimir->setEnabled(false);
 }
 
 } // namespace pexalo

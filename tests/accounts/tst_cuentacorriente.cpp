@@ -10,6 +10,7 @@
 
 #include "accounts/CifraCuenta.h"
 #include "accounts/ConsultasCuenta.h"
+#include "core/Estado.h"
 
 #include "data/DataEnvironment.h"
 #include "data/RecordTree.h"
@@ -64,12 +65,22 @@ QStringList filas(const CommandStatement &statement, const QStringList &columnas
     return made;
 }
 
+// A figure as the windows show it, written in English for the tables below.
+QString enIngles(const QVariant &suma)
+{
+    const int idioma = estado().IdiomaActual;
+    estado().IdiomaActual = 2;
+    const QString texto = textoCifra(suma);
+    estado().IdiomaActual = idioma;
+    return texto;
+}
+
 QString cifra(const CommandStatement &statement)
 {
     Recordset rs;
     if (!ConexionPrincipal()->execute(statement.sql, statement.values, &rs).ok)
         return QStringLiteral("error");
-    return textoCifra(rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant(), QLocale::c());
+    return enIngles(rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant());
 }
 
 // The figure the form shows: summed over the rows the list read.
@@ -79,7 +90,7 @@ QString cifraDeFilas(const CommandStatement &statement,
     Recordset rs;
     if (!ConexionPrincipal()->execute(statement.sql, statement.values, &rs).ok)
         return QStringLiteral("error");
-    return textoCifra(sumar(rs), QLocale::c());
+    return enIngles(sumar(rs));
 }
 
 const QVariant sinFiltro;
@@ -128,34 +139,37 @@ private slots:
     void textoCifra_data()
     {
         QTest::addColumn<QVariant>("suma");
-        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("no rows") << QVariant() << "C" << "0.0";
-        QTest::newRow("Null sum") << QVariant(QMetaType::fromType<double>()) << "C" << "0.0";
-        QTest::newRow("exactly zero") << QVariant(0.0) << "C" << "0";
-        QTest::newRow("rounds to zero") << QVariant(0.004) << "C" << "0";
-        QTest::newRow("whole") << QVariant(150.0) << "C" << "150";
-        QTest::newRow("no trailing zero") << QVariant(12.5) << "C" << "12.5";
-        QTest::newRow("tie to the even cent, down") << QVariant(0.125) << "C" << "0.12";
-        QTest::newRow("tie to the even cent, up") << QVariant(0.135) << "C" << "0.14";
-        QTest::newRow("tie written as decimal, stored below") << QVariant(2.675) << "C" << "2.68";
-        QTest::newRow("sum noise is no tie") << QVariant(0.1 + 0.2) << "C" << "0.3";
-        QTest::newRow("above the tie") << QVariant(1.0051) << "C" << "1.01";
-        QTest::newRow("negative") << QVariant(-95.35) << "C" << "-95.35";
-        QTest::newRow("negative tie") << QVariant(-0.125) << "C" << "-0.12";
-        QTest::newRow("no grouping") << QVariant(1234567.891) << "C" << "1234567.89";
-        QTest::newRow("regional comma, no grouping")
-            << QVariant(1234567.5) << "es_AR" << "1234567,5";
-        QTest::newRow("regional comma, two decimals") << QVariant(-3.14159) << "de_DE" << "-3,14";
-        QTest::newRow("integer sum") << QVariant(7) << "C" << "7";
+        QTest::newRow("no rows") << QVariant() << 2 << "0.00";
+        QTest::newRow("Null sum") << QVariant(QMetaType::fromType<double>()) << 2 << "0.00";
+        QTest::newRow("exactly zero") << QVariant(0.0) << 2 << "0.00";
+        QTest::newRow("rounds to zero") << QVariant(0.004) << 2 << "0.00";
+        QTest::newRow("rounds to zero, below it") << QVariant(-0.004) << 2 << "0.00";
+        QTest::newRow("whole") << QVariant(150.0) << 2 << "150.00";
+        QTest::newRow("one decimal") << QVariant(12.5) << 2 << "12.50";
+        QTest::newRow("tie to the even cent, down") << QVariant(0.125) << 2 << "0.12";
+        QTest::newRow("tie to the even cent, up") << QVariant(0.135) << 2 << "0.14";
+        QTest::newRow("tie written as decimal, stored below") << QVariant(2.675) << 2 << "2.68";
+        QTest::newRow("sum noise is no tie") << QVariant(0.1 + 0.2) << 2 << "0.30";
+        QTest::newRow("above the tie") << QVariant(1.0051) << 2 << "1.01";
+        QTest::newRow("negative") << QVariant(-95.35) << 2 << "-95.35";
+        QTest::newRow("negative tie") << QVariant(-0.125) << 2 << "-0.12";
+        QTest::newRow("no grouping") << QVariant(1234567.891) << 2 << "1234567.89";
+        QTest::newRow("the language's comma, no grouping")
+            << QVariant(1234567.5) << 1 << "1234567,50";
+        QTest::newRow("French, two decimals") << QVariant(-3.14159) << 4 << "-3,14";
+        QTest::newRow("integer sum") << QVariant(7) << 2 << "7.00";
     }
 
     void textoCifra()
     {
         QFETCH(QVariant, suma);
-        QFETCH(QString, locale);
+        QFETCH(int, idioma);
         QFETCH(QString, texto);
-        QCOMPARE(pexalo::textoCifra(suma, QLocale(locale)), texto);
+        estado().IdiomaActual = idioma;
+        QCOMPARE(pexalo::textoCifra(suma), texto);
+        estado().IdiomaActual = 1;
     }
 
     void movimientos_data()
@@ -182,18 +196,18 @@ private slots:
                 {"Anulación F-3|Ana|Factura|F-3", "Devolución D-1|Ana|Devolución|D-1",
                  "Recibo R-1|Ana|Recibo|R-1", "Venta F-1|Ana|Factura|F-1",
                  "Venta F-3|Ana|Factura|F-3"},
-                "-50");
+                "-50.00");
             row("Beto", Cuenta::Clientes, filtro("Beto"), {"Venta F-2|Beto|Factura|F-2"},
                 "-45.35");
             row("both bounds included", Cuenta::Clientes, filtro("", "2024-03-05", "2024-03-10"),
-                {"Devolución D-1|Ana|Devolución|D-1", "Recibo R-1|Ana|Recibo|R-1"}, "50");
+                {"Devolución D-1|Ana|Devolución|D-1", "Recibo R-1|Ana|Recibo|R-1"}, "50.00");
             row("from a day on", Cuenta::Clientes, filtro("", "2024-04-01"),
-                {"Anulación F-3|Ana|Factura|F-3", "Venta F-3|Ana|Factura|F-3"}, "0");
+                {"Anulación F-3|Ana|Factura|F-3", "Venta F-3|Ana|Factura|F-3"}, "0.00");
             row("up to a day", Cuenta::Clientes, filtro("Ana", "", "2024-03-01"),
-                {"Venta F-1|Ana|Factura|F-1"}, "-100");
-            row("a contact without movements", Cuenta::Clientes, filtro("Vacío"), {}, "0.0");
+                {"Venta F-1|Ana|Factura|F-1"}, "-100.00");
+            row("a contact without movements", Cuenta::Clientes, filtro("Vacío"), {}, "0.00");
             row("from after to", Cuenta::Clientes, filtro("", "2024-03-10", "2024-03-05"), {},
-                "0.0");
+                "0.00");
             row("suppliers, everything: Debe alone", Cuenta::Proveedores, sinFiltro,
                 {"Compra C-1|Norte|Factura Compra|C-1",
                  "Compra C-2|Sur|Factura Compra|C-2",
@@ -202,7 +216,7 @@ private slots:
             row("Norte: the return's Haber is left out", Cuenta::Proveedores, filtro("Norte"),
                 {"Compra C-1|Norte|Factura Compra|C-1",
                  "Devolución DC-1|Norte|Devolución Compra|DC-1"},
-                "200");
+                "200.00");
             row("Sur: a tie to the even cent", Cuenta::Proveedores, filtro("Sur"),
                 {"Compra C-2|Sur|Factura Compra|C-2"}, "80.26");
             row("suppliers by dates", Cuenta::Proveedores, filtro("", "2024-03-06", "2024-03-20"),
@@ -210,7 +224,7 @@ private slots:
                  "Devolución DC-1|Norte|Devolución Compra|DC-1"},
                 "80.26");
             row("a customer in the supplier view", Cuenta::Proveedores, filtro("Ana"), {},
-                "0.0");
+                "0.00");
         }
     }
 
@@ -255,7 +269,7 @@ private slots:
             row("debtors, everything", Cuenta::Clientes, sinFiltro,
                 {"Ana|F-1|50", "Beto|F-2|45.35"}, "95.35",
                 {"Ana: F-1|50", "Beto: F-2|45.35", "Norte: ", "Sur: ", "Vacío: "});
-            row("debtors of Ana", Cuenta::Clientes, filtro("Ana"), {"Ana|F-1|50"}, "50",
+            row("debtors of Ana", Cuenta::Clientes, filtro("Ana"), {"Ana|F-1|50"}, "50.00",
                 {"Ana: F-1|50"});
             row("debtors by the sale's date, both bounds", Cuenta::Clientes,
                 filtro("", "2024-03-01", "2024-03-15"), {"Ana|F-1|50", "Beto|F-2|45.35"},
@@ -264,18 +278,18 @@ private slots:
                 {"Beto|F-2|45.35"}, "45.35",
                 {"Ana: ", "Beto: F-2|45.35", "Norte: ", "Sur: ", "Vacío: "});
             row("debtors of the annulled sale's day", Cuenta::Clientes,
-                filtro("", "2024-04-01", "2024-04-01"), {}, "0.0",
+                filtro("", "2024-04-01", "2024-04-01"), {}, "0.00",
                 {"Ana: ", "Beto: ", "Norte: ", "Sur: ", "Vacío: "});
-            row("no debtor", Cuenta::Clientes, filtro("Vacío"), {}, "0.0", {"Vacío: "});
+            row("no debtor", Cuenta::Clientes, filtro("Vacío"), {}, "0.00", {"Vacío: "});
             row("creditors, everything", Cuenta::Proveedores, sinFiltro,
                 {"Norte|C-1|160", "Sur|C-2|80.255"}, "240.26",
                 {"Ana: ", "Beto: ", "Norte: C-1|160", "Sur: C-2|80.255", "Vacío: "});
             row("creditors of Norte", Cuenta::Proveedores, filtro("Norte"), {"Norte|C-1|160"},
-                "160", {"Norte: C-1|160"});
+                "160.00", {"Norte: C-1|160"});
             row("creditors from a day on", Cuenta::Proveedores, filtro("", "2024-03-20"),
                 {"Sur|C-2|80.255"}, "80.26",
                 {"Ana: ", "Beto: ", "Norte: ", "Sur: C-2|80.255", "Vacío: "});
-            row("a customer among the creditors", Cuenta::Proveedores, filtro("Ana"), {}, "0.0",
+            row("a customer among the creditors", Cuenta::Proveedores, filtro("Ana"), {}, "0.00",
                 {"Ana: "});
         }
     }

@@ -58,11 +58,6 @@ protected:
 
 namespace {
 
-QString regional(const char *figure)
-{
-    return QString::fromLatin1(figure).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-}
-
 // The first column of every row the view lists, sorted.
 QStringList primeraColumna(const frmCuentaCorriente &form, int column)
 {
@@ -229,21 +224,21 @@ private slots:
                 todas.sort();
                 segunda.sort();
                 QTest::addRow("%s: %s", qPrintable(engine.name), name)
-                    << engine << vista << cuenta << columna << todas << regional(cifraTodas)
-                    << segunda << regional(cifraSegunda);
+                    << engine << vista << cuenta << columna << todas << QString::fromUtf8(cifraTodas)
+                    << segunda << QString::fromUtf8(cifraSegunda);
             };
             row("customer movements", V::Movimientos, Cuenta::Clientes, 3,
                 {"Anulación F-3", "Devolución D-1", "Recibo R-1", "Venta F-1", "Venta F-2",
                  "Venta F-3"},
-                "-95.35", {"Venta F-2"}, "-45.35");
+                "-95,35", {"Venta F-2"}, "-45,35");
             row("supplier movements", V::Movimientos, Cuenta::Proveedores, 3,
-                {"Compra C-1", "Compra C-2", "Devolución DC-1"}, "280.26", {"Compra C-2"},
-                "80.26");
+                {"Compra C-1", "Compra C-2", "Devolución DC-1"}, "280,26", {"Compra C-2"},
+                "80,26");
             // The annulled sale F-3 owes nothing and is not listed.
-            row("debtors", V::Pendientes, Cuenta::Clientes, 2, {"F-1", "F-2"}, "95.35",
-                {"F-2"}, "45.35");
-            row("creditors", V::Pendientes, Cuenta::Proveedores, 2, {"C-1", "C-2"}, "240.26",
-                {"C-2"}, "80.26");
+            row("debtors", V::Pendientes, Cuenta::Clientes, 2, {"F-1", "F-2"}, "95,35",
+                {"F-2"}, "45,35");
+            row("creditors", V::Pendientes, Cuenta::Proveedores, 2, {"C-1", "C-2"}, "240,26",
+                {"C-2"}, "80,26");
         }
     }
 
@@ -345,7 +340,7 @@ private slots:
                     vistos.append(texto);
             }
         }
-        QCOMPARE(vistos, QStringList(columnas.size(), QStringLiteral("123456.78")));
+        QCOMPARE(vistos, QStringList(columnas.size(), QStringLiteral("123456,78")));
     }
 
     // In English: captions with the application title, buttons, grid

@@ -50,6 +50,9 @@ enum class Falla {
     // The file seen through a read-only view of its folder, while another
     // workstation keeps it open for writing.
     ArchivoSoloLectura,
+    // The file renamed away while the program has it open (a backup put in
+    // its place would be the same): its writes would be lost with the old file.
+    ArchivoMovido,
     Ocupada,      // another workstation holds what the save needs
     TextoLargo, // a save class handed a text longer than its column
 };
@@ -68,6 +71,9 @@ const QString discoLleno = u"El disco de la base de datos está lleno. No se gua
 const QString soloLectura
     = u"La base de datos es de sólo lectura: no admite cambios. No se guardó nada. Revise los "
       "permisos del archivo de la base de datos y de su carpeta."_s;
+const QString archivoMovido
+    = u"El archivo de la base de datos fue movido, reemplazado o eliminado mientras el programa "
+      "lo usaba. No se guardó nada. Cierre el programa y vuelva a abrirlo."_s;
 const QString ocupada
     = u"La base de datos está ocupada por otro usuario. No se guardó nada. Intente nuevamente."_s;
 const QString textoLargo = u"Un texto es más largo de lo que la base de datos admite. No se "
@@ -179,7 +185,7 @@ private slots:
 
     // Each engine's errors, as its driver hands them over, in the kind the
     // user is told, with the words of a save; those no row below can bring
-    // about on this machine (a disk that fails, a file moved) included.
+    // about on this machine (a disk that fails) included.
     void clasificacion_data()
     {
         QTest::addColumn<QString>("motor");
@@ -197,8 +203,7 @@ private slots:
              "nada. Revise el disco e intente nuevamente."_s);
         fila("sqlite: file moved while open", "SQLite", "HY000", 1032,
              u"attempt to write a readonly database"_s,
-             u"El archivo de la base de datos fue movido, renombrado o borrado mientras el "
-             "programa lo usaba. No se guardó nada. Salga del programa y vuelva a abrirlo."_s);
+             archivoMovido);
         fila("sqlite: full, in the driver's words", "SQLite", "S1000", 0,
              u"database or disk is full (13)"_s,
              u"El disco de la base de datos está lleno. No se guardó nada. Libere espacio en el "
@@ -377,6 +382,9 @@ private slots:
             << u"sqlite"_s << Falla::DiscoLleno << Accion::Guardar << discoLleno << true;
         QTest::newRow("sqlite: read-only file, save")
             << u"sqlite"_s << Falla::ArchivoSoloLectura << Accion::Guardar << soloLectura << true;
+        // The program's words alone: the engine's would only say "read-only".
+        QTest::newRow("sqlite: moved file, save")
+            << u"sqlite"_s << Falla::ArchivoMovido << Accion::Guardar << archivoMovido << false;
     }
     void palabras()
     {
@@ -441,6 +449,10 @@ private slots:
             }
             break;
         }
+        case Falla::ArchivoMovido:
+            QVERIFY(QFile::rename(carpeta.filePath(u"fallas.db"_s),
+                                  carpeta.filePath(u"fallas-anterior.db"_s)));
+            break;
         case Falla::ArchivoSoloLectura: {
             QVERIFY2(otroPuesto.open(dataSource), qPrintable(otroPuesto.openError()));
             const QString vista = carpeta.filePath(u"vista"_s);

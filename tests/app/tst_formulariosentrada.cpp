@@ -4,6 +4,7 @@
 // dialog's Aceptar, and Escape leaves a form as its Atras does, asking first
 // while typed input is not stored.
 #include "support/DocumentDriver.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -21,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,13 +39,15 @@ namespace {
 
 const QString producto = u"Yerba mate"_s;
 
-// Types into whatever has the focus: "\n" is Enter, "\x1b" Escape, " " Space.
+// Types into whatever has the focus: "\n" is Enter, "\x1b" Escape, " " Space,
+// "\b" Backspace.
 void teclear(const QString &teclas)
 {
     for (const QChar tecla : teclas) {
         QWidget *foco = QApplication::focusWidget();
         if (!foco) {
-            qWarning("nothing has the focus for %s", qPrintable(teclas));
+            QTest::qFail(qPrintable(u"nothing has the focus to type %1 into"_s.arg(teclas)),
+                         __FILE__, __LINE__);
             return;
         }
         if (tecla == u'\n')
@@ -54,6 +56,8 @@ void teclear(const QString &teclas)
             QTest::keyClick(foco, Qt::Key_Escape);
         else if (tecla == u' ')
             QTest::keyClick(foco, Qt::Key_Space);
+        else if (tecla == u'\b')
+            QTest::keyClick(foco, Qt::Key_Backspace);
         else
             QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(tecla), {});
     }
@@ -62,25 +66,7 @@ void teclear(const QString &teclas)
 // Runs `paso` on the next modal dialog once it is up and has the focus.
 void enElDialogo(std::function<void(QDialog *)> paso)
 {
-    auto *espera = new QTimer(qApp);
-    auto *reloj = new QElapsedTimer;
-    reloj->start();
-    QObject::connect(espera, &QTimer::timeout, qApp, [espera, reloj, paso] {
-        auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        const bool listo = dialogo && QApplication::focusWidget()
-            && dialogo->isAncestorOf(QApplication::focusWidget());
-        if (!listo && reloj->elapsed() < 5000)
-            return;
-        espera->stop();
-        espera->deleteLater();
-        delete reloj;
-        if (!listo) {
-            qWarning("no dialog took the focus");
-            return;
-        }
-        paso(dialogo);
-    });
-    espera->start(10);
+    whenModal<QDialog>(std::move(paso), ModalReady::Focused);
 }
 
 QWidget *abrir(const QString &nombre)
@@ -175,6 +161,8 @@ private slots:
                                      u"VALUES ('Clínica Este', 1)"_s, {});
         const int proveedor = insertar(u"INSERT INTO contactos (EmpNombreFantasia, VinId) "
                                        u"VALUES ('Droguería Norte', 2)"_s, {});
+        QVERIFY(insertar(u"INSERT INTO contactos (EmpNombreFantasia, EmpRuc, EmpDireccion, VinId) "
+                         u"VALUES ('Farmacia Sur', '30-7', 'Calle 9', 1)"_s, {}));
         const int proId = insertar(u"INSERT INTO productos (ProCodigo, ProDescripcion, "
                                    u"ProUnidadMedida, ProCosto, ProPrecio, ProIVA, "
                                    u"ProDesactivado) VALUES ('Y1', ?, 'u', 4, 8, 10, 0)"_s,
@@ -223,7 +211,7 @@ private slots:
         QTest::newRow("purchase") << u"frmDetalleFactura"_s << u"2\n\n\n"_s << u"2"_s;
         // Quantity, lot, "Salida / Venta" chosen with Space, Aceptar.
         QTest::newRow("delivery note") << u"frmDetalleRemito"_s << u"2\n\n \n"_s << u"2"_s;
-        // "Salida / Venta" is chosen for the user: quantity, lot, the option, Aceptar.
+        // "Salida / Venta" is chosen for the user: quantity, lot, the grid, Aceptar.
         QTest::newRow("sale") << u"frmDetalleVenta"_s << u"2\n\n\n"_s << u"2"_s;
         QTest::newRow("purchase return") << u"frmDetalleFacturaDevolucion"_s << u"2\n\n\n"_s
                                          << u"2"_s;
@@ -266,6 +254,40 @@ private slots:
         QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
         QVERIFY(cerrado);
         QCOMPARE(cantidadDeLaLinea(form), cantidad);
+    }
+
+    // Enter takes the same road through a line's dialog whatever the
+    // document: the quantity, the lot, the lot's grid, then Aceptar. A kind
+    // of exit chosen for the user (a sale, a purchase return) is no stop.
+    void enterEnElDialogoDeLote_data()
+    {
+        QTest::addColumn<QString>("formulario");
+        for (const char *formulario : {"frmDetalleFactura", "frmDetalleVenta",
+                                       "frmDetalleFacturaDevolucion", "frmDetalleVentaDevolucion"})
+            QTest::newRow(formulario) << QString::fromLatin1(formulario);
+    }
+    void enterEnElDialogoDeLote()
+    {
+        QFETCH(QString, formulario);
+        QWidget *form = abrir(formulario);
+        prepararLineas(form);
+        QStringList recorrido;
+        enElDialogo([&](QDialog *dialogo) {
+            QPointer<QDialog> abierto = dialogo;
+            for (int tecla = 0; tecla < 5 && abierto && abierto->isVisible(); ++tecla) {
+                recorrido << QApplication::focusWidget()->objectName();
+                teclear(u"\n"_s);
+            }
+            if (abierto && abierto->isVisible())
+                abierto->reject();
+            else
+                recorrido << u"closed"_s;
+        });
+        addProduct(form, producto);
+        QCOMPARE(recorrido, (QStringList{u"txtCantidad"_s, u"txtLoteDestino"_s, u"dtgLotes"_s,
+                                         u"closed"_s}));
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
+        QCOMPARE(cantidadDeLaLinea(form), u"1"_s);
     }
 
     // Enter goes on to the next input past the small buttons that open
@@ -387,7 +409,8 @@ private slots:
     // Escape leaves every entry form as its Atras does: at once while
     // nothing typed is unsaved, else after "¿Desea guardar los cambios?":
     // Cancelar keeps the form and what was typed, No drops it, Sí stores it
-    // or, refused, keeps the form open. A new order asks even untouched.
+    // or, refused, keeps the form open. What a form proposes (a new order's
+    // sector and cost centre, its zero price, today) is nothing typed.
     void escapeComoAtras_data()
     {
         QTest::addColumn<QString>("formulario");
@@ -418,8 +441,12 @@ private slots:
             // The required data missing: the save refuses and says why.
             fila("typed, Sí refused", true) << QList<A>{A::Yes} << 2 << true;
         }
-        QTest::newRow("frmOrden: new, untouched, No")
-            << u"frmOrden"_s << QString() << QList<A>{A::No} << 1 << false;
+        QTest::newRow("frmOrden: nothing typed")
+            << u"frmOrden"_s << QString() << QList<A>{} << 0 << false;
+        QTest::newRow("frmOrden: typed, No")
+            << u"frmOrden"_s << u"txtCantidad"_s << QList<A>{A::No} << 1 << false;
+        QTest::newRow("frmOrden: a price typed, Cancelar")
+            << u"frmOrden"_s << u"txtPrecio"_s << QList<A>{A::Cancel} << 1 << true;
         QTest::newRow("frmOrden: typed, Cancelar")
             << u"frmOrden"_s << u"txtCantidad"_s << QList<A>{A::Cancel} << 1 << true;
         QTest::newRow("frmOrden: typed, Sí refused")
@@ -450,6 +477,95 @@ private slots:
         QCOMPARE(form && form->isVisible(), abierto);
         if (abierto && !caja.isEmpty())
             QVERIFY(::caja(form, caja)->text().endsWith(escrito));
+    }
+
+    // Enter in the sale's Cliente box opens "Coincidencias" on what was
+    // typed; once a customer is picked, Enter goes on past Cliente to the
+    // next input, also when the user comes back to the box, until the name
+    // is typed over. Escape on the list leaves the customer's boxes as they
+    // were before it opened.
+    void clienteDeLaVenta_data()
+    {
+        QTest::addColumn<QString>("antes");   // typed and picked before, or ""
+        QTest::addColumn<QString>("teclas");  // typed into Cliente
+        QTest::addColumn<QString>("lista");   // what is done on the list: "\n" or "\x1b"
+        QTest::addColumn<QStringList>("listas");
+        QTest::addColumn<QString>("cliente"); // name|Tag|tax id|address afterwards
+        QTest::addColumn<QString>("foco");
+        const QString sur = u"Farmacia Sur|%1|30-7|Calle 9"_s;
+        QTest::newRow("picked with Enter, the focus goes on")
+            << QString() << u"Farm\n"_s << u"\n"_s << QStringList{u"Farm"_s} << sur
+            << u"txtFields_3"_s;
+        QTest::newRow("back in Cliente with the picked customer: no list")
+            << u"Farm"_s << u"\n"_s << QString() << QStringList() << sur << u"txtFields_3"_s;
+        QTest::newRow("the picked name typed over: the list again")
+            << u"Farm"_s << u"\b\n"_s << u"\n"_s << QStringList{u"Farmacia Su"_s} << sur
+            << u"txtFields_3"_s;
+        QTest::newRow("Escape on the list keeps the picked customer")
+            << u"Farm"_s << u"\b\n"_s << u"\x1b"_s << QStringList{u"Farmacia Su"_s}
+            << u"Farmacia Su|%1|30-7|Calle 9"_s << u"txtCliente"_s;
+        QTest::newRow("Escape on the list with nobody picked keeps what was typed")
+            << QString() << u"Fa\n"_s << u"\x1b"_s << QStringList{u"Fa"_s} << u"Fa|||"_s
+            << u"txtCliente"_s;
+    }
+    void clienteDeLaVenta()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, teclas);
+        QFETCH(QString, lista);
+        QFETCH(QStringList, listas);
+        QFETCH(QString, cliente);
+        QFETCH(QString, foco);
+        QWidget *form = abrir(u"frmDetalleVenta"_s);
+        QLineEdit *nombre = caja(form, u"txtCliente"_s);
+        // Each list that opens is noted with the text it looks for, then
+        // answered with the keys of the row.
+        QStringList abiertas;
+        QString respuesta;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialogo || !QApplication::focusWidget()
+                || !dialogo->isAncestorOf(QApplication::focusWidget()))
+                return;
+            abiertas << nombre->text();
+            if (respuesta.isEmpty())
+                dialogo->reject();
+            else
+                teclear(respuesta);
+        });
+        vigia.start(10);
+        const auto volver = [form] {
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        };
+        if (!antes.isEmpty()) {
+            nombre->setFocus();
+            respuesta = u"\n"_s;
+            teclear(antes + u"\n"_s);
+            volver();
+            QCOMPARE(abiertas.size(), 1);
+            abiertas.clear();
+            nombre->setFocus();
+            nombre->end(false);
+        } else {
+            nombre->setFocus();
+        }
+        respuesta = lista;
+        teclear(teclas);
+        volver();
+        vigia.stop();
+        QCOMPARE(abiertas, listas);
+        const QString empId = valor(u"SELECT EmpId FROM contactos "
+                                    u"WHERE EmpNombreFantasia = 'Farmacia Sur'"_s).toString();
+        QCOMPARE(QStringList({nombre->text(), nombre->property("Tag").toString(),
+                              field(form, 3)->text(), field(form, 4)->text()})
+                     .join(u'|'),
+                 cliente.contains(u"%1"_s) ? cliente.arg(empId) : cliente);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                             : QString(),
+                 foco);
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.texts().join(u" | "_s)));
     }
 
     // A new document opened from its list, its lists read as it shows,

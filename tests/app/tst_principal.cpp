@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QImage>
+#include <QToolBar>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
@@ -395,6 +397,37 @@ private slots:
         QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuArchivoSalir"))->isEnabled());
         QVERIFY(!window.findChild<QAction *>(QStringLiteral("mnuArchivoImportar"))->isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Menú Principal - Pexalo"));
+    }
+
+    // Each toolbar picture stands out from the bar it is drawn on: the
+    // style's blank page showed as nothing on a light bar.
+    void toolbarPicturesShow_data()
+    {
+        QTest::addColumn<QString>("accion");
+        for (const char *accion : {"nueva_compra", "nuevo_egreso", "buscar_stock", "salir"})
+            QTest::newRow(accion) << QString::fromLatin1(accion);
+    }
+    void toolbarPicturesShow()
+    {
+        QFETCH(QString, accion);
+        frmPrincipal window;
+        auto *barra = window.findChild<QToolBar *>(QStringLiteral("tbrPrincipal"));
+        const QImage dibujo = window.findChild<QAction *>(accion)
+                                  ->icon()
+                                  .pixmap(barra->iconSize())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32);
+        const int fondo = barra->palette().color(QPalette::Window).lightness();
+        int contrastados = 0;
+        for (int y = 0; y < dibujo.height(); ++y) {
+            for (int x = 0; x < dibujo.width(); ++x) {
+                const QColor punto = dibujo.pixelColor(x, y);
+                if (punto.alpha() > 128 && std::abs(punto.lightness() - fondo) > 100)
+                    ++contrastados;
+            }
+        }
+        // A line round the picture at the least.
+        QVERIFY2(contrastados >= dibujo.width(), qPrintable(QString::number(contrastados)));
     }
 
     // The toolbar key starts a new purchase, dropping a half-typed one; the

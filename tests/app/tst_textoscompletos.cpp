@@ -1,7 +1,9 @@
 // Every window of the program in every language it speaks, as the main window
 // opens it on a screen of 1366×768: each label, button, frame, option and list item shows its whole
-// text, each window is wide enough for its caption, the windows open over the
-// main window, and the current-account grid needs no sideways scroll bar.
+// text, each window is wide enough for its caption and fits the screen with a
+// desktop's panel and title bar, the windows open over the main window, the
+// document lists' columns show their headings and ordinary contents whole,
+// and the current-account grid needs no sideways scroll bar.
 #include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,6 +60,16 @@ const QStringList formularios{
     // The dialogs documents open for a line.
     u"frmAgregarProducto (incoming)"_s, u"frmAgregarProducto (outgoing)"_s,
     u"frmAgregarProductoPresupuesto"_s};
+
+// The document lists, each with the documents a small company enters.
+const QStringList listas{u"frmFacturas"_s, u"frmFacturasDevoluciones"_s, u"frmRemitos"_s,
+                         u"frmVentas"_s, u"frmVentasDevoluciones"_s, u"frmRecibos"_s,
+                         u"frmRecibosProveedores"_s, u"frmPresupuestos"_s};
+
+// What a desktop takes of a 1366×768 screen: a panel (the taller ones, at the
+// top or the bottom) and the title bar it draws over each window.
+constexpr int panelDelEscritorio = 44;
+constexpr int tituloDelEscritorio = 37;
 
 const QStringList idiomas{u"Español"_s, u"English"_s, u"Português"_s, u"Français"_s,
                           u"Italiano"_s, u"Español (España)"_s, u"Español (México)"_s};
@@ -132,6 +145,37 @@ QStringList cortados(QWidget *window)
                   tiene);
     }
     corte("window", window, window->windowTitle(), anchoParaTitulo(window), window->width());
+    return cortes;
+}
+
+// The columns of a window's grids that cut their heading or a cell in view:
+// "grid column 'text' needed>has".
+QStringList columnasCortadas(QWidget *window)
+{
+    QStringList cortes;
+    for (QTableView *grilla : window->findChildren<QTableView *>()) {
+        if (!enVista(grilla) || !grilla->model())
+            continue;
+        const QHeaderView *cabecera = grilla->horizontalHeader();
+        const QAbstractItemModel *modelo = grilla->model();
+        const int filas = std::min(modelo->rowCount(), 20);
+        for (int columna = 0; columna < modelo->columnCount(); ++columna) {
+            if (grilla->isColumnHidden(columna))
+                continue;
+            const int tiene = cabecera->sectionSize(columna);
+            const auto corte = [&](const QString &texto, int necesita) {
+                if (necesita > tiene)
+                    cortes << u"%1 %2 '%3' %4>%5"_s.arg(grilla->objectName()).arg(columna)
+                                  .arg(texto).arg(necesita).arg(tiene);
+            };
+            corte(modelo->headerData(columna, Qt::Horizontal).toString(),
+                  cabecera->sectionSizeHint(columna));
+            for (int fila = 0; fila < filas; ++fila) {
+                const QModelIndex celda = modelo->index(fila, columna);
+                corte(celda.data().toString(), grilla->sizeHintForIndex(celda).width());
+            }
+        }
+    }
     return cortes;
 }
 
@@ -216,6 +260,40 @@ private slots:
                              u"CtaHaber, EmpId) VALUES (?, ?, 123456.78, 0, ?)"_s,
                              {u"Recibo sobre Crédito - Con tarjeta número 10%1"_s.arg(n),
                               QDate(2025, 3, n), cliente}));
+        // A document of each list, numbered and described as users do.
+        const int proveedor = insertar(u"INSERT INTO contactos (EmpNombreFantasia, VinId) "
+                                       u"VALUES ('Droguería del Sur S.A.', 2)"_s, {});
+        QVERIFY(ejecutar(u"INSERT INTO facturas (TipDocDescripcion, FacNumero, FacFecha, "
+                         u"FacDescripcion, EmpId, DepId, UsuLogin) VALUES ('Crédito', "
+                         u"'0001-00001234', ?, 'Primera compra del mes', ?, 1, 'admin')"_s,
+                         {QDate(2025, 3, 3), proveedor}));
+        QVERIFY(ejecutar(u"INSERT INTO facturas_devoluciones (TipDocDescripcion, DevNumero, "
+                         u"DevFecha, EmpId, UsuLogin) VALUES ('Devolución', '0001-0000077', ?, ?, "
+                         u"'admin')"_s,
+                         {QDate(2025, 3, 4), proveedor}));
+        QVERIFY(ejecutar(u"INSERT INTO remitos (RemNumero, RemFecha, EmpId, DepIdOrigen, "
+                         u"RemNomSolicitante, UsuLogin) VALUES ('0001-0000458', ?, ?, 1, "
+                         u"'Administración', 'admin')"_s,
+                         {QDate(2025, 3, 5), cliente}));
+        QVERIFY(ejecutar(u"INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, RemNumero, "
+                         u"EmpId, DepIdOrigen, UsuLogin) VALUES ('Crédito - Con tarjeta', "
+                         u"'0001-0000459', ?, '0001-0000458', ?, 1, 'admin')"_s,
+                         {QDate(2025, 3, 5), cliente}));
+        QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (TipDocDescripcion, DevNumero, "
+                         u"DevFecha, EmpId, UsuLogin) VALUES ('Devolución', '0001-0000078', ?, "
+                         u"?, 'admin')"_s,
+                         {QDate(2025, 3, 6), cliente}));
+        QVERIFY(ejecutar(u"INSERT INTO presupuestos (PreNumero, PreFecha, EmpId, PreLugar, "
+                         u"UsuLogin) VALUES ('0001-0000460', ?, ?, 'Montevideo', 'admin')"_s,
+                         {QDate(2025, 3, 7), cliente}));
+        QVERIFY(ejecutar(u"INSERT INTO recibos (RecNumero, RecFecha, EmpId, RecImporte, "
+                         u"VenNumero, UsuLogin) VALUES ('0001-0000461', ?, ?, 123456.78, "
+                         u"'0001-0000459', 'admin')"_s,
+                         {QDate(2025, 3, 8), cliente}));
+        QVERIFY(ejecutar(u"INSERT INTO recibos_proveedores (RecNumero, RecFecha, EmpId, "
+                         u"RecImporte, FacNumero, UsuLogin) VALUES ('0001-0000462', ?, ?, "
+                         u"123456.78, '0001-00001234', 'admin')"_s,
+                         {QDate(2025, 3, 8), proveedor}));
         principal.setGeometry(0, 0, 1366, 740);
         principal.show();
         FormRegistry::instance().setMainWindow(&principal);
@@ -286,6 +364,68 @@ private slots:
                                 .arg(window->frameGeometry().center().y())
                                 .arg(esperado.x())
                                 .arg(esperado.y())));
+    }
+
+    // Every window opens with its frame within the screen's available area
+    // (the entry forms, the lists, the dialogs and a report's preview), and
+    // those that do not size themselves to the screen fit a screen that a
+    // desktop's panel and title bar take their share of.
+    void dentroDeLaPantalla_data()
+    {
+        QTest::addColumn<QString>("formulario");
+        QTest::addColumn<int>("idioma");
+        for (const QString &formulario : formularios + QStringList{u"dtrProductosCategorias"_s}) {
+            for (const int idioma : {1, 4})
+                QTest::addRow("%s, %s", qPrintable(formulario),
+                              qPrintable(idiomas.at(idioma - 1)))
+                    << formulario << idioma;
+        }
+    }
+    void dentroDeLaPantalla()
+    {
+        QFETCH(QString, formulario);
+        QFETCH(int, idioma);
+        estado().IdiomaActual = idioma;
+        QWidget *window = abrir(formulario);
+        QVERIFY(window);
+        QCoreApplication::processEvents();
+        const QRect area = window->screen()->availableGeometry();
+        // Without a window manager the frame a desktop would draw is the
+        // program's own estimate of it.
+        const QRect ventana = window->geometry().marginsAdded(marcoDelEscritorio(&principal));
+        const QString medida = u"%1x%2 at %3,%4"_s.arg(window->width()).arg(window->height())
+                                   .arg(window->x()).arg(window->y());
+        QVERIFY2(area.contains(ventana), qPrintable(medida));
+        if (!formulario.startsWith(u"dtr"))
+            QVERIFY2(window->height() + tituloDelEscritorio
+                         <= area.height() - panelDelEscritorio,
+                     qPrintable(medida));
+    }
+
+    // Each column of a document list is as wide as its heading in every
+    // language and as what its rows in view hold.
+    void columnasCompletas_data()
+    {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<int>("idioma");
+        for (const QString &lista : listas) {
+            for (int idioma = 1; idioma <= idiomas.size(); ++idioma)
+                QTest::addRow("%s, %s", qPrintable(lista), qPrintable(idiomas.at(idioma - 1)))
+                    << lista << idioma;
+        }
+    }
+    void columnasCompletas()
+    {
+        QFETCH(QString, lista);
+        QFETCH(int, idioma);
+        estado().IdiomaActual = idioma;
+        QWidget *window = abrir(lista);
+        QVERIFY(window);
+        QCoreApplication::processEvents();
+        auto *grilla = window->findChild<QTableView *>(u"dtgLista"_s);
+        QVERIFY(grilla && grilla->model()->rowCount() > 0);
+        const QStringList cortes = columnasCortadas(window);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(u" | "_s)));
     }
 
     // The current-account movements show every column without a sideways

@@ -1,10 +1,13 @@
-// How printed documents and workbooks show money, quantities and dates: in
-// the chosen language whatever the machine's locale, money always with two
-// decimals, rounded to the cent as the account figures are.
+// How printed documents, workbooks and the windows show money, quantities and
+// dates: in the chosen language whatever the machine's locale, money always
+// with two decimals, rounded to the cent; the account windows' figures and the
+// grids' money cells alike. A box's proposal is written as amounts are typed.
 #include "support/TestEnvironment.h"
 
+#include "accounts/CifraCuenta.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "forms/RecordsetModel.h"
 
 #include <QDate>
 #include <QLocale>
@@ -27,20 +30,31 @@ private slots:
         QTest::addColumn<QString>("cantidad");
         QTest::addColumn<QString>("fechaCorta");
         QTest::addColumn<QString>("fechaLarga");
+        // The account windows: a total, nothing to sum, a grid's money cell.
+        QTest::addColumn<QString>("cifra");
+        QTest::addColumn<QString>("sinCifra");
+        QTest::addColumn<QString>("celda");
         QTest::newRow("Español") << 1 << u"518612,84"_s << u"2,5"_s << u"14/12/26"_s
-                                 << u"lunes, 14 de diciembre de 2026"_s;
+                                 << u"lunes, 14 de diciembre de 2026"_s << u"6074,20"_s
+                                 << u"0,00"_s << u"2420,00"_s;
         QTest::newRow("English") << 2 << u"518612.84"_s << u"2.5"_s << u"12/14/26"_s
-                                 << u"Monday, December 14, 2026"_s;
+                                 << u"Monday, December 14, 2026"_s << u"6074.20"_s << u"0.00"_s
+                                 << u"2420.00"_s;
         QTest::newRow("Português") << 3 << u"518612,84"_s << u"2,5"_s << u"14/12/2026"_s
-                                   << u"segunda-feira, 14 de dezembro de 2026"_s;
+                                   << u"segunda-feira, 14 de dezembro de 2026"_s << u"6074,20"_s
+                                   << u"0,00"_s << u"2420,00"_s;
         QTest::newRow("Français") << 4 << u"518612,84"_s << u"2,5"_s << u"14/12/2026"_s
-                                  << u"lundi 14 décembre 2026"_s;
+                                  << u"lundi 14 décembre 2026"_s << u"6074,20"_s << u"0,00"_s
+                                  << u"2420,00"_s;
         QTest::newRow("Italiano") << 5 << u"518612,84"_s << u"2,5"_s << u"14/12/26"_s
-                                  << u"lunedì 14 dicembre 2026"_s;
+                                  << u"lunedì 14 dicembre 2026"_s << u"6074,20"_s << u"0,00"_s
+                                  << u"2420,00"_s;
         QTest::newRow("Español (España)") << 6 << u"518612,84"_s << u"2,5"_s << u"14/12/26"_s
-                                          << u"lunes, 14 de diciembre de 2026"_s;
+                                          << u"lunes, 14 de diciembre de 2026"_s << u"6074,20"_s
+                                          << u"0,00"_s << u"2420,00"_s;
         QTest::newRow("Español (México)") << 7 << u"518612.84"_s << u"2.5"_s << u"14/12/26"_s
-                                          << u"lunes, 14 de diciembre de 2026"_s;
+                                          << u"lunes, 14 de diciembre de 2026"_s << u"6074.20"_s
+                                          << u"0.00"_s << u"2420.00"_s;
     }
     void enCadaIdioma()
     {
@@ -49,12 +63,25 @@ private slots:
         QFETCH(QString, cantidad);
         QFETCH(QString, fechaCorta);
         QFETCH(QString, fechaLarga);
+        QFETCH(QString, cifra);
+        QFETCH(QString, sinCifra);
+        QFETCH(QString, celda);
         estado().IdiomaActual = idioma;
         const QDate fecha(2026, 12, 14);
         QCOMPARE(textoImporte(518612.84265), importe);
         QCOMPARE(textoCantidad(2.5), cantidad);
         QCOMPARE(localeActual().toString(fecha, QLocale::ShortFormat), fechaCorta);
         QCOMPARE(localeActual().toString(fecha, QLocale::LongFormat), fechaLarga);
+        // A sum of movements, with the noise of adding doubles.
+        QCOMPARE(textoCifra(QVariant(6000.1 + 74.1)), cifra);
+        QCOMPARE(textoCifra(QVariant()), sinCifra);
+        // What a box proposes to be typed over (an order's zero price, a
+        // receipt's open balance) is written as amounts are typed.
+        QCOMPARE(importeParaTeclear(0.0), u"0.00"_s);
+        QCOMPARE(importeParaTeclear(518612.84265), u"518612.84"_s);
+        RecordsetModel grilla({{u"Debe"_s, u"CtaDebe"_s, GridColumn::Format::Importe}});
+        grilla.setRecordset(Recordset({u"CtaDebe"_s}, {QVariant(2420)}));
+        QCOMPARE(grilla.index(0, 0).data().toString(), celda);
     }
 
     // The cent as the account figures round it; always two decimals.

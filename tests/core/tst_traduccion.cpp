@@ -653,29 +653,46 @@ private slots:
     }
 
     // The data layer's own words (a server out of reach, a number out of
-    // range) are looked up as every other text: in the built translations,
-    // in the interface language, on the program's main thread.
+    // range, a database file replaced) are looked up as every other text: in
+    // the built translations, in the interface language, on the program's
+    // main thread.
     void dataLayerWordsInTheInterfaceLanguage_data()
     {
         QTest::addColumn<int>("idioma");
-        QTest::addColumn<bool>("fueraDeRango");
+        QTest::addColumn<QString>("palabras"); // "lost server", "out of range", "file moved"
         QTest::addColumn<QString>("expected");
         QTest::newRow("lost server, english")
-            << 2 << false
+            << 2 << QStringLiteral("lost server")
             << QStringLiteral("There is no connection to the database server. Nothing was saved. "
                               "When the server is available again, try again: the program will "
                               "reconnect.");
         QTest::newRow("out of range, italian")
-            << 5 << true
+            << 5 << QStringLiteral("out of range")
             << QStringLiteral("Un valore (quantità, prezzo, costo, importo o percentuale), "
                               "inserito o calcolato, è fuori dall'intervallo ammesso (da "
                               "-999.999.999.999 a 999.999.999.999).");
-        QTest::newRow("out of range, spanish") << 1 << true << textoFueraDeRango();
+        QTest::newRow("out of range, spanish")
+            << 1 << QStringLiteral("out of range") << textoFueraDeRango();
+        QTest::newRow("file moved, french")
+            << 4 << QStringLiteral("file moved")
+            << QStringLiteral("Le fichier de la base de données a été déplacé, remplacé ou "
+                              "supprimé pendant que le programme l'utilisait. Rien n'a été "
+                              "enregistré. Fermez le programme, puis rouvrez-le.");
+        QTest::newRow("file moved, spain")
+            << 6 << QStringLiteral("file moved")
+            << QStringLiteral("El archivo de la base de datos se ha movido, sustituido o "
+                              "eliminado mientras el programa lo usaba. No se ha guardado nada. "
+                              "Cierre el programa y vuelva a abrirlo.");
+        QTest::newRow("file moved, mexico")
+            << 7 << QStringLiteral("file moved")
+            << QStringLiteral("El archivo de la base de datos fue movido, reemplazado o eliminado "
+                              "mientras el programa lo usaba. No se guardó nada. Cierre el "
+                              "programa y vuelva a abrirlo.");
     }
     void dataLayerWordsInTheInterfaceLanguage()
     {
         QFETCH(int, idioma);
-        QFETCH(bool, fueraDeRango);
+        QFETCH(QString, palabras);
         QFETCH(QString, expected);
         const QString built = QStringLiteral("PEXALO_LANG_BUILT");
         const QString error = test::registerSqliteDataSource(
@@ -686,9 +703,11 @@ private slots:
             AbrirConexionSecundaria(translationDataSource, {});
         });
         estado().IdiomaActual = idioma;
-        QCOMPARE(fueraDeRango ? mensajeFueraDeRango()
-                              : mensajeFalla(ErrorKind::ConnectionLost, Operacion::Guardar),
-                 expected);
+        const QString dichas = palabras == QLatin1String("out of range") ? mensajeFueraDeRango()
+            : palabras == QLatin1String("file moved")
+            ? mensajeFalla(ErrorKind::FileMoved, Operacion::Guardar)
+            : mensajeFalla(ErrorKind::ConnectionLost, Operacion::Guardar);
+        QCOMPARE(dichas, expected);
         // Off the main thread the words stay Spanish: the translations'
         // connection belongs to the main one.
         QString elsewhere;

@@ -1,6 +1,7 @@
 // The company database on every engine: its starting rows, every saved query
 // (each value landing in its own column), the views, and the uniqueness of
 // logins, descriptions and locations without regard to letter case.
+#include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -740,32 +741,12 @@ class TestConsultas : public QObject {
 private slots:
     // The schema is installed once per engine; each test then reads and adds rows
     // of its own, so the order the tests run in does not matter.
-    void initTestCase()
-    {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = QStringLiteral("installSchema failed without a word");
-            m_installErrors.insert(engine.name, error);
-        }
-    }
+    void initTestCase() { m_installErrors = test::instalarEsquemaEnCadaMotor(); }
 
     void init()
     {
-        if (!QTest::currentDataTag())
-            return;
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
-        QVERIFY2(installError.isEmpty(), qPrintable(QStringLiteral("schema not installed: ") + installError));
-        AbrirConexion(engine.dataSource);
-        // A database error box that no test asked for is a failure.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
+        if (QTest::currentDataTag())
+            test::usarMotorConEsquema(m_installErrors);
     }
 
     void cleanup() { CerrarConexion(); }
@@ -1253,7 +1234,19 @@ private slots:
     void lotsCloseToExpiry_data() { test::addEngineRows(); }
     void lotsCloseToExpiry()
     {
-        const QDate today = QDate::currentDate();
+        // The view counts from the engine's day, by its own clock and time
+        // zone, which need not be this process's: the lots are dated from it.
+        QFETCH(TestEngine, engine);
+        const QString engineDay = engine.name == u"sqlite" ? u("date('now', 'localtime')")
+            : engine.name == u"mariadb"                   ? u("CURDATE()")
+                                                          : u("CURRENT_DATE");
+        const auto dayOf = [](const QVariant &value) {
+            return value.typeId() == QMetaType::QDate ? value.toDate()
+                                                      : QDate::fromString(value.toString(), Qt::ISODate);
+        };
+        FETCH(start, u("SELECT ") + engineDay, {});
+        QDate today = dayOf(start.value(0).value(0));
+        QVERIFY(today.isValid());
         const QString product = u("INSERT INTO productos (ProDescripcion, ProSinVencimiento) VALUES (?, ?)");
         const QString lot = u("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, LotIngreso, LotVencimiento) "
                               "VALUES (?, 1, ?, ?, ?, ?)");
@@ -1277,25 +1270,42 @@ private slots:
             {"vacío en 7", expires, 0, 7, false},
             {"no vence", never, 2, 3, false},
         };
-        QHash<int, QString> lotNumbers;
+        QHash<int, const Lot *> lotOf;
         QSet<int> listed;
         for (const Lot &l : lots) {
             INSERT_KEY(id, lot, {l.product, u(l.number), l.quantity, today.addDays(-30), today.addDays(l.days)});
-            lotNumbers.insert(id, u(l.number));
+            lotOf.insert(id, &l);
             if (l.listed)
                 listed.insert(id);
         }
 
-        FETCH(rows, u("SELECT LOTID, PRODESCRIPCION, LOTNUMERO, LOTINGRESO, LOTVENCIMIENTO FROM venc_proximo"), {});
+        // Read with the day the view counted from; when midnight came in
+        // between, the lots are dated from the new day and read again.
+        QList<QVariantList> rows;
+        for (int reading = 0; reading < 3; ++reading) {
+            FETCH(read, u("SELECT LOTID, PRODESCRIPCION, LOTNUMERO, LOTINGRESO, LOTVENCIMIENTO, ")
+                      + engineDay + u(" FROM venc_proximo"),
+                  {});
+            rows = read;
+            QVERIFY(!rows.isEmpty());
+            const QDate counted = dayOf(rows.first().last());
+            if (counted == today)
+                break;
+            today = counted;
+            for (auto l = lotOf.cbegin(); l != lotOf.cend(); ++l) {
+                RUN(u("UPDATE lotes SET LotIngreso = ?, LotVencimiento = ? WHERE LotId = ?"),
+                    {today.addDays(-30), today.addDays(l.value()->days), l.key()});
+            }
+        }
         QSet<int> shown;
-        for (const QVariantList &row : rows) {
+        for (QVariantList row : rows) {
+            row.removeLast();
             const int id = row.value(0).toInt();
-            if (!lotNumbers.contains(id))
+            if (!lotOf.contains(id))
                 continue;
             QVERIFY2(!shown.contains(id), "a lot shown twice");
             shown.insert(id);
-            const Lot *l = std::find_if(std::begin(lots), std::end(lots),
-                                        [&](const Lot &x) { return u(x.number) == lotNumbers.value(id); });
+            const Lot *l = lotOf.value(id);
             COMPARE_ROWS({row}, {{id, u("Vence: leche d'ñ"), u(l->number), today.addDays(-30), today.addDays(l->days)}});
         }
         QCOMPARE(shown, listed);

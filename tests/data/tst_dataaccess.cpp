@@ -1,6 +1,7 @@
 // Connections, saved queries, recordsets and transactions on every engine
 // (a deadlocked one run again), and the statement failure that the tests of
 // every save arm.
+#include "support/OwnProcess.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -176,7 +177,7 @@ private slots:
     {
         const QByteArray test = QTest::currentTestFunction();
         if (!QTest::currentDataTag() || test == "engineIsKnownByItsName"
-            || test == "schemaScriptSplitsIntoStatements")
+            || test == "schemaScriptSplitsIntoStatements" || test == "saveRefusedWhenTheFileMoved")
             return;
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
@@ -262,6 +263,59 @@ private slots:
         QVERIFY(AbrirRecordset(QStringLiteral("SELECT PruNombre FROM prueba WHERE PruNombre LIKE ?"), rs,
                                {name.right(2).prepend(QLatin1Char('%'))}));
         QCOMPARE(rs.value(0).toString(), name);
+    }
+
+    // A text comes back exactly as it was stored, whatever way it reached the
+    // engine and whatever the machine's locale (ctest runs this again without
+    // a UTF-8 locale): a leading U+FEFF is a character, not a byte-order mark
+    // to drop, and a leading U+FFFE does not swap the bytes after it.
+    void textReadsBackAsStored_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        const std::pair<const char *, QString> texts[] = {
+            {"leading U+FEFF", u"\uFEFFabc"_s},
+            {"U+FEFF alone", u"\uFEFF"_s},
+            {"two leading U+FEFF", u"\uFEFF\uFEFFx"_s},
+            {"leading U+FFFE", u"\uFFFEabc"_s},
+            {"accents and ñ", u"Crédito Jabón Ñandú àèìòù ÂÊÎÔÛ ç ü"_s},
+            {"4-byte characters", u"\U0001F600 \U0001D11E \U0002070E"_s},
+            {"all of them", u"\uFEFFñ\U0001F600\uFFFE€"_s},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const char *way : {"bound", "bound in a transaction", "in the statement"}) {
+                for (const auto &[name, text] : texts) {
+                    QTest::addRow("%s: %s, %s", qPrintable(engine.name), name, way)
+                        << engine << QString::fromLatin1(way) << text;
+                }
+            }
+        }
+    }
+    void textReadsBackAsStored()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        DatabaseConnection &db = *ConexionPrincipal();
+        if (way == u"in the statement") {
+            QVERIFY2(db.execute(u"INSERT INTO prueba (PruNombre) VALUES ('%1')"_s.arg(text)).ok,
+                     qPrintable(db.lastErrors().value(0).message));
+        } else {
+            std::optional<Transaction> save;
+            if (way == u"bound in a transaction")
+                save.emplace(db);
+            QVERIFY2(db.execute(u"INSERT INTO prueba (PruNombre) VALUES (?)"_s, {text}).ok,
+                     qPrintable(db.lastErrors().value(0).message));
+            if (save)
+                QVERIFY(save->commit());
+        }
+        Recordset rs;
+        QVERIFY(AbrirRecordset(u"SELECT PruNombre AS descripción FROM prueba"_s, rs));
+        QCOMPARE(rs.fieldName(0), u"descripción"_s);
+        QCOMPARE(rs.value(0).toString(), text);
+        // Found by itself bound, as a search or a look-up finds it.
+        QVERIFY(AbrirRecordset(u"SELECT COUNT(*) FROM prueba WHERE PruNombre = ?"_s, rs, {text}));
+        QCOMPARE(rs.value(0).toInt(), 1);
     }
 
     void lookUpQueryOpensOnFirstRow_data() { test::addEngineRows(); }
@@ -675,6 +729,106 @@ private slots:
             QCOMPARE(plainWords, QStringList{QStringLiteral("No hay conexión con el servidor de la base de datos. No se guardó nada. "
                                           "Cuando el servidor esté disponible, intente nuevamente: el "
                                           "programa volverá a conectarse.")});
+    }
+
+    // A locking read of two rows that the server ended after the first row,
+    // while the reader waited for the second: chosen to break a deadlock (the
+    // transaction runs again by itself), or out of lock wait (the next action
+    // runs it again). The read runs again at once and reads the rows the other
+    // workstation committed: a driver may take the read that ended for one
+    // with rows still to come, and wait for them without end (the watchdog of
+    // onWorkstations names a statement so waited for).
+    void failedLockingReadRunsAgain_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("deadlock");
+        QTest::addColumn<QString>("esperado");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("sqlite"))
+                continue; // the file's write lock serialises: no lock is waited for inside
+            QTest::addRow("%s: chosen to break a deadlock", qPrintable(engine.name))
+                << engine << true << u"runs 2, failed 0, read a 10 b 11 c 11"_s;
+            QTest::addRow("%s: out of lock wait", qPrintable(engine.name))
+                << engine << false << u"runs 2, failed 1, read a 10 b 11 c 10"_s;
+        }
+    }
+    void failedLockingReadRunsAgain()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(bool, deadlock);
+        QFETCH(QString, esperado);
+        Recordset rs;
+        for (const char *nombre : {"a", "b", "c"})
+            QVERIFY(EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
+                                     {QLatin1String(nombre), 10, QVariant()}));
+        const QString sumar
+            = QStringLiteral("UPDATE prueba SET PruCantidad = PruCantidad + 1 WHERE PruNombre = ?");
+        const bool postgres = engine.name == QLatin1String("postgresql");
+        std::atomic<int> runs = 0;
+        std::atomic<int> failed = 0;
+        QString leido;
+        QString espera;
+        const bool terminados = test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
+            DatabaseConnection &connection = puesto.connection;
+            if (puesto.index == 0) {
+                // The writer: row b, then (deadlock) row c, which the reader holds.
+                // PostgreSQL ends the transaction that looks for a deadlock
+                // first: the reader, which looks sooner.
+                if (postgres)
+                    connection.execute(u"SET deadlock_timeout = '5s'"_s);
+                Transaction escritura(connection);
+                bool ok = connection.execute(sumar, {u"b"_s}).ok;
+                puesto.together();
+                if (deadlock)
+                    ok = ok && connection.execute(sumar, {u"c"_s}).ok;
+                else
+                    puesto.together(); // the reader gave up waiting
+                failed += ok && escritura.commit() ? 0 : 10; // a count no row expects
+                return;
+            }
+            if (postgres)
+                connection.execute(u"SET deadlock_timeout = '200ms'"_s);
+            // The reader, waiting a second at most for a lock where it is to give up.
+            if (!deadlock) {
+                connection.execute(postgres ? u"SET lock_timeout = '1s'"_s
+                                            : u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+            }
+            const QString bloqueo = connection.dialect().rowLockClause();
+            bool primera = true;
+            const auto lectura = [&](PasosTransaccion &pasos) {
+                ++runs;
+                Recordset c;
+                Recordset ab;
+                if (!pasos.leer(u"SELECT PruCantidad FROM prueba WHERE PruNombre = 'c'"_s + bloqueo,
+                                {}, c))
+                    return false;
+                if (std::exchange(primera, false)) {
+                    puesto.together(); // the writer holds row b
+                    // Having written nothing, the reader is the one MariaDB
+                    // ends to break the deadlock.
+                    if (deadlock)
+                        QThread::msleep(500);
+                }
+                if (!pasos.leer(u"SELECT PruCantidad FROM prueba WHERE PruNombre IN (?, ?) "
+                                u"ORDER BY PruNombre"_s + bloqueo,
+                                {u"a"_s, u"b"_s}, ab))
+                    return false;
+                const int a = ab.value(0).toInt();
+                ab.moveNext();
+                leido = u"a %1 b %2 c %3"_s.arg(a).arg(ab.value(0).toInt()).arg(c.value(0).toInt());
+                return true;
+            };
+            if (!enTransaccion(connection, lectura).ok()) {
+                ++failed;
+                if (!deadlock)
+                    puesto.together(); // the writer commits
+                if (!enTransaccion(connection, lectura).ok())
+                    ++failed;
+            }
+        }, &espera);
+        QVERIFY2(terminados, qPrintable(espera));
+        QCOMPARE(u"runs %1, failed %2, read %3"_s.arg(runs.load()).arg(failed.load()).arg(leido),
+                 esperado);
     }
 
     // One workstation holds the write lock of an SQLite file; another's save
@@ -1247,6 +1401,108 @@ private slots:
         QVERIFY(db.execute(u"SELECT COUNT(*) FROM notas"_s, {}, &rows).ok);
         QCOMPARE(rows.value(0).toInt(), 1);
         db.close();
+    }
+
+    // The SQLite file replaced or removed under the program mid-session (a
+    // backup restored over it, a file deleted): a save, in a transaction or
+    // a single statement, is refused with words that say so, and the file
+    // now at the path is left as it was; a file left in place saves.
+    void saveRefusedWhenTheFileMoved_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("transaccion");
+        QTest::addColumn<QString>("esperado");
+        const QString rechazada
+            = u"refused: El archivo de la base de datos fue movido, reemplazado o eliminado "
+              "mientras el programa lo usaba. No se guardó nada. Cierre el programa y vuelva a "
+              "abrirlo."_s;
+        for (const bool transaccion : {true, false}) {
+            const char *forma = transaccion ? "a transaction" : "a single statement";
+            QTest::addRow("left in place, %s", forma)
+                << u"none"_s << transaccion << u"saved, at its path: 2 rows"_s;
+            QTest::addRow("a copy put in its place, %s", forma)
+                << u"copy"_s << transaccion << rechazada + u", at its path: 1 rows"_s;
+            QTest::addRow("renamed away, %s", forma)
+                << u"rename"_s << transaccion << rechazada + u", at its path: no file"_s;
+            QTest::addRow("removed, %s", forma)
+                << u"remove"_s << transaccion << rechazada + u", at its path: no file"_s;
+        }
+    }
+    void saveRefusedWhenTheFileMoved()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(bool, transaccion);
+        QFETCH(QString, esperado);
+        QTemporaryDir folder(test::testRoot() + u"/moved-XXXXXX"_s);
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"bd2000.db"_s);
+        const QString dataSource = u"PEXALO_TEST_MOVED"_s;
+        const QString error = test::registerSqliteDataSource(dataSource, path);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DatabaseConnection db;
+        QVERIFY2(db.open(dataSource), qPrintable(db.openError()));
+        QVERIFY(db.execute(u"CREATE TABLE notas (texto TEXT)"_s).ok);
+        QVERIFY(db.execute(u"INSERT INTO notas (texto) VALUES ('antes')"_s).ok);
+        // Everything in the file itself, as a copy of it is taken.
+        QVERIFY(db.execute(u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}, nullptr).ok);
+
+        if (cambio == u"copy") {
+            QVERIFY(QFile::copy(path, path + u".copia"_s));
+            QVERIFY(QFile::rename(path, path + u".anterior"_s));
+            QVERIFY(QFile::rename(path + u".copia"_s, path));
+        } else if (cambio == u"rename") {
+            QVERIFY(QFile::rename(path, path + u".anterior"_s));
+        } else if (cambio == u"remove") {
+            QVERIFY(QFile::remove(path));
+        }
+        const QString insertar = u"INSERT INTO notas (texto) VALUES ('después')"_s;
+        QString resultado;
+        if (transaccion) {
+            const ResultadoPasos hecho = enTransaccion(db, [&](PasosTransaccion &pasos) {
+                return pasos.ejecutar(insertar, {});
+            });
+            resultado = hecho.ok() ? u"saved"_s : u"refused: "_s + hecho.motivo;
+        } else {
+            resultado = db.execute(insertar).ok
+                ? u"saved"_s
+                : u"refused: "_s + db.lastErrors().value(0).message;
+        }
+        // As the program started again would find it.
+        db.close();
+        QString enSuLugar = u"no file"_s;
+        if (QFile::exists(path)) {
+            DatabaseConnection again;
+            QVERIFY2(again.open(u"DRIVER=SQLite3;Database="_s + path), qPrintable(again.openError()));
+            Recordset rows;
+            QVERIFY(again.execute(u"SELECT COUNT(*) FROM notas"_s, {}, &rows).ok);
+            enSuLugar = u"%1 rows"_s.arg(rows.value(0).toInt());
+        }
+        QCOMPARE(resultado + u", at its path: "_s + enSuLugar, esperado);
+    }
+
+    // A connection still open when the program ends (as the shared commands'
+    // one is, never destroyed), with statements of the driver's and of its
+    // own prepared on it, is closed before the driver goes: the SQLite driver
+    // refuses to disconnect under a statement ("unfinished statements") and
+    // leaves its file open.
+    void connectionLeftOpenEndsQuietly_data() { test::addEngineRows({u"sqlite"_s}); }
+    void connectionLeftOpenEndsQuietly()
+    {
+        QFETCH(TestEngine, engine);
+        if (!test::rowInOwnProcess()) {
+            const QString output = test::runRowInOwnProcess();
+            QVERIFY2(!output.contains(u"disconnect"_s, Qt::CaseInsensitive)
+                         && !output.contains(u"unfinished"_s),
+                     qPrintable(output));
+            return;
+        }
+        auto *leftOpen = new DatabaseConnection; // never destroyed
+        QVERIFY2(leftOpen->open(engine.dataSource), qPrintable(leftOpen->openError()));
+        QVERIFY(leftOpen->execute(u"CREATE TABLE salida (texto TEXT)"_s).ok);
+        QVERIFY(leftOpen->execute(u"INSERT INTO salida (texto) VALUES (?)"_s, {u"a"_s}).ok);
+        Recordset rows;
+        QVERIFY(leftOpen->execute(u"SELECT texto FROM salida"_s, {}, &rows).ok);
+        QCOMPARE(rows.value(0).toString(), u"a"_s);
     }
 
     void badDataSourceGoesToTheCaller()

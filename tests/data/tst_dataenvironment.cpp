@@ -256,6 +256,52 @@ private slots:
         QVERIFY(sink.messages.isEmpty());
     }
 
+    // A reading stopped midway (a report the user stopped) keeps none of its
+    // rows: the command stays closed, without an error or a message, the
+    // grids bound to it empty; the next opening reads everything. Two
+    // categories with five products between them: the stop comes before the
+    // nth row asked for, counting the end of each level as one.
+    void stoppedReadingLeavesTheCommandClosed_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("stopAt");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: before the first row", qPrintable(engine.name)) << engine << 1;
+            QTest::addRow("%s: after a category", qPrintable(engine.name)) << engine << 2;
+            QTest::addRow("%s: among the products", qPrintable(engine.name)) << engine << 6;
+        }
+    }
+    void stoppedReadingLeavesTheCommandClosed()
+    {
+        QFETCH(int, stopAt);
+        QVERIFY(runAll({u"INSERT INTO categorias (CatId, CatDescripcion) VALUES (1, 'Bebidas')"_s,
+                        u"INSERT INTO categorias (CatId, CatDescripcion) VALUES (2, 'Almacen')"_s,
+                        u"INSERT INTO productos (ProDescripcion, CatId) VALUES ('Soda', 1)"_s,
+                        u"INSERT INTO productos (ProDescripcion, CatId) VALUES ('agua', 1)"_s,
+                        u"INSERT INTO productos (ProDescripcion, CatId) VALUES ('Vino', 1)"_s,
+                        u"INSERT INTO productos (ProDescripcion, CatId) VALUES ('Fideos', 2)"_s,
+                        u"INSERT INTO productos (ProDescripcion, CatId) VALUES ('Arroz', 2)"_s}));
+        RecordingMessageSink sink;
+        Command &categories = m_environment->command(u"Productos_Categorias"_s);
+        QTableView grid;
+        bind(&grid, categories);
+        categories.close();
+        int asked = 0;
+        QVERIFY(!categories.open([&asked, stopAt] { return ++asked >= stopAt; }));
+        QCOMPARE(asked, stopAt);
+        QVERIFY(!categories.isOpen());
+        QVERIFY(categories.lastErrors().isEmpty());
+        QCOMPARE(grid.model()->rowCount(), 0);
+        QVERIFY(sink.messages.isEmpty());
+
+        QVERIFY(categories.open([] { return false; }));
+        QCOMPARE(texts(categories.tree(), u"CatDescripcion"_s),
+                 (QStringList{u"Almacen"_s, u"Bebidas"_s}));
+        QCOMPARE(texts(categories.tree().child(1, u"Productos"_s), u"ProDescripcion"_s),
+                 (QStringList{u"agua"_s, u"Soda"_s, u"Vino"_s}));
+        QCOMPARE(grid.model()->rowCount(), 2);
+    }
+
     void closingTheEnvironmentClosesEveryCommand_data() { test::addEngineRows(); }
     void closingTheEnvironmentClosesEveryCommand()
     {

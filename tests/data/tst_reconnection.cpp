@@ -18,6 +18,7 @@
 #include "purchases/GuardadoCompra.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -195,6 +196,49 @@ private slots:
 
         QVERIFY(comprar(u"A-3"_s));
         QCOMPARE(sink.messages.size(), avisos);
+        QCOMPARE(estadoCompras(), u"A-1; A-3 / 10 / 4 / 50; 50"_s);
+    }
+
+    // The MariaDB server stops answering in the middle of a save, its
+    // connection open and its replies never coming, as a server hung or cut
+    // off behind a network that still takes the packets. The save ends once
+    // the connection's read timeout has passed, told in plain words as a lost
+    // server, and leaves nothing behind; once the server answers again, the
+    // next save connects afresh and saves.
+    void serverStopsAnswering_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("mariadb") << u"mariadb"_s;
+    }
+    void serverStopsAnswering()
+    {
+        int sentencias = 0;
+        {
+            StatementFailure contadas(db(), std::numeric_limits<int>::max());
+            QVERIFY(comprar(u"A-1"_s));
+            sentencias = contadas.statementsCounted();
+        }
+        bool congelado = false;
+        const auto deshielo = qScopeGuard([&] {
+            if (congelado)
+                servers.thaw();
+        });
+        {
+            StatementFailure silencio(db(), sentencias / 2, [&] { congelado = servers.freeze(); });
+            QVERIFY(!comprar(u"A-2"_s));
+            QVERIFY(silencio.fired());
+        }
+        QVERIFY(congelado);
+        QVERIFY(servers.thaw());
+        congelado = false;
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.first().text,
+                 u"No hay conexión con el servidor de la base de datos. No se guardó nada. "
+                 "Cuando el servidor esté disponible, intente nuevamente: el programa volverá a "
+                 "conectarse."_s);
+
+        QVERIFY(comprar(u"A-3"_s));
+        QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(estadoCompras(), u"A-1; A-3 / 10 / 4 / 50; 50"_s);
     }
 };

@@ -920,13 +920,13 @@ public:
         // Haber less Debe of every customer movement: the sales and what was
         // paid on them cancel out; the receipts owe 61.60; the annulled
         // return's line still owes 35.20, its voided total pays nothing.
-        QCOMPARE(cifra(Vista::Movimientos, Cuenta::Clientes), u"-96.8"_s);
+        QCOMPARE(cifra(Vista::Movimientos, Cuenta::Clientes), u"-96,80"_s);
         // The Debe of every supplier movement: 71 + 71 + 57.20 + 57.20.
-        QCOMPARE(cifra(Vista::Movimientos, Cuenta::Proveedores), u"256.4"_s);
+        QCOMPARE(cifra(Vista::Movimientos, Cuenta::Proveedores), u"256,40"_s);
         // Sale 100 unpaid, sale 101 owed again since its return was annulled.
-        QCOMPARE(cifra(Vista::Pendientes, Cuenta::Clientes), u"296.8"_s);
+        QCOMPARE(cifra(Vista::Pendientes, Cuenta::Clientes), u"296,80"_s);
         // The paid purchase's entry is listed, at 0.
-        QCOMPARE(cifra(Vista::Pendientes, Cuenta::Proveedores), u"0"_s);
+        QCOMPARE(cifra(Vista::Pendientes, Cuenta::Proveedores), u"0,00"_s);
     }
 
     // The invoices the sale printed, filled from the template, converted by

@@ -63,10 +63,7 @@ QString convertir(const QString &formato, const QString &carpeta, const QStringL
 // Starts and ends of bookmarks in a template's body.
 std::pair<int, int> marcasDe(const QString &plantilla)
 {
-    QProcess unzip;
-    unzip.start(u"unzip"_s, {u"-p"_s, plantilla, u"word/document.xml"_s});
-    unzip.waitForFinished(30000);
-    const QByteArray xml = unzip.readAllStandardOutput();
+    const QByteArray xml = parteDelArchivo(plantilla, "word/document.xml");
     return {int(xml.count("<w:bookmarkStart ")), int(xml.count("<w:bookmarkEnd "))};
 }
 

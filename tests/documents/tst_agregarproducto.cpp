@@ -434,8 +434,9 @@ private slots:
         QCOMPARE(QString::number(otroLote ? leido.otroLote : leido.lote), nuevo);
     }
 
-    // With "Otro Lote:" chosen a row picked in the grid is the other lot;
-    // the lot box takes a row only while it is the box last entered.
+    // Choosing "Otro Lote:" shows the grid at once, and a row picked in it
+    // is the other lot; the lot box takes a row only while it is the box
+    // last entered.
     void filaConOtroLote_data() { test::addEngineRows(); }
     void filaConOtroLote()
     {
@@ -449,10 +450,11 @@ private slots:
             const QRect cell = grilla->visualRect(grilla->model()->index(row, 1));
             QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, cell.center());
         };
-        dialog.txtLoteDestino()->setFocus();
+        dialog.txtCantidad()->setFocus();
+        QVERIFY(!grilla->isVisible());
         QTest::mouseClick(dialog.optTipos(1), Qt::LeftButton);
         QVERIFY(dialog.optTipos(1)->isChecked());
-        dialog.txtOtroLote()->setFocus();
+        QVERIFY(grilla->isVisible());
         clickFila(1);
         QCOMPARE(dialog.txtOtroLote()->text(), lote(QStringLiteral("L2")));
         QCOMPARE(dialog.txtLoteDestino()->text(), lote(QStringLiteral("L1")));

@@ -2,6 +2,7 @@
 // to its lot and to the warehouse totals, refusals that leave the whole save
 // unwritten, annulments and deletions that give back exactly what moved, the
 // single lot, and two workstations saving against the same rows at once.
+#include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -281,30 +282,13 @@ private slots:
     {
         estado().LoginActual = QStringLiteral("prueba");
         estado().ModuloCuentaCorriente = QStringLiteral("No");
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = QStringLiteral("installSchema failed without a word");
-            m_installErrors.insert(engine.name, error);
-        }
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
     }
 
     void init()
     {
-        if (!QTest::currentDataTag())
-            return;
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
-        QVERIFY2(installError.isEmpty(),
-                 qPrintable(QStringLiteral("schema not installed: ") + installError));
-        AbrirConexion(engine.dataSource);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
+        if (QTest::currentDataTag())
+            test::usarMotorConEsquema(m_installErrors);
     }
 
     void cleanup() { CerrarConexion(); }

@@ -1,7 +1,8 @@
-// Text boxes of every kind lose the NUL characters a user brings in, by
-// every way text comes in (paste, input method, a key's text), through the
-// one filter the program installs; one undo takes back the whole edit, and a
-// box's typing limit still holds afterwards.
+// Text boxes of every kind lose the characters no database stores as they
+// are (NUL, half of a surrogate pair alone, U+FFFE, U+FFFF) that a user brings
+// in, by every way text comes in (paste, input method, a key's text), through
+// the one filter the program installs; one undo takes back the whole edit, and
+// a box's typing limit still holds afterwards.
 #include "support/TestEnvironment.h"
 
 #include "forms/CajasSinNulos.h"
@@ -27,7 +28,13 @@ namespace {
 enum class Caja { Linea, Combo, Texto, TextoPlano };
 enum class Entrada { Pegar, MetodoDeEntrada, Tecla };
 
-const QString conNulos = u"a"_s + QChar(0) + u"b"_s + QChar(0) + QChar(0) + u"c"_s;
+const QChar alta(0xD83D);  // the first half of U+1F600
+const QChar baja(0xDE00);  // its second half
+const QString cara = QString(alta) + baja;
+
+// One of each, and a whole pair that stays.
+const QString conExcluidos = u"a"_s + QChar(0) + u"b"_s + QChar(0) + QChar(0) + alta + u"c"_s
+    + baja + QChar(0xFFFE) + cara + QChar(0xFFFF) + alta;
 
 // The box that receives input, and how to read, undo and paste in it.
 struct Prueba {
@@ -123,24 +130,58 @@ private slots:
         prueba.ventana->show();
         switch (entrada) {
         case Entrada::Pegar:
-            QGuiApplication::clipboard()->setText(conNulos);
+            QGuiApplication::clipboard()->setText(conExcluidos);
             prueba.pegar();
             break;
         case Entrada::MetodoDeEntrada: {
             QInputMethodEvent evento;
-            evento.setCommitString(conNulos);
+            evento.setCommitString(conExcluidos);
             QCoreApplication::sendEvent(prueba.receptor, &evento);
             break;
         }
         case Entrada::Tecla: {
-            QKeyEvent evento(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, conNulos);
+            QKeyEvent evento(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, conExcluidos);
             QCoreApplication::sendEvent(prueba.receptor, &evento);
             break;
         }
         }
-        QCOMPARE(prueba.texto(), u"xabc"_s);
+        QCOMPARE(prueba.texto(), u"xabc"_s + cara);
         prueba.deshacer();
         QCOMPARE(prueba.texto(), u"x"_s);
+    }
+
+    // Each half of a pair is judged with its neighbours, also across the
+    // place where the pasted text meets what the box held.
+    void mitadesDePares_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("a whole pair") << u"x"_s << cara << u"x"_s + cara;
+        QTest::newRow("first half at the end") << u"x"_s << u"a"_s + alta << u"xa"_s;
+        QTest::newRow("second half at the start") << u"x"_s << baja + u"a"_s << u"xa"_s;
+        QTest::newRow("two first halves, then the second")
+            << u"x"_s << QString(alta) + alta + baja << u"x"_s + cara;
+        QTest::newRow("two second halves after the first")
+            << u"x"_s << QString(alta) + baja + baja << u"x"_s + cara;
+        QTest::newRow("second half after a first half in the box")
+            << u"x"_s + alta << QString(baja) << u"x"_s + cara;
+        QTest::newRow("U+FFFE and U+FFFF") << u"x"_s << QString(QChar(0xFFFE)) + u"a"_s + QChar(0xFFFF)
+                                           << u"xa"_s;
+        QTest::newRow("U+FEFF stays") << u"x"_s << QString(QChar(0xFEFF)) << u"x"_s + QChar(0xFEFF);
+    }
+    void mitadesDePares()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, pegado);
+        QFETCH(QString, queda);
+        QLineEdit caja;
+        caja.show();
+        caja.setText(antes);
+        caja.end(false);
+        QGuiApplication::clipboard()->setText(pegado);
+        caja.paste();
+        QCOMPARE(caja.text(), queda);
     }
 
     // The typing limit still tells typed text from the program's: after a

@@ -6,7 +6,6 @@
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
-#include "core/Formatos.h"
 #include "forms/CheckableDateEdit.h"
 #include "forms/EnterAsTab.h"
 #include "forms/PedirTexto.h"
@@ -208,15 +207,6 @@ struct ReloadingWindow {
     bool needed = true;
     bool readingFails = false;
 };
-
-// 3 February 2025 as the grids show it in a language.
-QString fechaCortaEn(int language)
-{
-    estado().IdiomaActual = language;
-    const QString shown = fechaCorta(QDate(2025, 2, 3));
-    estado().IdiomaActual = 1;
-    return shown;
-}
 
 } // namespace
 
@@ -514,8 +504,8 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("shown");
         QTest::newRow("English") << 2 << u"3-Feb-25"_s;
-        QTest::newRow("Español") << 1 << fechaCortaEn(1);
-        QTest::newRow("Português") << 3 << fechaCortaEn(3);
+        QTest::newRow("Español") << 1 << u"3-feb-25"_s;
+        QTest::newRow("Português") << 3 << u"3-fev.-25"_s;
     }
     void checkableDateShowsTheShortDate()
     {

@@ -273,21 +273,8 @@ class TestMantenimiento : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = u"installSchema failed without a word"_s;
-            m_installErrors.insert(engine.name, error);
-        }
-        const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
-        const QString error = test::registerSqliteDataSource(translationDataSource, langDb);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexionSecundaria(translationDataSource, {});
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
+        test::abrirTraducciones(translationDataSource);
     }
 
     void cleanupTestCase() { CerrarConexionSecundaria(); }
@@ -297,11 +284,9 @@ private slots:
     void init()
     {
         estado().IdiomaActual = 1;
+        if (!test::usarMotorConEsquema(m_installErrors))
+            return;
         QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
-        QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
-        AbrirConexion(engine.dataSource);
         for (const QString &table : {u"productos"_s, u"sectores"_s, u"categorias"_s,
                                     u"centrosdecosto"_s, u"depositos"_s})
             QVERIFY(ejecutar(u"DELETE FROM "_s + table));

@@ -471,9 +471,9 @@ private slots:
         f.agregarPrecio(QStringLiteral("10"), QStringLiteral("USD"), true);
         f.agregarPrecio(QStringLiteral("9.5"), QStringLiteral("EUR"), true);
         QCOMPARE(lineasDePrecios(f.form.get()),
-                 (QStringList{QStringLiteral("Librería Ñandú 10 USD No"),
-                              QStringLiteral("Librería Ñandú 9.5 EUR Si")}));
-        QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtPrecio")->text(), QStringLiteral("0.0"));
+                 (QStringList{QStringLiteral("Librería Ñandú 10,00 USD No"),
+                              QStringLiteral("Librería Ñandú 9,50 EUR Si")}));
+        QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtPrecio")->text(), QStringLiteral("0.00"));
 
         // A line chosen and changed is replaced; the next Aceptar adds.
         QTreeWidget *lista = hijo<QTreeWidget>(f.form.get(), "grdPrecios");
@@ -484,8 +484,8 @@ private slots:
         hijo<QCheckBox>(f.form.get(), "chkAceptado")->setChecked(true);
         hijo<QPushButton>(f.form.get(), "cmdAceptar")->click();
         QCOMPARE(lineasDePrecios(f.form.get()),
-                 (QStringList{QStringLiteral("Librería Ñandú 8 USD Si"),
-                              QStringLiteral("Librería Ñandú 9.5 EUR No")}));
+                 (QStringList{QStringLiteral("Librería Ñandú 8,00 USD Si"),
+                              QStringLiteral("Librería Ñandú 9,50 EUR No")}));
         f.agregarPrecio(QStringLiteral("7"), QStringLiteral("ARS"), false);
         QCOMPARE(lineasDePrecios(f.form.get()).size(), 3);
 
@@ -496,8 +496,8 @@ private slots:
         QCOMPARE(lineasDePrecios(f.form.get()).size(), 3);
         hijo<QPushButton>(f.form.get(), "cmdQuitar")->click();
         QCOMPARE(lineasDePrecios(f.form.get()),
-                 (QStringList{QStringLiteral("Librería Ñandú 8 USD Si"),
-                              QStringLiteral("Librería Ñandú 7 ARS No")}));
+                 (QStringList{QStringLiteral("Librería Ñandú 8,00 USD Si"),
+                              QStringLiteral("Librería Ñandú 7,00 ARS No")}));
         QCOMPARE(sink.messages.at(0).text,
                  QStringLiteral("¿Confirma que desea quitar el precio seleccionado?"));
         QCOMPARE(sink.messages.at(0).title, QStringLiteral("Quitar precio"));
@@ -656,7 +656,8 @@ private slots:
                  autorizanteGuardado + QStringLiteral("|3.5|ANA"));
     }
 
-    // Atras asks to save only while the quantity box is open.
+    // Atras asks to save only while the quantity box is open and the user
+    // changed something.
     void backAsksWhileTheQuantityIsOpen()
     {
         OrdenCompra autorizada = ordenDePrueba({precioDePrueba(fijo::papelera, 1, "USD", true)});
@@ -678,9 +679,17 @@ private slots:
             QCOMPARE(mensajes(sink), QString());
         }
         {
-            // A new order: the question even when nothing was typed; Yes
-            // with missing values keeps the form open.
+            // A new order as the form proposes it holds nothing typed.
             Formulario f;
+            f.press(QStringLiteral("Atras"));
+            QVERIFY(!f.form->isVisible());
+            QCOMPARE(mensajes(sink), QString());
+        }
+        {
+            // A quantity typed: the question; Yes with missing values keeps
+            // the form open.
+            Formulario f;
+            test::type(hijo<QLineEdit>(f.form.get(), "txtCantidad"), QStringLiteral("3"));
             sink.answers = {MessageAnswer::Yes};
             f.press(QStringLiteral("Atras"));
             QVERIFY(f.form->isVisible());

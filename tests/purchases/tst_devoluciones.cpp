@@ -558,23 +558,27 @@ private slots:
         QCOMPARE(form.findChild<QLineEdit *>(u"txtFields_1"_s)->text(), mostrado);
     }
 
-    // Enter in the contact box opens the pick list on what was typed, then
-    // goes on to the next input; what the list gives fills the contact's
-    // boxes, a cancelled list empties the contact, and neither (nor moving on
-    // with Tab) counts as the user typing over the contact's data.
+    // Enter in the contact box opens the pick list on what was typed; what
+    // the list gives fills the contact's boxes and goes on to the next input,
+    // and neither that nor moving on with Tab counts as the user typing over
+    // the contact's data. A cancelled list leaves the boxes, what was typed
+    // and the focus as they were.
     void contactoConEnter_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<bool>("cancelado");
         QTest::addColumn<QString>("contacto");
+        QTest::addColumn<QString>("foco");
         const TestEngine &sqlite = testEngines().constFirst();
-        QTest::newRow("chosen") << sqlite << false << u"Distribuidora Oeste|12|30-2|Calle 5"_s;
-        QTest::newRow("cancelled") << sqlite << true << u"|0|30-1|"_s;
+        QTest::newRow("chosen") << sqlite << false << u"Distribuidora Oeste|12|30-2|Calle 5"_s
+                                << u"txtFields_3"_s;
+        QTest::newRow("cancelled") << sqlite << true << u"Dist||30-1|"_s << u"txtCliente"_s;
     }
     void contactoConEnter()
     {
         QFETCH(bool, cancelado);
         QFETCH(QString, contacto);
+        QFETCH(QString, foco);
         frmDetalleDevolucion form(devolucionCompra());
         QStringList pedidos;
         form.elegirContacto = [&](const QString &tipo, const QString &texto, QWidget *) {
@@ -602,8 +606,11 @@ private slots:
                               form.findChild<QLineEdit *>(u"txtFields_4"_s)->text()})
                      .join(u'|'),
                  contacto);
-        QVERIFY(!form.datosClienteModificados());
-        QCOMPARE(QApplication::focusWidget(), ruc);
+        QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+        // What was typed before a cancelled list still counts as typed.
+        QCOMPARE(form.datosClienteModificados(), cancelado);
+        if (cancelado)
+            return;
         // Passing through the tax-id box with Tab types nothing over the contact.
         QTest::keyClick(ruc, Qt::Key_Tab);
         QVERIFY(!form.datosClienteModificados());

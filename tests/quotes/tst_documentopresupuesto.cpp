@@ -112,8 +112,7 @@ private slots:
         d.conVigencia = true;
         const Lectura l = generado(d, {{2, u"Tornillo"_s, 10.5}, {1.5, QString(), 3}});
         QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
-        const QString fecha = localeActual().toString(QDate(2025, 6, 2), QLocale::LongFormat);
-        QVERIFY(l.parrafos.contains(u"Córdoba, "_s + fecha));
+        QVERIFY(l.parrafos.contains(u"Córdoba, lunes, 2 de junio de 2025"_s));
         QVERIFY(l.parrafos.contains(u"Presupuesto Nro. 0012"_s));
         QVERIFY(l.parrafos.contains(u"Estimado Acme"_s));
         for (const QString &texto : {u"Uno"_s, u"Dos"_s, u"Tres"_s, u"Saludos"_s, u"Pepe"_s,

@@ -553,11 +553,11 @@ private slots:
                 QTest::addRow("%s: %s annul", e, lado)
                     << engine << esCliente << 4 << true
                     << u"Esta seguro que desea Anular el Recibo Nro. R-1"_s
-                    << u"R-1 Ana 30.00 - Si"_s;
+                    << u"R-1 Ana 30,00 - Si"_s;
                 QTest::addRow("%s: %s annul without number", e, lado)
                     << engine << esCliente << 4 << false
                     << u"Esta seguro que desea Anular el Recibo Sin Número, código %1"_s
-                    << u"- Ana 30.00 - Si"_s;
+                    << u"- Ana 30,00 - Si"_s;
                 QTest::addRow("%s: %s delete", e, lado)
                     << engine << esCliente << 5 << true
                     << u"Esta seguro que desea Eliminar el Recibo Nro. R-1"_s << QString();
@@ -729,7 +729,7 @@ private slots:
         QCOMPARE(entrada(clientes, docId), u"60.00"_s);
         // The list is read again after the save.
         auto *grilla = form->findChild<QTableView *>(u"dtgVentas"_s);
-        QCOMPARE(filasDe(grilla, {1, 4}), QStringList{u"A-1|60.00"_s});
+        QCOMPARE(filasDe(grilla, {1, 4}), QStringList{u"A-1|60,00"_s});
     }
 
     // The entry form's contact and G+N: picking another contact drops the
@@ -745,7 +745,7 @@ private slots:
             QTest::addRow("%s: customer", qPrintable(engine.name))
                 << engine << clientes << u"- - - -"_s;
             QTest::addRow("%s: supplier", qPrintable(engine.name))
-                << engine << !clientes << u"Beto - - B-1|30.00"_s;
+                << engine << !clientes << u"Beto - - B-1|30,00"_s;
         }
     }
     void formPickAndSaveAndNew()
@@ -793,7 +793,7 @@ private slots:
         form.cmdMenu_Click(2);
         pasos.append(mostrado());
         QCOMPARE(sink.texts(), QStringList());
-        QCOMPARE(pasos, (QStringList{u"Ana A-1 100.00 A-1|100.00"_s, u"Beto - - B-1|50.00"_s,
+        QCOMPARE(pasos, (QStringList{u"Ana A-1 100.00 A-1|100,00"_s, u"Beto - - B-1|50,00"_s,
                                      despues}));
         QCOMPARE(entrada(esCliente, valor(u"SELECT %1 FROM %2 WHERE EmpId = ?"_s.arg(
                                               esCliente ? u"VenId"_s : u"FacId"_s,

@@ -1,36 +1,47 @@
 // The report engine: display formats, levels from a record tree and from a
 // flat recordset grouped by a column, totals, growing fields, pages and their
 // codes, where group headers land, the company header, label translation,
-// page orientation, empty data, text beyond Latin-1, the data sources, and the
-// preview window.
+// page orientation, empty data, text beyond Latin-1, the data sources, the
+// preview window, and the progress of a long report with its stop.
+#include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "TranslationSource.h"
 #include "data/Conexiones.h"
+#include "data/DataEnvironment.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
+#include "forms/ProgresoTrabajo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <optional>
+
 using namespace pexalo;
 using namespace pexalo::reports;
+using pexalo::test::ProgressWatch;
 using pexalo::test::RecordingMessageSink;
 
 Q_DECLARE_METATYPE(pexalo::reports::DisplayFormat)
@@ -257,6 +268,17 @@ QString pdfPageSize(const QString &path)
         .arg(qRound(size.captured(2).toDouble()));
 }
 
+int pdfPages(const QString &path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    pdfinfo.waitForFinished(30000);
+    const QRegularExpressionMatch pages
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+              .match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
 QString tempPath(const QString &name)
 {
     return test::testRoot() + QLatin1Char('/') + name;
@@ -279,6 +301,41 @@ bool runOnFile(const QString &path, const QStringList &statements)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("direct"));
     return ok;
+}
+
+// Rows enough for a report of hundreds of pages, as a company's long lists.
+constexpr int longRows = 20000;
+
+// The long list read through a data-environment command, as the program's
+// reports read theirs.
+ReportData longSectors()
+{
+    CommandStatement statement;
+    statement.sql = QStringLiteral(
+        "SELECT SecId, SecDescripcion FROM sectores_largos ORDER BY SecId");
+    return ReportData::command(QStringLiteral("Sectores"), statement);
+}
+
+void restoreSectors()
+{
+    Command &command = dtrAdedi().command(QStringLiteral("Sectores"));
+    command.close();
+    command.setStatement(command.storedStatement());
+}
+
+bool anyViewerShown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ReportViewer *>(widget) && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// The files of a folder, to see that a stopped output left none behind.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -311,15 +368,34 @@ private slots:
                                       "SecDescripcion VARCHAR(50))"),
                        QStringLiteral("INSERT INTO sectores VALUES (1, 'Ventas'), (2, 'Compras'), "
                                       "(3, 'Depósito')")}));
+        QVERIFY(runOnFile(
+            companyFile,
+            {QStringLiteral("CREATE TABLE sectores_largos (SecId INTEGER PRIMARY KEY, "
+                            "SecDescripcion VARCHAR(50))"),
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < %1) INSERT INTO sectores_largos SELECT i, 'Sector ' || i "
+                            "FROM n")
+                 .arg(longRows)}));
         error = test::registerSqliteDataSource(companyDataSource, companyFile);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         AbrirConexion(companyDataSource);
+        dtrAdedi().setDataSource(companyDataSource);
     }
 
     void cleanupTestCase()
     {
+        dtrAdedi().cerrarConexion();
         CerrarConexion();
         ConexionSecundaria()->close();
+    }
+
+    void cleanup()
+    {
+        ProgresoTrabajo::setEspera(std::chrono::seconds(1));
+        // A window closed at a test's end goes at the next turn of the event
+        // loop; the next test must not find it.
+        delete ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        restoreSectors();
     }
 
     void init()
@@ -491,10 +567,11 @@ private slots:
             QStringLiteral(
                 "SELECT SecId, SecDescripcion FROM sectores WHERE SecId <= ? ORDER BY SecId"),
             {3});
-        QTest::newRow("command") << ReportData::fromLoader([rows](RecordTree &tree) {
-            tree = RecordTree(QStringLiteral("Sectores"), rows);
-            return true;
-        });
+        QTest::newRow("command")
+            << ReportData::fromLoader([rows](RecordTree &tree, const ReportData::Stopped &) {
+                   tree = RecordTree(QStringLiteral("Sectores"), rows);
+                   return true;
+               });
     }
 
     void dataSources()
@@ -1118,10 +1195,11 @@ private slots:
     {
         int loads = 0;
         int releases = 0;
-        const ReportData data = ReportData::fromLoader([&loads](RecordTree &rows) {
-            rows = RecordTree(QStringLiteral("Sectores"), sectors(3 + loads++));
-            return true;
-        });
+        const ReportData data
+            = ReportData::fromLoader([&loads](RecordTree &rows, const ReportData::Stopped &) {
+                  rows = RecordTree(QStringLiteral("Sectores"), sectors(3 + loads++));
+                  return true;
+              });
         ReportOptions options;
         options.onClosed = [&releases] { ++releases; };
 
@@ -1186,17 +1264,191 @@ private slots:
                      .hasMatch(),
                  qPrintable(text));
 
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
-            viewer->print();
-            QCOMPARE(sink.messages.size(), 1);
-            QVERIFY2(
-                sink.texts().at(0).contains(QStringLiteral("No hay ninguna impresora instalada")),
-                qPrintable(sink.texts().at(0)));
-            QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
-        }
+        // The test environment has no print queue, whatever the machine has.
+        QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
+        viewer->print();
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY2(sink.texts().at(0).contains(QStringLiteral("No hay ninguna impresora instalada")),
+                 qPrintable(sink.texts().at(0)));
+        QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
         viewer->close();
-        if (!QPrinterInfo::availablePrinters().isEmpty())
-            QSKIP("A printer is installed: the message for a machine without one was not shown");
+    }
+    // A long report shows its progress as it reads its rows, lays out its
+    // pages and draws them, each figure rising, under the report's caption;
+    // then its preview, the progress window gone and the pointer back.
+    void longReportShowsItsProgress()
+    {
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        ProgressWatch watch;
+        QVERIFY(ReportViewer::open(listLayout(), longSectors()));
+        QPointer<ReportViewer> viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer && viewer->isVisible());
+        const int pages = int(viewer->pageModel().pages.size());
+        QVERIFY2(pages > 100, qPrintable(QString::number(pages)));
+        QVERIFY(!ProgressWatch::window());
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        QVERIFY(watch.seen.size() >= 3);
+        for (const ProgressWatch::Seen &each : watch.seen)
+            QCOMPARE(each.title, QStringLiteral("Sectores - Pexalo ERP"));
+        // The steps in their order, never back to an earlier one.
+        const QStringList steps{QStringLiteral("Filas leídas: "),
+                                QStringLiteral("Preparando las páginas..."),
+                                QStringLiteral("Preparando la página "),
+                                QStringLiteral("Dibujando la página ")};
+        qsizetype step = 0;
+        for (const ProgressWatch::Seen &each : watch.seen) {
+            while (step < steps.size() && !each.label.startsWith(steps.at(step)))
+                ++step;
+            QVERIFY2(step < steps.size(), qPrintable(each.label));
+        }
+        QVERIFY2(watch.seen.first().label.startsWith(steps.at(0)),
+                 qPrintable(watch.seen.first().label));
+        // Pages of the whole report, rising.
+        int pagesSeen = 0;
+        for (const QString &pageStep : {steps.at(2), steps.at(3)}) {
+            int last = 0;
+            for (const auto &[page, of] : watch.figures(pageStep)) {
+                QCOMPARE(of, pages);
+                QVERIFY2(page > last && page <= pages, qPrintable(QString::number(page)));
+                last = page;
+                ++pagesSeen;
+            }
+        }
+        QVERIFY(pagesSeen >= 2);
+        viewer->close();
+    }
+
+    // Stopped from its progress window, at any step, a report shows no
+    // window and no message, releases nothing and gives back what its
+    // opening set; the same report opens afterwards.
+    void stoppedReportShowsNothing_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("reading its rows") << "Filas leídas: " << false;
+        QTest::newRow("laying out its pages") << "Preparando la página " << false;
+        QTest::newRow("drawing its pages") << "Dibujando la página " << false;
+        QTest::newRow("modal, laying out its pages") << "Preparando la página " << true;
+    }
+
+    void stoppedReportShowsNothing()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, modal);
+        int releases = 0;
+        int givenBack = 0;
+        ReportOptions options;
+        options.modal = modal;
+        options.onClosed = [&releases] { ++releases; };
+        options.onNotShown = [&givenBack] {
+            ++givenBack;
+            restoreSectors();
+        };
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        RecordingMessageSink sink;
+        {
+            ProgressWatch watch(step);
+            QVERIFY(!ReportViewer::open(listLayout(), longSectors(), options));
+            QVERIFY(watch.clicked);
+            QVERIFY2(watch.seen.last().label.startsWith(step), qPrintable(watch.seen.last().label));
+        }
+        QVERIFY(!ReportViewer::find(QStringLiteral("dtrPruebaLista")));
+        QVERIFY(!anyViewerShown());
+        QVERIFY(!ProgressWatch::window());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(sink.messages.isEmpty());
+        QCOMPARE(releases, 0);
+        QCOMPARE(givenBack, 1);
+        const Command &sectors = dtrAdedi().command(QStringLiteral("Sectores"));
+        QVERIFY(!sectors.isOpen());
+        QCOMPARE(sectors.statement().sql, sectors.storedStatement().sql);
+
+        // Nothing stays from the stopped opening: the next one reads anew.
+        ProgresoTrabajo::setEspera(std::chrono::seconds(60));
+        options.modal = false;
+        QVERIFY(ReportViewer::open(listLayout(), longSectors(), options));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(bodyTexts(viewer->pageModel()).size(), 2 * longRows);
+        viewer->close();
+        QTRY_COMPARE(releases, 1);
+        QCOMPARE(givenBack, 1);
+    }
+
+    // Saving or printing to a file, stopped, leaves no file: none where there
+    // was none, an earlier one as it was, and nothing half-written beside it.
+    // Printing to a file that goes on writes the whole report under its name.
+    void stoppedOutputLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("save as PDF, stopped") << false << false << true;
+        QTest::newRow("save as PDF over an earlier file, stopped") << false << true << true;
+        QTest::newRow("print to a file, stopped") << true << false << true;
+        QTest::newRow("print to a file over an earlier one, stopped") << true << true << true;
+        QTest::newRow("print to a file over an earlier one") << true << true << false;
+    }
+
+    void stoppedOutputLeavesNoFile()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, earlier);
+        QFETCH(bool, stop);
+        ProgresoTrabajo::setEspera(std::chrono::seconds(60));
+        QVERIFY(ReportViewer::open(listLayout(), longSectors()));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        const QString folder = tempPath(QStringLiteral("salida"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Sectores.pdf");
+        const QByteArray before = "an earlier file";
+        if (earlier) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        RecordingMessageSink sink;
+        bool written = false;
+        {
+            std::optional<ProgressWatch> watch;
+            if (stop)
+                watch.emplace(print ? QStringLiteral("Imprimiendo la página ")
+                                    : QStringLiteral("Guardando la página "));
+            else
+                watch.emplace();
+            if (print) {
+                QPrinter printer(QPrinter::HighResolution);
+                applyPageSetup(viewer->layout(), printer);
+                printer.setOutputFileName(path);
+                written = viewer->print(printer);
+            } else {
+                written = viewer->saveAsPdf(path);
+            }
+            QCOMPARE(watch->clicked, stop);
+        }
+        QCOMPARE(written, !stop);
+        QVERIFY(sink.messages.isEmpty());
+        QVERIFY(!ProgressWatch::window());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(filesIn(folder),
+                 earlier || !stop ? QStringList{QStringLiteral("Sectores.pdf")} : QStringList());
+        if (stop && earlier) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
+        if (!stop) {
+            QCOMPARE(pdfPages(path), int(viewer->pageModel().pages.size()));
+            QVERIFY2(pdfToText(path, {}).contains(QStringLiteral("Sector %1").arg(longRows)),
+                     "the last row is missing");
+        }
+        QVERIFY(viewer->isVisible());
+        viewer->close();
     }
 };
 

@@ -17,6 +17,8 @@
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
+#include "data/Recordset.h"
+#include "data/Transaction.h"
 #include "documents/GuardadoDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/GuardadoVenta.h"
@@ -24,8 +26,10 @@
 #include "receipts/ServicioRecibos.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <atomic>
+#include <functional>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -106,7 +110,50 @@ QString cantidades(const TresProductos &p)
                 {p.tornillo, p.clavo, p.exento});
 }
 
+// A session outside the program that holds a lot and then asks for the
+// warehouse's totals, the other way round from the saves. It writes a little
+// first, so that MariaDB ends a save rather than it when they meet (the
+// engine ends the transaction that has written less; PostgreSQL ends the one
+// that has waited longest). Rolled back: it leaves nothing.
+void tomarAlReves(DatabaseConnection &connection, int lotId)
+{
+    Transaction transaccion(connection);
+    Recordset filas;
+    bool ok = transaccion.begun();
+    for (int i = 0; ok && i < 5; ++i) {
+        ok = connection.execute(u"INSERT INTO categorias (CatDescripcion) VALUES (?)"_s,
+                                {u"Ajena %1"_s.arg(i)})
+                 .ok;
+    }
+    const QString bloqueo = connection.dialect().rowLockClause();
+    ok = ok
+        && connection.execute(u"SELECT LotId FROM lotes WHERE LotId = ?"_s + bloqueo, {lotId}, &filas)
+               .ok;
+    QThread::msleep(50);
+    ok = ok
+        && connection.execute(u"SELECT ProId FROM depositos_productos WHERE DepId = ?"_s + bloqueo,
+                              {central}, &filas)
+               .ok;
+    transaccion.rollback();
+}
+
+// The deadlocks the engine has broken so far: on the whole MariaDB server,
+// in this database on PostgreSQL.
+int bloqueosMutuos(const TestEngine &engine)
+{
+    return valor(engine.name == u"mariadb"
+                     ? u"SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                       u"WHERE VARIABLE_NAME = 'INNODB_DEADLOCKS'"_s
+                     : u"SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()"_s)
+        .toInt();
+}
+
 } // namespace
+
+// What a row of a table does to the sale before it is saved; false when a
+// step of its own failed.
+using Preparacion = std::function<bool(Venta &)>;
+Q_DECLARE_METATYPE(Preparacion)
 
 class TestGuardadoVenta : public QObject {
     Q_OBJECT
@@ -330,52 +377,52 @@ private slots:
     void rechazos_data()
     {
         QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<QString>("caso");
+        QTest::addColumn<Preparacion>("preparar");
         QTest::addColumn<QString>("mensaje");
         for (const TestEngine &engine : testEngines()) {
-            const auto fila = [&](const char *caso) {
+            const auto fila = [&](const char *caso, Preparacion preparar) {
                 return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso)
-                         << engine << QString::fromLatin1(caso));
+                         << engine << std::move(preparar));
             };
-            *fila("no such delivery note")
-                << u"Atención: El remito R-9 no existe o está anulado."_s;
-            *fila("annulled delivery note")
-                << u"Atención: El remito R-1 no existe o está anulado."_s;
-            *fila("sixteen lines, number not whole")
-                << u"Atención: El documento tiene más de 15 líneas"_s;
-            *fila("line without a lot")
-                << u"Atención: El producto Clavo no tiene Lote."_s;
-            *fila("lot short") << u"Verifique: "_s;
-            *fila("number too long")
-                << u"Atención: El texto \"1234567890123\" es demasiado largo"_s;
+            *fila("no such delivery note", [this](Venta &v) {
+                v.remNumero = u"R-9"_s;
+                return remito() != 0;
+            }) << u"Atención: El remito R-9 no existe o está anulado."_s;
+            *fila("annulled delivery note", [this](Venta &v) {
+                v.remNumero = u"R-1"_s;
+                return remito(true) != 0;
+            }) << u"Atención: El remito R-1 no existe o está anulado."_s;
+            *fila("sixteen lines, number not whole", [this](Venta &v) {
+                v.numero = u"A-7"_s;
+                v.lineas += otrasLineas(14);
+                return true;
+            }) << u"Atención: El documento tiene más de 15 líneas"_s;
+            *fila("line without a lot", [](Venta &v) {
+                v.lineas[1].lote = 0;
+                return true;
+            }) << u"Atención: El producto Clavo no tiene Lote."_s;
+            *fila("lot short", [](Venta &v) {
+                v.lineas[1].cantidad = 21;
+                return true;
+            }) << u"Verifique: El Stock del Lote seleccionado no es suficiente para quitar la "
+                  u"cantidad ingresada.\nProducto: Clavo - Lote: {LC}"_s;
+            *fila("number too long", [](Venta &v) {
+                v.numero = u"1234567890123"_s;
+                return true;
+            }) << u"Atención: El texto \"1234567890123\" es demasiado largo"_s;
         }
     }
     void rechazos()
     {
-        QFETCH(QString, caso);
+        QFETCH(Preparacion, preparar);
         QFETCH(QString, mensaje);
         Venta v = venta(u"Crédito"_s, dosLineas());
-        if (caso == u"no such delivery note") {
-            QVERIFY(remito());
-            v.remNumero = u"R-9"_s;
-        } else if (caso == u"annulled delivery note") {
-            QVERIFY(remito(true));
-            v.remNumero = u"R-1"_s;
-        } else if (caso == u"sixteen lines, number not whole") {
-            v.numero = u"A-7"_s;
-            v.lineas += otrasLineas(14);
-        } else if (caso == u"line without a lot") {
-            v.lineas[1].lote = 0;
-        } else if (caso == u"lot short") {
-            v.lineas[1].cantidad = 21;
-        } else {
-            v.numero = u"1234567890123"_s;
-        }
+        QVERIFY(preparar(v));
         const DatabaseSnapshot antes = snapshot(db(), schemaTables(db()));
         QVERIFY(!GuardadoVenta(db()).guardar(v));
         QCOMPARE(sink.messages.size(), 1);
         const QString visto = sink.messages.first().title + u": "_s + sink.messages.first().text;
-        QVERIFY2(visto.startsWith(mensaje), qPrintable(visto));
+        QVERIFY2(visto.startsWith(ids(mensaje)), qPrintable(visto));
         QVERIFY(v.documentos.isEmpty());
         QVERIFY(snapshot(db(), schemaTables(db())) == antes);
     }
@@ -733,6 +780,99 @@ private slots:
                                 u"(?, ?) ORDER BY ProId"_s,
                                 {primero, segundo})),
                  u"failed 0, messages , lots 110; 110, totals 100; 100"_s);
+    }
+
+    // Four workstations selling from the same two lots, forty rounds: each
+    // sale takes 1 to 3 units of both lots, two workstations listing them in
+    // the one order and two in the other, and every third round each
+    // workstation annuls its oldest sale instead. Meanwhile a session outside
+    // the program takes a lot and then the totals, the other way round, so
+    // that the engine ends a save now and then to break a deadlock and the
+    // save runs again. No statement is waited for long after the lock wait
+    // (the watchdog names it), every save and annulment is done, and lots
+    // and totals end exact.
+    void ningunaEsperaSinFin_data() { addEngineRows({u"postgresql"_s, u"mariadb"_s}); }
+    void ningunaEsperaSinFin()
+    {
+        QFETCH(TestEngine, engine);
+        constexpr int rondas = 40;
+        constexpr int vendedores = 4;
+        const int primero = nuevoProductoDocumento({u"Primero"_s});
+        const int segundo = nuevoProductoDocumento({u"Segundo"_s});
+        const int loteSegundo = nuevoLote(segundo, central, 1000);
+        const int lotePrimero = nuevoLote(primero, central, 1000);
+        QVERIFY(primero && segundo && lotePrimero && loteSegundo);
+        for (const int proId : {primero, segundo})
+            QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
+                             u"VALUES (?, ?, 1000)"_s,
+                             {central, proId}));
+        const auto cantidad = [](int ronda, int puesto, int lote) {
+            return 1 + (ronda + puesto * (lote + 1)) % 3;
+        };
+        const auto anula = [](int ronda) { return ronda % 3 == 2; };
+        // What the plan leaves, worked out apart from the program: every sale
+        // leaves the totals, and the lots unless annulled (the oldest first,
+        // one every third round).
+        int vendido[2] = {0, 0};
+        int anulado[2] = {0, 0};
+        for (int puesto = 0; puesto < vendedores; ++puesto) {
+            QList<int> ventas;
+            for (int ronda = 0; ronda < rondas; ++ronda) {
+                if (anula(ronda)) {
+                    const int vendida = ventas.takeFirst();
+                    for (int lote : {0, 1})
+                        anulado[lote] += cantidad(vendida, puesto, lote);
+                } else {
+                    ventas.append(ronda);
+                    for (int lote : {0, 1})
+                        vendido[lote] += cantidad(ronda, puesto, lote);
+                }
+            }
+        }
+        std::atomic<int> fallidas = 0;
+        const int bloqueosAntes = bloqueosMutuos(engine);
+        WorkstationMessages mensajes;
+        QString espera;
+        const bool terminados = onWorkstations(engine, vendedores + 1, [&](Workstation &puesto) {
+            QList<int> propias;
+            for (int ronda = 0; ronda < rondas; ++ronda) {
+                puesto.together();
+                if (puesto.index == vendedores) {
+                    tomarAlReves(puesto.connection, lotePrimero);
+                    continue;
+                }
+                bool hecho = false;
+                if (anula(ronda)) {
+                    hecho = AnularDocumento(puesto.connection, u"Venta"_s, propias.takeFirst());
+                } else {
+                    const LineaDocumento a = lineaDocumento(
+                        primero, u"Primero"_s, 2, cantidad(ronda, puesto.index, 0), lotePrimero);
+                    const LineaDocumento b = lineaDocumento(
+                        segundo, u"Segundo"_s, 2, cantidad(ronda, puesto.index, 1), loteSegundo);
+                    Venta v = venta(u"Crédito"_s, puesto.index % 2 ? QList{b, a} : QList{a, b});
+                    hecho = GuardadoVenta(puesto.connection).guardar(v);
+                    propias.append(hecho ? v.documentos.first().venId : 0);
+                }
+                if (!hecho)
+                    ++fallidas;
+            }
+        }, &espera);
+        QVERIFY2(terminados, qPrintable(espera));
+        // The saves did meet deadlocks (the server's count lags a moment on PostgreSQL).
+        QTRY_VERIFY(bloqueosMutuos(engine) > bloqueosAntes);
+        QCOMPARE(u"failed %1, messages %2, lots %3, totals %4"_s.arg(fallidas.load())
+                     .arg(mensajes.texts.join(u" / "_s))
+                     .arg(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) "
+                                u"ORDER BY LotId"_s,
+                                {lotePrimero, loteSegundo}),
+                          filas(u"SELECT DepCantidad FROM depositos_productos WHERE ProId IN "
+                                u"(?, ?) ORDER BY ProId"_s,
+                                {primero, segundo})),
+                 u"failed 0, messages , lots %1; %2, totals %3; %4"_s
+                     .arg(1000 - vendido[1] + anulado[1])
+                     .arg(1000 - vendido[0] + anulado[0])
+                     .arg(1000 - vendido[0])
+                     .arg(1000 - vendido[1]));
     }
 };
 

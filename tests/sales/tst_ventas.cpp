@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -74,11 +73,7 @@ QString texto(const QString &sql, const QVariantList &values = {})
 // The text of a filled document's body, its runs joined.
 QString textoDocx(const QString &archivo)
 {
-    QProcess unzip;
-    unzip.start(u"unzip"_s, {u"-p"_s, archivo, u"word/document.xml"_s});
-    if (!unzip.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(unzip.readAllStandardOutput())
+    return QString::fromUtf8(parteDelArchivo(archivo, "word/document.xml"))
         .remove(QRegularExpression(u"<[^>]*>"_s));
 }
 

@@ -99,6 +99,12 @@ inline bool elegir(QComboBox *list, const QString &text)
 // Report layouts stand in by their names: each showing records what its
 // recorder reads at that moment, as a layout reads its rows when it opens.
 class ReportesDePrueba {
+    // A report stopped as it prepared: its window never shows.
+    class ReporteDetenido : public QWidget {
+    public:
+        void setVisible(bool) override {}
+    };
+
 public:
     using Lectura = std::function<QStringList()>;
 
@@ -109,7 +115,7 @@ public:
                 return nullptr;
             lecturas[layout] = leer();
             mostrados.append(layout);
-            return new QWidget;
+            return detenidos ? new ReporteDetenido : new QWidget;
         });
     }
 
@@ -123,9 +129,12 @@ public:
         mostrados.clear();
         lecturas.clear();
         disponibles = true;
+        detenidos = false;
     }
 
     bool disponibles = true;
+    // The user stops each report from its progress window: none shows.
+    bool detenidos = false;
     QStringList mostrados;
     QHash<QString, QStringList> lecturas;
 };

@@ -269,7 +269,8 @@ private slots:
     }
 
     // "Imprimir" waits for a search, shows the report over the rows found
-    // and is disabled again; a report that is not there is said so.
+    // and is disabled again; a report that is not there is said so, and one
+    // the user stopped before it showed leaves "Imprimir" as it was.
     void imprimir_data() { test::addEngineRows(); }
     void imprimir()
     {
@@ -285,6 +286,12 @@ private slots:
         QVERIFY(imprimir->isEnabled());
 
         reportes.disponibles = true;
+        reportes.detenidos = true;
+        imprimir->click();
+        QVERIFY(imprimir->isEnabled());
+        QCOMPARE(lotesEnStock(), (QStringList{"jBajoVenc", "jMinHoy", "jMucho"}));
+        reportes.limpiar();
+
         imprimir->click();
         QCOMPARE(reportes.mostrados, QStringList{reporte});
         QCOMPARE(reportes.lecturas.value(reporte),

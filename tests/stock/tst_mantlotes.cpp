@@ -39,7 +39,6 @@ const QStringList campos{u"txtFields_0"_s,         u"txtFields_1"_s,     u"txtFi
                          u"dtpFechaIngreso"_s,     u"dtpFechaVencimiento"_s,
                          u"dtcUbicaciones"_s,      u"dtcDepositos"_s};
 
-const QString hoy = QDate::currentDate().toString(Qt::ISODate);
 const QString conStock = u"No es posible eliminar el Lote porque su cantidad en stock no es 0."_s;
 const QString movido
     = u"No es posible eliminar el Lote porque hay documentos que movieron su stock."_s;
@@ -444,14 +443,14 @@ private slots:
             };
             row("nothing typed: today, and the location shown before",
                 {u"Nuevo"_s, u"deposito:Central"_s, u"Guardar"_s},
-                u"Agua||0|%1|%1|Estante 1|1"_s.arg(hoy));
+                u"Agua||0|{hoy}|{hoy}|Estante 1|1"_s);
             row("everything typed, for a product without lots",
                 {u"producto:Cera"_s, u"Nuevo"_s, u"numero:C-9"_s, u"ubicacion:Góndola 3"_s,
                  u"ingreso:2024-05-02"_s, u"deposito:Sucursal"_s, u"Guardar"_s},
-                u"Cera|C-9|0|2024-05-02|%1|Góndola 3|2"_s.arg(hoy));
+                u"Cera|C-9|0|2024-05-02|{hoy}|Góndola 3|2"_s);
             row("a product that never expires still stores the hidden expiry",
                 {u"producto:Jabón"_s, u"Nuevo"_s, u"deposito:Central"_s, u"Guardar"_s},
-                u"Jabón||0|%1|%1|Góndola|1"_s.arg(hoy));
+                u"Jabón||0|{hoy}|{hoy}|Góndola|1"_s);
         }
     }
     void crearLote()
@@ -459,9 +458,17 @@ private slots:
         QFETCH(QStringList, pasos);
         QFETCH(QString, lote);
         auto form = abrir();
+        // The form takes the day it is on: a save across midnight may take either.
+        const QDate antes = QDate::currentDate();
         hacer(*form, pasos);
+        const QDate despues = QDate::currentDate();
         QVERIFY(m_mensajes.messages.isEmpty());
-        QCOMPARE(guardado(ultimoLote()), lote);
+        const QString visto = guardado(ultimoLote());
+        const auto enElDia = [&lote](const QDate &dia) {
+            return QString(lote).replace(u"{hoy}"_s, dia.toString(Qt::ISODate));
+        };
+        if (visto != enElDia(antes))
+            QCOMPARE(visto, enElDia(despues));
         // Saved: the full list again, on its first product, with the new location offered.
         QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
         QCOMPARE(filaActual(form.get(), u"dtgProductos"_s, u"Producto"_s), u"Agua"_s);

@@ -4,8 +4,11 @@
 
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
+#include "data/DatabaseConnection.h"
 #include "data/SchemaInstaller.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -21,6 +24,52 @@ void instalarEsquemas()
         QVERIFY2(installSchema(*ConexionPrincipal(), &error), qPrintable(error));
         CerrarConexion();
     }
+}
+
+QHash<QString, QString> instalarEsquemaEnCadaMotor()
+{
+    QHash<QString, QString> errores;
+    for (const TestEngine &engine : testEngines()) {
+        if (!engine.missing.isEmpty())
+            continue;
+        DatabaseConnection connection;
+        QString error;
+        if (!connection.open(engine.dataSource))
+            error = connection.openError();
+        else if (!installSchema(connection, &error) && error.isEmpty())
+            error = QStringLiteral("installSchema failed without a word");
+        errores.insert(engine.name, error);
+    }
+    return errores;
+}
+
+bool usarMotorConEsquema(const QHash<QString, QString> &erroresDePreparacion)
+{
+    QFETCH(TestEngine, engine);
+    if (!engine.missing.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QTest::qFail(qPrintable(engine.missing), __FILE__, __LINE__);
+        else
+            QTest::qSkip(qPrintable(engine.missing), __FILE__, __LINE__);
+        return false;
+    }
+    const QString error = erroresDePreparacion.value(engine.name);
+    if (!error.isEmpty()) {
+        QTest::qFail(qPrintable(engine.name + QStringLiteral(" not ready: ") + error), __FILE__,
+                     __LINE__);
+        return false;
+    }
+    AbrirConexion(engine.dataSource);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
+    return true;
+}
+
+void abrirTraducciones(const QString &dataSource)
+{
+    const QString langDb = QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db");
+    const QString error = registerSqliteDataSource(dataSource, langDb);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    AbrirConexionSecundaria(dataSource, {});
 }
 
 bool ejecutar(const QString &sql, const QVariantList &values)

@@ -6,15 +6,11 @@
 
 namespace pexalo::test {
 namespace {
+
 const char ownProcessVariable[] = "PEXALO_TEST_ROW_IN_OWN_PROCESS";
-} // namespace
 
-bool rowInOwnProcess()
-{
-    return qEnvironmentVariableIsSet(ownProcessVariable);
-}
-
-void runRowInOwnProcess(const QString &program, const QStringList &launcher)
+// The row run, its output in `output`; a void function, for QVERIFY.
+void runRow(const QString &program, const QStringList &launcher, QString &output)
 {
     const QString function = QString::fromLatin1(QTest::currentTestFunction());
     const QString tag = QString::fromLocal8Bit(QTest::currentDataTag());
@@ -30,7 +26,7 @@ void runRowInOwnProcess(const QString &program, const QStringList &launcher)
     process.setWorkingDirectory(QStringLiteral("/tmp"));
     process.start(arguments.takeFirst(), arguments);
     QVERIFY2(process.waitForFinished(300000), qPrintable(process.errorString()));
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput())
+    output = QString::fromLocal8Bit(process.readAllStandardOutput())
         + QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
              qPrintable(output));
@@ -40,6 +36,20 @@ void runRowInOwnProcess(const QString &program, const QStringList &launcher)
     for (const QString &line : output.split(QLatin1Char('\n')))
         passed = passed || (line.startsWith(QLatin1String("PASS")) && line.trimmed().endsWith(row));
     QVERIFY2(passed, qPrintable(output));
+}
+
+} // namespace
+
+bool rowInOwnProcess()
+{
+    return qEnvironmentVariableIsSet(ownProcessVariable);
+}
+
+QString runRowInOwnProcess(const QString &program, const QStringList &launcher)
+{
+    QString output;
+    runRow(program, launcher, output);
+    return output;
 }
 
 } // namespace pexalo::test

@@ -12,7 +12,8 @@ namespace pexalo::test {
 // own test environment, and fails unless the row passed there. `program` is
 // this test program unless given; `launcher` (a command and its arguments)
 // starts it when given. Inside that program rowInOwnProcess() is true.
-void runRowInOwnProcess(const QString &program = {}, const QStringList &launcher = {});
+// What that program wrote, its output and its errors, until it ended.
+QString runRowInOwnProcess(const QString &program = {}, const QStringList &launcher = {});
 bool rowInOwnProcess();
 
 } // namespace pexalo::test

@@ -59,6 +59,16 @@ bool OwnServers::start(const QString &name)
     return run({QStringLiteral("resume"), m_folder.path(), serverName(name)});
 }
 
+bool OwnServers::freeze()
+{
+    return run({QStringLiteral("freeze"), m_folder.path(), QStringLiteral("mariadb")});
+}
+
+bool OwnServers::thaw()
+{
+    return run({QStringLiteral("thaw"), m_folder.path(), QStringLiteral("mariadb")});
+}
+
 bool OwnServers::run(const QStringList &arguments, QString *output) const
 {
     QProcess script;

@@ -27,6 +27,10 @@ public:
     // Stops the engine's server, keeping its data and port; starts it again.
     bool stop(const QString &name);
     bool start(const QString &name);
+    // Holds the MariaDB server where it stands, its connections open and
+    // unanswered, as a server that stops replying; lets it go on again.
+    bool freeze();
+    bool thaw();
 
 private:
     bool run(const QStringList &arguments, QString *output = nullptr) const;

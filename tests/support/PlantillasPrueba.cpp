@@ -5,6 +5,33 @@
 #include <zip.h>
 
 namespace pexalo::test {
+namespace {
+
+QByteArray leerParte(zip_t *zip, const char *parte)
+{
+    zip_stat_t datos;
+    zip_stat_init(&datos);
+    zip_file_t *archivo = zip_stat(zip, parte, 0, &datos) == 0 ? zip_fopen(zip, parte, 0) : nullptr;
+    if (!archivo)
+        return {};
+    QByteArray bytes(qsizetype(datos.size), Qt::Uninitialized);
+    const bool leido = zip_fread(archivo, bytes.data(), datos.size) == zip_int64_t(datos.size);
+    zip_fclose(archivo);
+    return leido ? bytes : QByteArray();
+}
+
+} // namespace
+
+QByteArray parteDelArchivo(const QString &archivo, const char *parte)
+{
+    int codigo = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
+    if (!zip)
+        return {};
+    const QByteArray bytes = leerParte(zip, parte);
+    zip_discard(zip);
+    return bytes;
+}
 
 bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
                          const QStringList &marcadores)
@@ -18,17 +45,8 @@ bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
     if (!zip)
         return false;
     const char *parte = "word/document.xml";
-    zip_stat_t datos;
-    zip_stat_init(&datos);
-    zip_file_t *archivo = zip_stat(zip, parte, 0, &datos) == 0 ? zip_fopen(zip, parte, 0) : nullptr;
-    if (!archivo) {
-        zip_discard(zip);
-        return false;
-    }
-    QByteArray xml(qsizetype(datos.size), Qt::Uninitialized);
-    const bool leido = zip_fread(archivo, xml.data(), datos.size) == zip_int64_t(datos.size);
-    zip_fclose(archivo);
-    bool todos = leido;
+    QByteArray xml = leerParte(zip, parte);
+    bool todos = !xml.isEmpty();
     for (const QString &marcador : marcadores) {
         const QByteArray nombre = "w:name=\"" + marcador.toUtf8() + '"';
         todos = todos && xml.contains(nombre);

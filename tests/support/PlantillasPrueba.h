@@ -1,11 +1,17 @@
 // Word-processor templates as a company may leave them, for the tests of the
-// printed documents: a copy of a template with some of its bookmarks gone.
+// printed documents: a copy of a template with some of its bookmarks gone, and
+// one part of a filled document read back.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace pexalo::test {
+
+// The bytes of one part of an OOXML file ("word/document.xml"); empty when
+// the file or the part cannot be read.
+QByteArray parteDelArchivo(const QString &archivo, const char *parte);
 
 // Copies `plantilla` to `destino` with every start of the named bookmarks
 // renamed away, so the copy no longer has them. False when the copy could not

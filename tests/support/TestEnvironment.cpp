@@ -8,14 +8,55 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pexalo::test {
 namespace {
+
+// A program that aborts (QtTest's watchdog, a crash, a kill) runs no exit
+// handler: a small process of its own removes the folder once the program
+// has gone, whatever way it went. It waits on a pipe whose writing end only
+// the program holds (closed on exec, so no child program keeps it open).
+void removeWhenGone(const QByteArray &folder)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        close(ends[1]);
+        // Its own session and no share of the program's output, so that
+        // neither a terminal nor ctest waits for it.
+        setsid();
+        const int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        char byte;
+        for (ssize_t got = 1; got != 0;) {
+            got = read(ends[0], &byte, 1);
+            if (got < 0 && errno != EINTR)
+                break;
+        }
+        execl("/bin/rm", "rm", "-rf", "--", folder.constData(), static_cast<char *>(nullptr));
+        _exit(1);
+    }
+    close(ends[0]);
+    if (watcher < 0)
+        close(ends[1]);
+}
 
 QTemporaryDir *temporaryRoot()
 {
     static QTemporaryDir *root = [] {
         auto *dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pexalo-test-XXXXXX"));
-        dir->setAutoRemove(qEnvironmentVariableIsEmpty("PEXALO_KEEP_TEST_FILES"));
+        const bool keep = !qEnvironmentVariableIsEmpty("PEXALO_KEEP_TEST_FILES");
+        dir->setAutoRemove(!keep);
+        if (!keep && dir->isValid())
+            removeWhenGone(QFile::encodeName(dir->path()));
         std::atexit([] { delete temporaryRoot(); });
         return dir;
     }();
@@ -66,6 +107,9 @@ void prepareTestEnvironment()
     writeDriverFile(root + QStringLiteral("/odbc"));
     qputenv("ODBCINI", QFile::encodeName(root + QStringLiteral("/odbc/user-odbc.ini")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No print queue but what a test makes: nothing answers on this socket,
+    // so the machine's printers never change what a test sees.
+    qputenv("CUPS_SERVER", QFile::encodeName(root + QStringLiteral("/no-print-server")));
 }
 
 int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication &)> &run)

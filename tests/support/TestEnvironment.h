@@ -1,6 +1,7 @@
 // What every test program does before anything else runs: its own temporary
 // home, settings scopes, documents folder and ODBC files, so that no test
-// ever reads or writes the real user's.
+// ever reads or writes the real user's, and no print queue. The folder goes
+// when the program ends, also when it aborts.
 #pragma once
 
 #include "data/Conexiones.h"

@@ -39,11 +39,21 @@ private:
     std::barrier<> &m_barrier;
 };
 
+// How long a workstation may wait for one statement before the watchdog of
+// onWorkstations names it: three times the lock wait the servers' sessions
+// allow (10 s), so that a statement still waited for then waits for a reply
+// that will not come.
+constexpr int stuckStatementSeconds = 30;
+
 // Runs the work at once on count connections of their own; true when every
-// workstation finished in time. A connection that did not open fails every
-// statement, and counts so.
+// workstation finished, none of them waiting longer than
+// stuckStatementSeconds for one statement. Otherwise *why (when given) names
+// each statement so waited for, with its workstation and its wait; a
+// workstation that has not finished after four minutes ends the test
+// program, naming the statement it waits for. A connection that did not open
+// fails every statement, and counts so.
 bool onWorkstations(const TestEngine &engine, int count,
-                    const std::function<void(Workstation &)> &work);
+                    const std::function<void(Workstation &)> &work, QString *why = nullptr);
 
 // The message boxes of workstations that show them from their threads, kept
 // by title. Installed for its lifetime; every box is answered Ok.

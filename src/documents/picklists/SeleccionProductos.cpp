@@ -45,7 +45,7 @@ SeleccionProductos::SeleccionProductos(QWidget *parent)
     ui->dtgProductos->verticalHeader()->hide();
     ui->cmdBusquedaAvanzada->setIcon(dibujoEstandar(QStyle::SP_FileDialogContentsView, style()));
     ui->cmdEditarProducto->setIcon(dibujoEstandar(QStyle::SP_FileDialogDetailedView, style()));
-    ui->cmdNuevoProducto->setIcon(dibujoEstandar(QStyle::SP_FileIcon, style()));
+    ui->cmdNuevoProducto->setIcon(dibujoNuevo(style()));
     ui->cmdNuevoProducto->hide();
 
     // The document forms' search: Backspace always starts again, and a text

@@ -11,6 +11,9 @@
 namespace pexalo {
 namespace {
 
+// The name a box showed when its contact was picked.
+constexpr char propiedadElegido[] = "pexaloContactoElegido";
+
 QString text(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -102,20 +105,32 @@ bool frmGrillaContactos::eligeConTecla(const QKeyEvent &tecla) const
     return tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter;
 }
 
-void mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto, QLineEdit *ruc,
+bool mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto, QLineEdit *ruc,
                      QLineEdit *direccion)
 {
     if (eleccion.cancelado) {
+        if (ruc || direccion)
+            return false;
         contacto->setProperty("Tag", QStringLiteral("0"));
+        contacto->setProperty(propiedadElegido, QVariant());
         contacto->clear();
-        return;
+        return true;
     }
     contacto->setProperty("Tag", QString::number(eleccion.empid));
     contacto->setText(eleccion.nombrefantasia);
+    contacto->setProperty(propiedadElegido, eleccion.nombrefantasia);
     if (ruc)
         ruc->setText(eleccion.ruc);
     if (direccion)
         direccion->setText(eleccion.direccion);
+    return true;
+}
+
+bool contactoElegido(const QLineEdit *contacto)
+{
+    const QVariant elegido = contacto->property(propiedadElegido);
+    return elegido.isValid() && contacto->text() == elegido.toString()
+        && contacto->property("Tag").toString().trimmed().toInt() > 0;
 }
 
 } // namespace pexalo

@@ -29,11 +29,17 @@ struct SeleccionContacto {
 };
 
 // Shows what the list gave in a form's contact box: the trade name, and the
-// EmpId in the box's "Tag" property; a cancelled list empties the box and
-// leaves "0". The tax-id and address boxes, where the form has them, take the
-// contact's, and keep their text when the list was cancelled.
-void mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto,
+// EmpId in the box's "Tag" property; the tax-id and address boxes, where the
+// form has them, take the contact's. A cancelled list empties a box that
+// stands alone and leaves "0" (a filter then names no contact); where the
+// form shows the contact's tax id and address too, it leaves the three boxes
+// as they were, so that they never show two contacts at once. False when
+// nothing changed.
+bool mostrarEleccion(const SeleccionContacto &eleccion, QLineEdit *contacto,
                      QLineEdit *ruc = nullptr, QLineEdit *direccion = nullptr);
+// Whether the box shows the contact last picked for it, not typed over
+// since: Enter there goes on to the next input instead of opening the list.
+bool contactoElegido(const QLineEdit *contacto);
 
 class frmGrillaContactos : public ListaParaElegir {
     Q_OBJECT

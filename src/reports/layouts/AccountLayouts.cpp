@@ -119,13 +119,13 @@ ReportDefinition openDocuments(Cuenta cuenta)
     const QString command = cuenta == Cuenta::Clientes ? QStringLiteral("Deudores")
                                                        : QStringLiteral("Acreedores");
     // Read at every opening: the filter of the list as it is shown now.
-    const ReportData data = ReportData::fromLoader([cuenta, command](RecordTree &rows) {
-        return ReportData::command(command, ConsultasCuenta::reportePendientes(
-                                                cuenta, filtroPendientes(cuenta)))
-            .load(rows);
-    });
-    return {openDocumentsLayout(cuenta), data,
-            ReportOptions{false, nullptr, restoreCommand(command)}};
+    const ReportData data = ReportData::fromLoader(
+        [cuenta, command](RecordTree &rows, const ReportData::Stopped &stopped) {
+            return ReportData::command(command, ConsultasCuenta::reportePendientes(
+                                                    cuenta, filtroPendientes(cuenta)))
+                .load(rows, stopped);
+        });
+    return {openDocumentsLayout(cuenta), data, settingItsStatement(command)};
 }
 
 ReportLayout receiptsLayout(const QString &name, bool clientes)

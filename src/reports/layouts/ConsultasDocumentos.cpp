@@ -120,7 +120,7 @@ public:
     {
         const QString buscado = texto.trimmed();
         if (!buscado.isEmpty())
-            agregar(QStringLiteral("LOWER($.%1) = LOWER(?)").arg(columna), {buscado});
+            agregar(sameTextCondition(QStringLiteral("$.") + columna), {buscado});
     }
 
     // The text as given: callers trim it where blanks do not count.

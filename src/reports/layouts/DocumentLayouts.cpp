@@ -310,10 +310,11 @@ Diseno remitos(const QString &nombre)
 ReportDefinition definicion(const Diseno &diseno, const QString &comando,
                             std::function<CommandStatement()> sentencia)
 {
-    const ReportData data = ReportData::fromLoader([comando, sentencia](RecordTree &rows) {
-        return ReportData::command(comando, sentencia()).load(rows);
-    });
-    return {documentLayout(diseno), data, ReportOptions{false, nullptr, restoreCommand(comando)}};
+    const ReportData data = ReportData::fromLoader(
+        [comando, sentencia](RecordTree &rows, const ReportData::Stopped &stopped) {
+            return ReportData::command(comando, sentencia()).load(rows, stopped);
+        });
+    return {documentLayout(diseno), data, settingItsStatement(comando)};
 }
 
 const QString totalFacturas = QStringLiteral("TotalFacturas");

@@ -115,8 +115,17 @@ ReportLayout listLayout(const QString &name, const QString &caption, const QStri
 
 bool reopenCommand(const QString &commandName, const CommandStatement &statement)
 {
-    RecordTree rows;
-    return ReportData::command(commandName, statement).load(rows);
+    Command &command = dtrAdedi().command(commandName);
+    command.close();
+    return command.setStatement(statement);
+}
+
+ReportOptions settingItsStatement(const QString &commandName)
+{
+    ReportOptions options;
+    options.onClosed = restoreCommand(commandName);
+    options.onNotShown = restoreCommand(commandName);
+    return options;
 }
 
 std::function<void()> restoreCommand(const QString &commandName)

@@ -72,12 +72,17 @@ ReportLayout listLayout(const QString &name, const QString &caption, const QStri
                         bool numberedLabels = false);
 
 // What an opener does before showing a layout over a command: closes the
-// command, gives it the statement and opens it. False after the command's
-// errors were shown.
+// command and gives it the statement. The layout opens it as it prepares, so
+// that a long reading shows its progress and may be stopped.
 bool reopenCommand(const QString &commandName, const CommandStatement &statement);
 
 // A release that closes the command and gives it back the statement the data
 // environment defines, so that what one print set does not stay for the next.
 std::function<void()> restoreCommand(const QString &commandName);
+
+// How a modeless layout that sets its command's statement for itself is
+// shown: the command gets its own statement back when the window closes, or
+// at once when the opening ends without a window (stopped, or failed).
+ReportOptions settingItsStatement(const QString &commandName);
 
 } // namespace pexalo::reports

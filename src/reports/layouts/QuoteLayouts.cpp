@@ -137,10 +137,12 @@ ReportLayout quoteLayout(const Diseno &d)
 // statement back when the window closes.
 ReportDefinition definicion(const Diseno &diseno, std::optional<int> preId)
 {
-    const ReportData data = ReportData::fromLoader([preId](RecordTree &rows) {
-        return ReportData::command(comando, ConsultasDocumentos::presupuestos(preId)).load(rows);
-    });
-    return {quoteLayout(diseno), data, ReportOptions{false, nullptr, restoreCommand(comando)}};
+    const ReportData data
+        = ReportData::fromLoader([preId](RecordTree &rows, const ReportData::Stopped &stopped) {
+              return ReportData::command(comando, ConsultasDocumentos::presupuestos(preId))
+                  .load(rows, stopped);
+          });
+    return {quoteLayout(diseno), data, settingItsStatement(comando)};
 }
 
 } // namespace

@@ -147,7 +147,8 @@ ReportDefinition dtrLotes()
 {
     // Built anew at every opening from the stored statement, narrowed by the
     // filter of this moment; released, the command gets its own statement back.
-    const ReportData data = ReportData::fromLoader([](RecordTree &rows) {
+    const ReportData data = ReportData::fromLoader([](RecordTree &rows,
+                                                      const ReportData::Stopped &stopped) {
         const CommandStatement stored = dtrAdedi().command(totalStock).storedStatement();
         // Without its connection the command fails with its own words.
         QString error;
@@ -157,10 +158,9 @@ ReportDefinition dtrLotes()
                                                    filtroReporteLotes())
                                .value_or(stored)
                          : stored;
-        return ReportData::command(totalStock, statement).load(rows);
+        return ReportData::command(totalStock, statement).load(rows, stopped);
     });
-    return {detailedStockLayout(QStringLiteral("dtrLotes")), data,
-            ReportOptions{false, nullptr, restoreCommand(totalStock)}};
+    return {detailedStockLayout(QStringLiteral("dtrLotes")), data, settingItsStatement(totalStock)};
 }
 
 ReportDefinition dtrStock2()

@@ -6,13 +6,15 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
+#include "forms/ProgresoTrabajo.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
 #include "reports/layouts/RankingLayouts.h"
 
 #include <QDir>
-#include <QProgressDialog>
 #include <QScreen>
+
+#include <optional>
 
 namespace pexalo::reports {
 
@@ -85,28 +87,23 @@ void frmBusquedaRanking::cmdAceptar_Click()
 
 void frmBusquedaRanking::exportarExcel(Recordset &rs, const PeriodoRanking &elegido)
 {
-    // Shown once writing takes a moment: a ranking of many thousand rows.
-    QProgressDialog progreso(Traducir(QStringLiteral("Escribiendo la planilla...")), QString(), 0,
-                             rs.recordCount(), this);
-    progreso.setWindowTitle(applicationTitle());
-    progreso.setWindowModality(Qt::WindowModal);
-    progreso.setMinimumDuration(500);
-    progreso.setAutoReset(false);
-    const int paso = std::max(1, rs.recordCount() / 100);
+    // Shown once writing takes a while: a ranking of many thousand rows.
+    const QString texto = Traducir(QStringLiteral("Escribiendo la planilla..."));
+    std::optional<ProgresoTrabajo> progreso(std::in_place,
+                                            ProgresoTrabajo::Opciones{applicationTitle(), texto});
     try {
         ExcelVbAvanzado excel;
         excel.abrirLibro = abrirLibro;
         escribirRanking(excel, m_ranking, rs, elegido, [&](int escritas, int total) {
-            if (escritas % paso == 0 || escritas == total)
-                progreso.setValue(escritas);
+            progreso->avanzar(texto, escritas, total);
         });
-        progreso.close();
+        progreso.reset();
         // The workbook opens in another program: where it lies is said here.
         showMessage(Traducir(QStringLiteral("La planilla se guardó en \"%1\"."))
                         .arg(QDir::toNativeSeparators(excel.archivo())),
                     applicationTitle(), MessageIcon::Information);
     } catch (const std::exception &error) {
-        progreso.close();
+        progreso.reset();
         MostrarError(error);
     }
 }

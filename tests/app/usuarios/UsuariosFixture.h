@@ -6,6 +6,7 @@
 
 #include "support/TestEngines.h"
 #include "support/ConsultasPrueba.h"
+#include "support/ModalDialogs.h"
 
 #include <QApplication>
 #include <QHash>
@@ -42,25 +43,6 @@ QStringList storedGrants();
 // else the message it shows.
 QString loginRefusal(const QString &login, const QString &password);
 
-// Runs the action on the next modal dialog of that class once it is up. A
-// dialog the action leaves open is closed with a warning, so that a faulty
-// test fails instead of hanging.
-template<class Dialog>
-void whenModal(std::function<void(Dialog *)> action)
-{
-    QTimer::singleShot(0, qApp, [action] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            qWarning("Modal dialog not shown");
-            return;
-        }
-        action(dialog);
-        if (dialog->isVisible()) {
-            qWarning("Modal dialog left open");
-            dialog->reject();
-        }
-    });
-}
 
 // The texts a grid shows, one string per row with its cells joined by "|".
 QStringList gridRows(const QWidget *grid);

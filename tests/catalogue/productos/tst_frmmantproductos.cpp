@@ -7,6 +7,7 @@
 // form's translation.
 #include "support/RecordingMessageSink.h"
 #include "support/ConsultasPrueba.h"
+#include "support/ModalDialogs.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -53,6 +54,7 @@ using pexalo::test::ejecutar;
 using namespace Qt::StringLiterals;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
+using pexalo::test::whenModal;
 
 namespace {
 
@@ -98,25 +100,6 @@ QString pictureFile(const QString &name)
     return path;
 }
 
-// Runs the action on the next modal dialog of that class once it is up; a
-// dialog the action leaves open is cancelled, so that a faulty test fails
-// instead of hanging.
-template<class Dialog>
-void whenModal(std::function<void(Dialog *)> action)
-{
-    QTimer::singleShot(0, qApp, [action] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            qWarning("Modal dialog not shown");
-            return;
-        }
-        action(dialog);
-        if (dialog->isVisible()) {
-            qWarning("Modal dialog left open");
-            dialog->reject();
-        }
-    });
-}
 
 void press(frmMantProductos *form, int index)
 {
@@ -265,21 +248,8 @@ class TestFrmMantProductos : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = u"installSchema failed without a word"_s;
-            m_installErrors.insert(engine.name, error);
-        }
-        const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
-        const QString error = test::registerSqliteDataSource(translationDataSource, langDb);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexionSecundaria(translationDataSource, {});
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
+        test::abrirTraducciones(translationDataSource);
     }
 
     void cleanupTestCase() { CerrarConexionSecundaria(); }
@@ -292,11 +262,9 @@ private slots:
         estado().IdiomaActual = 1;
         m_listado.reset();
         m_paginas.clear();
+        if (!test::usarMotorConEsquema(m_installErrors))
+            return;
         QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString installError = m_installErrors.value(engine.name);
-        QVERIFY2(installError.isEmpty(), qPrintable(u"schema not installed: "_s + installError));
-        AbrirConexion(engine.dataSource);
         for (const QString &table :
              {u"productos"_s, u"categorias"_s, u"facturas_productos"_s, u"remitos_productos"_s,
               u"lotes"_s, u"ventas_productos"_s, u"facturas_devoluciones_productos"_s,

@@ -8,7 +8,6 @@
 #include "documents/picklists/FiltroProductos.h"
 #include "data/Conexiones.h"
 
-#include <QRegularExpression>
 
 using namespace pexalo;
 using pexalo::test::TestEngine;
@@ -54,15 +53,7 @@ class TestFiltroProductos : public QObject {
 private slots:
     void initTestCase() { m_prepared = test::prepareEngines(test::Fixture::Products); }
 
-    void init()
-    {
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString error = m_prepared.value(engine.name);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexion(engine.dataSource);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
-    }
+    void init() { test::usarMotorConEsquema(m_prepared); }
 
     void cleanup() { CerrarConexion(); }
 

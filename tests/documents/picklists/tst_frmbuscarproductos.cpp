@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -146,15 +145,11 @@ private slots:
     void init()
     {
         estado().IdiomaActual = 1;
+        if (!test::usarMotorConEsquema(m_prepared))
+            return;
         QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString error = m_prepared.value(engine.name);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexion(engine.dataSource);
         m_environment = std::make_unique<DataEnvironment>();
         m_environment->setDataSource(engine.dataSource);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Modal dialog")));
     }
 
     void cleanup()

@@ -111,13 +111,8 @@ private slots:
 
     void init()
     {
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString error = m_prepared.value(engine.name);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexion(engine.dataSource);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Modal dialog")));
+        if (!test::usarMotorConEsquema(m_prepared))
+            return;
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^no row")));
     }
 

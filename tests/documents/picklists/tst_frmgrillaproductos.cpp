@@ -10,7 +10,6 @@
 #include "data/Conexiones.h"
 
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 
 using namespace pexalo;
@@ -42,16 +41,7 @@ class TestGrillaProductos : public QObject {
 private slots:
     void initTestCase() { m_prepared = test::prepareEngines(test::Fixture::Products); }
 
-    void init()
-    {
-        QFETCH(TestEngine, engine);
-        PEXALO_REQUIRE_ENGINE(engine);
-        const QString error = m_prepared.value(engine.name);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        AbrirConexion(engine.dataSource);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unexpected message box")));
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^Modal dialog")));
-    }
+    void init() { test::usarMotorConEsquema(m_prepared); }
 
     void cleanup() { CerrarConexion(); }
 

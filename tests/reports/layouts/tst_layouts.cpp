@@ -11,6 +11,7 @@
 // the data environment is one per process, so one engine per run.
 #include "support/FormDriver.h"
 #include "support/ConsultasPrueba.h"
+#include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -23,6 +24,7 @@
 #include "core/Formatos.h"
 #include "core/FormRegistry.h"
 #include "data/SchemaInstaller.h"
+#include "forms/ProgresoTrabajo.h"
 #include "reports/ReportEngine.h"
 #include "reports/layouts/CatalogueLayouts.h"
 #include "reports/layouts/RankingLayouts.h"
@@ -38,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 Q_DECLARE_METATYPE(pexalo::FiltroReporteLotes)
 Q_DECLARE_METATYPE(pexalo::CommandStatement)
@@ -46,6 +49,7 @@ using namespace pexalo;
 using pexalo::test::ejecutar;
 using namespace pexalo::reports;
 using namespace Qt::StringLiterals;
+using pexalo::test::ProgressWatch;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
 
@@ -859,6 +863,71 @@ private slots:
         QTRY_VERIFY(window.isNull());
         QVERIFY(dtrAdedi().command(u"Stock"_s).isOpen());
         QCOMPARE(dtrAdedi().command(u"Stock"_s).statement().sql, lacking.sql);
+    }
+
+    // An opening that ends without its window, stopped by the user or failed
+    // as it prepares, gives back the statement the layout set for itself: the
+    // command is closed on its own statement, and the next unfiltered print
+    // lists everything. Rows an opener set (the stock search's, bound to its
+    // grid) stay as they were.
+    void openingWithoutWindowGivesBackWhatItSet_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("dtrLotes stopped") << u"dtrLotes"_s << true << QStringList();
+        QTest::newRow("dtrLotes failing")
+            << u"dtrLotes"_s << false << QStringList{u"No se encontró el campo LotNada."_s};
+        QTest::newRow("dtrStockPorUbicacion stopped")
+            << u"dtrStockPorUbicacion"_s << true << QStringList();
+    }
+
+    void openingWithoutWindowGivesBackWhatItSet()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, stopped);
+        QFETCH(QStringList, messages);
+        const bool ownStatement = layout == "dtrLotes"_L1;
+        Command &command = dtrAdedi().command(ownStatement ? u"TotalStock"_s : u"Stock"_s);
+        ReportDefinition definition = definitionOf(layout)();
+        CommandStatement search;
+        if (ownStatement) {
+            publicarFiltroReporteLotes(FiltroReporteLotes{true, 2, false, {}});
+            if (!stopped)
+                definition.layout.control(u"txtLotNumero"_s)->column = u"LotNada"_s;
+        } else {
+            // The stock search's own reading, as its Buscar makes it.
+            FiltroBusquedaStock filtro;
+            filtro.depId = 2;
+            search = FiltroStock::busquedaStock(ConexionPrincipal()->dialect(), filtro);
+            command.close();
+            QVERIFY(command.setStatement(search) && command.open());
+        }
+        const int searchRows = command.isOpen() ? command.recordCount() : 0;
+
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        RecordingMessageSink sink;
+        {
+            std::optional<ProgressWatch> watch;
+            if (stopped)
+                watch.emplace(QString());
+            QVERIFY(!openReport(definition));
+            QCOMPARE(stopped, watch && watch->clicked);
+        }
+        ProgresoTrabajo::setEspera(std::chrono::seconds(1));
+        QCOMPARE(sink.texts(), messages);
+        QVERIFY(!ReportViewer::find(layout));
+        if (ownStatement) {
+            QVERIFY(!command.isOpen());
+            QCOMPARE(command.statement().sql, command.storedStatement().sql);
+            QCOMPARE(command.statement().values, command.storedStatement().values);
+            publicarFiltroReporteLotes({});
+            QCOMPARE(listedByName(this, u"dtrStock2"_s, u"txtLotNumero"_s).size(), 4);
+        } else {
+            QVERIFY(command.isOpen());
+            QCOMPARE(command.statement().sql, search.sql);
+            QCOMPARE(command.recordCount(), searchRows);
+        }
     }
 
     // ------------------------------------------------------------ every layout

@@ -63,7 +63,7 @@ const QStringList fixture{
     u"INSERT INTO facturas (FacId, TipDocDescripcion, FacNumero, FacFecha, FacDescripcion, "
     "EmpId) VALUES "
     "(1, 'Factura A', 'F-1', '2026-03-01', 'Primera compra', 1), "
-    "(2, 'Factura B', 'F''2', '2026-03-10', NULL, 1), "
+    "(2, 'Factura Ñ', 'F''2', '2026-03-10', NULL, 1), "
     "(3, 'Factura A', 'F_3', '2026-03-20', NULL, 3), "
     "(4, 'Factura A', 'F%4', '2026-03-20', NULL, 0), "
     "(5, 'Factura A', 'F-5', '2026-03-25', NULL, 2)"_s,
@@ -270,8 +270,8 @@ private slots:
                 compras([&](C &f) { f.hasta = d10; }), "1 2");
             row("purchases: from and to the same day",
                 compras([&](C &f) { f.desde = d20; f.hasta = d20; }), "3");
-            row("purchases: document type, letter case aside",
-                compras([](C &f) { f.tipoDocumento = u"factura b"_s; }), "2");
+            row("purchases: document type, letter case aside, beyond A to Z",
+                compras([](C &f) { f.tipoDocumento = u"FACTURA ñ"_s; }), "2");
             row("purchases: number with blanks around it and a quote",
                 compras([](C &f) { f.numero = u"  F'2 "_s; }), "2");
             row("purchases: number with an underscore is that number only",
