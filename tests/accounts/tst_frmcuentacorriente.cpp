@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(deudores.findChild<QToolButton *>(QStringLiteral("cmdMenu_0"))->toolTip(),
                  QStringLiteral("Print the list of invoices"));
         QCOMPARE(deudores.findChild<QLabel *>(QStringLiteral("lblLista"))->text(),
-                 QStringLiteral("LIST OF DEBTORS"));
+                 QStringLiteral("DEBTOR LIST"));
         QCOMPARE(deudores.findChild<QLabel *>(QStringLiteral("lblCifra"))->text(),
                  QStringLiteral("Saldo:"));
         const QAbstractItemModel *grilla

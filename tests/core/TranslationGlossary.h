@@ -82,11 +82,12 @@ inline const Rule terms[] = {
       {Italian, R"(\bscort[ae]\b)", R"(\bgiacenz)"},
       {Spain, R"(\bstock\b)", R"(\bexistencia)"},
       {Mexico, R"(\binventario\b)", R"(\bexistencia|\bstock\b)"}}},
+    // A bare "Annuler" or "Annulla" is the Cancel button: voiding names its document.
     {"anular", R"(\banula(r|do|da)?\b)",
      {{English, R"(\bvoid)"},
       {Portuguese, R"(\banula)"},
-      {French, R"(\bannul)"},
-      {Italian, R"(\bannull)"},
+      {French, R"(\bannul)", R"(^annuler$)"},
+      {Italian, R"(\bannull)", R"(^annulla$)"},
       {Spain, R"(\banula)"},
       {Mexico, R"(\banula)", R"(\bcancel)"}}},
     // Portuguese registers a record and "informs" a value.
@@ -134,6 +135,17 @@ inline const Rule terms[] = {
       {Italian, R"(\buscit[ae]\b)"},
       {Spain, R"(\bsalidas?\b)"},
       {Mexico, R"(\bsalidas?\b)"}}},
+    // Stock going out, not goods sent off.
+    {"salida", R"(\bsalidas?\b)",
+     {{English, nullptr, R"(\bdispatch)"}}},
+    {"observaciones", R"(\bobs\.|\bobservaciones\b)",
+     {{English, R"(\bnotes\b)", R"(\bremarks?\b)"}}},
+    // A list's title in capitals: "SALES LIST", never "LIST OF SALES".
+    {"listado (a list's title)", R"(^lista(do)? de\b)",
+     {{English, nullptr, R"(^list of\b)"}}},
+    // Typing, Spain and Mexico "escriben": "digite" is another country's word.
+    {"digite", R"(\bdigite\b)",
+     {{Spain, R"(\bescriba\b)", R"(\bdigite\b)"}, {Mexico, R"(\bescriba\b)", R"(\bdigite\b)"}}},
     {"centro de costo", R"(\bcentros? de costo\b)",
      {{English, R"(\bcost centers?\b)", R"(\bcentre)"},
       {Portuguese, R"(\bcentros? de custo\b)"},

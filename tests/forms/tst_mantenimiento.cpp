@@ -1349,7 +1349,7 @@ private slots:
         const TestEngine sqlite = test::testEngines().constFirst();
         const QString spanishSectors = u"Mantenimiento de Sectores - "_s + applicationTitle();
         QTest::newRow("English") << sqlite << 2 << u"frmMantDepositos"_s
-                                 << QStringList{u"Warehouse Maintenance"_s, u"Name:"_s, u"New"_s,
+                                 << QStringList{u"Warehouse maintenance"_s, u"Name:"_s, u"New"_s,
                                                 u"Save the changes"_s, u"Back"_s,
                                                 u"WAREHOUSE LIST"_s,
                                                 u"Code Name Address Deactivated"_s,
@@ -1357,7 +1357,7 @@ private slots:
                                                 u"The warehouse code cannot be empty and must "
                                                 "contain only digits"_s};
         QTest::newRow("Spanish of Spain") << sqlite << 6 << u"frmMantDepositos"_s
-                                          << QStringList{u"Mantenimiento de Almacenes"_s,
+                                          << QStringList{u"Mantenimiento de almacenes"_s,
                                                          u"Nombre:"_s, u"Nuevo"_s,
                                                          u"Guardar los cambios"_s, u"Volver"_s,
                                                          u"LISTA DE ALMACENES"_s,

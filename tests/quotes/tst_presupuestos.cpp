@@ -450,7 +450,7 @@ private slots:
         const auto ingles = lista(QDate(2025, 3, 1));
         estado().IdiomaActual = 1;
         QCOMPARE(ingles->windowTitle(), u"Quotes - Pexalo"_s);
-        QCOMPARE(ingles->findChild<QLabel *>(u"lblTituloGrilla"_s)->text(), u"LIST OF QUOTES"_s);
+        QCOMPARE(ingles->findChild<QLabel *>(u"lblTituloGrilla"_s)->text(), u"QUOTE LIST"_s);
         const QAbstractItemModel *modelo = ingles->findChild<QTableView *>(u"dtgLista"_s)->model();
         QStringList cabeceras;
         for (int column = 0; column < 4; ++column)

@@ -110,7 +110,7 @@ private slots:
         const QString titulo = QStringLiteral(" - ") + applicationTitle();
 
         const char *agregar = "frmAgregarProducto";
-        row(agregar, "", "caption", QStringLiteral("Add Product") + titulo);
+        row(agregar, "", "caption", QStringLiteral("Add product") + titulo);
         row(agregar, "lblLabels_0", "text", "Quantity:");
         row(agregar, "lblLabels_1", "text", "Batch:");
         row(agregar, "lblLabels_2", "text", "Code:");
@@ -119,8 +119,8 @@ private slots:
         row(agregar, "lblLabels_5", "text", "Expiry:");
         row(agregar, "lblLabels_6", "text", "Location:");
         row(agregar, "fraTipoEgreso", "text", "Type of outgoing movement:");
-        row(agregar, "fraNuevoLote", "text", "New Batch");
-        row(agregar, "optTipos_0", "text", "Dispatch / Sale");
+        row(agregar, "fraNuevoLote", "text", "New batch");
+        row(agregar, "optTipos_0", "text", "Outgoing / Sale");
         row(agregar, "optTipos_1", "text", "Another batch:");
         row(agregar, "cmdNuevoLote", "toolTip", "Add a new batch");
         row(agregar, "cmdNuevoLote2", "toolTip", "Add a new batch");
@@ -131,27 +131,27 @@ private slots:
         row(agregar, "dtgLotes", "header:1", "Number");
         row(agregar, "dtgLotes", "header:2", "Location");
         row(agregar, "dtgLotes", "header:3", "Quantity");
-        row(agregar, "dtgLotes", "header:4", "Date Received");
-        row(agregar, "dtgLotes", "header:5", "Expiry Date");
+        row(agregar, "dtgLotes", "header:4", "Date received");
+        row(agregar, "dtgLotes", "header:5", "Expiry date");
         row(agregar, "cmdAceptar", "text", "OK");
         row(agregar, "cmdCancelar", "text", "Cancel");
 
         const char *lotes = "frmBusquedaLotes";
-        row(lotes, "", "caption", QStringLiteral("Filtered Report") + titulo);
+        row(lotes, "", "caption", QStringLiteral("Filtered report") + titulo);
         row(lotes, "cmdAceptar", "text", "OK");
         row(lotes, "cmdImprimirResumido", "text", "Print summary");
         row(lotes, "cmdImprimirDetallado", "text", "Print in detail");
         row(lotes, "cmdCancelar", "text", "Cancel");
         row(lotes, "lblProductos", "text", "PRODUCT LIST");
         row(lotes, "dtgProductos", "header:0", "Code");
-        row(lotes, "dtgProductos", "header:1", "Product Description");
-        row(lotes, "dtgProductos", "header:2", "Minimum Stock");
-        row(lotes, "dtgProductos", "header:3", "Quantity in Stock");
+        row(lotes, "dtgProductos", "header:1", "Product description");
+        row(lotes, "dtgProductos", "header:2", "Minimum stock");
+        row(lotes, "dtgProductos", "header:3", "Quantity in stock");
         row(lotes, "chkFiltroCategoria", "text", "Filtro por Categoría:");
         row(lotes, "chkFiltroUbicacion", "text", "Filtro por Ubicación:");
 
         const char *stock = "frmBusquedaStock";
-        row(stock, "", "caption", QStringLiteral("Custom Search") + titulo);
+        row(stock, "", "caption", QStringLiteral("Custom search") + titulo);
         row(stock, "lblLabels_0", "text", "Products with stock LESS than:");
         row(stock, "lblLabels_1", "text", "units.");
         row(stock, "lblLabels_2", "text", "Products with stock GREATER than:");

@@ -362,12 +362,12 @@ private slots:
         estado().IdiomaActual = 2;
         const auto restore = qScopeGuard([] { estado().IdiomaActual = 1; });
         frmBusquedaDocumentos compras(Reporte::Compras);
-        QCOMPARE(compras.windowTitle(), u"Purchases - Filtered Report - Pexalo"_s);
+        QCOMPARE(compras.windowTitle(), u"Purchases - filtered report - Pexalo"_s);
         QCOMPARE(child<QLabel>(&compras, u"lblCliente"_s)->text(), u"Supplier:"_s);
-        QCOMPARE(child<QLabel>(&compras, u"lblTipoDocumento"_s)->text(), u"Document Type:"_s);
+        QCOMPARE(child<QLabel>(&compras, u"lblTipoDocumento"_s)->text(), u"Document type:"_s);
         frmBusquedaDocumentos remitos(Reporte::Remitos);
-        QCOMPARE(remitos.windowTitle(), u"Delivery Notes - Filtered Report - Pexalo"_s);
-        QCOMPARE(child<QLabel>(&remitos, u"lblNumSerie"_s)->text(), u"Serial No.:"_s);
+        QCOMPARE(remitos.windowTitle(), u"Delivery notes - filtered report - Pexalo"_s);
+        QCOMPARE(child<QLabel>(&remitos, u"lblNumSerie"_s)->text(), u"Serial no.:"_s);
         // Frame captions keep their Spanish text.
         QCOMPARE(child<QGroupBox>(&remitos, u"fraCliente"_s)->title(), u"Filtro por Cliente"_s);
 
@@ -379,7 +379,7 @@ private slots:
             }
         }
         for (const char *english :
-             {"Delivery Note List", "Number:", "Customer:", "Serial Numbers:", "Qty:",
+             {"Delivery note list", "Number:", "Customer:", "Serial numbers:", "Qty:",
               "Subtotal:", "TOTAL OUTGOING AMOUNT (OVERALL):", "NUMBER OF DELIVERY NOTES:",
               "TOTAL OUTGOING QUANTITY:", "TOTAL OUTGOING AMOUNT (REPORT):"})
             QVERIFY2(captions.contains(QString::fromUtf8(english)),

@@ -1100,7 +1100,7 @@ private slots:
         QTest::addColumn<QString>("pageOf");
 
         QTest::newRow("dtrStockResumen, English")
-            << u"dtrStockResumen"_s << 2 << u"Stock Summary - Pexalo ERP"_s
+            << u"dtrStockResumen"_s << 2 << u"Stock summary - Pexalo ERP"_s
             << QStringList{u"STOCK LIST"_s, u"Code:"_s, u"Description:"_s, u"Quantity:"_s,
                            u"Unit:"_s, u"Warehouse:"_s, u"Location:"_s}
             << u"de"_s;
@@ -1115,7 +1115,7 @@ private slots:
                            u"Cantidad:"_s, u"Medida:"_s, u"Almacén:"_s, u"Ubicación:"_s}
             << u"de"_s;
         QTest::newRow("dtrStockPorUbicacion, English: the caption only")
-            << u"dtrStockPorUbicacion"_s << 2 << u"Stock Summary - Pexalo ERP"_s
+            << u"dtrStockPorUbicacion"_s << 2 << u"Stock summary - Pexalo ERP"_s
             << QStringList{u"LISTADO DE STOCK"_s, u"Código:"_s, u"Descripción:"_s,
                            u"Cantidad:"_s, u"Medida:"_s, u"Depósito:"_s, u"Ubicación:"_s}
             << u"de"_s;

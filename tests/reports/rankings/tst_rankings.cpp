@@ -671,7 +671,7 @@ private slots:
         QTest::addColumn<QStringList>("textos");
         const QStringList enEspanol{u"Filtro por Fecha"_s, u"Listado"_s, u"Gráfico"_s};
         QTest::newRow("English") << 2
-                                 << QStringList{u"Investment by Sector Report - Pexalo"_s,
+                                 << QStringList{u"Investment by sector report - Pexalo"_s,
                                                 u"From:"_s, u"To:"_s, u"Type:"_s, u"OK"_s,
                                                 u"Cancel"_s, u"Writing the spreadsheet..."_s}
                                         + enEspanol;
