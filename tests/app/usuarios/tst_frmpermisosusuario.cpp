@@ -9,6 +9,7 @@
 
 #include "app/usuarios/frmPermisosUsuario.h"
 #include "data/Conexiones.h"
+#include "data/StatementFailure.h"
 #include "core/Usuarios.h"
 #include "platform/MessageSink.h"
 
@@ -212,6 +213,49 @@ private slots:
         // Another user's grants are left alone.
         QVERIFY(TienePermiso(m_ana, u"Ventas"_s, u"Todo"_s));
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A grant or a revocation the database refuses is told, changes nothing,
+    // and leaves the grid showing what the user holds: no list read again
+    // that could show every permission gone.
+    void refusedChangeKeepsTheGrid_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<QString>("permiso");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: grant", qPrintable(engine.name))
+                << engine << u"cmdAgregar"_s << u"Contactos"_s << u"Solo lectura"_s;
+            QTest::addRow("%s: revocation", qPrintable(engine.name))
+                << engine << u"cmdQuitar"_s << u"Stock"_s << u"Todo"_s;
+        }
+    }
+    void refusedChangeKeepsTheGrid()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, modulo);
+        QFETCH(QString, permiso);
+        RecordingMessageSink messages;
+        auto form = open(m_juan, u"juan"_s);
+        choose(form.get(), u"Stock"_s, u"Todo"_s);
+        click(form.get(), u"cmdAgregar"_s);
+        QCOMPARE(messages.texts(), QStringList());
+
+        choose(form.get(), modulo, permiso);
+        {
+            StatementFailure failure(*ConexionPrincipal(), 1);
+            click(form.get(), boton);
+            QVERIFY(failure.fired());
+        }
+        QVERIFY(TienePermiso(m_juan, u"Stock"_s, u"Todo"_s));
+        QVERIFY(!TienePermisoModulo(m_juan, u"Contactos"_s));
+        QCOMPARE(test::gridRows(grid(form.get())), QStringList{u"juan|Stock|Todo"_s});
+        QVERIFY(!messages.messages.isEmpty());
+        for (const QString &texto : messages.texts())
+            QVERIFY2(texto.startsWith(u"La base de datos no pudo completar la operación. No se "
+                                      "guardó nada.\n\n"_s),
+                     qPrintable(texto));
     }
 
     void repeatedGrantIsHarmless_data() { test::addEngineRows(); }
