@@ -7,6 +7,7 @@
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/DataEnvironment.h"
+#include "data/MensajesDatos.h"
 #include "data/SqliteFileCopy.h"
 #include "forms/ProgresoTrabajo.h"
 #include "core/Configuracion.h"
@@ -224,6 +225,13 @@ bool Main(const VentanasInicio &ventanas)
         alertReaders.emplace(state.DiasAviso);
         // The shared commands open their own connection on the same source.
         dtrAdedi().setDataSource(mainDataSource, state.ClaveBaseDatos);
+    } catch (const ConnectionError &failure) {
+        // The driver's words name the server and may not be in the user's
+        // language: the user reads why in plain words, the driver's own after
+        // them where they tell more; the whole of them goes to the log.
+        const QString driver = QString::fromStdString(failure.what());
+        qWarning("The database could not be opened: %s", qPrintable(driver));
+        failStartup(mensajeFallaConDetalle(fallaAlAbrir(driver), Operacion::Abrir));
     } catch (const std::exception &failure) {
         failStartup(QString::fromStdString(failure.what()));
     }

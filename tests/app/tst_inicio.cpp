@@ -12,6 +12,7 @@
 #include "app/Principal.h"
 #include "app/TraduccionesQt.h"
 #include "platform/Carpetas.h"
+#include "platform/OdbcInstaller.h"
 #include "platform/OsUser.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
@@ -280,19 +281,26 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("named");
+        // What the opening itself said, after the message: its first words.
+        QTest::addColumn<QString>("reason");
         const QString root = pexalo::test::testRoot();
         const QString file = root + QStringLiteral("/datos/bd2000.db");
         const QString permission
             = QStringLiteral("No tiene suficientes permisos en la ubicación actual de la base de datos.");
-        QTest::newRow("file missing") << file << QByteArray() << false << permission << file;
-        QTest::newRow("not a database") << file << QByteArray("hola\n") << false << permission << file;
-        QTest::newRow("read-only file") << file << QByteArray("{empty database}") << true << permission << file;
+        QTest::newRow("file missing") << file << QByteArray() << false << permission << file
+                                      << QString();
+        QTest::newRow("not a database")
+            << file << QByteArray("hola\n") << false << permission << file
+            << QStringLiteral("\n\nNo se pudo abrir la base de datos.\n\nError número: 0\n");
+        QTest::newRow("read-only file") << file << QByteArray("{empty database}") << true
+                                        << permission << file << QString();
         QTest::newRow("folder missing")
             << root + QStringLiteral("/no/existe/bd2000.db") << QByteArray() << false
-            << QStringLiteral("No existe la carpeta de la base de datos:") << root + QStringLiteral("/no/existe");
+            << QStringLiteral("No existe la carpeta de la base de datos:") << root + QStringLiteral("/no/existe")
+            << QString();
         QTest::newRow("relative path") << QStringLiteral("bd2000.db") << QByteArray() << false
                                        << QStringLiteral("La ubicación de la base de datos debe ser una ruta completa:")
-                                       << QStringLiteral("bd2000.db");
+                                       << QStringLiteral("bd2000.db") << QString();
     }
     void unusableDatabaseLocationIsNamed()
     {
@@ -301,6 +309,7 @@ private slots:
         QFETCH(bool, readOnly);
         QFETCH(QString, message);
         QFETCH(QString, named);
+        QFETCH(QString, reason);
         if (readOnly && osUserName() == QLatin1String("root")) {
             runRowAsUnprivilegedUser();
             return;
@@ -325,7 +334,12 @@ private slots:
         QVERIFY(run.locationOffered);
         QVERIFY(!run.mainWindowShown);
         QVERIFY(ConexionPrincipal() == nullptr);
-        QCOMPARE(sink.texts(), QStringList{message + QLatin1Char('\n') + named});
+        QCOMPARE(sink.messages.size(), 1);
+        const QString told = sink.messages.constFirst().text;
+        if (reason.isEmpty())
+            QCOMPARE(told, message + QLatin1Char('\n') + named);
+        else
+            QVERIFY2(told.startsWith(message + QLatin1Char('\n') + named + reason), qPrintable(told));
         QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Atención"));
     }
 
@@ -470,10 +484,45 @@ private slots:
         QVERIFY(QDir(backups).isEmpty());
     }
 
+    // A data source that cannot be opened ends start-up with one message,
+    // why in plain words first: a server's address and the driver's own
+    // words about it stay out of it.
+    void unopenableDataSourceEndsWithAMessage_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::addColumn<QString>("palabras");
+        QTest::addColumn<bool>("soloEsas");
+        QTest::newRow("a database file that is gone")
+            << false << QStringLiteral("No se pudo abrir la base de datos.\n\nError número: 0\n")
+            << false;
+        // Nothing listens on port 1 of this machine: refused at once.
+        QTest::newRow("a server that is down")
+            << true
+            << QStringLiteral("No hay conexión con el servidor de la base de datos. No se pudo "
+                              "abrir la base de datos.")
+            << true;
+    }
     void unopenableDataSourceEndsWithAMessage()
     {
-        // A server data source whose database is gone.
-        CrearDSN(mainDataSource(), pexalo::test::testRoot() + QStringLiteral("/no-existe.db"));
+        QFETCH(bool, servidor);
+        QFETCH(QString, palabras);
+        QFETCH(bool, soloEsas);
+        if (servidor) {
+            // The driver manager keeps what it read of the data sources: the
+            // same name for another driver is read afresh in a program of its own.
+            if (!pexalo::test::rowInOwnProcess()) {
+                pexalo::test::runRowInOwnProcess();
+                return;
+            }
+            QVERIFY(registerUserDataSource(
+                mainDataSource(), QStringLiteral("PostgreSQL Unicode"),
+                {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                 {QStringLiteral("Port"), QStringLiteral("1")},
+                 {QStringLiteral("Database"), QStringLiteral("pexalo")},
+                 {QStringLiteral("Username"), QStringLiteral("pexalo")}}));
+        } else {
+            CrearDSN(mainDataSource(), pexalo::test::testRoot() + QStringLiteral("/no-existe.db"));
+        }
         RecordingMessageSink sink;
         setUserValue(QStringLiteral("motor_base_datos"), QStringLiteral("2"));
         const StartupRun run = runStartup();
@@ -481,6 +530,11 @@ private slots:
         QVERIFY(!run.mainWindowShown);
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.constFirst().title, applicationTitle());
+        const QString dicho = sink.messages.constFirst().text;
+        if (soloEsas)
+            QCOMPARE(dicho, palabras);
+        else
+            QVERIFY2(dicho.startsWith(palabras), qPrintable(dicho));
     }
 
     void twoBackupsOnOneDayLeaveOneCopy()
