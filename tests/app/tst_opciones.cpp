@@ -569,9 +569,15 @@ private slots:
         QVERIFY(reiniciar);
         QVERIFY(ended);
         QVERIFY(!dialogOpenAtEnd);
-        QCOMPARE(sink.texts(),
-                 (QStringList{QStringLiteral("No tiene suficientes permisos en la ubicación actual de la base de datos."),
-                              restart}));
+        // The message the user knows, what stopped the opening after it,
+        // then the options' own.
+        const QStringList told = sink.texts();
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told.at(0).startsWith(QStringLiteral(
+                     "No tiene suficientes permisos en la ubicación actual de la base de datos."
+                     "\n\nNo se pudo abrir la base de datos.\n\nError número: 0\n")),
+                 qPrintable(told.at(0)));
+        QCOMPARE(told.at(1), restart);
     }
 };
 
