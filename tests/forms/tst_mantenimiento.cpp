@@ -385,12 +385,18 @@ private slots:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy complete(&model, &RecordsetModel::listComplete);
-        model.setOrderedList(
-            ListRead::startOnServer(Recordset({u"SecId"_s, u"SecDescripcion"_s}, firstValues),
-                                    ConexionPrincipal()->source(),
-                                    u"SELECT SecId, SecDescripcion FROM sectores ORDER BY SecId"_s,
-                                    {}),
-            {});
+        // The grid must take the read while it is still under way, as it does
+        // a server's long list: on a busy machine a read of a few rows may
+        // end first, and the grid then rightly takes the whole list at once.
+        std::unique_ptr<ListRead> list;
+        for (int attempt = 0; attempt < 50 && (!list || list->isComplete()); ++attempt) {
+            list = ListRead::startOnServer(
+                Recordset({u"SecId"_s, u"SecDescripcion"_s}, firstValues),
+                ConexionPrincipal()->source(),
+                u"SELECT SecId, SecDescripcion FROM sectores ORDER BY SecId"_s, {});
+        }
+        QVERIFY2(!list->isComplete(), "every reading of the whole list ended before the grid took it");
+        model.setOrderedList(std::move(list), {});
         QCOMPARE(model.rowCount(), firstRows);
         QVERIFY(complete.wait());
         QCOMPARE(model.rowCount(), wholeRows);
