@@ -320,15 +320,18 @@ bool AnularDocumento(const QString &tipo, int id)
         return false;
     }
     // Shown once the transaction is over, so that no box waits holding its locks.
-    const ResultadoPasos resultado = anularEn(*connection, tipo, id);
+    return MostrarResultadoPasos(anularEn(*connection, tipo, id), MessageIcon::Warning);
+}
+
+bool MostrarResultadoPasos(const ResultadoPasos &resultado, MessageIcon iconoFalla)
+{
     switch (resultado.falla) {
     case ResultadoPasos::Falla::Ninguna: return true;
     case ResultadoPasos::Falla::Rechazo:
         showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
         break;
     case ResultadoPasos::Falla::BaseDatos:
-        showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
-                    MessageIcon::Warning);
+        showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(), iconoFalla);
         break;
     }
     return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/DatabaseError.h"
+#include "platform/MessageSink.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,7 @@
 namespace pexalo {
 
 class DatabaseConnection;
+struct ResultadoPasos;
 
 // The message box for an error caught in a handler: a recordset without a
 // current row asks the user to pick a row first; anything else shows its
@@ -48,6 +50,12 @@ QString CalcularSaldoAcumulado(int ctaId);
 // and stays so). Any other kind does nothing. False when the database refused (nothing is
 // changed then); its errors are shown once the transaction is over.
 bool AnularDocumento(const QString &tipo, int id);
+
+// Tells the user why steps run in one transaction did not go through, once
+// nothing holds their locks: a rule's refusal under its own title, a
+// database failure in its plain words with the engine's after them.
+// True when they went through.
+bool MostrarResultadoPasos(const ResultadoPasos &resultado, MessageIcon iconoFalla);
 // The same on a connection, without any message box: the database's errors in
 // *errors when it returns false.
 bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,

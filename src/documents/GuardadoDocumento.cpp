@@ -2,6 +2,7 @@
 
 #include "DivisionDocumentos.h"
 
+#include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/LimiteNumerico.h"
@@ -19,17 +20,7 @@ namespace {
 // The refusal or failure of a body, once nothing holds locks.
 bool mostrar(const ResultadoPasos &resultado)
 {
-    switch (resultado.falla) {
-    case ResultadoPasos::Falla::Ninguna: return true;
-    case ResultadoPasos::Falla::Rechazo:
-        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
-        break;
-    case ResultadoPasos::Falla::BaseDatos:
-        showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
-                    MessageIcon::Critical);
-        break;
-    }
-    return false;
+    return MostrarResultadoPasos(resultado, MessageIcon::Critical);
 }
 
 } // namespace
