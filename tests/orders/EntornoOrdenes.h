@@ -9,7 +9,6 @@
 #include "core/Estado.h"
 #include "core/Usuarios.h"
 #include "data/Conexiones.h"
-#include "data/SchemaInstaller.h"
 #include "orders/OrdenCompra.h"
 #include "platform/cQueryReg.h"
 
@@ -38,24 +37,6 @@ constexpr int eva = 15;   // requests in another module only
 constexpr int fede = 16;  // passes orders to "En trámite" (5) only
 constexpr int gabi = 17;  // passes orders to "Cumplida" (7) only, in module 3 also 5
 } // namespace fijo
-
-// Installs the schema once on every available engine; the errors by engine.
-inline QHash<QString, QString> instalarEsquemasConErrores()
-{
-    QHash<QString, QString> errores;
-    for (const TestEngine &engine : testEngines()) {
-        if (!engine.missing.isEmpty())
-            continue;
-        DatabaseConnection connection;
-        QString error;
-        if (!connection.open(engine.dataSource))
-            error = connection.openError();
-        else if (!installSchema(connection, &error) && error.isEmpty())
-            error = QStringLiteral("installSchema failed without a word");
-        errores.insert(engine.name, error);
-    }
-    return errores;
-}
 
 // A setting of the user's scope, as an installer writes it by hand.
 inline void ponerAjusteInstalacion(const QString &name, const QString &value)

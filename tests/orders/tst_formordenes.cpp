@@ -254,7 +254,7 @@ private slots:
     {
         m_engine = test::testEngines().constFirst();
         PEXALO_REQUIRE_ENGINE(m_engine);
-        const QHash<QString, QString> errores = test::instalarEsquemasConErrores();
+        const QHash<QString, QString> errores = test::instalarEsquemaEnCadaMotor();
         QVERIFY2(errores.value(m_engine.name).isEmpty(), qPrintable(errores.value(m_engine.name)));
         AbrirConexion(m_engine.dataSource);
         estado().IdiomaActual = 1;

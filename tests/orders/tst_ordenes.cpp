@@ -142,7 +142,7 @@ private slots:
     {
         estado().IdiomaActual = 1;
         estado().LoginActual = QStringLiteral("ana");
-        m_installErrors = test::instalarEsquemasConErrores();
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
     }
 
     // The cases on the database name their engine first in their data tag;
