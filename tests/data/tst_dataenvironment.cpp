@@ -10,7 +10,6 @@
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
-#include "data/SchemaInstaller.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,17 +112,7 @@ class TestDataEnvironment : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = u"installSchema failed without a word"_s;
-            m_installErrors.insert(engine.name, error);
-        }
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
     }
 
     // Every test gets empty tables and a data environment of its own on the

@@ -5,7 +5,6 @@
 
 #include "data/Conexiones.h"
 #include "core/Estado.h"
-#include "data/SchemaInstaller.h"
 #include "app/frmLogin.h"
 
 #include <QAbstractItemModel>
@@ -21,18 +20,7 @@ using namespace Qt::StringLiterals;
 
 QHash<QString, QString> prepareUsuariosEngines()
 {
-    QHash<QString, QString> errors;
-    for (const TestEngine &engine : testEngines()) {
-        if (!engine.missing.isEmpty())
-            continue;
-        DatabaseConnection connection;
-        QString error;
-        if (!connection.open(engine.dataSource))
-            error = connection.openError();
-        else if (!installSchema(connection, &error) && error.isEmpty())
-            error = u"installSchema failed without a word"_s;
-        errors.insert(engine.name, error);
-    }
+    QHash<QString, QString> errors = instalarEsquemaEnCadaMotor();
     const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
     const QString error = registerSqliteDataSource(u"PEXALO_LANG_TEST"_s, langDb);
     if (!error.isEmpty())

@@ -17,7 +17,6 @@
 #include "forms/Controles.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
-#include "data/SchemaInstaller.h"
 #include "reports/ReportViewer.h"
 #include "reports/layouts/CatalogueLayouts.h"
 
@@ -272,17 +271,7 @@ class TestFrmMantContactos : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = u"installSchema failed without a word"_s;
-            m_installErrors.insert(engine.name, error);
-        }
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
         FormRegistry::instance().registerForm(u"dtrProveedores"_s, [] {
             return reports::viewerOf(reports::dtrProveedores());
         });

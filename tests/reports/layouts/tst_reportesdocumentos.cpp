@@ -14,7 +14,6 @@
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
-#include "data/SchemaInstaller.h"
 #include "reports/ReportEngine.h"
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/QuoteLayouts.h"
@@ -188,17 +187,7 @@ class TestReportesDocumentos : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else
-                installSchema(connection, &error);
-            m_installErrors.insert(engine.name, error);
-        }
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
         FormRegistry &forms = FormRegistry::instance();
         forms.registerForm(u"dtrFacturas"_s, [] { return viewerOf(dtrFacturas()); });
         estado().IdiomaActual = 1;

@@ -2,6 +2,7 @@
 // purchase orders (annulled ones included) on every engine, for open, closed
 // and one-sided periods; the workbook each writes, read back with an
 // independent reader; and the four forms that run them.
+#include "support/ConsultasPrueba.h"
 #include "support/LibroXlsx.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -10,7 +11,6 @@
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
-#include "data/SchemaInstaller.h"
 #include "forms/CheckableDateEdit.h"
 #include "office/ExcelVbAvanzado.h"
 #include "platform/Carpetas.h"
@@ -189,17 +189,7 @@ class tst_Rankings : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const TestEngine &engine : test::testEngines()) {
-            if (!engine.missing.isEmpty())
-                continue;
-            DatabaseConnection connection;
-            QString error;
-            if (!connection.open(engine.dataSource))
-                error = connection.openError();
-            else if (!installSchema(connection, &error) && error.isEmpty())
-                error = u"installSchema failed without a word"_s;
-            m_installErrors.insert(engine.name, error);
-        }
+        m_installErrors = test::instalarEsquemaEnCadaMotor();
         // The translations the program ships, for the forms in other languages.
         const QString langDb = QCoreApplication::applicationDirPath() + u"/lang.db"_s;
         const QString error = test::registerSqliteDataSource(u"PEXALO_LANG_TEST"_s, langDb);
