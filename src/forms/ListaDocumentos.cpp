@@ -1,5 +1,6 @@
 #include "ListaDocumentos.h"
 
+#include "CierreConPregunta.h"
 #include "ColumnasGrilla.h"
 #include "DocumentoBase.h"
 #include "EnterAsTab.h"
@@ -83,6 +84,8 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     };
     setWindowTitle(texto(m_d.titulo) + QStringLiteral(" - ") + applicationTitle());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // A list holds nothing typed: Escape leaves it as Atras does.
+    new CierreConPregunta(this, [] { return false; }, [] { return true; });
 
     auto *barra = new QHBoxLayout;
     const int cantidadBotones = int(m_d.comandos.size());

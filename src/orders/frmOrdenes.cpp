@@ -17,6 +17,7 @@
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/ListRead.h"
+#include "forms/CierreConPregunta.h"
 #include "forms/DibujoEstandar.h"
 #include "forms/ReloadOnActivation.h"
 #include "platform/MessageSink.h"
@@ -71,6 +72,8 @@ frmOrdenes::frmOrdenes(QWidget *parent)
         connect(action, &QAction::triggered, this, [this, key] { tbrPrincipal_ButtonClick(key); });
     }
     connect(ui->mnuArchivoSalir, &QAction::triggered, this, &QWidget::close);
+    // The list holds nothing typed: Escape leaves it as Salir does.
+    new CierreConPregunta(this, [] { return false; }, [] { return true; });
     connect(ui->mnuAyudaSitioWeb, &QAction::triggered, this, [] {
         const QString address = leerAjusteInstalacion(QStringLiteral("DireccionSitioWebOrdenes"));
         if (!address.isEmpty())

@@ -20,6 +20,7 @@
 #include "orders/frmOrden.h"
 #include "documents/frmDetalleDevolucion.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -451,6 +452,13 @@ private slots:
             << u"frmOrden"_s << u"txtCantidad"_s << QList<A>{A::Cancel} << 1 << true;
         QTest::newRow("frmOrden: typed, Sí refused")
             << u"frmOrden"_s << u"txtCantidad"_s << QList<A>{A::Yes} << 2 << true;
+        // The document lists hold nothing typed: Escape closes them at once.
+        for (const char *lista : {"frmOrdenes", "frmFacturas", "frmRecibos", "frmRecibosProveedores",
+                                  "frmFacturasDevoluciones", "frmVentasDevoluciones",
+                                  "frmPresupuestos", "frmRemitos", "frmVentas"}) {
+            QTest::addRow("%s: the list", lista)
+                << QString::fromLatin1(lista) << QString() << QList<A>{} << 0 << false;
+        }
     }
     void escapeComoAtras()
     {
@@ -464,9 +472,12 @@ private slots:
         if (!caja.isEmpty()) {
             ::caja(form, caja)->setFocus();
             teclear(escrito);
+        } else if (form->findChild<QLineEdit *>(u"txtFields_1"_s)) {
+            field(form, 1)->setFocus();
+        } else if (form->findChild<QLineEdit *>(u"txtCantidad"_s)) {
+            ::caja(form, u"txtCantidad"_s)->setFocus();
         } else {
-            form->findChild<QLineEdit *>(u"txtFields_1"_s) ? field(form, 1)->setFocus()
-                                                            : ::caja(form, u"txtCantidad"_s)->setFocus();
+            form->findChild<QAbstractItemView *>()->setFocus();
         }
         sink.answers = respuestas;
         teclear(u"\x1b"_s);
