@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,17 @@ bool startupCheckAsked(int argc, char *argv[])
     return false;
 }
 
+// Whether Qt would find a window system to show windows on. Without one its
+// platform plugin aborts the process; an unset platform means X11 or Wayland.
+bool windowSystemReachable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool desktop = platform.isEmpty() || platform.startsWith("xcb")
+        || platform.startsWith("wayland");
+    return !desktop || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -37,6 +49,14 @@ int main(int argc, char *argv[])
     // The check needs no display.
     if (startupCheck && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Told before any translation can be read, so in the program's own language.
+    if (!startupCheck && !windowSystemReachable()) {
+        std::fputs("Pexalo necesita una sesión gráfica (un escritorio X11 o Wayland) y aquí no "
+                   "hay ninguna pantalla.\nPara comprobar la instalación sin pantalla: "
+                   "pexalo --comprobar-inicio\n",
+                   stderr);
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(pexalo::applicationTitle());
     pexalo::CajasSinNulos::instalar();

@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(settings.value(QStringLiteral("db_path")).toString(),
                  data + QStringLiteral("/bd2000.db"));
     }
+
+    // Started where there is no window system, the program says so in plain
+    // words and how to check the installation, and ends without crashing.
+    void withoutDisplayTellsWhyAndEnds()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        const Run run = runProgram(QStringLiteral(PEXALO_BUILD_DIR "/bin/pexalo"), {},
+                                   pexalo::test::testRoot(), environment);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.contains(QStringLiteral("sesión gráfica"))
+                     && run.errors.contains(QStringLiteral("--comprobar-inicio")),
+                 qPrintable(run.errors));
+    }
 };
 
 PEXALO_TEST_MAIN(TestInstalacion)
