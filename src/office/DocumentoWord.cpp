@@ -3,6 +3,7 @@
 #include "TextoXml.h"
 
 #include "core/Traduccion.h"
+#include "platform/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -620,9 +621,9 @@ bool DocumentoWord::guardar(const QString &destino)
     if (!reemplazar(d->partePrincipal, principal)
         || !reemplazar(QString::fromLatin1(tiposDeContenido), tipos) || !archivo.cerrar())
         return d->fallar(noSeGuardo);
-    // A document for the user, not a private temporary file.
-    QFile::setPermissions(temporal.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // A document for the user, not a private temporary file: the mode the
+    // user's umask gives.
+    QFile::setPermissions(temporal.fileName(), newFilePermissions());
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
                     QFile::encodeName(info.absoluteFilePath()).constData())
         != 0)

@@ -1,8 +1,10 @@
 #include "EscrituraLibro.h"
 
+#include "GraficosTresD.h"
 #include "TextoXml.h"
 
 #include "platform/Numeros.h"
+#include "platform/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -379,10 +381,9 @@ void escribir(const LibroCalculo &libro, const QString &path,
     if (!temporal.open())
         throw ErrorHojaCalculo(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), temporal.errorString()));
-    // Readable by others like any file the user saves; the temporary name
-    // itself is removed when this ends, unless it became the target.
-    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The mode any file the user saves gets from the umask; the temporary
+    // name itself is removed when this ends, unless it became the target.
+    temporal.setPermissions(newFilePermissions());
     temporal.close();
 
     lxw_workbook_options opciones = {};
@@ -398,6 +399,10 @@ void escribir(const LibroCalculo &libro, const QString &path,
         throw ErrorHojaCalculo(
             QStringLiteral("No se puede escribir el archivo \"%1\": %2")
                 .arg(QDir::toNativeSeparators(path), descripcion(escritura.primerError())));
+    QString tresD;
+    if (!graficosEnTresDimensiones(temporal.fileName(), &tresD))
+        throw ErrorHojaCalculo(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(path), tresD));
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
                     QFile::encodeName(path).constData())
         != 0)

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -33,6 +34,32 @@ bool makeOwnerOnlyPath(const QString &path)
 {
     const OwnerOnlyCreation ownerOnly;
     return QDir().mkpath(path);
+}
+
+QFileDevice::Permissions newFilePermissions()
+{
+    mode_t mask = 0;
+    {
+        const std::lock_guard<std::mutex> lock(maskMutex);
+        if (guards > 0) {
+            mask = maskBefore;
+        } else {
+            mask = ::umask(0);
+            ::umask(mask);
+        }
+    }
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    const std::pair<mode_t, QFileDevice::Permission> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther},
+    };
+    for (const auto &[bit, permission] : bits) {
+        if (mode & bit)
+            permissions |= permission;
+    }
+    return permissions;
 }
 
 } // namespace pexalo

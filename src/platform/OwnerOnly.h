@@ -4,6 +4,7 @@
 // that are already there keep their mode.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 namespace pexalo {
@@ -24,5 +25,10 @@ public:
 // (0700); the folders already there are left as they are. False when it is
 // not there afterwards.
 bool makeOwnerOnlyPath(const QString &path);
+
+// The permissions the process's umask gives a new file (0666 less the mask),
+// outside any owner-only creation: those of a file the user saves, for the
+// files handed to the user that are written under a private temporary name.
+QFileDevice::Permissions newFilePermissions();
 
 } // namespace pexalo

@@ -5,6 +5,7 @@
 // sorts, number formats, names, filters, sums, page set-up, bar charts); the
 // operations it refuses; saving; printing through the documents' print path;
 // a workbook written whole or not at all; and a conversion by LibreOffice.
+#include "support/FileModes.h"
 #include "support/LibroXlsx.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -282,7 +285,7 @@ private slots:
             = m_libro.value(u"charts").toObject().value(u"Gráfico1").toArray();
         QCOMPARE(graficos.size(), 1);
         const QJsonObject torta = graficos.first().toObject();
-        QCOMPARE(torta.value(u"type").toString(), QStringLiteral("pieChart"));
+        QCOMPARE(torta.value(u"type").toString(), QStringLiteral("pie3DChart"));
         QCOMPARE(torta.value(u"title").toString(), QStringLiteral("GANANCIA"));
         const QJsonArray series = torta.value(u"series").toArray();
         QCOMPARE(series.size(), 1);
@@ -293,6 +296,11 @@ private slots:
         QVERIFY(!serie.value(u"value").toBool());
         QVERIFY(serie.value(u"legendKey").toBool());
         QVERIFY(serie.value(u"leaderLines").toBool());
+        // As written: a 3-D pie, seen from above at the spreadsheet's usual angle.
+        const QJsonObject parte
+            = m_libro.value(u"chartParts").toObject().value(u"chart1").toObject();
+        QCOMPARE(parte.value(u"plot").toString(), QStringLiteral("pie3DChart"));
+        QCOMPARE(parte.value(u"view3D").toObject().value(u"rotX").toString(), QStringLiteral("30"));
     }
 
     void graficoSinOrigen()
@@ -809,7 +817,11 @@ private slots:
                })
             << Comprobaciones{{u"sheets"_s, lista({u"Hoja1"_s, u"Gráfico1"_s})},
                               {u"active"_s, u"Gráfico1"_s},
-                              {u"charts/Gráfico1/0/type"_s, u"barChart"_s},
+                              {u"charts/Gráfico1/0/type"_s, u"bar3DChart"_s},
+                              {u"chartParts/chart1/plot"_s, u"bar3DChart"_s},
+                              {u"chartParts/chart1/grouping"_s, u"stacked"_s},
+                              {u"chartParts/chart1/direction"_s, u"bar"_s},
+                              {u"chartParts/chart1/view3D/rAngAx"_s, u"1"_s},
                               {u"charts/Gráfico1/0/direction"_s, u"bar"_s},
                               {u"charts/Gráfico1/0/grouping"_s, u"stacked"_s},
                               {u"charts/Gráfico1/0/title"_s, u"VENTAS"_s},
@@ -1242,20 +1254,40 @@ private slots:
     }
 
     // The user's spreadsheet program reads the workbook: LibreOffice converts
-    // it, chart sheet included, without a complaint.
+    // it, its 3-D chart sheet included, without a complaint.
+    void libreOfficeLoConvierte_data()
+    {
+        QTest::addColumn<bool>("barras"); // a bar chart's workbook, else the pie's fixture
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("the pie") << false << QStringList{u"TÍTULO"_s, u"=1+1"_s, u"GANANCIA"_s};
+        QTest::newRow("the stacked bars") << true << QStringList{u"VENTAS"_s, u"PESOS"_s};
+    }
+
     void libreOfficeLoConvierte()
     {
+        QFETCH(bool, barras);
+        QFETCH(QStringList, textos);
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         QVERIFY2(!soffice.isEmpty() && !pdftotext.isEmpty(),
                  "LibreOffice Calc and poppler-utils are test packages");
         QTemporaryDir salida;
+        QString archivo = m_archivo;
+        if (barras) {
+            archivo = salida.filePath(u"prueba.xlsx"_s);
+            ExcelVbAvanzado excel;
+            excel.Crear();
+            excel.NewBook();
+            datosDeBarras(excel);
+            excel.CrearGraficoBarras(u"A1"_s, u"C3"_s, u"Hoja1"_s, u"VENTAS"_s, u"PESOS"_s);
+            excel.SaveAsBook(archivo);
+        }
         QProcess conversion;
         conversion.start(soffice,
                          {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                           QStringLiteral("-env:UserInstallation=file://") + salida.filePath(u"perfil"_s),
                           QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                          QStringLiteral("--outdir"), salida.path(), m_archivo});
+                          QStringLiteral("--outdir"), salida.path(), archivo});
         QVERIFY(conversion.waitForFinished(180000));
         QCOMPARE(conversion.exitCode(), 0);
         const QString pdf = salida.filePath(u"prueba.pdf"_s);
@@ -1264,9 +1296,35 @@ private slots:
         texto.start(pdftotext, {pdf, QStringLiteral("-")});
         QVERIFY(texto.waitForFinished(60000));
         const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
-        QVERIFY2(leido.contains(u"TÍTULO"_s) && leido.contains(u"=1+1"_s)
-                     && leido.contains(u"GANANCIA"_s),
-                 qPrintable(leido));
+        for (const QString &esperado : textos)
+            QVERIFY2(leido.contains(esperado), qPrintable(esperado + u" in: "_s + leido));
+    }
+
+    // A saved workbook is the user's file: its mode is what the user's umask
+    // gives, as for any file the user saves.
+    void modoDelArchivo_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("the usual 022") << 0022 << u"644"_s;
+        QTest::newRow("private 077") << 0077 << u"600"_s;
+        QTest::newRow("the group's 002") << 0002 << u"664"_s;
+    }
+
+    void modoDelArchivo()
+    {
+        QFETCH(int, umask);
+        QFETCH(QString, modo);
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(u"modo.xlsx"_s);
+        const mode_t antes = ::umask(mode_t(umask));
+        const auto restaurar = qScopeGuard([antes] { ::umask(antes); });
+        ExcelVbAvanzado excel;
+        excel.Crear();
+        excel.NewBook();
+        excel.SetCell(u"uno"_s, u"A1"_s);
+        excel.SaveAsBook(archivo);
+        QCOMPARE(test::modeDigits(archivo), modo);
     }
 
 private:

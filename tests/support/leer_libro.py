@@ -6,7 +6,10 @@
 # filter and page set-up, the defined names, and the charts of each chart
 # sheet with their kind, series ranges and names, titles and labels.
 import json
+import re
 import sys
+import zipfile
+from xml.etree import ElementTree
 
 import openpyxl
 
@@ -68,7 +71,7 @@ def chart(c):
             "legendKey": bool(labels and labels.showLegendKey),
             "leaderLines": bool(labels and labels.showLeaderLines),
         })
-    value_axis = getattr(c, "y_axis", None) if c.tagname != "pieChart" else None
+    value_axis = getattr(c, "y_axis", None) if "pie" not in c.tagname else None
     return {
         "type": c.tagname,
         "grouping": getattr(c, "grouping", None),
@@ -77,6 +80,36 @@ def chart(c):
         "valueAxisTitle": rich_text(value_axis.title) if value_axis is not None else None,
         "series": series,
     }
+
+
+def chart_parts(path):
+    """What each chart part holds as written, read from its XML: the plot's
+    element, the grouping and direction of bars, and the 3-D view."""
+    namespace = "{http://schemas.openxmlformats.org/drawingml/2006/chart}"
+    parts = {}
+    with zipfile.ZipFile(path) as archive:
+        for name in archive.namelist():
+            match = re.fullmatch(r"xl/charts/(chart\d+)\.xml", name)
+            if not match:
+                continue
+            root = ElementTree.fromstring(archive.read(name))
+            chart_element = root.find(namespace + "chart")
+            plot = chart_element.find(namespace + "plotArea")
+            kinds = [child for child in plot if child.tag.endswith("Chart")]
+            view = chart_element.find(namespace + "view3D")
+
+            def value(parent, tag):
+                found = parent.find(namespace + tag) if parent is not None else None
+                return found.get("val") if found is not None else None
+
+            parts[match.group(1)] = {
+                "plot": kinds[0].tag[len(namespace):] if kinds else None,
+                "grouping": value(kinds[0], "grouping") if kinds else None,
+                "direction": value(kinds[0], "barDir") if kinds else None,
+                "view3D": None if view is None else {
+                    tag: value(view, tag) for tag in ("rotX", "rotY", "rAngAx")},
+            }
+    return parts
 
 
 def page(sheet):
@@ -126,6 +159,7 @@ def main(path):
         result["pages"][sheet.title] = page(sheet)
     for sheet in book.chartsheets:
         result["charts"][sheet.title] = [chart(c) for c in sheet._charts]
+    result["chartParts"] = chart_parts(path)
     json.dump(result, sys.stdout, default=str)
 
 

@@ -422,7 +422,7 @@ private slots:
             = libro.value(u"charts").toObject().value(u"Gráfico1").toArray();
         QCOMPARE(graficos.size(), 1);
         const QJsonObject torta = graficos.first().toObject();
-        QCOMPARE(torta.value(u"type").toString(), u"pieChart"_s);
+        QCOMPARE(torta.value(u"type").toString(), u"pie3DChart"_s);
         QCOMPARE(torta.value(u"title").toString(), u"GANANCIA POR PRODUCTO"_s);
         const QJsonObject serie = torta.value(u"series").toArray().first().toObject();
         QCOMPARE(serie.value(u"categories").toString(), u"'RANKING DE PRODUCTOS'!$C$6:$C$8"_s);
