@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include "platform/TextoAlmacenable.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -542,6 +544,13 @@ QVariant Dialect::bindable(const QVariant &value) const
 {
     if (value.metaType().id() == QMetaType::Bool)
         return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
+    // What the text boxes drop, whatever way a text came (an import, a save
+    // class): one engine would cut the text at a NUL or read a lone surrogate
+    // as part of another character, the others store "?", so it is stored
+    // the same everywhere.
+    if (value.metaType().id() == QMetaType::QString && !value.isNull()
+        && tieneNoAlmacenables(value.toString()))
+        return sinNoAlmacenables(value.toString());
     return value;
 }
 

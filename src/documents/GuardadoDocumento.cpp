@@ -9,6 +9,7 @@
 #include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
+#include "platform/TextoAlmacenable.h"
 
 #include <QStringList>
 
@@ -158,9 +159,11 @@ bool GuardadoDocumento::movimientoProveedor(const QString &concepto, const QDate
     return !ctaId || (*ctaId = ultimoId()) > 0;
 }
 
+// Counted as the engines count a column's width: in characters, of the text
+// as it will be stored.
 bool GuardadoDocumento::cabe(const QString &texto, int largo)
 {
-    if (texto.size() <= largo)
+    if (caracteres(texto) <= largo)
         return true;
     return rechazar(Traducir(QStringLiteral("El texto \"%1\" es demasiado largo: admite %2 "
                                             "caracteres como máximo."))

@@ -8,6 +8,7 @@
 #include "data/RowLocks.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
+#include "platform/TextoAlmacenable.h"
 
 #include <QDate>
 #include <QMap>
@@ -312,7 +313,7 @@ public:
 
         if (!runSaved(QStringLiteral("Factura_Insertar"),
                       {QStringLiteral("Factura"), QStringLiteral(""), QDate::currentDate(),
-                       description.left(descriptionWidth), 0, depId, estado().LoginActual}))
+                       primerosCaracteres(description, descriptionWidth), 0, depId, estado().LoginActual}))
             return false;
         const int facId = m_db.lastInsertId().toInt();
         if (facId <= 0)

@@ -1,5 +1,7 @@
 #include "CajasSinNulos.h"
 
+#include "platform/TextoAlmacenable.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -16,47 +18,6 @@ namespace {
 // The removal edits the box, which tells of it again.
 bool quitando = false;
 
-// Whether the unit at `i` is one no box holds, judged with its neighbours: a
-// surrogate is kept only as half of a pair.
-bool excluido(QStringView texto, qsizetype i)
-{
-    const char16_t unidad = texto[i].unicode();
-    if (unidad == 0 || unidad == 0xFFFE || unidad == 0xFFFF)
-        return true;
-    if (QChar::isHighSurrogate(unidad))
-        return i + 1 >= texto.size() || !texto[i + 1].isLowSurrogate();
-    if (QChar::isLowSurrogate(unidad))
-        return i == 0 || !texto[i - 1].isHighSurrogate();
-    return false;
-}
-
-bool tieneExcluidos(QStringView texto)
-{
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (excluido(texto, i))
-            return true;
-    }
-    return false;
-}
-
-// The units from `desde` to `hasta` without those no box holds, each judged
-// in the whole text, so that a pair split by the ends still counts as one.
-QString sinExcluidos(QStringView texto, qsizetype desde, qsizetype hasta)
-{
-    QString limpio;
-    limpio.reserve(hasta - desde);
-    for (qsizetype i = desde; i < hasta; ++i) {
-        if (!excluido(texto, i))
-            limpio.append(texto[i]);
-    }
-    return limpio;
-}
-
-QString sinExcluidos(QStringView texto)
-{
-    return sinExcluidos(texto, 0, texto.size());
-}
-
 bool esCaja(QObject *objeto)
 {
     return qobject_cast<QLineEdit *>(objeto) || qobject_cast<QTextEdit *>(objeto)
@@ -70,11 +31,11 @@ bool esCaja(QObject *objeto)
 void quitarNulos(QLineEdit *caja)
 {
     const QString editado = caja->text();
-    if (quitando || !tieneExcluidos(editado))
+    if (quitando || !tieneNoAlmacenables(editado))
         return;
     quitando = true;
     const int cursor = caja->cursorPosition();
-    const int nulosAntes = cursor - int(sinExcluidos(editado, 0, cursor).size());
+    const int nulosAntes = cursor - int(sinNoAlmacenables(editado, 0, cursor).size());
     caja->undo();
     const QString antes = caja->text();
     if (antes != editado) {
@@ -90,12 +51,12 @@ void quitarNulos(QLineEdit *caja)
             caja->setSelection(int(inicio), int(antes.size() - inicio - fin));
         else
             caja->setCursorPosition(int(inicio));
-        caja->insert(sinExcluidos(editado, inicio, editado.size() - fin));
+        caja->insert(sinNoAlmacenables(editado, inicio, editado.size() - fin));
     }
     // Nothing to take back (the box's history was cleared), or characters the
     // program had put there: the text without them.
-    if (tieneExcluidos(caja->text()) || antes == editado)
-        caja->setText(sinExcluidos(editado));
+    if (tieneNoAlmacenables(caja->text()) || antes == editado)
+        caja->setText(sinNoAlmacenables(editado));
     caja->setCursorPosition(std::min(cursor - nulosAntes, int(caja->text().size())));
     quitando = false;
 }
@@ -108,14 +69,14 @@ void quitarNulos(QTextDocument *documento)
         return;
     // Each character of the document is one position, as in its plain text.
     const QString texto = documento->toPlainText();
-    if (!tieneExcluidos(texto))
+    if (!tieneNoAlmacenables(texto))
         return;
     quitando = true;
     QTextCursor edicion(documento);
     edicion.joinPreviousEditBlock();
     // From the end, so that the positions still to visit stay where they were.
     for (qsizetype i = texto.size() - 1; i >= 0; --i) {
-        if (!excluido(texto, i))
+        if (!noAlmacenable(texto, i))
             continue;
         edicion.setPosition(int(i));
         edicion.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
@@ -155,8 +116,8 @@ bool CajasSinNulos::eventFilter(QObject *watched, QEvent *event)
     case QEvent::InputMethod: {
         // What an input method commits arrives without them.
         auto *metodo = static_cast<QInputMethodEvent *>(event);
-        if (esCaja(watched) && tieneExcluidos(metodo->commitString()))
-            metodo->setCommitString(sinExcluidos(metodo->commitString()),
+        if (esCaja(watched) && tieneNoAlmacenables(metodo->commitString()))
+            metodo->setCommitString(sinNoAlmacenables(metodo->commitString()),
                                     metodo->replacementStart(), metodo->replacementLength());
         return false;
     }
@@ -164,9 +125,9 @@ bool CajasSinNulos::eventFilter(QObject *watched, QEvent *event)
         // A key whose text holds them among other characters arrives without
         // them; one of them alone is no text a box takes.
         const auto *tecla = static_cast<QKeyEvent *>(event);
-        if (!esCaja(watched) || tecla->text().size() < 2 || !tieneExcluidos(tecla->text()))
+        if (!esCaja(watched) || tecla->text().size() < 2 || !tieneNoAlmacenables(tecla->text()))
             return false;
-        const QString texto = sinExcluidos(tecla->text());
+        const QString texto = sinNoAlmacenables(tecla->text());
         if (!texto.isEmpty()) {
             QKeyEvent limpia(tecla->type(), tecla->key(), tecla->modifiers(), texto,
                              tecla->isAutoRepeat(), tecla->count());

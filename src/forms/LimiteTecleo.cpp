@@ -1,5 +1,7 @@
 #include "LimiteTecleo.h"
 
+#include "platform/TextoAlmacenable.h"
+
 #include <QLineEdit>
 #include <QValidator>
 
@@ -7,11 +9,6 @@
 
 namespace pexalo {
 namespace {
-
-qsizetype characterCount(const QString &text)
-{
-    return text.toUcs4().size();
-}
 
 // Sees every change of the box's text. A text set by the program arrives with
 // an empty undo history (setText clears it) and passes whole; what the user
@@ -32,8 +29,8 @@ public:
     {
         if (!m_box->isUndoAvailable())
             return Acceptable;
-        qsizetype excess = characterCount(input)
-            - std::max<qsizetype>(m_limit, characterCount(m_before));
+        qsizetype excess = caracteres(input)
+            - std::max<qsizetype>(m_limit, caracteres(m_before));
         // What was typed or pasted ends at the cursor: its last characters go.
         int start = position;
         for (; excess > 0 && start > 0; --excess) {

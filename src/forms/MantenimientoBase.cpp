@@ -9,6 +9,7 @@
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "platform/MessageSink.h"
+#include "platform/TextoAlmacenable.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,12 +33,6 @@ bool onlyDigits(const QString &text)
 {
     return std::all_of(text.begin(), text.end(),
                        [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Characters as the database counts them in a VARCHAR, not UTF-16 units.
-qsizetype characterCount(const QString &text)
-{
-    return text.toUcs4().size();
 }
 
 } // namespace
@@ -247,7 +242,7 @@ QString MantenimientoBase::verificar() const
                        "a numeric field needs the message for text that is no number");
             return definicion.siVacio;
         }
-        if (definicion.largo > 0 && characterCount(text) > definicion.largo)
+        if (definicion.largo > 0 && caracteres(text) > definicion.largo)
             return definicion.siLargo;
         if (definicion.numerico && !definicion.siCero.isEmpty() && text.toLongLong() == 0)
             return definicion.siCero;

@@ -22,6 +22,7 @@
 #include "forms/ReloadOnActivation.h"
 #include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
+#include "platform/TextoAlmacenable.h"
 #include "reports/layouts/OrderLayouts.h"
 
 #include <QGuiApplication>
@@ -177,10 +178,11 @@ frmOrden::frmOrden(QWidget *parent)
     connect(ui->txtComentario, &QPlainTextEdit::textChanged, this, [this] {
         // The column holds 250 characters: typing stops there.
         const QString texto = ui->txtComentario->toPlainText();
-        if (texto.size() > largoComentario) {
+        if (caracteres(texto) > largoComentario) {
+            const QString cabe = primerosCaracteres(texto, largoComentario);
             QTextCursor cursor = ui->txtComentario->textCursor();
-            ui->txtComentario->setPlainText(texto.left(largoComentario));
-            cursor.setPosition(largoComentario);
+            ui->txtComentario->setPlainText(cabe);
+            cursor.setPosition(int(cabe.size()));
             ui->txtComentario->setTextCursor(cursor);
         }
     });

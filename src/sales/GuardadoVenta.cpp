@@ -15,16 +15,20 @@ namespace {
 // The width of VenNumero and RemNumero.
 constexpr int largoNumero = 12;
 
-// What the delivery note holds of one product: its lot and quantity.
+// What the delivery note holds of one product: its lot and quantity, and
+// how much of it the live sales carrying the note's number already took.
 struct LineaRemito {
     int lotId = 0;
     double cantidad = 0.0;
+    double facturado = 0.0;
 };
 
 // The lines of the live delivery note the sale names: the one the form took,
-// or the first live one with that number. Refused when there is none. The
+// or the first live one with that number, with what the sales carrying that
+// number (not annulled) already took of each. Refused when there is none. The
 // notes are held until the commit: annulled on another workstation before,
-// the sale is refused; after, the annulment finds the sale and is refused.
+// the sale is refused; after, the annulment finds the sale and is refused;
+// another sale from the note waits and then counts this one's lines.
 bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegido,
                 QHash<int, LineaRemito> &productos)
 {
@@ -52,6 +56,20 @@ bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegid
     for (lineas.moveFirst(); !lineas.eof(); lineas.moveNext())
         productos.insert(lineas.value(0).toInt(),
                          {lineas.value(1).toInt(), lineas.value(2).toDouble()});
+    // A sale's lines from the note are those that moved no stock; an
+    // annulled sale gave its share back.
+    Recordset facturadas;
+    if (!pasos.leer(QStringLiteral("SELECT L.ProId, SUM(L.VenProCantidad) FROM ventas_productos L "
+                                   "INNER JOIN ventas V ON V.VenId = L.VenId "
+                                   "WHERE V.RemNumero = ? AND V.VenAnulada = 0 "
+                                   "AND L.VenProBajaStock = 0 GROUP BY L.ProId"),
+                    {numero}, facturadas))
+        return false;
+    for (facturadas.moveFirst(); !facturadas.eof(); facturadas.moveNext()) {
+        const auto nota = productos.find(facturadas.value(0).toInt());
+        if (nota != productos.end())
+            nota->facturado = facturadas.value(1).toDouble();
+    }
     return true;
 }
 
@@ -64,22 +82,33 @@ bool delRemito(const QHash<int, LineaRemito> &remito, const LineaDocumento &line
         && (linea.lote == 0 || nota->lotId == 0 || linea.lote == nota->lotId);
 }
 
-// A line the note holds takes no more than the note holds of it: the rest
-// would be sold without leaving stock.
+// The lines the note holds take together no more than it holds of each
+// product less what other sales already took: the rest would be sold
+// without leaving stock, or invoiced twice. `pedido` adds up this sale's
+// lines, product by product.
 bool cabeEnRemito(GuardadoDocumento &pasos, const QString &numero,
-                  const QHash<int, LineaRemito> &remito, const LineaDocumento &linea)
+                  const QHash<int, LineaRemito> &remito, const LineaDocumento &linea,
+                  QHash<int, double> &pedido)
 {
     const LineaRemito nota = remito.value(linea.proId);
+    const double cantidad = pedido[linea.proId] += linea.cantidad;
     // Quantities stored as typed compare exactly; the margin absorbs only
     // a decimal's last bit.
-    if (linea.cantidad <= nota.cantidad + 1e-9)
+    if (nota.facturado + cantidad <= nota.cantidad + 1e-9)
         return true;
-    return pasos.rechazar(Traducir(QStringLiteral("El remito %1 solo tiene %2 de %3 en el lote "
-                                                  "%4: la venta no puede llevar %5. Corrija "
-                                                  "la cantidad."))
-                              .arg(numero, numeroLinea(nota.cantidad), linea.descripcion,
-                                   QString::number(nota.lotId != 0 ? nota.lotId : linea.lote),
-                                   numeroLinea(linea.cantidad)),
+    const QString lote = QString::number(nota.lotId != 0 ? nota.lotId : linea.lote);
+    if (nota.facturado <= 1e-9)
+        return pasos.rechazar(Traducir(QStringLiteral("El remito %1 solo tiene %2 de %3 en el lote "
+                                                      "%4: la venta no puede llevar %5. Corrija "
+                                                      "la cantidad."))
+                                  .arg(numero, numeroLinea(nota.cantidad), linea.descripcion, lote,
+                                       numeroLinea(cantidad)),
+                              QStringLiteral("Verifique"));
+    return pasos.rechazar(Traducir(QStringLiteral("El remito %1 tiene %2 de %3 en el lote %4 y "
+                                                  "otras ventas ya facturaron %5: la venta no "
+                                                  "puede llevar %6. Corrija la cantidad."))
+                              .arg(numero, numeroLinea(nota.cantidad), linea.descripcion, lote,
+                                   numeroLinea(nota.facturado), numeroLinea(cantidad)),
                           QStringLiteral("Verifique"));
 }
 
@@ -114,8 +143,9 @@ bool GuardadoVenta::guardar(Venta &venta)
         if (!remNumero.isEmpty() && !leerRemito(pasos, remNumero, venta.remId, remito))
             return false;
         // Lines the note holds move no stock and need no lot.
+        QHash<int, double> pedido;
         for (const LineaDocumento &linea : std::as_const(lineas)) {
-            if (delRemito(remito, linea) ? !cabeEnRemito(pasos, remNumero, remito, linea)
+            if (delRemito(remito, linea) ? !cabeEnRemito(pasos, remNumero, remito, linea, pedido)
                                          : !pasos.conLote(linea))
                 return false;
         }

@@ -62,11 +62,12 @@ public:
     // holds (its product, from its lot) took their stock with the note and
     // move nothing (stored as not moved); every other line leaves the sale's
     // warehouse and its lot. Refused before anything is written when
-    // "Remito:" names no live delivery note, when a line asks for more than
-    // the note holds of it, when several documents need a number that cannot
-    // be counted on, when a line that moves stock has no lot, or when a lot
-    // is short. False, with
-    // its message shown once and nothing written, when refused or failed.
+    // "Remito:" names no live delivery note, when the lines ask for more than
+    // the note holds of a product less what the sales carrying its number
+    // (not annulled) already took, when several documents need a number that
+    // cannot be counted on, when a line that moves stock has no lot, or when
+    // a lot is short. False, with its message shown once and nothing written,
+    // when refused or failed.
     bool guardar(Venta &venta);
 
 private:

@@ -268,26 +268,57 @@ private slots:
     // A text comes back exactly as it was stored, whatever way it reached the
     // engine and whatever the machine's locale (ctest runs this again without
     // a UTF-8 locale): a leading U+FEFF is a character, not a byte-order mark
-    // to drop, and a leading U+FFFE does not swap the bytes after it.
+    // to drop, and a leading U+FFFE does not swap the bytes after it. A bound
+    // text loses, on every engine alike, what no engine keeps as it is (NUL,
+    // a lone surrogate, U+FFFE, U+FFFF), and is found by what was typed; the
+    // column's width counts characters, a pair of surrogates as one. Written
+    // into the statement itself a text keeps U+FFFE, which a bound look-up
+    // then does not find.
     void textReadsBackAsStored_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("text");
-        const std::pair<const char *, QString> texts[] = {
-            {"leading U+FEFF", u"\uFEFFabc"_s},
-            {"U+FEFF alone", u"\uFEFF"_s},
-            {"two leading U+FEFF", u"\uFEFF\uFEFFx"_s},
-            {"leading U+FFFE", u"\uFFFEabc"_s},
-            {"accents and ñ", u"Crédito Jabón Ñandú àèìòù ÂÊÎÔÛ ç ü"_s},
-            {"4-byte characters", u"\U0001F600 \U0001D11E \U0002070E"_s},
-            {"all of them", u"\uFEFFñ\U0001F600\uFFFE€"_s},
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("found");
+        struct EdgeText {
+            const char *name;
+            QString text;
+            QString bound; // as a bound text is stored
+            bool inStatement; // also written into the statement
+        };
+        const QString emoji = u"\U0001F600"_s;
+        const EdgeText texts[] = {
+            {"leading U+FEFF", u"\uFEFFabc"_s, u"\uFEFFabc"_s, true},
+            {"U+FEFF alone", u"\uFEFF"_s, u"\uFEFF"_s, true},
+            {"two leading U+FEFF", u"\uFEFF\uFEFFx"_s, u"\uFEFF\uFEFFx"_s, true},
+            {"leading U+FFFE", u"\uFFFEabc"_s, u"abc"_s, true},
+            {"accents and ñ", u"Crédito Jabón Ñandú àèìòù ÂÊÎÔÛ ç ü"_s,
+             u"Crédito Jabón Ñandú àèìòù ÂÊÎÔÛ ç ü"_s, true},
+            {"4-byte characters", u"\U0001F600 \U0001D11E \U0002070E"_s,
+             u"\U0001F600 \U0001D11E \U0002070E"_s, true},
+            {"all of them", u"\uFEFFñ\U0001F600\uFFFE€"_s, u"\uFEFFñ\U0001F600€"_s, true},
+            {"60 characters, the last an emoji", QString(59, u'x') + emoji,
+             QString(59, u'x') + emoji, true},
+            {"NUL inside", u"a"_s + QChar(0) + u"b"_s, u"ab"_s, false},
+            {"NUL at the end", u"ab"_s + QChar(0), u"ab"_s, false},
+            {"lone high surrogate", u"a"_s + QChar(0xD800) + u"b"_s, u"ab"_s, false},
+            {"lone low surrogate before a pair", u"a"_s + QChar(0xDC00) + emoji, u"a"_s + emoji,
+             false},
+            {"U+FFFF", u"a\uFFFFb"_s, u"ab"_s, false},
+            {"60 characters and a NUL", QString(59, u'x') + QChar(0) + emoji,
+             QString(59, u'x') + emoji, false},
         };
         for (const TestEngine &engine : test::testEngines()) {
             for (const char *way : {"bound", "bound in a transaction", "in the statement"}) {
-                for (const auto &[name, text] : texts) {
-                    QTest::addRow("%s: %s, %s", qPrintable(engine.name), name, way)
-                        << engine << QString::fromLatin1(way) << text;
+                const bool bound = QByteArrayView(way).startsWith("bound");
+                for (const EdgeText &edge : texts) {
+                    if (!bound && !edge.inStatement)
+                        continue;
+                    QTest::addRow("%s: %s, %s", qPrintable(engine.name), edge.name, way)
+                        << engine << QString::fromLatin1(way) << edge.text
+                        << (bound ? edge.bound : edge.text)
+                        << (bound || edge.text == edge.bound ? 1 : 0);
                 }
             }
         }
@@ -296,6 +327,8 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(int, found);
         DatabaseConnection &db = *ConexionPrincipal();
         if (way == u"in the statement") {
             QVERIFY2(db.execute(u"INSERT INTO prueba (PruNombre) VALUES ('%1')"_s.arg(text)).ok,
@@ -312,10 +345,10 @@ private slots:
         Recordset rs;
         QVERIFY(AbrirRecordset(u"SELECT PruNombre AS descripción FROM prueba"_s, rs));
         QCOMPARE(rs.fieldName(0), u"descripción"_s);
-        QCOMPARE(rs.value(0).toString(), text);
+        QCOMPARE(rs.value(0).toString(), stored);
         // Found by itself bound, as a search or a look-up finds it.
         QVERIFY(AbrirRecordset(u"SELECT COUNT(*) FROM prueba WHERE PruNombre = ?"_s, rs, {text}));
-        QCOMPARE(rs.value(0).toInt(), 1);
+        QCOMPARE(rs.value(0).toInt(), found);
     }
 
     void lookUpQueryOpensOnFirstRow_data() { test::addEngineRows(); }

@@ -559,21 +559,41 @@ private slots:
     }
 
     // The typed contact data: asked once, written back bound as typed, and
-    // refused whole when longer than its column.
+    // refused whole when longer than its column, counted in characters as the
+    // engines count them (an emoji is one) in the text as stored (without
+    // what no engine keeps: NUL, a lone surrogate).
     void datosCliente_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("mensaje");
+        const QString emoji = u"\U0001F600"_s;
+        const auto demasiadoLargo = [](const QString &nombre) {
+            return u"El texto \""_s + nombre
+                + u"\" es demasiado largo: admite 30 caracteres como máximo."_s;
+        };
         for (const TestEngine &engine : testEngines()) {
-            QTest::addRow("%s: quotes and accents", qPrintable(engine.name))
-                << engine << u"O'Brien \"Ñandú\" 100%"_s
-                << u"O'Brien \"Ñandú\" 100%|20-1234|Calle 5"_s << QString();
-            QTest::addRow("%s: longer than the column", qPrintable(engine.name))
-                << engine << QString(31, u'x') << u"Droguería Norte||"_s
-                << u"El texto \""_s + QString(31, u'x')
-                       + u"\" es demasiado largo: admite 30 caracteres como máximo."_s;
+            const auto fila = [&](const char *caso) {
+                return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
+            };
+            *fila("quotes and accents") << u"O'Brien \"Ñandú\" 100%"_s
+                                        << u"O'Brien \"Ñandú\" 100%|20-1234|Calle 5"_s
+                                        << QString();
+            *fila("longer than the column") << QString(31, u'x') << u"Droguería Norte||"_s
+                                            << demasiadoLargo(QString(31, u'x'));
+            *fila("30 characters, the last an emoji")
+                << QString(29, u'x') + emoji
+                << QString(29, u'x') + emoji + u"|20-1234|Calle 5"_s << QString();
+            *fila("31 characters, the last an emoji")
+                << QString(30, u'x') + emoji << u"Droguería Norte||"_s
+                << demasiadoLargo(QString(30, u'x') + emoji);
+            *fila("30 characters and a NUL") << QString(30, u'x') + QChar(0)
+                                             << QString(30, u'x') + u"|20-1234|Calle 5"_s
+                                             << QString();
+            *fila("a NUL and a lone surrogate")
+                << u"Nor"_s + QChar(0) + u"te"_s + QChar(0xD800)
+                << u"Norte|20-1234|Calle 5"_s << QString();
         }
     }
     void datosCliente()

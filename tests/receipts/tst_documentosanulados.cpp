@@ -2,11 +2,11 @@
 // a sale's or purchase's receipts and returns never give back to the debtor
 // or creditor entry of a document annulled or deleted meanwhile, no return is
 // stored against one and the receipts' look-up no longer offers it; a sale line
-// from a delivery note takes no more than the note holds. Each row is a
-// sequence of actions through the program's own saves, annulments and
-// deletions, and what it leaves: the entries, the lots, the documents a receipt
-// may pay and the messages shown. Then the same give-backs meeting the
-// annulment on two workstations at once.
+// from a delivery note takes no more than the note holds less what the live
+// sales from it already took. Each row is a sequence of actions through the
+// program's own saves, annulments and deletions, and what it leaves: the
+// entries, the lots, the documents a receipt may pay and the messages shown.
+// Then the same give-backs meeting the annulment on two workstations at once.
 #include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -329,6 +329,29 @@ private slots:
                    u"no puede llevar 8. Corrija la cantidad."_s;
             *fila("note 5; sale 8 from the note, another lot")
                 << u"debtor 88"_s << u"15; 12"_s << u"7 88"_s << QString();
+            // A note is invoiced once: a later sale takes what the live ones
+            // left; an annulled one gave its share back.
+            *fila("note 5; sale 3 from the note; sale 3 from the note")
+                << u"debtor 33"_s << u"15; 20"_s << u"7 33"_s
+                << u"Verifique: El remito R-1 tiene 5 de Tornillo en el lote {L} y otras ventas "
+                   u"ya facturaron 3: la venta no puede llevar 3. Corrija la cantidad."_s;
+            *fila("note 5; sale 5 from the note; sale 1 from the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s
+                << u"Verifique: El remito R-1 tiene 5 de Tornillo en el lote {L} y otras ventas "
+                   u"ya facturaron 5: la venta no puede llevar 1. Corrija la cantidad."_s;
+            *fila("note 5; sale 3 from the note; sale 2 from the note")
+                << u"debtor 33; 22"_s << u"15; 20"_s << u"7 33, 7 22"_s << QString();
+            *fila("note 5; sale 5 from the note; annul the sale; sale 5 from the note")
+                << u"debtor 0; 55"_s << u"15; 20"_s << u"7 55"_s << QString();
+            *fila("note 5; sale 3 from the note; annul the sale; sale 3 from the note; "
+                  "sale 3 from the note")
+                << u"debtor 0; 33"_s << u"15; 20"_s << u"7 33"_s
+                << u"Verifique: El remito R-1 tiene 5 de Tornillo en el lote {L} y otras ventas "
+                   u"ya facturaron 3: la venta no puede llevar 3. Corrija la cantidad."_s;
+            // What other sales did not take from the note is sold from the
+            // lot, in a line of its own.
+            *fila("note 5; sale 5 from the note; sale 8 from the note, another lot")
+                << u"debtor 55; 88"_s << u"15; 12"_s << u"7 55, 7 88"_s << QString();
             // Suppliers: a purchase is deleted, never annulled; what referred
             // to it gives nothing back and nothing new refers to it.
             *fila("purchase 5; purchase-return 1")

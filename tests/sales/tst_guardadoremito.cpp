@@ -220,6 +220,11 @@ private slots:
             QTest::addRow("%s: all, quotes and line breaks", qPrintable(engine.name))
                 << engine << u"Entregar 'hoy'"_s << u"SN-1\r\nSN-2"_s
                 << u"Entregar 'hoy'|F-7|SN-1\r\nSN-2"_s;
+            // The column holds 255 characters; an emoji is one.
+            const QString largo = QString(254, u'x') + u"\U0001F600"_s;
+            QTest::addRow("%s: observations of 255 characters, the last an emoji",
+                          qPrintable(engine.name))
+                << engine << largo << QString() << largo + u"|null|null"_s;
         }
     }
     void nuevoTextos()

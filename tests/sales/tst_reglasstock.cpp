@@ -107,6 +107,7 @@ enum class Carrera {
     BajaLoteYCompra,
     BajaLoteYRemito,
     AnulacionRemitoYVenta,
+    DosVentasDeUnRemito,
     BajaCompraYDevolucion,
 };
 
@@ -134,9 +135,9 @@ class TestReglasStock : public QObject {
     }
 
     // A round of two workstations as "first|second": whether the first
-    // action (the lot's deletion, the note's annulment, the purchase's
-    // deletion) stood, and whether the second did; a lot kept holds just what
-    // the document brought.
+    // action (the lot's deletion, the note's annulment, the first sale from
+    // the note, the purchase's deletion) stood, and whether the second did; a
+    // lot kept holds just what the document brought.
     QString desenlace(Carrera carrera, int id, const QString &numero) const
     {
         switch (carrera) {
@@ -156,6 +157,12 @@ class TestReglasStock : public QObject {
             return filas(u"SELECT RemAnulado FROM remitos WHERE RemId = ?"_s, {id}) + u"|"_s
                 + filas(u"SELECT COUNT(*) FROM ventas WHERE VenNumero = ? AND VenAnulada = 0"_s,
                         {u"V-"_s + numero});
+        case Carrera::DosVentasDeUnRemito:
+            return filas(u"SELECT COUNT(*) FROM ventas WHERE VenNumero = ?"_s,
+                         {u"V-"_s + numero + u"a"_s})
+                + u"|"_s
+                + filas(u"SELECT COUNT(*) FROM ventas WHERE VenNumero = ?"_s,
+                        {u"V-"_s + numero + u"b"_s});
         case Carrera::BajaCompraYDevolucion:
             return filas(u"SELECT 1 - COUNT(*) FROM facturas WHERE FacId = ?"_s, {id}) + u"|"_s
                 + filas(u"SELECT COUNT(*) FROM facturas_devoluciones WHERE FacId = ? "
@@ -352,15 +359,16 @@ private slots:
     // other must then be refused with its own words: what must never be left
     // is a lot deleted that a document brought stock into, or kept without
     // the user told why, a note annulled while a live sale holds its goods,
-    // or a purchase deleted under a live return. Lot 1 ends as the rounds
-    // that stood left it.
+    // a note invoiced twice, or a purchase deleted under a live return. Lot 1
+    // ends as the rounds that stood left it.
     void aLaVez_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<Carrera>("carrera");
         QTest::addColumn<QStringList>("mensajes"); // each round tells one of them, once
-        // What a round whose second action stood leaves in lot 1 (the first
-        // gives back what the setting up took).
+        // What a round leaves in lot 1 when its first action stood, and when
+        // its second did (relative to what the setting up took).
+        QTest::addColumn<double>("primeraEnLote1");
         QTest::addColumn<double>("segundaEnLote1");
         const QString loteConStock
             = u"No es posible eliminar el Lote porque su cantidad en stock no es 0."_s;
@@ -373,20 +381,23 @@ private slots:
             };
             *fila("lot deleted while a purchase brings stock into it", Carrera::BajaLoteYCompra)
                 << QStringList{u"El Lote Destino ingresado no existe."_s, loteConStock, loteMovido}
-                << 0.0;
+                << 0.0 << 0.0;
             *fila("lot deleted while a note brings stock into it", Carrera::BajaLoteYRemito)
                 << QStringList{u"El Otro Lote ingresado no existe."_s, loteConStock, loteMovido}
-                << -5.0;
+                << 0.0 << -5.0;
             *fila("note annulled while a sale is made from it", Carrera::AnulacionRemitoYVenta)
                 << QStringList{u"El remito R-"_s,
                                u"No es posible anular el remito porque la venta V-"_s}
-                << -1.0;
+                << 0.0 << -1.0;
+            // The note of one took its unit whichever sale invoiced it.
+            *fila("two sales from one note", Carrera::DosVentasDeUnRemito)
+                << QStringList{u"El remito R-"_s} << -1.0 << -1.0;
             *fila("purchase deleted while a return is saved against it",
                   Carrera::BajaCompraYDevolucion)
                 << QStringList{u"El documento de compra no existe"_s,
                                u"No es posible eliminar esta compra pues ya tiene una "
                                u"devolución (D-"_s}
-                << 4.0;
+                << 0.0 << 4.0;
         }
     }
     void aLaVez()
@@ -394,6 +405,7 @@ private slots:
         QFETCH(TestEngine, engine);
         QFETCH(Carrera, carrera);
         QFETCH(QStringList, mensajes);
+        QFETCH(double, primeraEnLote1);
         QFETCH(double, segundaEnLote1);
         constexpr int rondas = 20;
         QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 1000 WHERE LotId = ?"_s, {lote1}));
@@ -402,7 +414,8 @@ private slots:
         for (int i = 0; i < rondas; ++i) {
             const QString numero = QString::number(i);
             int id = 0;
-            if (carrera == Carrera::AnulacionRemitoYVenta) {
+            if (carrera == Carrera::AnulacionRemitoYVenta
+                || carrera == Carrera::DosVentasDeUnRemito) {
                 Remito r = remito(u"R-"_s + numero, tornillo, 1, lote1);
                 id = GuardadoRemito(db()).guardar(r) ? r.remId : 0;
             } else if (carrera == Carrera::BajaCompraYDevolucion) {
@@ -442,6 +455,12 @@ private slots:
                         GuardadoVenta(conexion).guardar(v);
                     }
                     break;
+                case Carrera::DosVentasDeUnRemito: {
+                    Venta v = venta(u"V-"_s + numero + (puesto.index == 0 ? u"a"_s : u"b"_s),
+                                    tornillo, 1, lote1, u"R-"_s + numero, id);
+                    GuardadoVenta(conexion).guardar(v);
+                    break;
+                }
                 case Carrera::BajaCompraYDevolucion:
                     if (puesto.index == 0) {
                         eliminarCompra(conexion, id);
@@ -458,7 +477,7 @@ private slots:
         for (int i = 0; i < rondas; ++i) {
             const QString ronda = desenlace(carrera, ids.at(i), QString::number(i));
             mal += ronda == u"1|0" || ronda == u"0|1" ? 0 : 1;
-            lote += ronda == u"0|1" ? segundaEnLote1 : 0;
+            lote += ronda == u"1|0" ? primeraEnLote1 : ronda == u"0|1" ? segundaEnLote1 : 0;
         }
         QStringList otros;
         for (const QString &texto : std::as_const(vistos.texts)) {

@@ -6,7 +6,7 @@
 #include "data/MensajesDatos.h"
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
-
+#include "platform/TextoAlmacenable.h"
 
 #include <cmath>
 #include <limits>
@@ -25,12 +25,6 @@ NumeroTecleado numero(const QString &texto)
 bool esNumero(const NumeroTecleado &numero)
 {
     return numero.lectura != NumeroTecleado::Lectura::NoNumero;
-}
-
-// Characters as the database counts them in a VARCHAR, not UTF-16 units.
-qsizetype caracteres(const QString &texto)
-{
-    return texto.toUcs4().size();
 }
 
 // A transaction that could not begin or commit, or a step that failed without
