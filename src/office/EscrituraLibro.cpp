@@ -1,6 +1,7 @@
 #include "EscrituraLibro.h"
 
 #include "TextoXml.h"
+#include "core/Traduccion.h"
 
 #include "platform/Numeros.h"
 
@@ -377,8 +378,9 @@ void escribir(const LibroCalculo &libro, const QString &path,
     // target only once it is complete.
     QTemporaryFile temporal(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temporal.open())
-        throw ErrorHojaCalculo(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), temporal.errorString()));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("No se puede escribir el archivo \"%1\": %2"))
+                .arg(QDir::toNativeSeparators(path), temporal.errorString()));
     // Readable by others like any file the user saves; the temporary name
     // itself is removed when this ends, unless it became the target.
     temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -390,19 +392,20 @@ void escribir(const LibroCalculo &libro, const QString &path,
     lxw_workbook *workbook
         = workbook_new_opt(QFile::encodeName(temporal.fileName()).constData(), &opciones);
     if (!workbook)
-        throw ErrorHojaCalculo(QStringLiteral("No se puede crear el libro."));
+        throw ErrorHojaCalculo(Traducir(QStringLiteral("No se puede crear el libro.")));
     Escritura escritura(libro, workbook);
     escritura.escribir(impresion);
     escritura.anotar(workbook_close(workbook));
     if (escritura.primerError() != LXW_NO_ERROR)
         throw ErrorHojaCalculo(
-            QStringLiteral("No se puede escribir el archivo \"%1\": %2")
+            Traducir(QStringLiteral("No se puede escribir el archivo \"%1\": %2"))
                 .arg(QDir::toNativeSeparators(path), descripcion(escritura.primerError())));
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
                     QFile::encodeName(path).constData())
         != 0)
-        throw ErrorHojaCalculo(QStringLiteral("No se puede reemplazar el archivo \"%1\".")
-                                   .arg(QDir::toNativeSeparators(path)));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("No se puede reemplazar el archivo \"%1\"."))
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
