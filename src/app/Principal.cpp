@@ -76,8 +76,8 @@ bool programFileReadable(const QString &name)
     const QFileInfo file(archivoPrograma(name));
     if (file.isFile() && file.isReadable())
         return true;
-    showMessage(QStringLiteral("No se encontró %1.").arg(file.filePath()), applicationTitle(),
-                MessageIcon::Critical);
+    showMessage(Traducir(QStringLiteral("No se encontró %1.")).arg(file.filePath()),
+                applicationTitle(), MessageIcon::Critical);
     return false;
 }
 

@@ -247,10 +247,11 @@ QString ObtenerCampoProducto(int proId, const QString &column)
         return name.compare(column, Qt::CaseInsensitive) == 0;
     });
     if (found == allowed.end())
-        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(column).toStdString());
+        throw RecordsetError(Traducir(QStringLiteral("No se encontró el campo %1.")).arg(column));
     Recordset rs;
     if (!AbrirRecordset(QStringLiteral("SELECT %1 FROM productos WHERE ProId = ?").arg(*found), rs, {proId}))
-        throw RecordsetError("No se pudo leer el producto.", RecordsetError::Closed);
+        throw RecordsetError(Traducir(QStringLiteral("No se pudo leer el producto.")),
+                             RecordsetError::Closed);
     const QString value = rs.absolutePosition() > 0 && !rs.value(0).isNull() ? rs.value(0).toString() : QString();
     CerrarRecordset(rs);
     return value;
@@ -274,7 +275,7 @@ QString CalcularSaldoCliente(int empId, const QString &fecha)
         const QDate date = parseDate(fecha);
         if (!date.isValid())
             throw std::invalid_argument(
-                QStringLiteral("La fecha '%1' no es válida.").arg(fecha).toStdString());
+                Traducir(QStringLiteral("La fecha '%1' no es válida.")).arg(fecha).toStdString());
         sql += QStringLiteral(" AND CtaFecha <= ?");
         values.append(date);
     }

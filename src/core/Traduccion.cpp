@@ -123,6 +123,11 @@ QString Traducir(const QString &texto)
     return traducido;
 }
 
+QString Traducir(const QString &texto, IdiomaMensajes idioma)
+{
+    return idioma == IdiomaMensajes::Elegido ? Traducir(texto) : texto;
+}
+
 void traducirControles(QWidget *form, const QStringList &objectNames, CaptionRule rule)
 {
     for (const QString &name : objectNames) {

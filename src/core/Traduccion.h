@@ -14,6 +14,14 @@ namespace pexalo {
 // the language is Spanish, the text is unknown or the look-up fails.
 QString Traducir(const QString &texto);
 
+// Where a message is shown: on a form that speaks the chosen language, or on
+// one whose messages stay Spanish in every language (a message is never half
+// one language and half another).
+enum class IdiomaMensajes { Elegido, Espanol };
+
+// The text in the chosen language, or as given (Spanish) for IdiomaMensajes::Espanol.
+QString Traducir(const QString &texto, IdiomaMensajes idioma);
+
 // What becomes of a translating form's window caption.
 enum class CaptionRule {
     WithApplicationTitle, // the translated caption + " - " + the application title

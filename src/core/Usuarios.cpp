@@ -3,6 +3,7 @@
 #include "data/Conexiones.h"
 #include "Configuracion.h"
 #include "FuncionesComunes.h"
+#include "Traduccion.h"
 
 #include <sodium.h>
 
@@ -81,7 +82,8 @@ QString CodificarPassword(const QString &password)
     if (password.isEmpty())
         return {};
     if (!sodiumReady()) {
-        MostrarError(0, QStringLiteral("No se pudo iniciar la biblioteca criptográfica."));
+        MostrarError(0,
+                     Traducir(QStringLiteral("No se pudo iniciar la biblioteca criptográfica.")));
         return {};
     }
     const WipedBytes typed(password);
@@ -89,7 +91,8 @@ QString CodificarPassword(const QString &password)
     if (crypto_pwhash_str(hash, typed.bytes.constData(), quint64(typed.bytes.size()), hashOpsLimit,
                           hashMemLimit)
         != 0) {
-        MostrarError(0, QStringLiteral("No hay memoria suficiente para codificar la contraseña."));
+        MostrarError(0, Traducir(QStringLiteral(
+                            "No hay memoria suficiente para codificar la contraseña.")));
         return {};
     }
     return QString::fromLatin1(hash);

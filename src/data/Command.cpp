@@ -2,6 +2,7 @@
 
 #include "CommandModel.h"
 #include "DataEnvironment.h"
+#include "MensajesDatos.h"
 #include "DatabaseConnection.h"
 #include "Transaction.h"
 
@@ -85,7 +86,8 @@ int requireField(const Recordset &rows, const QString &field)
     const int index = rows.fieldIndex(field);
     if (index < 0)
         throw RecordsetError(
-            QStringLiteral("No se encontró el campo %1 para relacionar.").arg(field).toStdString());
+            textoTraducido(QStringLiteral("No se encontró el campo %1 para relacionar."))
+                .arg(field));
     return index;
 }
 
@@ -141,9 +143,9 @@ RecordTree buildLevel(const QString &name, const Recordset &rows, const CommandS
         const QList<int> childFields = relateFields(childRows, child.childColumn);
         const QList<int> parentFields = relateFields(rows, child.parentColumn);
         if (childFields.size() != parentFields.size())
-            throw RecordsetError(QStringLiteral("No se puede relacionar %1 con %2.")
-                                     .arg(child.parentColumn, child.childColumn)
-                                     .toStdString());
+            throw RecordsetError(
+                textoTraducido(QStringLiteral("No se puede relacionar %1 con %2."))
+                    .arg(child.parentColumn, child.childColumn));
         QHash<QString, QList<int>> groups;
         for (int row = 0; row < whole.rowCount(); ++row)
             groups[relateKeyOf(whole, row, childFields)].append(row);
@@ -402,9 +404,10 @@ QVariant Command::value(int row, const QString &field)
     const int index = fieldIndex(field);
     if (index < 0)
         throw RecordsetError(
-            QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+            textoTraducido(QStringLiteral("No se encontró el campo %1.")).arg(field));
     if (row < 0 || row >= shownRowCount())
-        throw RecordsetError("La posición pedida no existe en el conjunto de registros.",
+        throw RecordsetError(textoTraducido(QStringLiteral(
+                                 "La posición pedida no existe en el conjunto de registros.")),
                              RecordsetError::NoCurrentRow);
     return shownValue(row, index);
 }
@@ -503,7 +506,7 @@ bool Command::find(const QString &field, Recordset::Comparison comparison, const
         return false;
     if (m_tree.rows().fieldIndex(field) < 0)
         throw RecordsetError(
-            QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+            textoTraducido(QStringLiteral("No se encontró el campo %1.")).arg(field));
     if (m_editMode == EditMode::Adding)
         moveTo(storedRowCount());
     const int rows = storedRowCount();
@@ -523,10 +526,11 @@ QVariant Command::value(const QString &field)
     const int index = fieldIndex(field);
     if (index < 0)
         throw RecordsetError(
-            QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+            textoTraducido(QStringLiteral("No se encontró el campo %1.")).arg(field));
     const int row = currentRow();
     if (row < 0)
-        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral("No hay registro actual.")),
+                             RecordsetError::NoCurrentRow);
     return shownValue(row, index);
 }
 

@@ -12,15 +12,6 @@ namespace {
 
 TraduccionMensajes traduccion = nullptr;
 
-QString traducido(const QString &texto)
-{
-    // The translations are read through a connection of the main thread.
-    const QCoreApplication *application = QCoreApplication::instance();
-    if (!traduccion || !application || QThread::currentThread() != application->thread())
-        return texto;
-    return traduccion(texto);
-}
-
 // What happened, and what the user can do about it; empty when nothing.
 struct Frases {
     QString causa;
@@ -127,6 +118,15 @@ void setTraduccionMensajes(TraduccionMensajes traducir)
     traduccion = traducir;
 }
 
+QString textoTraducido(const QString &texto)
+{
+    // The translations are read through a connection of the main thread.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!traduccion || !application || QThread::currentThread() != application->thread())
+        return texto;
+    return traduccion(texto);
+}
+
 FallaDatos fallaDe(const DatabaseConnection &connection)
 {
     return {connection.lastErrorKind(), connection.lastErrors()};
@@ -157,7 +157,7 @@ QString mensajeFalla(ErrorKind tipo, Operacion operacion)
 {
     QStringList partes = piezas(tipo, operacion);
     for (QString &parte : partes)
-        parte = traducido(parte);
+        parte = textoTraducido(parte);
     return partes.join(QLatin1Char(' '));
 }
 
@@ -230,17 +230,17 @@ QString textoConexionCerrada()
 
 QString mensajeConexionPerdida()
 {
-    return traducido(textoConexionPerdida());
+    return textoTraducido(textoConexionPerdida());
 }
 
 QString mensajeFueraDeRango()
 {
-    return traducido(textoFueraDeRango());
+    return textoTraducido(textoFueraDeRango());
 }
 
 QString mensajeConexionCerrada()
 {
-    return traducido(textoConexionCerrada());
+    return textoTraducido(textoConexionCerrada());
 }
 
 } // namespace pexalo

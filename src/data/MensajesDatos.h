@@ -17,6 +17,9 @@ class DatabaseConnection;
 
 using TraduccionMensajes = QString (*)(const QString &texto);
 void setTraduccionMensajes(TraduccionMensajes traducir);
+// A Spanish text of the data layer (a sentence, an error it throws) in the
+// interface language, through the translation installed above.
+QString textoTraducido(const QString &texto);
 
 // What was under way when the database failed: the user hears what did not happen.
 enum class Operacion {

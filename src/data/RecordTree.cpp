@@ -1,5 +1,6 @@
 #include "RecordTree.h"
 
+#include "MensajesDatos.h"
 #include "RowOrder.h"
 
 #include <QHash>
@@ -36,7 +37,8 @@ QVariant RecordTree::value(int row, const QString &field) const
 {
     const int index = m_rows.fieldIndex(field);
     if (index < 0)
-        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+        throw RecordsetError(
+            textoTraducido(QStringLiteral("No se encontró el campo %1.")).arg(field));
     return value(row, index);
 }
 
@@ -61,9 +63,8 @@ void RecordTree::relate(const Recordset &child, const QString &parentColumn, con
     const int childField = child.fieldIndex(childColumn);
     const int parentField = m_rows.isOpen() ? m_rows.fieldIndex(parentColumn) : -1;
     if (childField < 0 || parentField < 0)
-        throw RecordsetError(QStringLiteral("No se puede relacionar %1 con %2.")
-                                 .arg(parentColumn, childColumn)
-                                 .toStdString());
+        throw RecordsetError(textoTraducido(QStringLiteral("No se puede relacionar %1 con %2."))
+                                 .arg(parentColumn, childColumn));
     // One pass over the child rows, grouped by their relate value in their
     // own order; the groups then stand one after another in one copy of the
     // rows, and each parent row takes its group as a slice of it.

@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "MensajesDatos.h"
 #include "RowOrder.h"
 #include "platform/TextoExacto.h"
 
@@ -297,7 +298,8 @@ void Recordset::close()
 Recordset Recordset::slice(int first, int count) const
 {
     if (first < 0 || count < 0 || first + count > rowCount())
-        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral("No hay registro actual.")),
+                             RecordsetError::NoCurrentRow);
     Recordset part;
     part.m_data = m_data;
     part.m_first = m_first + first;
@@ -308,7 +310,9 @@ Recordset Recordset::slice(int first, int count) const
 const Recordset::Data &Recordset::data() const
 {
     if (!m_data)
-        throw RecordsetError("La operación no se permite si el objeto está cerrado.", RecordsetError::Closed);
+        throw RecordsetError(textoTraducido(QStringLiteral(
+                                 "La operación no se permite si el objeto está cerrado.")),
+                             RecordsetError::Closed);
     return *m_data;
 }
 
@@ -361,7 +365,9 @@ int Recordset::absolutePosition() const
 void Recordset::setAbsolutePosition(int position)
 {
     if (position < 1 || position > rowCount())
-        throw RecordsetError("La posición pedida no existe en el conjunto de registros.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral(
+                                 "La posición pedida no existe en el conjunto de registros.")),
+                             RecordsetError::NoCurrentRow);
     m_row = position - 1;
 }
 
@@ -374,14 +380,18 @@ void Recordset::moveFirst()
 void Recordset::moveNext()
 {
     if (eof())
-        throw RecordsetError("No hay registro actual: fin del conjunto de registros.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral(
+                                 "No hay registro actual: fin del conjunto de registros.")),
+                             RecordsetError::NoCurrentRow);
     ++m_row;
 }
 
 void Recordset::movePrevious()
 {
     if (bof())
-        throw RecordsetError("No hay registro actual: principio del conjunto de registros.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral(
+                                 "No hay registro actual: principio del conjunto de registros.")),
+                             RecordsetError::NoCurrentRow);
     --m_row;
 }
 
@@ -394,7 +404,8 @@ QVariant Recordset::value(int index) const
 {
     data();
     if (absolutePosition() < 1)
-        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral("No hay registro actual.")),
+                             RecordsetError::NoCurrentRow);
     return valueAt(m_row, index);
 }
 
@@ -402,9 +413,11 @@ QVariant Recordset::valueAt(int row, int field) const
 {
     const Data &d = data();
     if (field < 0 || field >= int(d.columns.size()))
-        throw RecordsetError("No se encontró el elemento en la colección.");
+        throw RecordsetError(
+            textoTraducido(QStringLiteral("No se encontró el elemento en la colección.")));
     if (row < 0 || row >= (m_count < 0 ? d.rows : m_count))
-        throw RecordsetError("No hay registro actual.", RecordsetError::NoCurrentRow);
+        throw RecordsetError(textoTraducido(QStringLiteral("No hay registro actual.")),
+                             RecordsetError::NoCurrentRow);
     return d.columns[size_t(field)].at(m_first + row);
 }
 
@@ -412,7 +425,8 @@ QVariant Recordset::value(const QString &field) const
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+        throw RecordsetError(
+            textoTraducido(QStringLiteral("No se encontró el campo %1.")).arg(field));
     return value(index);
 }
 
@@ -421,7 +435,8 @@ bool Recordset::find(const QString &field, Comparison comparison, const QVariant
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+        throw RecordsetError(
+            textoTraducido(QStringLiteral("No se encontró el campo %1.")).arg(field));
     const int rows = rowCount();
     for (int row = qMax(m_row, 0); row < rows; ++row) {
         m_row = row;

@@ -23,8 +23,8 @@ namespace pexalo {
 class RecordsetError : public std::runtime_error {
 public:
     enum Number { NoCurrentRow = 3021, Closed = 3704, NotFound = 3265 };
-    explicit RecordsetError(const std::string &what, int number = NotFound)
-        : std::runtime_error(what)
+    explicit RecordsetError(const QString &what, int number = NotFound)
+        : std::runtime_error(what.toStdString())
         , m_number(number)
     {
     }

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseConnection.h"
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "data/LimiteNumerico.h"
 #include "data/MensajesDatos.h"
 #include "data/Recordset.h"
@@ -179,8 +180,11 @@ public:
         if (!read(QStringLiteral("SELECT LotId FROM lotes WHERE LotId = ? AND ProId = ?"),
                   {lotId, proId}, lot))
             return false;
-        const QString reason = lot.absolutePosition() > 0 ? mensajeFueraDeRango() : missingReason;
-        return refuse(reason + lineDetail(proId, lotId));
+        // The line is named in the language of the sentence it follows.
+        if (lot.absolutePosition() > 0)
+            return refuse(mensajeFueraDeRango()
+                          + lineDetail(proId, lotId, IdiomaMensajes::Elegido));
+        return refuse(missingReason + lineDetail(proId, lotId));
     }
 
     // Takes the quantity out of a lot of the product only when the lot holds it.
@@ -335,8 +339,10 @@ public:
         return true;
     }
 
-    // Names the line a refusal is about, in a save of many lines.
-    QString lineDetail(int proId, int lotId)
+    // Names the line a refusal is about, in a save of many lines: after the
+    // stock rules' own Spanish sentences in Spanish, after a sentence of the
+    // chosen language in that language.
+    QString lineDetail(int proId, int lotId, IdiomaMensajes idioma = IdiomaMensajes::Espanol)
     {
         Recordset product;
         QString name = QString::number(proId);
@@ -345,7 +351,9 @@ public:
                 .ok
             && product.absolutePosition() > 0 && isText(product.value(0)))
             name = product.value(0).toString();
-        return QStringLiteral("\nProducto: %1 - Lote: %2").arg(name).arg(lotId);
+        return u'\n'
+            + Traducir(QStringLiteral("Producto: %1 - Lote: %2"), idioma)
+                  .arg(name, QString::number(lotId));
     }
 
 private:

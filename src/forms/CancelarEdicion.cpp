@@ -9,13 +9,13 @@ namespace pexalo {
 
 bool confirmaCancelarEdicion(bool traducido)
 {
-    const auto texto = [traducido](const QString &spanish) {
-        return traducido ? Traducir(spanish) : spanish;
-    };
+    const IdiomaMensajes idioma = traducido ? IdiomaMensajes::Elegido : IdiomaMensajes::Espanol;
     return showMessage(
-               texto(QStringLiteral(
-                   "¿Desea cancelar la operación? Se perderán los datos ingresados.")),
-               texto(QStringLiteral("Confirme")), MessageIcon::Question, MessageButtons::YesNo)
+               Traducir(QStringLiteral(
+                            "¿Desea cancelar la operación? Se perderán los datos ingresados."),
+                        idioma),
+               Traducir(QStringLiteral("Confirme"), idioma), MessageIcon::Question,
+               MessageButtons::YesNo)
         == MessageAnswer::Yes;
 }
 

@@ -139,6 +139,11 @@ void LineasDocumento::aviso(const QString &texto)
     showMessage(texto, atencion, MessageIcon::Information);
 }
 
+void LineasDocumento::avisoTraducido(const QString &texto)
+{
+    showMessage(texto, Traducir(atencion), MessageIcon::Information);
+}
+
 int LineasDocumento::columnaDe(Columna columna) const
 {
     return static_cast<int>(reglas().columnas.indexOf(columna));
@@ -237,7 +242,7 @@ void LineasDocumento::AgregarLinea(const std::optional<ProductoLinea> &producto,
     const auto admitida = [this](double cantidadLinea, double importeLinea) {
         if (numeroAdmitido(cantidadLinea) && numeroAdmitido(cantidadLinea * importeLinea))
             return true;
-        aviso(mensajeFueraDeRango());
+        avisoTraducido(mensajeFueraDeRango());
         return false;
     };
     if (QTreeWidgetItem *item = linea(producto->proId)) {
@@ -248,8 +253,9 @@ void LineasDocumento::AgregarLinea(const std::optional<ProductoLinea> &producto,
             || (columnaDe(OtroLote) >= 0
                 && celda(item, OtroLote) != QString::number(respuesta.otroLote));
         if (otroLote) {
-            aviso(QStringLiteral("El producto ya figura en el documento con otro Lote. Para "
-                                 "usar otro Lote, quite primero su línea."));
+            avisoTraducido(Traducir(QStringLiteral("El producto ya figura en el documento con "
+                                                   "otro Lote. Para usar otro Lote, quite "
+                                                   "primero su línea.")));
             return;
         }
         const double suma = leerNumero(celda(item, Cantidad)).value_or(0) + *cantidad;

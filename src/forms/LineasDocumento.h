@@ -133,6 +133,8 @@ private:
     // (its message shown) or a failed look-up.
     bool permitido(int proId, const QString &rechazoDueno, const QString &rechazoStock);
     void aviso(const QString &texto);
+    // A message of the program's own: its title in the chosen language too.
+    void avisoTraducido(const QString &texto);
 
     DocumentoBase &m_documento;
     TipoDocumento m_tipo;

@@ -150,9 +150,14 @@ QWidget *MantenimientoBase::campo(const Campo &definicion) const
     return control;
 }
 
+IdiomaMensajes MantenimientoBase::idiomaMensajes() const
+{
+    return m_traduce ? IdiomaMensajes::Elegido : IdiomaMensajes::Espanol;
+}
+
 QString MantenimientoBase::texto(const QString &spanish) const
 {
-    return m_traduce ? Traducir(spanish) : spanish;
+    return Traducir(spanish, idiomaMensajes());
 }
 
 void MantenimientoBase::cmdMenu_Click(int index)
@@ -266,7 +271,7 @@ void MantenimientoBase::guardar()
         setEstado(EstadoFormulario::EstadoConsulta);
         break;
     case SaveResult::Duplicate:
-        showMessage(texto(m_config.siDuplicado), texto(QStringLiteral("Verifique")),
+        showMessage(texto(m_config.siDuplicado), Traducir(QStringLiteral("Verifique"), idiomaMensajes()),
                     MessageIcon::Information);
         break;
     case SaveResult::Failed: break;
@@ -282,8 +287,8 @@ void MantenimientoBase::cancelar()
 void MantenimientoBase::buscar()
 {
     const std::optional<QString> respuesta
-        = pedirTexto(this, texto(QStringLiteral("Ingrese el texto a buscar:")),
-                     texto(QStringLiteral("Buscar")));
+        = pedirTexto(this, Traducir(QStringLiteral("Ingrese el texto a buscar:"), idiomaMensajes()),
+                     Traducir(QStringLiteral("Buscar"), idiomaMensajes()));
     const QString buscado = respuesta.value_or(QString()).trimmed();
     if (buscado.isEmpty())
         return;
@@ -304,8 +309,8 @@ void MantenimientoBase::imprimir()
         ? formularios.form<QWidget>(m_config.reporte)
         : nullptr;
     if (!reporte) {
-        showMessage(texto(QStringLiteral("El reporte no está disponible.")), applicationTitle(),
-                    MessageIcon::Information);
+        showMessage(Traducir(QStringLiteral("El reporte no está disponible."), idiomaMensajes()),
+                    applicationTitle(), MessageIcon::Information);
         return;
     }
     m_variante->handOver(reporte);

@@ -96,6 +96,8 @@ protected:
     void mostrarTodo();
     // A text as the form shows it: translated when the form translates.
     QString texto(const QString &spanish) const;
+    // The form's messages in the chosen language when it translates its texts.
+    IdiomaMensajes idiomaMensajes() const;
 
     // Eliminar: the form's own command.
     virtual void eliminar() {}

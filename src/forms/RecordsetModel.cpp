@@ -1,6 +1,7 @@
 #include "RecordsetModel.h"
 
 #include "core/Formatos.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/RowOrder.h"
 
@@ -121,7 +122,7 @@ QVariant RecordsetModel::value(int row, const QString &field) const
         return {};
     const int index = m_rows.fieldIndex(field);
     if (index < 0)
-        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+        throw RecordsetError(Traducir(QStringLiteral("No se encontró el campo %1.")).arg(field));
     return m_rows.valueAt(recordsetRow(row), index);
 }
 
@@ -141,7 +142,7 @@ int RecordsetModel::findForward(int fromRow, const QString &field,
         return -1;
     const int index = m_rows.fieldIndex(field);
     if (index < 0)
-        throw RecordsetError(QStringLiteral("No se encontró el campo %1.").arg(field).toStdString());
+        throw RecordsetError(Traducir(QStringLiteral("No se encontró el campo %1.")).arg(field));
     const int rows = rowCount();
     const auto compared = [&](int row) {
         return compareValues(m_rows.valueAt(recordsetRow(row), index), wanted);

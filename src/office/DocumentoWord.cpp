@@ -465,7 +465,11 @@ struct DocumentoWord::Datos {
     }
 };
 
-DocumentoWord::DocumentoWord() : d(std::make_unique<Datos>()) {}
+DocumentoWord::DocumentoWord(IdiomaMensajes idioma)
+    : d(std::make_unique<Datos>())
+    , m_idioma(idioma)
+{
+}
 
 DocumentoWord::~DocumentoWord() = default;
 
@@ -485,10 +489,12 @@ bool DocumentoWord::abrir(const QString &ruta)
     d->ruta = ruta;
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
-        return d->fallar(QStringLiteral("No se encontró la plantilla %1.").arg(ruta));
+        return d->fallar(
+            Traducir(QStringLiteral("No se encontró la plantilla %1."), m_idioma).arg(ruta));
     d->archivo = archivo.readAll();
     const QString noEsDocumento
-        = QStringLiteral("%1 no es un documento del procesador de textos.").arg(ruta);
+        = Traducir(QStringLiteral("%1 no es un documento del procesador de textos."), m_idioma)
+              .arg(ruta);
 
     zip_error_t problema;
     zip_error_init(&problema);
@@ -568,22 +574,23 @@ QString DocumentoWord::errorDeMarcadores() const
         return {};
     const QString plantilla = QDir::toNativeSeparators(d->ruta);
     if (nombrados.size() == 1)
-        return Traducir(QStringLiteral("La plantilla %1 no tiene el marcador %2."))
+        return Traducir(QStringLiteral("La plantilla %1 no tiene el marcador %2."), m_idioma)
             .arg(plantilla, nombrados.constFirst());
     // A template of another layout may lack dozens: the first ones say enough.
     constexpr qsizetype nombradosMaximo = 10;
     QString lista = nombrados.mid(0, nombradosMaximo).join(QStringLiteral(", "));
     if (nombrados.size() > nombradosMaximo)
-        lista += Traducir(QStringLiteral("y %1 más")).arg(nombrados.size() - nombradosMaximo)
+        lista += Traducir(QStringLiteral("y %1 más"), m_idioma)
+                     .arg(nombrados.size() - nombradosMaximo)
                      .prepend(QLatin1Char(' '));
-    return Traducir(QStringLiteral("La plantilla %1 no tiene los marcadores %2."))
+    return Traducir(QStringLiteral("La plantilla %1 no tiene los marcadores %2."), m_idioma)
         .arg(plantilla, lista);
 }
 
 bool DocumentoWord::guardar(const QString &destino)
 {
     if (d->partePrincipal.isEmpty())
-        return d->fallar(QStringLiteral("No hay documento abierto."));
+        return d->fallar(Traducir(QStringLiteral("No hay documento abierto."), m_idioma));
 
     const QString partePrincipal = QLatin1Char('/') + d->partePrincipal;
     for (pugi::xml_node tipo : d->tipos.document_element().children("Override")) {
@@ -596,7 +603,8 @@ bool DocumentoWord::guardar(const QString &destino)
     const QByteArray tipos = comoBytes(d->tipos);
 
     const QFileInfo info(destino);
-    const QString noSeGuardo = QStringLiteral("No se pudo guardar el documento %1.").arg(destino);
+    const QString noSeGuardo
+        = Traducir(QStringLiteral("No se pudo guardar el documento %1."), m_idioma).arg(destino);
     QTemporaryFile temporal(info.absolutePath() + QStringLiteral("/.XXXXXX.docx"));
     if (!temporal.open() || temporal.write(d->archivo) != d->archivo.size() || !temporal.flush())
         return d->fallar(noSeGuardo);

@@ -3,6 +3,8 @@
 // the program only writes text where a bookmark says.
 #pragma once
 
+#include "core/Traduccion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,9 @@ namespace pexalo {
 
 class DocumentoWord {
 public:
-    DocumentoWord();
+    // Its messages in the chosen language, or in Spanish for a form whose
+    // messages stay Spanish.
+    explicit DocumentoWord(IdiomaMensajes idioma = IdiomaMensajes::Elegido);
     ~DocumentoWord();
     DocumentoWord(const DocumentoWord &) = delete;
     DocumentoWord &operator=(const DocumentoWord &) = delete;
@@ -56,6 +60,7 @@ public:
 private:
     struct Datos;
     std::unique_ptr<Datos> d;
+    IdiomaMensajes m_idioma;
 };
 
 } // namespace pexalo

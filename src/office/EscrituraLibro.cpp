@@ -2,6 +2,7 @@
 
 #include "GraficosTresD.h"
 #include "TextoXml.h"
+#include "core/Traduccion.h"
 
 #include "platform/Numeros.h"
 #include "platform/OwnerOnly.h"
@@ -379,8 +380,9 @@ void escribir(const LibroCalculo &libro, const QString &path,
     // target only once it is complete.
     QTemporaryFile temporal(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temporal.open())
-        throw ErrorHojaCalculo(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), temporal.errorString()));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("No se puede escribir el archivo \"%1\": %2"))
+                .arg(QDir::toNativeSeparators(path), temporal.errorString()));
     // The mode any file the user saves gets from the umask; the temporary
     // name itself is removed when this ends, unless it became the target.
     temporal.setPermissions(newFilePermissions());
@@ -391,23 +393,25 @@ void escribir(const LibroCalculo &libro, const QString &path,
     lxw_workbook *workbook
         = workbook_new_opt(QFile::encodeName(temporal.fileName()).constData(), &opciones);
     if (!workbook)
-        throw ErrorHojaCalculo(QStringLiteral("No se puede crear el libro."));
+        throw ErrorHojaCalculo(Traducir(QStringLiteral("No se puede crear el libro.")));
     Escritura escritura(libro, workbook);
     escritura.escribir(impresion);
     escritura.anotar(workbook_close(workbook));
     if (escritura.primerError() != LXW_NO_ERROR)
         throw ErrorHojaCalculo(
-            QStringLiteral("No se puede escribir el archivo \"%1\": %2")
+            Traducir(QStringLiteral("No se puede escribir el archivo \"%1\": %2"))
                 .arg(QDir::toNativeSeparators(path), descripcion(escritura.primerError())));
     QString tresD;
     if (!graficosEnTresDimensiones(temporal.fileName(), &tresD))
-        throw ErrorHojaCalculo(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), tresD));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("No se puede escribir el archivo \"%1\": %2"))
+                .arg(QDir::toNativeSeparators(path), tresD));
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
                     QFile::encodeName(path).constData())
         != 0)
-        throw ErrorHojaCalculo(QStringLiteral("No se puede reemplazar el archivo \"%1\".")
-                                   .arg(QDir::toNativeSeparators(path)));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("No se puede reemplazar el archivo \"%1\"."))
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace

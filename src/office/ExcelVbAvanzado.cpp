@@ -28,7 +28,8 @@ Rango leer(const QString &texto)
 {
     const auto rango = leerRango(texto);
     if (!rango)
-        throw ErrorHojaCalculo(QStringLiteral("\"%1\" no es un rango válido.").arg(texto));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("\"%1\" no es un rango válido.")).arg(texto));
     return *rango;
 }
 
@@ -81,7 +82,7 @@ void ExcelVbAvanzado::NewDinamicTableExtern() {}
 LibroCalculo &ExcelVbAvanzado::libro()
 {
     if (!m_libro)
-        throw ErrorHojaCalculo(QStringLiteral("No hay un libro abierto."));
+        throw ErrorHojaCalculo(Traducir(QStringLiteral("No hay un libro abierto.")));
     return *m_libro;
 }
 
@@ -89,7 +90,8 @@ Hoja &ExcelVbAvanzado::hojaNumero(qint16 indice)
 {
     LibroCalculo &abierto = libro();
     if (indice < 1 || std::size_t(indice) > abierto.hojas.size())
-        throw ErrorHojaCalculo(QStringLiteral("El libro no tiene la hoja %1.").arg(indice));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("El libro no tiene la hoja %1.")).arg(indice));
     return abierto.hojas[indice - 1];
 }
 
@@ -105,7 +107,8 @@ void ExcelVbAvanzado::SelSheet(const QString &hoja)
     LibroCalculo &abierto = libro();
     const Hoja *elegida = abierto.buscarHoja(hoja);
     if (!elegida)
-        throw ErrorHojaCalculo(QStringLiteral("El libro no tiene la hoja \"%1\".").arg(hoja));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("El libro no tiene la hoja \"%1\".")).arg(hoja));
     abierto.activa = std::size_t(elegida - abierto.hojas.data());
 }
 
@@ -304,7 +307,8 @@ void ExcelVbAvanzado::SumarColumna(const QString &rango, qint32 cantidad, const 
     const QString direccion = Columna + QString::number(cantidad);
     const auto destino = leerCelda(direccion);
     if (!destino)
-        throw ErrorHojaCalculo(QStringLiteral("\"%1\" no es un rango válido.").arg(direccion));
+        throw ErrorHojaCalculo(
+            Traducir(QStringLiteral("\"%1\" no es un rango válido.")).arg(direccion));
     if (destino->fila < 4)
         throw ErrorHojaCalculo(
             Traducir(QStringLiteral("La suma de %1 tomaría celdas por encima de la fila 1."))
@@ -335,7 +339,8 @@ void ExcelVbAvanzado::DefinirNombre(const QString &nombre, const QString &rango)
         hoja = abierto.buscarHoja(referencia->hoja);
         if (!hoja)
             throw ErrorHojaCalculo(
-                QStringLiteral("El libro no tiene la hoja \"%1\".").arg(referencia->hoja));
+                Traducir(QStringLiteral("El libro no tiene la hoja \"%1\"."))
+                    .arg(referencia->hoja));
     }
     if (hoja->esGrafico())
         throw ErrorHojaCalculo(
@@ -394,7 +399,8 @@ void ExcelVbAvanzado::CrearGraficoBarras(const QString &desdecelda, const QStrin
         const Rango origen = leer(desdecelda + QLatin1Char(':') + hastacelda);
         const Hoja *datos = abierto.buscarHoja(hoja);
         if (!datos)
-            throw ErrorHojaCalculo(QStringLiteral("El libro no tiene la hoja \"%1\".").arg(hoja));
+            throw ErrorHojaCalculo(
+                Traducir(QStringLiteral("El libro no tiene la hoja \"%1\".")).arg(hoja));
         if (datos->esGrafico())
             throw ErrorHojaCalculo(
                 Traducir(QStringLiteral("La hoja \"%1\" es un gráfico: no tiene celdas."))
@@ -455,7 +461,8 @@ void ExcelVbAvanzado::Mostrar()
     escribirEnArchivo();
     if (!abrirLibro(m_archivo))
         throw ErrorHojaCalculo(
-            QStringLiteral("El libro se guardó en \"%1\", pero no hay un programa que lo abra.")
+            Traducir(QStringLiteral(
+                         "El libro se guardó en \"%1\", pero no hay un programa que lo abra."))
                 .arg(QDir::toNativeSeparators(m_archivo)));
 }
 
@@ -490,7 +497,7 @@ void ExcelVbAvanzado::imprimir(AlcanceImpresion alcance)
     const LibroCalculo &impreso = libro();
     QTemporaryDir carpeta;
     if (!carpeta.isValid())
-        throw ErrorHojaCalculo(QStringLiteral("No se pudo crear una carpeta temporal."));
+        throw ErrorHojaCalculo(Traducir(QStringLiteral("No se pudo crear una carpeta temporal.")));
     // The print queue names the job after the file.
     const QString nombre = m_archivo.isEmpty() ? impreso.hojas.front().nombre
                                                : QFileInfo(m_archivo).completeBaseName();

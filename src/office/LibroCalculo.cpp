@@ -199,7 +199,7 @@ void LibroCalculo::renombrar(Hoja &hoja, const QString &nombre)
 {
     if (!nombreHojaValido(nombre))
         throw ErrorHojaCalculo(
-            QStringLiteral("\"%1\" no es un nombre válido para una hoja.").arg(nombre));
+            Traducir(QStringLiteral("\"%1\" no es un nombre válido para una hoja.")).arg(nombre));
     const Hoja *otra = buscarHoja(nombre);
     if (otra && otra->id != hoja.id)
         throw ErrorHojaCalculo(

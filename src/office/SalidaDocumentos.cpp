@@ -108,25 +108,31 @@ QStringList argumentosDeComando(const QString &comando,
     return argumentos;
 }
 
-SalidaDocumentos::SalidaDocumentos(ComandosSalida comandos) : m_comandos(std::move(comandos)) {}
+SalidaDocumentos::SalidaDocumentos(ComandosSalida comandos, IdiomaMensajes idioma)
+    : m_comandos(std::move(comandos))
+    , m_idioma(idioma)
+{
+}
 
 std::optional<QString> SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
 {
     if (argumentos.isEmpty())
-        return QStringLiteral("El comando no está configurado.");
+        return Traducir(QStringLiteral("El comando no está configurado."), m_idioma);
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::MergedChannels);
     proceso.start(argumentos.first(), argumentos.mid(1));
     if (!proceso.waitForStarted())
-        return QStringLiteral("No se pudo ejecutar %1.").arg(argumentos.first());
+        return Traducir(QStringLiteral("No se pudo ejecutar %1."), m_idioma)
+            .arg(argumentos.first());
     if (!proceso.waitForFinished(esperaMs)) {
         proceso.kill();
         proceso.waitForFinished();
-        return QStringLiteral("%1 no terminó a tiempo.").arg(argumentos.first());
+        return Traducir(QStringLiteral("%1 no terminó a tiempo."), m_idioma)
+            .arg(argumentos.first());
     }
     if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) {
         const QString salida = QString::fromLocal8Bit(proceso.readAll()).trimmed();
-        return QStringLiteral("%1 terminó con error %2. %3")
+        return Traducir(QStringLiteral("%1 terminó con error %2. %3"), m_idioma)
             .arg(argumentos.first())
             .arg(proceso.exitCode())
             .arg(salida)
@@ -139,10 +145,10 @@ std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int 
 {
     const QFileInfo info(documento);
     if (!info.isFile())
-        return QStringLiteral("No se encontró el documento %1.").arg(documento);
+        return Traducir(QStringLiteral("No se encontró el documento %1."), m_idioma).arg(documento);
     QTemporaryDir carpeta;
     if (!carpeta.isValid())
-        return QStringLiteral("No se pudo crear una carpeta temporal.");
+        return Traducir(QStringLiteral("No se pudo crear una carpeta temporal."), m_idioma);
     // The converter's settings live beside the program's cache, so that later
     // conversions start quickly and the user's own office settings stay apart.
     const QString perfil = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
@@ -158,18 +164,26 @@ std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int 
         return fallo;
     const QString pdf = carpeta.filePath(info.completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo::exists(pdf))
-        return QStringLiteral("No se pudo convertir %1 a PDF.").arg(documento);
-    return ejecutar(argumentosDeComando(m_comandos.imprimir,
-                                        {{QStringLiteral("{copias}"), QString::number(copias)},
-                                         {QStringLiteral("{archivo}"), pdf}}),
-                    esperaImpresionMs);
+        return Traducir(QStringLiteral("No se pudo convertir %1 a PDF."), m_idioma).arg(documento);
+    // The print command's own words ("No default destination") do not say
+    // what the user can check: one sentence does, and the words follow it.
+    if (const std::optional<QString> fallo
+        = ejecutar(argumentosDeComando(m_comandos.imprimir,
+                                       {{QStringLiteral("{copias}"), QString::number(copias)},
+                                        {QStringLiteral("{archivo}"), pdf}}),
+                   esperaImpresionMs))
+        return Traducir(QStringLiteral("No se imprimió nada. Verifique que haya una impresora "
+                                       "instalada y que el servicio de impresión responda."),
+                        m_idioma)
+            + u'\n' + *fallo;
+    return std::nullopt;
 }
 
 std::optional<QString> SalidaDocumentos::abrir(const QString &documento, const QObject *contexto,
                                                SiNoSeAbre siNoSeAbre) const
 {
     const QString noSeAbre
-        = Traducir(QStringLiteral("No se pudo abrir %1 con el programa del escritorio."))
+        = Traducir(QStringLiteral("No se pudo abrir %1 con el programa del escritorio."), m_idioma)
               .arg(QDir::toNativeSeparators(documento));
     const QStringList argumentos = argumentosDeComando(
         m_comandos.abrirArchivo, {{QStringLiteral("{archivo}"), QFileInfo(documento).absoluteFilePath()}});
@@ -202,7 +216,7 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
 {
     const QFileInfo info(documento);
     if (!info.isFile())
-        return Traducir(QStringLiteral("No se encontró el documento %1.")).arg(documento);
+        return Traducir(QStringLiteral("No se encontró el documento %1."), m_idioma).arg(documento);
     // The desktop is asked only when no command was given.
     const QString comando = m_comandos.nuevoDocumento
         ? *m_comandos.nuevoDocumento
@@ -214,19 +228,21 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
 
     const QDir carpeta(carpetaCopias);
     if (!carpeta.mkpath(QStringLiteral(".")))
-        return Traducir(QStringLiteral("No se pudo crear la carpeta %1.")).arg(carpetaCopias);
+        return Traducir(QStringLiteral("No se pudo crear la carpeta %1."), m_idioma)
+            .arg(carpetaCopias);
     const QString base = info.completeBaseName() + QStringLiteral(" copia ")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString copia = carpeta.filePath(base + QStringLiteral(".docx"));
     for (int numero = 2; QFileInfo::exists(copia); ++numero)
         copia = carpeta.filePath(base + QStringLiteral(" (%1).docx").arg(numero));
     if (!QFile::copy(info.absoluteFilePath(), copia))
-        return Traducir(QStringLiteral("No se pudo copiar el documento %1 en %2."))
+        return Traducir(QStringLiteral("No se pudo copiar el documento %1 en %2."), m_idioma)
             .arg(documento, carpetaCopias);
     // The copy stays whatever happens: the user is told where it is.
     const QString dondeQuedo
         = Traducir(QStringLiteral("Ningún programa del escritorio abrió la copia para modificarla. "
-                                  "Ábrala con su procesador de textos: quedó guardada en\n%1"))
+                                  "Ábrala con su procesador de textos: quedó guardada en\n%1"),
+                   m_idioma)
               .arg(QDir::toNativeSeparators(copia));
     if (abrir(copia, contexto, siNoSeAbre ? [siNoSeAbre, dondeQuedo](const QString &) {
             siNoSeAbre(dondeQuedo);

@@ -5,6 +5,8 @@
 // names passed as whole arguments.
 #pragma once
 
+#include "core/Traduccion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,10 +49,14 @@ QStringList argumentosDeComando(const QString &comando, const QList<std::pair<QS
 
 class SalidaDocumentos {
 public:
-    explicit SalidaDocumentos(ComandosSalida comandos = ComandosSalida::deAjustes());
+    // Its reasons in the chosen language, or in Spanish for a form whose
+    // messages stay Spanish.
+    explicit SalidaDocumentos(ComandosSalida comandos = ComandosSalida::deAjustes(),
+                              IdiomaMensajes idioma = IdiomaMensajes::Elegido);
 
     // Converts the document and sends it to the default printer. The reason
-    // in words when it was not sent.
+    // in words when it was not sent: when the print command fails, that
+    // nothing was printed and what to check, then the command's own words.
     std::optional<QString> imprimir(const QString &documento, int copias) const;
     // What opening a file later tells, in words, when no program took it.
     using SiNoSeAbre = std::function<void(const QString &motivo)>;
@@ -77,6 +83,7 @@ private:
     std::optional<QString> ejecutar(const QStringList &argumentos, int esperaMs) const;
 
     ComandosSalida m_comandos;
+    IdiomaMensajes m_idioma;
 };
 
 } // namespace pexalo

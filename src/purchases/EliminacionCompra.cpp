@@ -27,7 +27,7 @@ bool sinPagosNiDevoluciones(PasosTransaccion &pasos, int facId)
     if (!pasos.leer(pagos.sql, pagos.values, recibos))
         return false;
     if (recibos.recordCount() > 0)
-        return pasos.rechazar(conRecibo);
+        return pasos.rechazar(Traducir(conRecibo));
     Recordset devoluciones;
     if (!pasos.leer(QStringLiteral("SELECT DevNumero FROM facturas_devoluciones "
                                    "WHERE FacId = ? AND DevAnulada = 0 ORDER BY DevId"),
@@ -72,7 +72,7 @@ bool eliminarCompra(DatabaseConnection &connection, int facId)
                                   {facId}, compra))
             return false;
         if (compra.absolutePosition() < 1)
-            return pasos.rechazar(yaNoExiste);
+            return pasos.rechazar(Traducir(yaNoExiste));
         if (!sinPagosNiDevoluciones(pasos, facId))
             return false;
         // The purchase is claimed first: of two workstations deleting it at
@@ -82,7 +82,7 @@ bool eliminarCompra(DatabaseConnection &connection, int facId)
                             &borradas))
             return false;
         if (borradas != 1)
-            return pasos.rechazar(yaNoExiste);
+            return pasos.rechazar(Traducir(yaNoExiste));
         if (!pasos.mover(pasos.stock().quitarCompra(facId)))
             return false;
         for (const char *tabla :

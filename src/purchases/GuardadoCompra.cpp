@@ -1,5 +1,6 @@
 #include "GuardadoCompra.h"
 
+#include "core/Traduccion.h"
 #include "documents/GuardadoDocumento.h"
 
 #include "documents/VinculoRecibos.h"
@@ -36,8 +37,8 @@ bool leerGuardada(GuardadoDocumento &pasos, int facId, Guardada &guardada)
                               {facId}, fila))
         return false;
     if (fila.absolutePosition() < 1)
-        return pasos.rechazar(
-            QStringLiteral("La compra ya no existe: otro usuario la eliminó. No se guardó nada."));
+        return pasos.rechazar(Traducir(
+            QStringLiteral("La compra ya no existe: otro usuario la eliminó. No se guardó nada.")));
     guardada.empId = fila.value(0).toInt();
     guardada.depId = fila.value(1).toInt();
     const CommandStatement pagos = sentenciaPagos(Cuenta::Proveedores, facId);

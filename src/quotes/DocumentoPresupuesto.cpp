@@ -45,7 +45,8 @@ std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
                                                      const DatosDocumentoPresupuesto &datos,
                                                      const QList<LineaDocumentoPresupuesto> &lineas)
 {
-    DocumentoWord documento;
+    // The quote form's messages are Spanish whatever the language.
+    DocumentoWord documento(IdiomaMensajes::Espanol);
     if (!documento.abrir(plantilla))
         return documento.error();
     // Every bookmark written here is one the document needs: a template that

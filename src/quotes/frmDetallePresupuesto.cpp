@@ -183,6 +183,11 @@ void frmDetallePresupuesto::txtCliente_Pick()
     mostrarEleccion(elegirCliente(this, ui->txtCliente->text()), ui->txtCliente);
 }
 
+SalidaDocumentos frmDetallePresupuesto::salida() const
+{
+    return SalidaDocumentos(comandosSalida, IdiomaMensajes::Espanol);
+}
+
 void frmDetallePresupuesto::aviso(const QString &texto)
 {
     showMessage(texto, atencion, MessageIcon::Information);
@@ -303,12 +308,12 @@ void frmDetallePresupuesto::imprimir()
     const std::optional<QString> documento = documentoGuardado();
     if (!documento)
         return;
-    if (const std::optional<QString> error = salida.imprimir(*documento, 1)) {
+    if (const std::optional<QString> error = salida().imprimir(*documento, 1)) {
         aviso(*error);
         return;
     }
     // The printer works out of sight: the user is told the quote went to it.
-    showMessage(Traducir(QStringLiteral("El presupuesto %1 se envió a la impresora."))
+    showMessage(QStringLiteral("El presupuesto %1 se envió a la impresora.")
                     .arg(ui->txtFields_1->text().trimmed()),
                 applicationTitle(), MessageIcon::Information);
 }
@@ -323,14 +328,14 @@ void frmDetallePresupuesto::modificar()
     const QString copias = QDir(estado().CarpetaPresupuestos).filePath(QStringLiteral("Copias"));
     const auto noSeAbrio = [this](const QString &motivo) { aviso(motivo); };
     if (const std::optional<QString> error
-        = salida.abrirComoNuevo(*documento, copias, this, noSeAbrio))
+        = salida().abrirComoNuevo(*documento, copias, this, noSeAbrio))
         aviso(*error);
 }
 
 void frmDetallePresupuesto::enviar()
 {
     if (const std::optional<QString> documento = documentoGuardado()) {
-        if (const std::optional<QString> error = salida.enviarPorCorreo(*documento))
+        if (const std::optional<QString> error = salida().enviarPorCorreo(*documento))
             aviso(*error);
     }
 }

@@ -36,7 +36,7 @@ public:
     // The customer pick list (of kind "Clientes"); frmGrillaContactos unless replaced.
     std::function<SeleccionContacto(QWidget *owner, const QString &nombre)> elegirCliente;
     // Where the quote document goes once written; the settings' commands unless replaced.
-    SalidaDocumentos salida;
+    ComandosSalida comandosSalida = ComandosSalida::deAjustes();
 
     LineasDocumento &lineas() { return *m_lineas; }
 
@@ -60,6 +60,8 @@ private:
     // reason shown, when there is none.
     std::optional<QString> documentoGuardado();
     void aviso(const QString &texto);
+    // The output with its reasons in Spanish, as every message of this form.
+    SalidaDocumentos salida() const;
 
     std::unique_ptr<Ui::frmDetallePresupuesto> ui;
     LineasDocumento *m_lineas = nullptr;

@@ -96,9 +96,9 @@ bool ServicioRecibos::guardar(Recibo &recibo)
             return pasos.rechazar(mensajeFueraDeRango());
         const std::optional<double> importe = importeValido(recibo.importe);
         if (!importe)
-            return pasos.rechazar(importeInvalido);
+            return pasos.rechazar(Traducir(importeInvalido));
         if (recibo.docId <= 0)
-            return pasos.rechazar(sinDocumento);
+            return pasos.rechazar(Traducir(sinDocumento));
         if (!pasos.cabe(recibo.numero, largoNumero))
             return false;
         // The document paid is taken first and read as it stands now: one
@@ -192,7 +192,7 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
                         {recId}, recibo))
             return false;
         if (recibo.absolutePosition() < 1)
-            return pasos.rechazar(reciboInexistente);
+            return pasos.rechazar(Traducir(reciboInexistente));
         // Only the workstation whose statement takes the receipt from live to
         // annulled or gone gives its amount back.
         int reclamado = 0;
@@ -210,7 +210,7 @@ bool ServicioRecibos::quitar(int recId, bool borrar)
             if (!pasos.ejecutar(QStringLiteral("DELETE FROM %1 WHERE RecId = ?").arg(t.recibos),
                                 {recId}, &borrado))
                 return false;
-            return borrado == 1 || pasos.rechazar(reciboInexistente);
+            return borrado == 1 || pasos.rechazar(Traducir(reciboInexistente));
         }
         const double importe = recibo.value(0).toDouble();
         const int ctaId = entero(recibo.value(1));

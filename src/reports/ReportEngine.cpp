@@ -337,8 +337,8 @@ void Paginator::findBands()
         case BandKind::GroupFooter: {
             const int level = levelIndex(band.level);
             if (level < 0 || level == m_levels.size() - 1)
-                throw ReportError(QStringLiteral("La sección %1 no corresponde a ningún nivel del "
-                                                 "informe.")
+                throw ReportError(Traducir(QStringLiteral("La sección %1 no corresponde a "
+                                                          "ningún nivel del informe."))
                                       .arg(band.name)
                                       .toStdString());
             (band.kind == BandKind::GroupHeader ? m_groupHeaders : m_groupFooters)[level]
@@ -368,7 +368,8 @@ int Paginator::columnIndex(int level, const RecordTree &tree, const QString &col
         return *found;
     const int index = tree.rows().fieldIndex(column);
     if (index < 0)
-        throw ReportError(QStringLiteral("No se encontró el campo %1.").arg(column).toStdString());
+        throw ReportError(
+            Traducir(QStringLiteral("No se encontró el campo %1.")).arg(column).toStdString());
     known.insert(column, index);
     return index;
 }
@@ -474,7 +475,9 @@ QVariant Paginator::functionValue(const ReportControl &control, const Node *scop
         = control.level.isEmpty() ? int(m_levels.size() - 1) : levelIndex(control.level);
     if (level < 0)
         throw ReportError(
-            QStringLiteral("No se encontró el nivel %1.").arg(control.level).toStdString());
+            Traducir(QStringLiteral("No se encontró el nivel %1."))
+                .arg(control.level)
+                .toStdString());
     int count = 0;
     double sum = 0.0;
     int values = 0;
@@ -1219,7 +1222,7 @@ bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const 
         }
         if (!painter.end() || !painted) {
             file.cancelWriting();
-            showFailure(QStringLiteral("No se pudo escribir el archivo %1.").arg(path));
+            showFailure(Traducir(QStringLiteral("No se pudo escribir el archivo %1.")).arg(path));
             return false;
         }
     } catch (const ReportStopped &) {

@@ -1,5 +1,6 @@
 #include "GuardadoRemito.h"
 
+#include "core/Traduccion.h"
 #include "documents/GuardadoDocumento.h"
 
 #include "data/Recordset.h"
@@ -27,11 +28,11 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdD
                     {remId}, nota))
         return false;
     if (nota.absolutePosition() < 1)
-        return pasos.rechazar(
-            QStringLiteral("El remito ya no existe: otro usuario lo eliminó. No se guardó nada."));
+        return pasos.rechazar(Traducir(
+            QStringLiteral("El remito ya no existe: otro usuario lo eliminó. No se guardó nada.")));
     if (filas != 1)
-        return pasos.rechazar(
-            QStringLiteral("Este remito está anulado y no puede modificarse. No se guardó nada."));
+        return pasos.rechazar(Traducir(
+            QStringLiteral("Este remito está anulado y no puede modificarse. No se guardó nada.")));
     depIdDestino = nota.value(1).toInt();
     depIdOrigen = nota.value(2).toInt();
     return true;

@@ -45,8 +45,8 @@ bool leerRemito(GuardadoDocumento &pasos, const QString &numero, int remIdElegid
     }
     if (remId == 0)
         return pasos.rechazar(
-            QStringLiteral("El remito %1 no existe o está anulado. Corrija el número de "
-                           "Remito o déjelo vacío.")
+            Traducir(QStringLiteral("El remito %1 no existe o está anulado. Corrija el número de "
+                                    "Remito o déjelo vacío."))
                 .arg(numero));
     Recordset lineas;
     if (!pasos.leer(QStringLiteral("SELECT ProId, LotId, RemProCantidad FROM remitos_productos "

@@ -5,6 +5,7 @@
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
@@ -68,7 +69,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     const Tablas t = tablasDe(m_clase);
     DocumentoWord word;
     if (!QFileInfo::exists(plantilla()))
-        return QStringLiteral("No se ha encontrado la plantilla %1.").arg(plantilla());
+        return Traducir(QStringLiteral("No se ha encontrado la plantilla %1.")).arg(plantilla());
     if (!word.abrir(plantilla()))
         return word.error();
 
@@ -119,7 +120,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     word.escribirEnMarcador(QStringLiteral("txtTotal"), textoImporte(subtotal + iva));
     const QString faltan = word.errorDeMarcadores();
     if (!faltan.isEmpty())
-        return faltan + QStringLiteral(" El documento no se imprimió.");
+        return Traducir(QStringLiteral("%1 El documento no se imprimió.")).arg(faltan);
 
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("documento %1.docx").arg(documento.id));
@@ -139,8 +140,8 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
                    .ok;
     }
     if (!ok || !marcado.commit())
-        return QStringLiteral("El documento se imprimió, pero sus líneas no se pudieron marcar "
-                              "como impresas.");
+        return Traducir(QStringLiteral("El documento se imprimió, pero sus líneas no se pudieron "
+                                       "marcar como impresas."));
     return std::nullopt;
 }
 
@@ -169,7 +170,7 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
         return false;
     if (const std::optional<QString> fallo
         = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento)) {
-        showMessage(*fallo, QStringLiteral("Atención"), MessageIcon::Warning);
+        showMessage(*fallo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
         return false;
     }
     return anularTrasImpresion(clase == ImpresionVenta::Clase::Venta

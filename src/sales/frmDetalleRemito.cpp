@@ -7,6 +7,7 @@
 
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
 #include "forms/ListaDatos.h"
@@ -152,7 +153,8 @@ bool frmDetalleRemito::GuardarDocumento()
     if (!ConexionPrincipal())
         return false;
     if (m_anulado) {
-        showMessage(anulado, QStringLiteral("Atención"), MessageIcon::Information);
+        showMessage(Traducir(anulado), Traducir(QStringLiteral("Atención")),
+                    MessageIcon::Information);
         return false;
     }
     Remito remito;

@@ -113,32 +113,115 @@ QStringList literales(const QString &codigo)
     return textos;
 }
 
-// The literals a name of the file is declared with ("const QString nombre = ...;").
-QStringList declarado(const QString &fuente, const QString &nombre)
+// What a name of the file is declared with ("const QString nombre = ...;"),
+// for the types given as a pattern; empty when the file declares no such name.
+QString declaracion(const QString &fuente, const QString &nombre, const QString &tipos)
 {
-    const QRegularExpression declaracion(
-        QStringLiteral(R"(\b(?:QString|auto)\s+(?:const\s+)?%1\s*(=|\{))")
-            .arg(QRegularExpression::escape(nombre)));
-    const QRegularExpressionMatch hallada = declaracion.match(fuente);
+    const QRegularExpression declarada(QStringLiteral(R"(\b(?:%1)\s*(?:const\s+)?%2\s*(=|\{))")
+                                           .arg(tipos, QRegularExpression::escape(nombre)));
+    const QRegularExpressionMatch hallada = declarada.match(fuente);
     if (!hallada.hasMatch())
         return {};
     const qsizetype fin = fuente.indexOf(u';', hallada.capturedEnd());
-    return literales(fuente.mid(hallada.capturedEnd(), fin - hallada.capturedEnd()));
+    return fuente.mid(hallada.capturedEnd(), fin - hallada.capturedEnd());
+}
+
+// The literals a name of the file is declared with.
+QStringList declarado(const QString &fuente, const QString &nombre)
+{
+    return literales(declaracion(fuente, nombre, QStringLiteral(R"(QString\s|auto\s)")));
+}
+
+// A call of Traducir, or of the data layer's textoTraducido (the same look-up
+// for the layer below the translations).
+const QRegularExpression traduccion(QStringLiteral(R"((?<![\w])(?:Traducir|textoTraducido)\s*\()"));
+
+// The code with every Traducir call blanked out, line breaks kept.
+QString sinTraducir(const QString &codigo)
+{
+    static const QRegularExpression llamada(traduccion);
+    QString resto = codigo;
+    QRegularExpressionMatchIterator llamadas = llamada.globalMatch(codigo);
+    while (llamadas.hasNext()) {
+        const QRegularExpressionMatch una = llamadas.next();
+        const qsizetype fin = una.capturedEnd() + argumento(codigo, una.capturedEnd() - 1).size();
+        for (qsizetype i = una.capturedStart(); i <= fin && i < resto.size(); ++i) {
+            if (resto.at(i) != u'\n')
+                resto[i] = u' ';
+        }
+    }
+    return resto;
+}
+
+// A piece of an argument with the arguments of the calls inside it blanked:
+// a literal handed to another function (a column's name to a read, a key to
+// the settings) is that function's business. The literal's own wrappers and
+// the values put into it (arg) stay.
+QString sinLlamadasAnidadas(const QString &pieza)
+{
+    static const QRegularExpression llamada(QStringLiteral(R"(([A-Za-z_]\w*)\s*\()"));
+    static const QStringList envoltorios
+        = {QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
+           QStringLiteral("QString"),        QStringLiteral("fromUtf8"),
+           QStringLiteral("fromLatin1"),     QStringLiteral("arg")};
+    QString resto = pieza;
+    QRegularExpressionMatchIterator llamadas = llamada.globalMatch(pieza);
+    while (llamadas.hasNext()) {
+        const QRegularExpressionMatch una = llamadas.next();
+        if (envoltorios.contains(una.captured(1)))
+            continue;
+        const qsizetype largo = argumento(pieza, una.capturedEnd() - 1).size();
+        for (qsizetype i = una.capturedEnd(); i < una.capturedEnd() + largo; ++i) {
+            if (resto.at(i) != u'\n')
+                resto[i] = u' ';
+        }
+    }
+    return resto;
+}
+
+// The pieces of an argument list between its top-level commas.
+QStringList argumentos(const QString &lista)
+{
+    QStringList piezas;
+    int nivel = 0;
+    QChar cierre;
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QChar c = lista.at(i);
+        if (!cierre.isNull()) {
+            if (c == u'\\')
+                ++i;
+            else if (c == cierre)
+                cierre = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            cierre = c;
+        } else if (c == u'(' || c == u'{' || c == u'[') {
+            ++nivel;
+        } else if (c == u')' || c == u'}' || c == u']') {
+            --nivel;
+        } else if (c == u',' && nivel == 0) {
+            piezas.append(lista.mid(desde, i - desde));
+            desde = i + 1;
+        }
+    }
+    piezas.append(lista.mid(desde));
+    return piezas;
 }
 
 } // namespace
 
 QList<TextoTraducido> textosTraducidos(const QString &fuente)
 {
-    static const QRegularExpression llamada(QStringLiteral(R"((?<![\w])Traducir\s*\()"));
+    static const QRegularExpression llamada(traduccion);
     static const QRegularExpression nombre(QStringLiteral(R"(^\s*([A-Za-z_]\w*)\s*$)"));
     const QString codigo = sinComentarios(fuente);
     QList<TextoTraducido> textos;
     QRegularExpressionMatchIterator llamadas = llamada.globalMatch(codigo);
     while (llamadas.hasNext()) {
         const QRegularExpressionMatch una = llamadas.next();
-        const QString dado = argumento(codigo, una.capturedEnd() - 1);
-        // The function's own declaration and definition.
+        // The text is the first argument; a second says for whom.
+        const QString dado = argumentos(argumento(codigo, una.capturedEnd() - 1)).constFirst();
+        // The function's own declarations and definitions.
         if (dado.trimmed().startsWith(QLatin1String("const QString")))
             continue;
         QStringList hallados = literales(dado);
@@ -150,6 +233,49 @@ QList<TextoTraducido> textosTraducidos(const QString &fuente)
         const int linea = int(codigo.left(una.capturedStart()).count(u'\n')) + 1;
         for (const QString &texto : std::as_const(hallados))
             textos.append({texto, linea});
+    }
+    return textos;
+}
+
+QList<TextoTraducido> textosSinTraducir(const QString &fuente)
+{
+    // The message box and the forms' own shorthands for it, a save's refusal
+    // or failure, the error box of a handler, a thrown error, and the texts a
+    // form sets on itself in code.
+    static const QRegularExpression llamada(QStringLiteral(
+        R"((?<![\w])(?:(?:showMessage|aviso|avisar|verifique|atencion|showFailure|MostrarError)"
+        R"(|rechazar|fallar|setWindowTitle|setText|setTitle)"
+        R"(|setToolTip|setStatusTip|setPlaceholderText|setLabelText|setTabText|setHeaderLabels?)"
+        R"(|setHorizontalHeaderLabels)|throw\s+[A-Za-z_][\w:]*)\s*\()"));
+    // A parameter's declaration ("const QString &motivo"), not a call's argument.
+    static const QRegularExpression parametro(QStringLiteral(
+        R"(^\s*(?:const\s+)?[\w:]+(?:<[^>]*>)?(?:\s*[&*]+\s*|\s+)[&*]*[A-Za-z_]\w*\s*(?:=|$))"));
+    static const QRegularExpression nombre(QStringLiteral(R"(^\s*([A-Za-z_]\w*)\s*$)"));
+    static const QRegularExpression palabra(QStringLiteral(R"(\p{L}{2,})"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression marcador(QStringLiteral(R"(%\d+)"));
+    const QString codigo = sinComentarios(fuente);
+    const QString libre = sinTraducir(codigo);
+    const QString tiposConstantes = QStringLiteral(R"(QString\s|auto\s|char\s*\*|QLatin1String\s)");
+    QList<TextoTraducido> textos;
+    QRegularExpressionMatchIterator llamadas = llamada.globalMatch(libre);
+    while (llamadas.hasNext()) {
+        const QRegularExpressionMatch una = llamadas.next();
+        const QStringList piezas = argumentos(argumento(libre, una.capturedEnd() - 1));
+        if (parametro.match(piezas.constFirst()).hasMatch())
+            continue;
+        const int linea = int(libre.left(una.capturedStart()).count(u'\n')) + 1;
+        for (const QString &pieza : piezas) {
+            QStringList hallados = literales(sinLlamadasAnidadas(pieza));
+            const QRegularExpressionMatch solo = nombre.match(pieza);
+            if (hallados.isEmpty() && solo.hasMatch())
+                hallados = literales(
+                    sinTraducir(declaracion(codigo, solo.captured(1), tiposConstantes)));
+            for (const QString &texto : std::as_const(hallados)) {
+                if (QString(texto).remove(marcador).contains(palabra))
+                    textos.append({texto, linea});
+            }
+        }
     }
     return textos;
 }

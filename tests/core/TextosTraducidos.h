@@ -1,7 +1,11 @@
-// The texts the program's sources hand to Traducir as literals: the string
+// The texts the program's sources hand to Traducir (or to the data layer's
+// textoTraducido) as literals: the string
 // literals of each call's argument (adjacent literals joined, as the compiler
 // joins them), or, for a name, the literals its declaration in the same file
 // gives it. An argument built at run time (a variable, a member) is none.
+// Also the literals with words in them that reach the user without Traducir:
+// those handed to a message box, to a refusal or failure of a save, to an
+// error thrown, or set in code as a window title, a label or a tool tip.
 #pragma once
 
 #include <QList>
@@ -15,5 +19,6 @@ struct TextoTraducido {
 };
 
 QList<TextoTraducido> textosTraducidos(const QString &fuente);
+QList<TextoTraducido> textosSinTraducir(const QString &fuente);
 
 } // namespace pexalo::test

@@ -209,6 +209,31 @@ inline const Rule terms[] = {
       {Italian, R"(\bn\.)"},
       {Spain, R"(\bn\.º)", R"(\bn[uú]m\.|\bnro\.|\bnº)"},
       {Mexico, R"(\bnúm\.)", R"(\bno\.|\bnum\.|\bnro\.|\bn\.?º)"}}},
+    // The login window's label names the user ("&User:", "&Identifiant :"):
+    // a sentence says so too, never "Login".
+    {"login (in a sentence)", R"(^(?=.*\blogin\b).*\s)",
+     {{English, nullptr, R"(\blogin\b)"},
+      {Portuguese, nullptr, R"(\blogin\b)"},
+      {French, nullptr, R"(\blogin\b)"},
+      {Italian, nullptr, R"(\blogin\b)"},
+      {Spain, nullptr, R"(\blogin\b)"},
+      {Mexico, nullptr, R"(\blogin\b)"}}},
+    // A file is an "archivo" in Spain too, as in every other row.
+    {"archivo", R"(\barchivos?\b)",
+     {{Spain, R"(\barchivos?\b)", R"(\bficheros?\b)"}}},
+    // One rendering of the lot dialog's other lot, with or without its colon.
+    {"otro lote", R"(^otro lote:?$)",
+     {{English, R"(^another batch:?$)"},
+      {Portuguese, R"(^outro lote:?$)"},
+      {French, R"(^autre lot( :)?$)"},
+      {Italian, R"(^altro lotto:?$)"}}},
+    // The "save and new" buttons' tool tips say what the button does.
+    {"guarda y crea (a tool tip)", R"(^guarda y crea\b)", {{English, R"(^saves and starts\b)"}}},
+    // A return of a sale or of a purchase, one wording in Italian.
+    {"devolución de ventas", R"(\bdevoluci(ón|ones) de ventas?\b)",
+     {{Italian, R"(\bresi? di vendita\b)", R"(\bvendite\b)"}}},
+    {"devolución de compras", R"(\bdevoluci(ón|ones) de compras?\b)",
+     {{Italian, R"(\bresi? di acquisto\b)", R"(\bacquisti\b)"}}},
     // The regional rows do not copy the misspellings of the Spanish keys.
     {"misspelt spanish", misspeltSpanish,
      {{Spain, nullptr, misspeltSpanish}, {Mexico, nullptr, misspeltSpanish}}},

@@ -1,6 +1,7 @@
 // Translation: the look-up in lang.db, the form-translation routine, the
 // language dialog, the translation source with its generator, the lang.db the
 // build puts beside the program, and the shipped sources against the glossary.
+#include "TextosEnEspanol.h"
 #include "TextosTraducidos.h"
 #include "TranslationGlossary.h"
 
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,6 +41,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(pexalo::CaptionRule)
+Q_DECLARE_METATYPE(pexalo::IdiomaMensajes)
 Q_DECLARE_METATYPE(pexalo::translations::TranslationRow)
 
 using namespace pexalo;
@@ -282,6 +285,25 @@ private slots:
         estado().IdiomaActual = idioma;
         QCOMPARE(Traducir(texto), expected);
         QCOMPARE(sink.texts(), QStringList());
+    }
+
+    // A form whose messages stay Spanish keeps them Spanish in any language.
+    void traducirSegunElFormulario_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<IdiomaMensajes>("mensajes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("english, chosen language") << 2 << IdiomaMensajes::Elegido << u"Attention"_s;
+        QTest::newRow("english, spanish form") << 2 << IdiomaMensajes::Espanol << u"Atención"_s;
+        QTest::newRow("spanish, chosen language") << 1 << IdiomaMensajes::Elegido << u"Atención"_s;
+    }
+    void traducirSegunElFormulario()
+    {
+        QFETCH(int, idioma);
+        QFETCH(IdiomaMensajes, mensajes);
+        QFETCH(QString, expected);
+        estado().IdiomaActual = idioma;
+        QCOMPARE(Traducir(u"Atención"_s, mensajes), expected);
     }
 
     // With the connection closed, any statement would show an error box.
@@ -766,6 +788,14 @@ private slots:
             << QStringList{};
         QTest::newRow("the function itself") << u"QString Traducir(const QString &texto);"_s
                                              << QStringList{};
+        QTest::newRow("with the language of the form")
+            << u"Traducir(QStringLiteral(\"Hola\"), m_idioma).arg(n)"_s << QStringList{u"Hola"_s};
+        QTest::newRow("a constant, with the language of the form")
+            << u"const QString aviso = u\"Ya existe.\"_s;\nTraducir(aviso, idioma);"_s
+            << QStringList{u"Ya existe."_s};
+        QTest::newRow("the data layer's look-up")
+            << u"throw RecordsetError(textoTraducido(u\"Sin registro.\"_s));"_s
+            << QStringList{u"Sin registro."_s};
     }
     void textosTraducidosDeUnaFuente()
     {
@@ -820,6 +850,123 @@ private slots:
                                                                    QString::fromUtf8(languageName(numero))));
         }
         faltan.removeDuplicates();
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(u'\n')));
+    }
+
+    // How the sources are read for the texts they show without Traducir.
+    void textosSinTraducirDeUnaFuente_data()
+    {
+        QTest::addColumn<QString>("fuente");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("message box, text and title")
+            << u"showMessage(QStringLiteral(\"No se pudo.\"), u\"Atención\"_s);"_s
+            << QStringList{u"No se pudo."_s, u"Atención"_s};
+        QTest::newRow("translated text, untranslated title")
+            << u"showMessage(Traducir(u\"Hola\"_s).arg(n), QStringLiteral(\"Verifique\"));"_s
+            << QStringList{u"Verifique"_s};
+        QTest::newRow("a literal put into a translated text")
+            << u"showMessage(Traducir(u\"Falta %1\"_s).arg(u\"el lote\"_s), t);"_s
+            << QStringList{u"el lote"_s};
+        QTest::newRow("over two lines, adjacent literals")
+            << u"pasos.rechazar(\n    u\"El lote no \"\n    \"alcanza.\"_s);"_s
+            << QStringList{u"El lote no alcanza."_s};
+        QTest::newRow("errors thrown")
+            << u"throw ErrorHojaCalculo(u\"No hay libro.\"_s);\n"
+               "throw RecordsetError(\"Sin registro.\", RecordsetError::NoCurrentRow);"_s
+            << QStringList{u"No hay libro."_s, u"Sin registro."_s};
+        QTest::newRow("handler's error box") << u"MostrarError(0, u\"Sin memoria.\"_s);"_s
+                                             << QStringList{u"Sin memoria."_s};
+        QTest::newRow("window title and label")
+            << u"setWindowTitle(u\"Ventas\"_s); ui->lblTotal->setText(u\"Total:\"_s);"_s
+            << QStringList{u"Ventas"_s, u"Total:"_s};
+        QTest::newRow("a constant of the file")
+            << u"const QString atencion = QStringLiteral(\"Atención\");\n"
+               "void f() { showMessage(texto, atencion); }"_s
+            << QStringList{u"Atención"_s};
+        QTest::newRow("a translated constant of the file")
+            << u"const QString atencion = Traducir(QStringLiteral(\"Atención\"));\n"
+               "void f() { showMessage(texto, atencion); }"_s
+            << QStringList{};
+        QTest::newRow("no words: separators and placeholders")
+            << u"setText(u\"%1 - %2\"_s.arg(a, b)); showMessage(t + u\"\\n\"_s, titulo);"_s
+            << QStringList{};
+        QTest::newRow("a declaration's default argument")
+            << u"bool rechazar(const QString &motivo, const QString &titulo = u\"Atención\"_s);"_s
+            << QStringList{};
+        QTest::newRow("commented out") << u"// showMessage(u\"Viejo\"_s, t);"_s << QStringList{};
+        QTest::newRow("a column's name handed to a read")
+            << u"ui->lblCodigo->setText(rs.value(u\"ProCodigo\"_s).toString());"_s
+            << QStringList{};
+    }
+    void textosSinTraducirDeUnaFuente()
+    {
+        QFETCH(QString, fuente);
+        QFETCH(QStringList, textos);
+        QStringList hallados;
+        for (const test::TextoTraducido &texto : test::textosSinTraducir(fuente))
+            hallados.append(texto.texto);
+        QCOMPARE(hallados, textos);
+    }
+
+    // Every literal the program shows the user, in a message box, a refused
+    // save, an error or a window's title or label set in code, passes through
+    // Traducir, or is one of the texts kept Spanish on purpose (each with its
+    // reason in TextosEnEspanol.h). An entry there that no source needs any
+    // more is a fault too, so the list stays as short as what it excuses.
+    void everyTextShownToTheUserIsTranslatedOrKeptSpanish()
+    {
+        namespace enEspanol = pexalo::test::enEspanol;
+        const QDir programa(QStringLiteral(PEXALO_PROGRAM_SOURCES));
+        QDirIterator archivos(programa.path(), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                              QDirIterator::Subdirectories);
+        QSet<const enEspanol::Entrada *> usadas;
+        QStringList faltan;
+        int hallados = 0;
+        while (archivos.hasNext()) {
+            QFile archivo(archivos.next());
+            QVERIFY2(archivo.open(QIODevice::ReadOnly), qPrintable(archivo.fileName()));
+            const QString lugar = programa.relativeFilePath(archivo.fileName());
+            for (const test::TextoTraducido &texto
+                 : test::textosSinTraducir(QString::fromUtf8(archivo.readAll()))) {
+                ++hallados;
+                const auto *entrada = std::find_if(
+                    std::begin(enEspanol::entradas), std::end(enEspanol::entradas),
+                    [&](const enEspanol::Entrada &e) {
+                        return lugar == QLatin1String(e.archivo)
+                            && (!e.texto || texto.texto == QString::fromUtf8(e.texto));
+                    });
+                if (entrada == std::end(enEspanol::entradas))
+                    faltan.append(u"%1:%2: \"%3\" reaches the user without Traducir and is "
+                                  "not on the list of texts kept Spanish"_s
+                                      .arg(lugar)
+                                      .arg(texto.linea)
+                                      .arg(texto.texto));
+                else
+                    usadas.insert(entrada);
+            }
+        }
+        QVERIFY2(hallados > 0, "no text shown to the user was found in the sources");
+        const ShippedSources &sources = shippedSources();
+        QVERIFY2(sources.error.isEmpty(), qPrintable(sources.error));
+        QHash<QString, const ShippedGroup *> porEspanol;
+        for (const ShippedGroup &group : sources.groups)
+            porEspanol.insert(group.texts.value(1), &group);
+        for (const enEspanol::Entrada &entrada : enEspanol::entradas) {
+            const QString texto
+                = entrada.texto ? QString::fromUtf8(entrada.texto) : u"any text"_s;
+            if (!usadas.contains(&entrada))
+                faltan.append(u"TextosEnEspanol.h: %1 no longer shows \"%2\""_s.arg(
+                    QLatin1String(entrada.archivo), texto));
+            if (entrada.destino != enEspanol::Destino::Traducido)
+                continue;
+            const ShippedGroup *group = porEspanol.value(texto);
+            for (int numero = 2; numero <= 5; ++numero) {
+                if (!group || !group->texts.contains(numero))
+                    faltan.append(u"%1: \"%2\" is translated later but has no row in %3"_s.arg(
+                        QLatin1String(entrada.archivo), texto,
+                        QString::fromUtf8(languageName(numero))));
+            }
+        }
         QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(u'\n')));
     }
 

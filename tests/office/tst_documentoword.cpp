@@ -608,25 +608,34 @@ private slots:
         QCOMPARE(ComandosSalida::nuevoDocumentoDelEscritorio(), comando);
     }
 
+    // A failed print command says first that nothing was printed and what to
+    // check, then the command's own words; the other steps say what failed.
     void imprimirFallaConMotivo_data()
     {
         QTest::addColumn<QString>("convertir");
         QTest::addColumn<QString>("imprimir");
         QTest::addColumn<QString>("documento");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("missing document")
-            << u"true"_s << u"true"_s << u"no-existe.docx"_s << u"No se encontró el documento"_s;
+        QTest::addColumn<QString>("detalle"); // what follows on the next line
+        const QString nadaImpreso = u"No se imprimió nada. Verifique que haya una impresora "
+                                    "instalada y que el servicio de impresión responda."_s;
+        const QString pdf = u"cp {archivo} {carpeta}/plantilla.pdf"_s;
+        QTest::newRow("missing document") << u"true"_s << u"true"_s << u"no-existe.docx"_s
+                                          << u"No se encontró el documento"_s << QString();
         QTest::newRow("converter not installed")
             << u"no-hay-conversor {archivo}"_s << u"true"_s << u"plantilla.dotx"_s
-            << u"No se pudo ejecutar no-hay-conversor"_s;
-        QTest::newRow("converter made no PDF")
-            << u"true"_s << u"true"_s << u"plantilla.dotx"_s << u"No se pudo convertir"_s;
-        QTest::newRow("printer refused")
-            << u"cp {archivo} {carpeta}/plantilla.pdf"_s << u"false"_s << u"plantilla.dotx"_s
-            << u"false terminó con error 1"_s;
-        QTest::newRow("no print command")
-            << u"cp {archivo} {carpeta}/plantilla.pdf"_s << QString() << u"plantilla.dotx"_s
-            << u"El comando no está configurado."_s;
+            << u"No se pudo ejecutar no-hay-conversor"_s << QString();
+        QTest::newRow("converter made no PDF") << u"true"_s << u"true"_s << u"plantilla.dotx"_s
+                                               << u"No se pudo convertir"_s << QString();
+        QTest::newRow("printer refused, its words after the sentence")
+            << pdf << u"sh -c \"echo 'lp: Error - No default destination.'; exit 1\""_s
+            << u"plantilla.dotx"_s << nadaImpreso
+            << u"sh terminó con error 1. lp: Error - No default destination."_s;
+        QTest::newRow("print command missing")
+            << pdf << u"no-hay-lp {archivo}"_s << u"plantilla.dotx"_s << nadaImpreso
+            << u"No se pudo ejecutar no-hay-lp."_s;
+        QTest::newRow("no print command") << pdf << QString() << u"plantilla.dotx"_s
+                                          << nadaImpreso << u"El comando no está configurado."_s;
     }
     void imprimirFallaConMotivo()
     {
@@ -634,10 +643,14 @@ private slots:
         QFETCH(QString, imprimir);
         QFETCH(QString, documento);
         QFETCH(QString, motivo);
+        QFETCH(QString, detalle);
         const SalidaDocumentos salida({convertir, imprimir});
         const std::optional<QString> fallo = salida.imprimir(m_carpeta.filePath(documento), 2);
         QVERIFY(fallo);
-        QVERIFY2(fallo->startsWith(motivo), qPrintable(*fallo));
+        if (detalle.isEmpty())
+            QVERIFY2(fallo->startsWith(motivo), qPrintable(*fallo));
+        else
+            QCOMPARE(*fallo, motivo + u'\n' + detalle);
     }
 
 private:

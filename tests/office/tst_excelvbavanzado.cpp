@@ -1136,10 +1136,23 @@ private slots:
         QTest::newRow("file name") << Operacion([](ExcelVbAvanzado &excel) {
             excel.SaveAsBook(u"a\tb"_s);
         }) << u"\"a\tb\" is not a valid file name."_s;
-        QTest::newRow("print") << Operacion([](ExcelVbAvanzado &excel) {
+        QTest::newRow("print, the converter's failure") << Operacion([](ExcelVbAvanzado &excel) {
             excel.comandosImpresion = ComandosSalida{u"true"_s, u"true"_s, std::nullopt};
             excel.PrintSheet();
-        }) << u"The workbook could not be printed: No se pudo convertir "_s;
+        }) << u"The workbook could not be printed: "_s;
+        QTest::newRow("print, the print command's failure") << Operacion([](ExcelVbAvanzado &excel) {
+            // The copy printed is named after the first sheet.
+            excel.comandosImpresion = ComandosSalida{u"cp {archivo} {carpeta}/Hoja1.pdf"_s,
+                                                     u"false"_s, std::nullopt};
+            excel.PrintSheet();
+        }) << u"The workbook could not be printed: Nothing was printed. Check that a printer is "
+              "installed and that the print service is responding.\nfalse ended with error 1."_s;
+        QTest::newRow("sheet") << Operacion([](ExcelVbAvanzado &excel) {
+            excel.SelSheet(u"Ventas"_s);
+        }) << u"The workbook has no sheet named \"Ventas\"."_s;
+        QTest::newRow("range") << Operacion([](ExcelVbAvanzado &excel) {
+            excel.SelCell(u"A1:B0"_s);
+        }) << u"\"A1:B0\" is not a valid range."_s;
     }
 
     void mensajesEnOtroIdioma()

@@ -598,8 +598,8 @@ private slots:
         const QString impreso = impresora.filePath(u"impreso.pdf"_s);
         frmDetallePresupuesto form;
         abrir(form, preId);
-        form.salida = SalidaDocumentos(ComandosSalida{u"cp {archivo} {carpeta}/7.pdf"_s,
-                                                      u"cp {archivo} "_s + impreso});
+        form.comandosSalida = ComandosSalida{u"cp {archivo} {carpeta}/7.pdf"_s,
+                                             u"cp {archivo} "_s + impreso};
         press(&form, 2); // Guardar writes 7.docx
         press(&form, 5); // Imprimir
         QCOMPARE(sink.texts(), QStringList{u"El presupuesto 7 se envió a la impresora."_s});
@@ -677,7 +677,7 @@ private slots:
             abrir(*form, preId);
             ComandosSalida comandos{QString(), QString(), QString(comando).replace(u"{guion}"_s, guion)};
             comandos.abrirArchivo = escritorio + u" {archivo}"_s;
-            form->salida = SalidaDocumentos(comandos);
+            form->comandosSalida = comandos;
             press(form.get(), 2); // Guardar writes 7.docx
             QVERIFY(QFile::exists(guardadoEn));
             press(form.get(), 6); // Modificar

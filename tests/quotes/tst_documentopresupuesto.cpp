@@ -5,10 +5,12 @@
 // products table always kept, the validity or its absence, and the file
 // names a typed quote number may not make.
 #include "support/PlantillasPrueba.h"
+#include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "data/Conexiones.h"
 #include "quotes/DocumentoPresupuesto.h"
 
 #include <QJsonArray>
@@ -99,6 +101,17 @@ class TestDocumentoPresupuesto : public QObject {
     }
 
 private slots:
+    // The built translations, for the quote's messages in another language.
+    void initTestCase()
+    {
+        const QString idiomas = u"PEXALO_LANG_PRESUPUESTO"_s;
+        const QString error = test::registerSqliteDataSource(
+            idiomas, QCoreApplication::applicationDirPath() + u"/lang.db"_s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(idiomas, {});
+    }
+    void cleanupTestCase() { CerrarConexionSecundaria(); }
+
     void init() { estado().IdiomaActual = 1; }
 
     // Every bookmark filled: the header, the lines with the language's
@@ -209,25 +222,30 @@ private slots:
         QTest::addColumn<QStringList>("quitados");
         QTest::addColumn<bool>("conVigencia");
         QTest::addColumn<QString>("falta");
+        QTest::addColumn<int>("idioma");
         QTest::addRow("greeting") << QStringList{u"txtSaludo"_s} << false
-                                  << u"el marcador txtSaludo"_s;
+                                  << u"el marcador txtSaludo"_s << 1;
+        // The quote form's messages are Spanish: the whole message, in English too.
+        QTest::addRow("place, in english") << QStringList{u"txtLugar"_s} << false
+                                           << u"el marcador txtLugar"_s << 2;
         QTest::addRow("a written line's subtotal") << QStringList{u"txtSubTotal2"_s} << false
-                                                   << u"el marcador txtSubTotal2"_s;
+                                                   << u"el marcador txtSubTotal2"_s << 1;
         QTest::addRow("validity, ticked") << QStringList{u"txtVigencia"_s} << true
-                                          << u"el marcador txtVigencia"_s;
+                                          << u"el marcador txtVigencia"_s << 1;
         QTest::addRow("validity, not ticked") << QStringList{u"txtVigencia"_s} << false
-                                              << QString();
-        QTest::addRow("the days' words") << QStringList{u"txtDias"_s} << false << QString();
+                                              << QString() << 1;
+        QTest::addRow("the days' words") << QStringList{u"txtDias"_s} << false << QString() << 1;
         QTest::addRow("other costs, none named") << QStringList{u"txtConcepto1"_s} << false
-                                                 << QString();
+                                                 << QString() << 1;
         QTest::addRow("lines not written") << QStringList{u"txtCantidad3"_s} << false
-                                           << QString();
+                                           << QString() << 1;
     }
     void plantillaIncompleta()
     {
         QFETCH(QStringList, quitados);
         QFETCH(bool, conVigencia);
         QFETCH(QString, falta);
+        QFETCH(int, idioma);
         const QString incompleta = carpeta.filePath(u"incompleta.dotx"_s);
         QVERIFY(test::copiarSinMarcadores(plantilla, incompleta, quitados));
         const QString destino = carpeta.filePath(u"0012.docx"_s);
@@ -238,8 +256,10 @@ private slots:
         }
         DatosDocumentoPresupuesto d = datos();
         d.conVigencia = conVigencia;
+        estado().IdiomaActual = idioma;
         const std::optional<QString> error = DocumentoPresupuesto::generar(
             incompleta, destino, d, {{2, u"A"_s, 1}, {1, u"B"_s, 3}});
+        estado().IdiomaActual = 1;
         if (falta.isEmpty()) {
             QVERIFY2(!error, qPrintable(error.value_or(QString())));
             QVERIFY2(leer(destino).error.isEmpty(), qPrintable(leer(destino).error));

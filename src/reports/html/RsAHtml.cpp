@@ -2,6 +2,7 @@
 
 #include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
+#include "core/Traduccion.h"
 #include "platform/Carpetas.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
@@ -403,8 +404,8 @@ bool RsAHtml::publicar(const QString &Path_Html, Recordset &rs,
     }
     // The page is there whether or not a browser shows it: the user can open it.
     if (abrirPagina && !abrirPagina(Path_Html)) {
-        showMessage(QStringLiteral("La página se guardó en %1, pero no se pudo abrir en el "
-                                   "navegador.")
+        showMessage(Traducir(QStringLiteral("La página se guardó en %1, pero no se pudo abrir en "
+                                            "el navegador."))
                         .arg(QDir::toNativeSeparators(Path_Html)),
                     applicationTitle(), MessageIcon::Information);
     }
@@ -439,7 +440,7 @@ bool ExportarCatalogoProductos(Recordset &rs, const RsAHtml::AbrirPagina &abrir)
     const QString path = rutaCatalogoProductos();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        showFailure(QStringLiteral("No se pudo crear la carpeta %1.")
+        showFailure(Traducir(QStringLiteral("No se pudo crear la carpeta %1."))
                         .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
