@@ -3,6 +3,7 @@
 #include "core/Formatos.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -29,6 +30,12 @@ void aplicarIdiomaQt()
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && QCoreApplication::installTranslator(translator.get())) {
         installed = std::move(translator);
+    }
+    // The open windows hear of the change also where Qt has no file for the
+    // language (and so sent nothing): their headings follow it.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        QEvent cambio(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(application, &cambio);
     }
 }
 

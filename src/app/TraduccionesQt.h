@@ -6,7 +6,8 @@ namespace pexalo {
 
 // Installs Qt's translations for IdiomaActual in place of those of the
 // previous language; English, or a language Qt has no translations for,
-// leaves Qt's own English texts.
+// leaves Qt's own English texts. Either way the open windows get a
+// QEvent::LanguageChange.
 void aplicarIdiomaQt();
 
 } // namespace pexalo

@@ -75,6 +75,26 @@ constexpr MenuForm menuForms[] = {
     {"mnuAyudaAcercaDe", "frmAcercaDe", true},
 };
 
+// The alert grids' columns, their headings in Spanish as the translations know them.
+QList<GridColumn> columnasStockMinimo()
+{
+    return {{QStringLiteral("Código"), QStringLiteral("PROCODIGO")},
+            {QStringLiteral("Descripción del Producto"), QStringLiteral("PRODESCRIPCION")},
+            {QStringLiteral("Stock Mínimo"), QStringLiteral("PROMINIMO")},
+            {QStringLiteral("Stock Actual"), QStringLiteral("CANTIDAD")}};
+}
+
+QList<GridColumn> columnasVencidos()
+{
+    using Format = GridColumn::Format;
+    return {{QStringLiteral("Código"), QStringLiteral("PROCODIGO")},
+            {QStringLiteral("Descripción del Producto"), QStringLiteral("PRODESCRIPCION")},
+            {QStringLiteral("Cód. Lote"), QStringLiteral("LOTID")},
+            {QStringLiteral("Núm. Lote"), QStringLiteral("LOTNUMERO")},
+            {QStringLiteral("Fec. Ingreso"), QStringLiteral("LOTINGRESO"), Format::ShortDate},
+            {QStringLiteral("Fec. Venc."), QStringLiteral("LOTVENCIMIENTO"), Format::ShortDate}};
+}
+
 std::function<void()> &dataEnvironmentClose()
 {
     static std::function<void()> close;
@@ -104,19 +124,8 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    m_stockMinimo = new RecordsetModel({{QStringLiteral("Código"), QStringLiteral("PROCODIGO")},
-                                        {QStringLiteral("Descripción del Producto"), QStringLiteral("PRODESCRIPCION")},
-                                        {QStringLiteral("Stock Mínimo"), QStringLiteral("PROMINIMO")},
-                                        {QStringLiteral("Stock Actual"), QStringLiteral("CANTIDAD")}},
-                                       this);
-    using Format = GridColumn::Format;
-    m_vencidos = new RecordsetModel({{QStringLiteral("Código"), QStringLiteral("PROCODIGO")},
-                                     {QStringLiteral("Descripción del Producto"), QStringLiteral("PRODESCRIPCION")},
-                                     {QStringLiteral("Cód. Lote"), QStringLiteral("LOTID")},
-                                     {QStringLiteral("Núm. Lote"), QStringLiteral("LOTNUMERO")},
-                                     {QStringLiteral("Fec. Ingreso"), QStringLiteral("LOTINGRESO"), Format::ShortDate},
-                                     {QStringLiteral("Fec. Venc."), QStringLiteral("LOTVENCIMIENTO"), Format::ShortDate}},
-                                    this);
+    m_stockMinimo = new RecordsetModel(columnasStockMinimo(), this);
+    m_vencidos = new RecordsetModel(columnasVencidos(), this);
     ui->dtgStockMinimo->setModel(m_stockMinimo);
     ui->dtgVencidos->setModel(m_vencidos);
     for (QTableView *grid : {ui->dtgStockMinimo, ui->dtgVencidos}) {
@@ -133,15 +142,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     ui->salir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     ui->tbrPrincipal->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    const Estado &state = estado();
-    if (state.DiasAviso > 0) {
-        ui->sstPrincipal->setTabText(1, Traducir(QStringLiteral("Productos con Lotes próximos a vencer"))
-                                            + QStringLiteral(" (-") + QString::number(state.DiasAviso)
-                                            + QLatin1Char(' ') + Traducir(QStringLiteral("días"))
-                                            + QLatin1Char(')'));
-    }
+    traducirEncabezados();
     // The warning days do not change while the program runs.
-    ui->sstPrincipal->setTabVisible(1, state.DiasAviso > 0);
+    ui->sstPrincipal->setTabVisible(1, estado().DiasAviso > 0);
     ui->sstPrincipal->setCurrentIndex(0);
     conectarMenus();
     aplicarPermisos();
@@ -151,6 +154,33 @@ frmPrincipal::frmPrincipal(QWidget *parent)
 }
 
 frmPrincipal::~frmPrincipal() = default;
+
+void frmPrincipal::traducirEncabezados()
+{
+    // From the Spanish texts each time, whatever language the window shows now.
+    const auto traducirColumnas = [](RecordsetModel *modelo, const QList<GridColumn> &columnas) {
+        for (int columna = 0; columna < columnas.size(); ++columna)
+            modelo->setHeaderData(columna, Qt::Horizontal, Traducir(columnas.at(columna).header));
+    };
+    traducirColumnas(m_stockMinimo, columnasStockMinimo());
+    traducirColumnas(m_vencidos, columnasVencidos());
+    ui->sstPrincipal->setTabText(0, Traducir(QStringLiteral("Productos por debajo del stock mínimo")));
+    const int dias = estado().DiasAviso;
+    if (dias > 0) {
+        ui->sstPrincipal->setTabText(1, Traducir(QStringLiteral("Productos con Lotes próximos a vencer"))
+                                            + QStringLiteral(" (-") + QString::number(dias)
+                                            + QLatin1Char(' ') + Traducir(QStringLiteral("días"))
+                                            + QLatin1Char(')'));
+    }
+}
+
+void frmPrincipal::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The language chosen in Opciones: the window stays open, its headings follow.
+    if (event->type() == QEvent::LanguageChange)
+        traducirEncabezados();
+}
 
 void frmPrincipal::conectarMenus()
 {

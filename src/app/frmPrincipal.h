@@ -1,7 +1,8 @@
 // The main window: menus and toolbar that open every other form, and the two
 // alert grids (stock under its minimum, lots close to expiry), read while the
 // window is built, shown at its first showing, and read again when the window
-// becomes active after this program has changed data.
+// becomes active after this program has changed data. The tabs and the grids'
+// headings are in the chosen language, and follow a change of it.
 #pragma once
 
 #include <QMainWindow>
@@ -35,10 +36,13 @@ public:
     static void setCierreEntornoDatos(std::function<void()> close);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The tabs' captions and the grids' headings in the current language.
+    void traducirEncabezados();
     void aplicarPermisos();
     void conectarMenus();
     void abrir(const QString &form, bool modal);

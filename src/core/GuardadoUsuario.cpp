@@ -26,7 +26,7 @@ GuardadoUsuario::GuardadoUsuario(DatabaseConnection &connection)
 
 ResultadoUsuario GuardadoUsuario::guardar(const DatosUsuario &usuario)
 {
-    using Falla = ResultadoUsuario::Falla;
+    using Rechazo = ResultadoUsuario::Rechazo;
     ResultadoUsuario resultado;
     const QString login = usuario.login.trimmed();
     // A new user always gets the hash of what was typed ("" for nothing).
@@ -35,17 +35,18 @@ ResultadoUsuario GuardadoUsuario::guardar(const DatosUsuario &usuario)
         const QString typed = usuario.password.value_or(QString());
         hash = CodificarPassword(typed);
         if (hash->isEmpty() && !typed.isEmpty()) {
-            resultado.falla = Falla::PasswordSinCodificar;
+            resultado.falla = ResultadoPasos::Falla::Rechazo;
+            resultado.rechazo = Rechazo::PasswordSinCodificar;
             return resultado;
         }
     }
 
     const Dialect &dialect = m_connection.dialect();
-    Falla rechazo = Falla::Ninguna;
+    Rechazo rechazo = Rechazo::Ninguno;
     const ResultadoPasos pasos = enTransaccion(m_connection, [&](PasosTransaccion &paso) {
-        rechazo = Falla::Ninguna;
-        const auto rechazar = [&](Falla falla, const QString &motivo) {
-            rechazo = falla;
+        rechazo = Rechazo::Ninguno;
+        const auto rechazar = [&](Rechazo regla, const QString &motivo) {
+            rechazo = regla;
             return paso.rechazar(motivo);
         };
         // What the administrators' rule decides on, taken first: the user's
@@ -72,7 +73,7 @@ ResultadoUsuario GuardadoUsuario::guardar(const DatosUsuario &usuario)
                     activeAdministrators.append(usuId);
             }
             if (!found)
-                return rechazar(Falla::UsuarioInexistente,
+                return rechazar(Rechazo::UsuarioInexistente,
                                 u"El registro que estaba modificando ya no existe."_s);
         }
 
@@ -84,13 +85,13 @@ ResultadoUsuario GuardadoUsuario::guardar(const DatosUsuario &usuario)
                        {login, usuario.usuId}, taken))
             return false;
         if (!taken.eof())
-            return rechazar(Falla::LoginRepetido, u"El Login ingresado ya existe."_s);
+            return rechazar(Rechazo::LoginRepetido, u"El Login ingresado ya existe."_s);
 
         if (usuario.usuId != 0) {
             const bool staysAdministrator = !usuario.desactivado && esLoginAdministrador(login);
             const bool wasAdministrator = activeAdministrators.removeAll(usuario.usuId) > 0;
             if (wasAdministrator && !staysAdministrator && activeAdministrators.isEmpty())
-                return rechazar(Falla::UltimoAdministrador, mensajeUltimoAdministrador);
+                return rechazar(Rechazo::UltimoAdministrador, mensajeUltimoAdministrador);
         }
 
         bool written = false;
@@ -106,24 +107,14 @@ ResultadoUsuario GuardadoUsuario::guardar(const DatosUsuario &usuario)
                                      usuario.desactivado ? 1 : 0});
         }
         if (!written && m_connection.lastErrorKind() == ErrorKind::DuplicateKey)
-            return rechazar(Falla::LoginRepetido, u"El Login ingresado ya existe."_s);
+            return rechazar(Rechazo::LoginRepetido, u"El Login ingresado ya existe."_s);
         return written;
     });
 
-    switch (pasos.falla) {
-    case ResultadoPasos::Falla::Ninguna: break;
-    case ResultadoPasos::Falla::Rechazo:
-        // A number out of range is also a refusal of the steps: the database's words.
-        resultado.falla = rechazo == Falla::Ninguna ? Falla::BaseDatos : rechazo;
-        resultado.motivo = pasos.motivo;
-        break;
-    case ResultadoPasos::Falla::BaseDatos:
-        resultado.falla = Falla::BaseDatos;
-        resultado.motivo = pasos.motivo;
-        resultado.numeroError = pasos.numeroError;
-        resultado.detalle = pasos.detalle;
-        break;
-    }
+    static_cast<ResultadoPasos &>(resultado) = pasos;
+    // A number out of range is also a refusal of the steps, by no rule of the users.
+    if (pasos.falla == ResultadoPasos::Falla::Rechazo)
+        resultado.rechazo = rechazo;
     return resultado;
 }
 

@@ -5,6 +5,8 @@
 // "super" login, whoever else saves at the same moment.
 #pragma once
 
+#include "data/PasosTransaccion.h"
+
 #include <QString>
 
 #include <optional>
@@ -26,9 +28,12 @@ struct DatosUsuario {
     bool desactivado = false;
 };
 
-struct ResultadoUsuario {
-    enum class Falla {
-        Ninguna,
+// How a save of a user ended: the steps' result (a refusal or a database
+// failure with its words) and, for a refusal, which rule of the users made it.
+struct ResultadoUsuario : ResultadoPasos {
+    enum class Rechazo {
+        // Saved, a database failure, or a number the steps refused.
+        Ninguno,
         // Another user has the login; nothing was stored.
         LoginRepetido,
         // The user edited is no longer there (another workstation deleted it).
@@ -37,17 +42,8 @@ struct ResultadoUsuario {
         UltimoAdministrador,
         // The typed password could not be hashed; CodificarPassword has shown why.
         PasswordSinCodificar,
-        // The database failed or stayed busy: motivo holds its words.
-        BaseDatos,
     };
-    Falla falla = Falla::Ninguna;
-    QString motivo;
-    // The engine's number of a database failure; 0 when it gave none.
-    qint64 numeroError = 0;
-    // The engine's own words behind motivo (MensajesDatos.h).
-    QString detalle;
-
-    bool ok() const { return falla == Falla::Ninguna; }
+    Rechazo rechazo = Rechazo::Ninguno;
 };
 
 // The refusal of a save that would leave no active administrator login.

@@ -9,9 +9,8 @@
 namespace pexalo {
 namespace {
 
-// The numbers the failure box gives, by what went wrong.
+// The numbers of the program's own failures, which no engine numbers.
 constexpr qint64 errorGeneral = -2147467259;
-constexpr qint64 errorIntegrity = -2147217873;
 constexpr qint64 errorUnknownQuery = -2147217865;
 constexpr qint64 errorParameterCount = -2147217904;
 
@@ -39,7 +38,7 @@ std::unique_ptr<DatabaseConnection> openConnection(
 
 void showErrorBox(qint64 number, const QString &description)
 {
-    showMessage(errorBoxText(number, description), applicationTitle());
+    showMessage(detalleError(number, description), applicationTitle());
 }
 
 // Shown once the connection's transaction, if one is open, has ended.
@@ -49,21 +48,12 @@ void showErrorBoxAfterTransaction(DatabaseConnection &connection, qint64 number,
     connection.afterTransaction([number, description] { showErrorBox(number, description); });
 }
 
-// One box for each of the engine's errors, each after the plain sentence of
-// the failure; a failure told in the program's words alone is one box.
+// One box for the failure: its plain sentence, then the engine's number and
+// words for each of its errors.
 void showConnectionErrors(DatabaseConnection &connection, Operacion operacion)
 {
-    const FallaDatos falla = fallaDe(connection);
-    const QString frase = mensajeFalla(falla, operacion);
-    if (detalleFalla(falla).isEmpty()) {
-        connection.afterTransaction([frase] { showMessage(frase, applicationTitle()); });
-        return;
-    }
-    for (const DatabaseError &error : falla.errores) {
-        const QString texto
-            = frase + QStringLiteral("\n\n") + errorBoxText(error.nativeCode, error.message);
-        connection.afterTransaction([texto] { showMessage(texto, applicationTitle()); });
-    }
+    const QString texto = mensajeFallaConDetalle(fallaDe(connection), operacion);
+    connection.afterTransaction([texto] { showMessage(texto, applicationTitle()); });
 }
 
 bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Recordset &rs,
@@ -88,11 +78,6 @@ bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Records
 void MostrarFallaConsulta(DatabaseConnection &connection, const QString &sql)
 {
     showConnectionErrors(connection, operacionDe(sql));
-}
-
-QString errorBoxText(qint64 number, const QString &description)
-{
-    return QStringLiteral("Error número: ") + QString::number(number) + QLatin1Char('\n') + description;
 }
 
 DatabaseConnection *ConexionPrincipal()
@@ -154,19 +139,7 @@ int EjecutarConsulta(const QString &nombre, Recordset &rs, const QVariantList &p
     }
     const StatementResult result = connection->execute(query->sql, parametros, &rs);
     if (!result.ok) {
-        const Operacion operacion = operacionDe(query->sql);
-        showConnectionErrors(*connection, operacion);
-        const FallaDatos falla = fallaDe(*connection);
-        // Told in the program's words alone: once is enough.
-        if (detalleFalla(falla).isEmpty())
-            return 0;
-        const QString description
-            = falla.errores.isEmpty() ? QString() : falla.errores.constLast().message;
-        const bool integrity = falla.tipo == ErrorKind::DuplicateKey
-            || falla.tipo == ErrorKind::Constraint || falla.tipo == ErrorKind::TooLong;
-        const QString texto = mensajeFalla(falla, operacion) + QStringLiteral("\n\n")
-            + errorBoxText(integrity ? errorIntegrity : errorGeneral, description);
-        connection->afterTransaction([texto] { showMessage(texto, applicationTitle()); });
+        showConnectionErrors(*connection, operacionDe(query->sql));
         return 0;
     }
     if (ok)

@@ -1,6 +1,7 @@
 // The program's two connections (the company database and the translations)
-// and the functions every form uses to read and write through them. Database
-// errors are shown here, in the "Error número: " boxes, and the caller goes on.
+// and the functions every form uses to read and write through them. A database
+// failure is shown here, in one box (its sentence and the engine's "Error
+// número: " lines), and the caller goes on.
 // Inside a transaction the boxes wait until it has ended (rolled back, as a
 // failure inside it ends it), so that no box holds the transaction's locks.
 #pragma once
@@ -48,10 +49,7 @@ void CerrarRecordsetSecundario(Recordset &rs, bool liberar = true);
 // The key the engine gave the main connection's last insert.
 QVariant UltimoIdInsertado();
 
-// The text of the "Error número: " box.
-QString errorBoxText(qint64 number, const QString &description);
-
-// The boxes of the query functions for the connection's last failure: its
+// The box of the query functions for the connection's last failure: its
 // plain sentence, then the engine's number and words, once the open
 // transaction, if any, has ended. `sql` tells whether it read or wrote.
 void MostrarFallaConsulta(DatabaseConnection &connection, const QString &sql);

@@ -264,7 +264,7 @@ bool DatabaseConnection::reconnectIfLost()
         return true;
     qWarning("The database server is still out of reach: %s", qPrintable(m_openError));
     m_connectionLost = true;
-    m_lastErrors = {{cannotConnectState, 0, mensajeConexionPerdida()}};
+    m_lastErrors = {{cannotConnectState, 0, m_openError}};
     return false;
 }
 
@@ -318,7 +318,9 @@ ErrorKind DatabaseConnection::lastErrorKind() const
         if (kind != ErrorKind::Other)
             return kind;
     }
-    return ErrorKind::Other;
+    // Errors the driver named otherwise, while the server is out of reach.
+    return m_connectionLost && !m_lastErrors.isEmpty() ? ErrorKind::ConnectionLost
+                                                       : ErrorKind::Other;
 }
 
 OdbcStatement *DatabaseConnection::preparedStatement(const QString &sql)
@@ -503,46 +505,35 @@ void DatabaseConnection::failed()
 {
     // The engine's own errors tell a conflict; the plain words that may replace them do not.
     failTransaction();
-    explainFailure();
+    noteLostServer();
 }
 
-void DatabaseConnection::explainFailure()
+void DatabaseConnection::noteLostServer()
 {
-    ErrorKind kind = lastErrorKind();
-    DatabaseError plain = m_lastErrors.value(0);
-    if (kind == ErrorKind::Other && isOpen() && connectionDead(QSqlDatabase::database(m_name, false))) {
-        // A driver may name the failure otherwise ("internal SAVEPOINT failed"),
-        // yet know that the server is gone.
-        kind = ErrorKind::ConnectionLost;
-        plain.sqlState = QStringLiteral("08S01");
-    } else if (kind == ErrorKind::ConnectionLost || kind == ErrorKind::OutOfRange
-               || kind == ErrorKind::FileMoved) {
-        plain = *std::find_if(m_lastErrors.cbegin(), m_lastErrors.cend(),
-                              [this, kind](const DatabaseError &error) {
-                                  return m_dialect->classify(error) == kind;
-                              });
-    } else {
+    if (lastErrorKind() != ErrorKind::Other) {
+        if (lastErrorKind() == ErrorKind::ConnectionLost)
+            serverOutOfReach();
         return;
     }
-    if (kind == ErrorKind::ConnectionLost) {
-        // The driver's words stay in the log, for whoever looks into the server.
-        for (const DatabaseError &error : std::as_const(m_lastErrors))
-            qWarning("The database server is out of reach: %s %d %s", qPrintable(error.sqlState),
-                     error.nativeCode, qPrintable(error.message));
-        // The statement it did not answer (its values are not part of it).
-        const StatementUnderWay waited = statementUnderWay();
-        if (!waited.sql.isEmpty())
-            qWarning("The statement under way, for %lld ms: %s",
-                     static_cast<long long>(waited.milliseconds), qPrintable(waited.sql));
-        m_connectionLost = true;
-        plain.message = mensajeConexionPerdida();
-    } else if (kind == ErrorKind::FileMoved) {
-        // Only a write finds the file gone: nothing of it was saved.
-        plain.message = mensajeFalla(ErrorKind::FileMoved, Operacion::Guardar);
-    } else {
-        plain.message = mensajeFueraDeRango();
-    }
-    m_lastErrors = {plain};
+    // A driver may name the failure otherwise ("internal SAVEPOINT failed"),
+    // yet know that the server is gone.
+    if (isOpen() && connectionDead(QSqlDatabase::database(m_name, false)))
+        serverOutOfReach();
+}
+
+void DatabaseConnection::serverOutOfReach()
+{
+    // The driver's words name the server: the user is told in plain words
+    // (MensajesDatos.h), and they stay in the log for whoever looks into it.
+    for (const DatabaseError &error : std::as_const(m_lastErrors))
+        qWarning("The database server is out of reach: %s %d %s", qPrintable(error.sqlState),
+                 error.nativeCode, qPrintable(error.message));
+    // The statement it did not answer (its values are not part of it).
+    const StatementUnderWay waited = statementUnderWay();
+    if (!waited.sql.isEmpty())
+        qWarning("The statement under way, for %lld ms: %s",
+                 static_cast<long long>(waited.milliseconds), qPrintable(waited.sql));
+    m_connectionLost = true;
 }
 
 void DatabaseConnection::failTransaction()

@@ -84,10 +84,10 @@ public:
     // The key the engine gave this connection's last insert; invalid on failure.
     QVariant lastInsertId();
 
-    // The errors of the last failed operation, and what kind of failure it was.
-    // A lost server and a number out of range are told in plain words
-    // (MensajesDatos.h), never in the driver's. A failed commit keeps its own
-    // errors, whatever the rollback that follows it says.
+    // The errors of the last failed operation, in the engine's or the driver's
+    // own words, and what kind of failure it was; the user hears it in plain
+    // words (MensajesDatos.h), built where it is shown. A failed commit keeps
+    // its own errors, whatever the rollback that follows it says.
     const QList<DatabaseError> &lastErrors() const { return m_lastErrors; }
     ErrorKind lastErrorKind() const;
 
@@ -145,11 +145,12 @@ private:
     // The engine's own errors of a failed statement.
     void recordFailure(const QList<DatabaseError> &errors);
     // After a failure is recorded: the open transaction is marked failed (and
-    // in conflict when an error says so); a lost server or a number out of
-    // range is told in plain words, and a lost server is reconnected to next time.
+    // in conflict when an error says so), and a lost server is noted, to be
+    // reconnected to next time.
     void failed();
     void failTransaction();
-    void explainFailure();
+    void noteLostServer();
+    void serverOutOfReach();
     // Counts a statement about to reach the engine; true when an armed
     // StatementFailure makes it the one that fails.
     bool failsHere();

@@ -166,6 +166,12 @@ QString mensajeFalla(const FallaDatos &falla, Operacion operacion)
     return mensajeFalla(falla.tipo, operacion);
 }
 
+QString detalleError(qint64 numero, const QString &texto)
+{
+    return traducido(textoErrorNumero()) + QLatin1Char(' ') + QString::number(numero)
+        + QLatin1Char('\n') + texto;
+}
+
 QString detalleFalla(const FallaDatos &falla)
 {
     if (soloPalabrasPropias(falla.tipo))
@@ -174,8 +180,7 @@ QString detalleFalla(const FallaDatos &falla)
     for (const DatabaseError &error : falla.errores) {
         if (error.message.trimmed().isEmpty())
             continue;
-        detalles.append(QStringLiteral("Error número: ") + QString::number(error.nativeCode)
-                        + QLatin1Char('\n') + error.message.trimmed());
+        detalles.append(detalleError(error.nativeCode, error.message.trimmed()));
     }
     return detalles.join(QStringLiteral("\n\n"));
 }
@@ -201,6 +206,7 @@ QStringList textosDeFallas()
             }
         }
     }
+    textos.append(textoErrorNumero());
     return textos;
 }
 
@@ -209,6 +215,11 @@ Operacion operacionDe(const QString &sql)
     static const QRegularExpression lectura(QStringLiteral("^\\s*\\(?\\s*(SELECT|WITH)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return lectura.match(sql).hasMatch() ? Operacion::Leer : Operacion::Guardar;
+}
+
+QString textoErrorNumero()
+{
+    return QStringLiteral("Error número:");
 }
 
 QString textoConexionPerdida()

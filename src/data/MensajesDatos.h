@@ -47,23 +47,28 @@ FallaDatos fallaDe(const QList<DatabaseError> &errores, ErrorKind tipo);
 QString textoFalla(ErrorKind tipo, Operacion operacion);
 QString mensajeFalla(ErrorKind tipo, Operacion operacion);
 QString mensajeFalla(const FallaDatos &falla, Operacion operacion);
-// The sentence, then the engine's own words where it gave any: for each of
-// its errors "Error número: " + its number, a line break and its text.
+// The sentence, then the engine's own words where it gave any (detalleFalla),
+// all in one box's text.
 QString mensajeFallaConDetalle(const FallaDatos &falla, Operacion operacion);
 // A sentence with the engine's words (detalleFalla) after it, when there are any.
 QString conDetalle(const QString &frase, const QString &detalle);
-// Only the engine's own words, as above; empty when the failure is told in
-// the program's words alone (a lost server, a number out of range).
+// Only the engine's own words: detalleError of each of its errors, a blank
+// line between them; empty when the failure is told in the program's words
+// alone (a lost server, a number out of range).
 QString detalleFalla(const FallaDatos &falla);
+// One error in the engine's words: "Error número: " (translated), its
+// number, a line break and its text.
+QString detalleError(qint64 numero, const QString &texto);
 
-// Every Spanish piece the sentences are made of: each one has its row in
-// every language.
+// Every Spanish piece the sentences and the details are made of: each one
+// has its row in every language.
 QStringList textosDeFallas();
 
 // The statement's own kind of work: a SELECT reads, anything else writes.
 Operacion operacionDe(const QString &sql);
 
 // The Spanish texts, as the translations know them.
+QString textoErrorNumero();
 QString textoConexionPerdida();
 QString textoFueraDeRango();
 QString textoConexionCerrada();

@@ -41,7 +41,7 @@ void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
         // could not take the database.
         if (m_db.lastErrors().isEmpty())
             m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                           mensajeFalla(ErrorKind::Busy, Operacion::Guardar), {}, 0, {}};
+                           mensajeFalla(ErrorKind::Busy, Operacion::Guardar), {}, {}};
         else
             fallar();
     } else if (!cuerpo()) {
@@ -64,7 +64,7 @@ bool PasosTransaccion::consulta(const QString &nombre, const QVariantList &valor
     if (!query || query->parameterCount != valores.size()) {
         // A slip of the program: plain words, and what went wrong behind them.
         m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                       mensajeFalla(ErrorKind::Other, Operacion::Guardar), {}, 0,
+                       mensajeFalla(ErrorKind::Other, Operacion::Guardar), {},
                        QStringLiteral("La consulta guardada '%1' no existe o recibió %2 "
                                       "parámetros.")
                            .arg(nombre)
@@ -108,7 +108,7 @@ int PasosTransaccion::ultimoId()
 
 bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo)
 {
-    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, 0, {}};
+    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, {}};
     return false;
 }
 
@@ -117,16 +117,15 @@ bool PasosTransaccion::fallar()
     const FallaDatos falla = fallaDe(m_db);
     // A number out of range is the user's to mend, not a failure of the database.
     if (falla.tipo == ErrorKind::OutOfRange)
-        return rechazar(falla.errores.constFirst().message);
+        return rechazar(mensajeFueraDeRango());
     m_resultado = {ResultadoPasos::Falla::BaseDatos, mensajeFalla(falla, Operacion::Guardar), {},
-                   falla.errores.isEmpty() ? 0 : falla.errores.constFirst().nativeCode,
                    detalleFalla(falla)};
     return false;
 }
 
 bool PasosTransaccion::fallar(const QString &motivo, const QString &detalle)
 {
-    m_resultado = {ResultadoPasos::Falla::BaseDatos, motivo, {}, 0, detalle};
+    m_resultado = {ResultadoPasos::Falla::BaseDatos, motivo, {}, detalle};
     return false;
 }
 

@@ -25,11 +25,9 @@ struct ResultadoPasos {
     Falla falla = Falla::Ninguna;
     QString motivo;
     QString titulo;
-    // The engine's number of a database failure; 0 when it gave none.
-    qint64 numeroError = 0;
     // A database failure: the engine's own words behind the plain motivo
-    // ("Error número: " + number, a line break, its text); empty when the
-    // program's words alone tell it.
+    // (detalleFalla, MensajesDatos.h); empty when the program's words alone
+    // tell it.
     QString detalle;
 
     bool ok() const { return falla == Falla::Ninguna; }

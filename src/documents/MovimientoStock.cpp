@@ -80,7 +80,7 @@ public:
     {
         const FallaDatos falla = fallaDe(m_db);
         if (falla.tipo == ErrorKind::OutOfRange)
-            return refuse(falla.errores.constFirst().message);
+            return refuse(mensajeFueraDeRango());
         result.falla = ResultadoStock::Falla::BaseDatos;
         result.movido = false;
         result.motivo = mensajeFalla(falla, Operacion::Guardar);

@@ -25,10 +25,9 @@ BoundVariant::BoundVariant(DataEnvironment &environment, const QString &command,
 void BoundVariant::attach(const MaintenanceView &view)
 {
     m_view = view;
-    // The command shows the statement it holds now, opened on first use, or
-    // again when its last reading failed (the server away).
-    if (!m_command.isOpen())
-        m_command.open();
+    // The command shows the statement it holds now, read afresh: rows another
+    // opening read earlier may be stale, and a server gone since must be told.
+    m_command.requery();
     bind(view.grid, m_command, view.columns);
     for (const FieldControl &field : view.fields) {
         if (field.box)

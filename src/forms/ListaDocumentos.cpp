@@ -154,9 +154,12 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     leer(m_d.sentenciaBase(), m_d.abreEnSuOrden ? Orden::Actual : Orden::DeLaBase);
     // Back from an entry form that saved: what the list shows is read again.
     // The list's own dialogs change nothing, or read the list themselves.
-    new ReloadOnActivation(
+    auto *recarga = new ReloadOnActivation(
         this, [this] { leer(m_sentencia, m_orden); },
         [this] { return m_cambiosLeidos != dataChangeCount(); });
+    // The first activation is the first showing, which follows the reading
+    // just made: a reading that failed has said so once already.
+    recarga->skipNextActivation();
 }
 
 ListaDocumentos::~ListaDocumentos() = default;

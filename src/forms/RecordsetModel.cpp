@@ -220,4 +220,15 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     return section + 1;
 }
 
+bool RecordsetModel::setHeaderData(int section, Qt::Orientation orientation,
+                                   const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size()
+        || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_columns[section].header = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
 } // namespace pexalo

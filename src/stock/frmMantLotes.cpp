@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace pexalo {
@@ -123,11 +124,11 @@ frmMantLotes::frmMantLotes(DataEnvironment &entorno, QWidget *parent)
     EnterAsTab::install(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    cargarDepositos();
-    cargarUbicaciones();
     // Read here as well as on activation, so that the form opens with its
-    // products wherever no window manager activates it.
-    cargarProductos();
+    // products wherever no window manager activates it. The first list that
+    // cannot be read says why, and the form closes as the other maintenance
+    // forms do.
+    m_sinDatos = !(cargarDepositos() && cargarUbicaciones() && cargarProductos());
     setEstado(EstadoFormulario::EstadoConsulta);
     // Reading the products again would drop the lot being entered.
     m_recarga = new ReloadOnActivation(
@@ -201,18 +202,20 @@ void frmMantLotes::actualizarEditar()
 
 // ---------------------------------------------------------------- lists
 
-void frmMantLotes::cargarProductos()
+bool frmMantLotes::cargarProductos()
 {
     // The list is no longer that of the category the filter shows.
     ui->dtcCategorias->setCurrentIndex(-1);
-    mostrarProductos(m_productos.storedStatement());
+    return mostrarProductos(m_productos.storedStatement());
 }
 
-void frmMantLotes::mostrarProductos(const CommandStatement &statement)
+bool frmMantLotes::mostrarProductos(const CommandStatement &statement)
 {
     m_productos.close();
-    if (!m_productos.setStatement(statement) || !m_productos.open())
-        mostrarFallaDe(m_productos);
+    if (m_productos.setStatement(statement) && m_productos.open())
+        return true;
+    mostrarFallaDe(m_productos);
+    return false;
 }
 
 void frmMantLotes::Actualizar(const CommandStatement &sql)
@@ -230,30 +233,34 @@ void frmMantLotes::Actualizar(const CommandStatement &sql)
     actualizarEditar();
 }
 
-void frmMantLotes::cargarUbicaciones()
+bool frmMantLotes::cargarUbicaciones()
 {
     ui->dtcUbicaciones->clear();
     CerrarRecordset(m_ubicaciones);
     // One spelling of each location, whatever the letter case it was saved in.
-    if (AbrirRecordset(u"SELECT MIN(LotUbicacion) AS LotUbicacion FROM lotes "
-                       "WHERE LotUbicacion IS NOT NULL AND LotUbicacion <> '' "
-                       "GROUP BY LOWER(LotUbicacion) ORDER BY LOWER(LotUbicacion)"_s,
-                       m_ubicaciones)) {
+    const bool leidas
+        = AbrirRecordset(u"SELECT MIN(LotUbicacion) AS LotUbicacion FROM lotes "
+                         "WHERE LotUbicacion IS NOT NULL AND LotUbicacion <> '' "
+                         "GROUP BY LOWER(LotUbicacion) ORDER BY LOWER(LotUbicacion)"_s,
+                         m_ubicaciones);
+    if (leidas) {
         for (m_ubicaciones.moveFirst(); !m_ubicaciones.eof(); m_ubicaciones.moveNext())
             ui->dtcUbicaciones->addItem(m_ubicaciones.value(0).toString());
     }
     ui->dtcUbicaciones->setCurrentIndex(-1);
     ui->dtcUbicaciones->setEditText(QString());
+    return leidas;
 }
 
-void frmMantLotes::cargarDepositos()
+bool frmMantLotes::cargarDepositos()
 {
     const std::optional<int> elegido = depositoElegido();
     ui->dtcDepositos->clear();
     CerrarRecordset(m_depositos);
-    if (AbrirRecordset(u"SELECT DepId, DepNombre, DepDesactivado FROM depositos "
-                       "ORDER BY LOWER(DepNombre)"_s,
-                       m_depositos)) {
+    const bool leidos = AbrirRecordset(u"SELECT DepId, DepNombre, DepDesactivado FROM depositos "
+                                       "ORDER BY LOWER(DepNombre)"_s,
+                                       m_depositos);
+    if (leidos) {
         auto *filas = qobject_cast<QStandardItemModel *>(ui->dtcDepositos->model());
         for (m_depositos.moveFirst(); !m_depositos.eof(); m_depositos.moveNext()) {
             ui->dtcDepositos->addItem(m_depositos.value(1).toString(), m_depositos.value(0));
@@ -264,6 +271,7 @@ void frmMantLotes::cargarDepositos()
         }
     }
     mostrarDeposito(elegido ? QVariant(*elegido) : QVariant());
+    return leidos;
 }
 
 void frmMantLotes::productoElegido()
@@ -529,10 +537,22 @@ void frmMantLotes::keyPressEvent(QKeyEvent *event)
 void frmMantLotes::done(int result)
 {
     // The shared command keeps no unsaved lot for the reports and forms that
-    // read it.
-    m_lotes.cancelUpdate();
-    m_lotes.requery();
+    // read it; a form that never had its rows leaves it as it found it.
+    if (!m_sinDatos) {
+        m_lotes.cancelUpdate();
+        m_lotes.requery();
+    }
     QDialog::done(result);
+}
+
+void frmMantLotes::setVisible(bool visible)
+{
+    if (!visible || !m_sinDatos) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    // Later, so that exec() has its loop to leave.
+    QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }
 
 } // namespace pexalo

@@ -57,6 +57,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Every way out (Atras, the close box, Escape) drops a pending lot.
     void done(int result) override;
+    // A form whose lists could not be read at load closes instead of showing.
+    void setVisible(bool visible) override;
     // Escape in the middle of an entry cancels it only when the user agrees,
     // and leaves the window open; while browsing it closes the window.
     void keyPressEvent(QKeyEvent *event) override;
@@ -66,10 +68,11 @@ private:
     void setEstado(EstadoFormulario estado, bool nuevo = false);
     void actualizarEditar();
 
-    void cargarProductos();
-    void mostrarProductos(const CommandStatement &statement);
-    void cargarUbicaciones();
-    void cargarDepositos();
+    // Each list's reading; false, after its message, when it failed.
+    bool cargarProductos();
+    bool mostrarProductos(const CommandStatement &statement);
+    bool cargarUbicaciones();
+    bool cargarDepositos();
     void productoElegido();
     void loteElegido();
     void mostrarLote();
@@ -109,6 +112,9 @@ private:
     // own dialogs and while a lot is being entered.
     ReloadOnActivation *m_recarga = nullptr;
     bool m_centrado = false;
+    // The lists could not be read at load (the server away): told once, and
+    // the form does not open empty.
+    bool m_sinDatos = false;
 };
 
 } // namespace pexalo

@@ -19,9 +19,8 @@
 #include "data/SchemaInstaller.h"
 #include "data/Transaction.h"
 #include "platform/ProgramExit.h"
-#include "forms/ListaDocumentos.h"
-#include "purchases/ListaFacturas.h"
-#include "stock/frmMantDepositos.h"
+#include "app/FormularioRegistro.h"
+#include "core/FormRegistry.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -57,7 +56,18 @@ enum class Falla {
     TextoLargo, // a save class handed a text longer than its column
 };
 
-enum class Accion { Guardar, AbrirLista, AbrirMantenimiento };
+enum class Accion {
+    Guardar,
+    AbrirLista,         // a document list, from the menu
+    AbrirMantenimiento, // a maintenance form, from the menu
+    // A maintenance form opened, closed, and opened again after the failure.
+    ReabrirMantenimiento,
+};
+
+// The document lists the menus open.
+const char *const listas[] = {"frmFacturas", "frmFacturasDevoluciones", "frmPresupuestos",
+                              "frmRecibos",  "frmRecibosProveedores",   "frmRemitos",
+                              "frmVentas",   "frmVentasDevoluciones"};
 
 const QString sinConexionGuardando
     = u"No hay conexión con el servidor de la base de datos. No se guardó nada. Cuando el "
@@ -158,6 +168,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(carpeta.isValid());
+        registrarFormularios();
         servers.emplace();
         for (const QString &name : {u"postgresql"_s, u"mariadb"_s}) {
             const TestEngine engine = servers->engine(name, u"PEXALO_FALLAS_"_s + name.toUpper());
@@ -359,32 +370,50 @@ private slots:
         QTest::addColumn<QString>("palabras");
         // The engine's number and words follow the plain words.
         QTest::addColumn<bool>("detalle");
+        // The form the action opens.
+        QTest::addColumn<QString>("formulario");
         for (const char *motor : {"postgresql", "mariadb"}) {
             QTest::addRow("%s: server stopped, save", motor)
                 << QString::fromLatin1(motor) << Falla::ServidorDetenido << Accion::Guardar
-                << sinConexionGuardando << false;
-            QTest::addRow("%s: server stopped, open a list", motor)
-                << QString::fromLatin1(motor) << Falla::ServidorDetenido << Accion::AbrirLista
-                << sinConexionLeyendo << false;
-            QTest::addRow("%s: server stopped, open a maintenance form", motor)
-                << QString::fromLatin1(motor) << Falla::ServidorDetenido
-                << Accion::AbrirMantenimiento << sinConexionLeyendo << false;
+                << sinConexionGuardando << false << QString();
+            for (const char *lista : listas) {
+                QTest::addRow("%s: server stopped, open the list %s", motor, lista)
+                    << QString::fromLatin1(motor) << Falla::ServidorDetenido
+                    << Accion::AbrirLista << sinConexionLeyendo << false
+                    << QString::fromLatin1(lista);
+            }
+            for (const char *formulario : {"frmMantDepositos", "frmMantLotes"}) {
+                QTest::addRow("%s: server stopped, open %s", motor, formulario)
+                    << QString::fromLatin1(motor) << Falla::ServidorDetenido
+                    << Accion::AbrirMantenimiento << sinConexionLeyendo << false
+                    << QString::fromLatin1(formulario);
+            }
+            // Its rows read at the first opening are not shown again as if read now.
+            for (const char *formulario : {"frmMantDepositos", "frmMantCategorias"}) {
+                QTest::addRow("%s: server stopped, open %s again", motor, formulario)
+                    << QString::fromLatin1(motor) << Falla::ServidorDetenido
+                    << Accion::ReabrirMantenimiento << sinConexionLeyendo << false
+                    << QString::fromLatin1(formulario);
+            }
         }
         for (const char *motor : {"sqlite", "postgresql", "mariadb"}) {
             QTest::addRow("%s: busy, save", motor)
                 << QString::fromLatin1(motor) << Falla::Ocupada << Accion::Guardar << ocupada
-                << true;
+                << true << QString();
             QTest::addRow("%s: text longer than its column, save", motor)
                 << QString::fromLatin1(motor) << Falla::TextoLargo << Accion::Guardar
-                << textoLargo << true;
+                << textoLargo << true << QString();
         }
         QTest::newRow("sqlite: disk full, save")
-            << u"sqlite"_s << Falla::DiscoLleno << Accion::Guardar << discoLleno << true;
+            << u"sqlite"_s << Falla::DiscoLleno << Accion::Guardar << discoLleno << true
+            << QString();
         QTest::newRow("sqlite: read-only file, save")
-            << u"sqlite"_s << Falla::ArchivoSoloLectura << Accion::Guardar << soloLectura << true;
+            << u"sqlite"_s << Falla::ArchivoSoloLectura << Accion::Guardar << soloLectura << true
+            << QString();
         // The program's words alone: the engine's would only say "read-only".
         QTest::newRow("sqlite: moved file, save")
-            << u"sqlite"_s << Falla::ArchivoMovido << Accion::Guardar << archivoMovido << false;
+            << u"sqlite"_s << Falla::ArchivoMovido << Accion::Guardar << archivoMovido << false
+            << QString();
     }
     void palabras()
     {
@@ -393,6 +422,7 @@ private slots:
         QFETCH(Accion, accion);
         QFETCH(QString, palabras);
         QFETCH(bool, detalle);
+        QFETCH(QString, formulario);
 
         // The database and, for the disk rows, the file system under it.
         QString dataSource;
@@ -429,8 +459,15 @@ private slots:
                          "VALUES (1, 'Central', 0)"_s));
         Producto guardado = producto(u"Gasa"_s);
         QCOMPARE(guardarProducto(guardado), ResultadoGuardado::Guardado);
-        DataEnvironment entorno;
-        entorno.setDataSource(dataSource);
+        dtrAdedi().setDataSource(dataSource);
+        // Opened, read and closed while the server answered.
+        if (accion == Accion::ReabrirMantenimiento) {
+            QPointer<QWidget> abierto = FormRegistry::instance().show(formulario);
+            QVERIFY(abierto);
+            abierto->close();
+            QTRY_VERIFY(abierto.isNull());
+            QCOMPARE(sink.messages.size(), 0);
+        }
 
         // The failure, set up as it comes about.
         DatabaseConnection otroPuesto;
@@ -489,33 +526,34 @@ private slots:
             break;
         }
         case Accion::AbrirLista: {
-            ListaDocumentos lista(listaFacturas());
-            QCOMPARE(lista.findChild<QAbstractItemView *>()->model()->rowCount(), 0);
+            QPointer<QWidget> lista = FormRegistry::instance().show(formulario);
+            QVERIFY(lista);
+            const auto cerrar = qScopeGuard([&lista] { delete lista.data(); });
+            // Shown and made the active window, as the menu leaves it: no second reading.
+            QVERIFY(QTest::qWaitForWindowActive(lista));
+            QTest::qWait(100);
+            QCOMPARE(lista->findChild<QAbstractItemView *>(u"dtgLista"_s)->model()->rowCount(), 0);
             break;
         }
-        case Accion::AbrirMantenimiento: {
-            auto form = std::make_unique<frmMantDepositos>(entorno);
-            QPointer<QWidget> abierto = form.get();
-            form.release()->setAttribute(Qt::WA_DeleteOnClose);
-            abierto->show();
-            // It says why and does not stay: no half-loaded form to type into.
-            QTRY_VERIFY(abierto.isNull());
+        case Accion::AbrirMantenimiento:
+        case Accion::ReabrirMantenimiento: {
+            QPointer<QWidget> abierto = FormRegistry::instance().show(formulario);
+            // It says why and does not stay: no half-loaded form to type into,
+            // no rows of an earlier reading shown as if read now. Connecting to a
+            // server on its way down may take until the connection gives up.
+            QTRY_VERIFY_WITH_TIMEOUT(abierto.isNull(), 30000);
             break;
         }
         }
         retenida.reset();
 
-        QVERIFY(!sink.messages.isEmpty());
-        for (const Message &mensaje : std::as_const(sink.messages)) {
-            if (detalle)
-                QVERIFY2(mensaje.text.startsWith(palabras + u"\n\nError número: "_s),
-                         qPrintable(mensaje.text));
-            else
-                QCOMPARE(mensaje.text, palabras);
-        }
-        // Told once for a reading; the query functions' boxes for a save.
-        if (accion != Accion::Guardar || !detalle)
-            QCOMPARE(sink.messages.size(), 1);
+        // One box for the failure, whatever the action.
+        QCOMPARE(sink.texts().size(), 1);
+        const QString mensaje = sink.messages.constFirst().text;
+        if (detalle)
+            QVERIFY2(mensaje.startsWith(palabras + u"\n\nError número: "_s), qPrintable(mensaje));
+        else
+            QCOMPARE(mensaje, palabras);
         if (falla == Falla::ServidorDetenido) {
             QVERIFY(servers->start(motor));
             detenido.clear();

@@ -11,6 +11,7 @@
 #include "app/FormularioRegistro.h"
 #include "app/AlertasPrincipal.h"
 #include "app/ReglasMenuPrincipal.h"
+#include "app/TraduccionesQt.h"
 #include "app/frmPrincipal.h"
 #include "platform/ProgramExit.h"
 #include "forms/CierreConPregunta.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QToolBar>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QFile>
 #include <QMenu>
 #include <QSqlDatabase>
@@ -172,6 +174,64 @@ private slots:
         if (visible)
             QCOMPARE(tabs->tabText(1), caption);
         QCOMPARE(tabs->currentIndex(), 0);
+    }
+
+    // The tabs and the grids' headings in the chosen language, from the first
+    // window on, and again when the language changes with the window open.
+    void headingsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("alAbrir");
+        QTest::addColumn<int>("despues");
+        QTest::addColumn<QStringList>("encabezados");
+        const QStringList espanol{
+            "Productos por debajo del stock mínimo", "Productos con Lotes próximos a vencer (-15 días)",
+            "Código", "Descripción del Producto", "Stock Mínimo", "Stock Actual",
+            "Código", "Descripción del Producto", "Cód. Lote", "Núm. Lote", "Fec. Ingreso", "Fec. Venc."};
+        const QStringList ingles{
+            "Products below their minimum stock", "Products with batches about to expire (-15 days)",
+            "Code", "Product description", "Minimum stock", "Current stock",
+            "Code", "Product description", "Batch code", "Batch No.", "Date received", "Expiry date"};
+        QTest::newRow("spanish") << 1 << 1 << espanol;
+        QTest::newRow("english from the first window") << 2 << 2 << ingles;
+        QTest::newRow("english chosen with the window open") << 1 << 2 << ingles;
+        QTest::newRow("back to spanish with the window open") << 2 << 1 << espanol;
+    }
+    void headingsFollowTheLanguage()
+    {
+        QFETCH(int, alAbrir);
+        QFETCH(int, despues);
+        QFETCH(QStringList, encabezados);
+        const QString langDb = QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db");
+        QCOMPARE(test::registerSqliteDataSource(QStringLiteral("PEXALO_LANG_PRINCIPAL"), langDb),
+                 QString());
+        AbrirConexionSecundaria(QStringLiteral("PEXALO_LANG_PRINCIPAL"), {});
+        const auto restaurar = qScopeGuard([] {
+            estado().IdiomaActual = 1;
+            aplicarIdiomaQt();
+            CerrarConexionSecundaria();
+        });
+        estado().DiasAviso = 15;
+        estado().IdiomaActual = alAbrir;
+        aplicarIdiomaQt();
+        frmPrincipal window;
+        window.show();
+        // As the language dialog of Opciones changes it.
+        estado().IdiomaActual = despues;
+        aplicarIdiomaQt();
+        const auto mostrados = [&window] {
+            QStringList textos;
+            auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("sstPrincipal"));
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                textos.append(tabs->tabText(tab));
+            for (const char *grilla : {"dtgStockMinimo", "dtgVencidos"}) {
+                const QAbstractItemModel *model
+                    = window.findChild<QTableView *>(QLatin1String(grilla))->model();
+                for (int column = 0; column < model->columnCount(); ++column)
+                    textos.append(model->headerData(column, Qt::Horizontal).toString());
+            }
+            return textos;
+        };
+        QTRY_COMPARE(mostrados(), encabezados);
     }
 
     // The expiry tab lists the lots that expire within the days its caption

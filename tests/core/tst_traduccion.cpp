@@ -705,6 +705,16 @@ private slots:
             << QStringLiteral("El archivo de la base de datos se ha movido, sustituido o "
                               "eliminado mientras el programa lo usaba. No se ha guardado nada. "
                               "Cierre el programa y vuelva a abrirlo.");
+        // The label before the engine's own number and words, which stay as the engine gave them.
+        QTest::newRow("error number, english")
+            << 2 << QStringLiteral("error number")
+            << QStringLiteral("Error number: 19\nNOT NULL constraint failed: productos.CatId");
+        QTest::newRow("error number, french")
+            << 4 << QStringLiteral("error number")
+            << QStringLiteral("Erreur numéro : 19\nNOT NULL constraint failed: productos.CatId");
+        QTest::newRow("error number, spain")
+            << 6 << QStringLiteral("error number")
+            << QStringLiteral("Error número: 19\nNOT NULL constraint failed: productos.CatId");
         QTest::newRow("file moved, mexico")
             << 7 << QStringLiteral("file moved")
             << QStringLiteral("El archivo de la base de datos fue movido, reemplazado o eliminado "
@@ -726,6 +736,8 @@ private slots:
         });
         estado().IdiomaActual = idioma;
         const QString dichas = palabras == QLatin1String("out of range") ? mensajeFueraDeRango()
+            : palabras == QLatin1String("error number")
+            ? detalleError(19, QStringLiteral("NOT NULL constraint failed: productos.CatId"))
             : palabras == QLatin1String("file moved")
             ? mensajeFalla(ErrorKind::FileMoved, Operacion::Guardar)
             : mensajeFalla(ErrorKind::ConnectionLost, Operacion::Guardar);

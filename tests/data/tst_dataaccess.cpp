@@ -112,8 +112,17 @@ struct ExitCalled {
 enum class Encuentro { Propia, DentroDeOtra, ConexionCortada };
 
 // Ways of writing a two-row save: the sound one (one transaction, stop at the
-// first refusal, one message after the rollback) and faulty ones.
-enum class Guardado { Sano, SinTransaccion, Callado, SinMirarCommit, MensajesPropios };
+// first refusal, one message after the rollback), one that leaves the message
+// to the query functions, and faulty ones (the last tells a failure the query
+// functions told already).
+enum class Guardado {
+    Sano,
+    SinTransaccion,
+    Callado,
+    SinMirarCommit,
+    MensajesPropios,
+    MensajeRepetido,
+};
 
 void guardarDos(Guardado forma)
 {
@@ -137,11 +146,11 @@ void guardarDos(Guardado forma)
         for (const char *nombre : {"a", "b"}) {
             if (!ok)
                 break;
-            if (forma == Guardado::MensajesPropios) {
+            if (forma == Guardado::MensajesPropios || forma == Guardado::MensajeRepetido) {
                 Recordset rs;
                 EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs,
                                  {QLatin1String(nombre), 1, QVariant()}, &ok);
-                mostrado = !ok;
+                mostrado = !ok && forma == Guardado::MensajesPropios;
             } else {
                 ok = db.execute(insertar, {QLatin1String(nombre)}).ok;
             }
@@ -414,8 +423,8 @@ private slots:
         QCOMPARE(countRows(), 0);
     }
 
-    void constraintViolationShowsEachErrorThenTheFailure_data() { test::addEngineRows(); }
-    void constraintViolationShowsEachErrorThenTheFailure()
+    void constraintViolationShowsOneBox_data() { test::addEngineRows(); }
+    void constraintViolationShowsOneBox()
     {
         Recordset rs;
         EjecutarConsulta(QStringLiteral("Prueba_Insertar"), rs, {QStringLiteral("doble"), 1, QVariant()});
@@ -426,29 +435,30 @@ private slots:
                  0);
         QVERIFY(!ok);
         QVERIFY(!rs.isOpen());
-        QVERIFY(sink.messages.size() >= 2);
-        // The plain words first, the engine's number and words after them.
-        for (const Message &box : sink.messages) {
-            QVERIFY2(box.text.startsWith(QStringLiteral(
-                         "Ya existe un registro con esos mismos datos. No se guardó nada. "
-                         "Revise los datos ingresados.\n\nError número: ")),
-                     qPrintable(box.text));
-            QCOMPARE(box.title, applicationTitle());
-            QCOMPARE(box.buttons, MessageButtons::Ok);
-        }
-        QVERIFY(sink.messages.constLast().text.contains(QStringLiteral("\n\nError número: -2147217873\n")));
+        // One box: the plain words first, the engine's number and words after them.
+        QCOMPARE(sink.messages.size(), 1);
+        const Message &box = sink.messages.constFirst();
+        QVERIFY2(box.text.startsWith(QStringLiteral(
+                     "Ya existe un registro con esos mismos datos. No se guardó nada. "
+                     "Revise los datos ingresados.\n\nError número: ")),
+                 qPrintable(box.text));
+        QCOMPARE(box.title, applicationTitle());
+        QCOMPARE(box.buttons, MessageButtons::Ok);
         QCOMPARE(ConexionPrincipal()->lastErrorKind(), ErrorKind::DuplicateKey);
         QCOMPARE(countRows(), 1);
     }
 
-    void syntaxErrorShowsOnlyTheDatabaseErrors_data() { test::addEngineRows(); }
-    void syntaxErrorShowsOnlyTheDatabaseErrors()
+    void syntaxErrorShowsTheDatabaseErrorsInOneBox_data() { test::addEngineRows(); }
+    void syntaxErrorShowsTheDatabaseErrorsInOneBox()
     {
         RecordingMessageSink sink;
         Recordset rs;
         QVERIFY(!AbrirRecordset(QStringLiteral("SELEC PruId FROM prueba"), rs));
-        QCOMPARE(sink.messages.size(), ConexionPrincipal()->lastErrors().size());
-        QVERIFY(!sink.messages.isEmpty());
+        QCOMPARE(sink.messages.size(), 1);
+        for (const DatabaseError &error : ConexionPrincipal()->lastErrors())
+            QVERIFY2(sink.messages.constFirst().text.contains(
+                         detalleError(error.nativeCode, error.message.trimmed())),
+                     qPrintable(sink.messages.constFirst().text));
         QVERIFY(!rs.isOpen());
         QVERIFY_THROWS_EXCEPTION(RecordsetError, rs.absolutePosition());
     }
@@ -1293,8 +1303,8 @@ private slots:
             row("commit not checked") << int(Guardado::SinMirarCommit)
                                       << QStringLiteral("statement 4 refused: 0 messages shown, "
                                                         "not one");
-            row("boxes of its own inside") << int(Guardado::MensajesPropios)
-                                           << QStringLiteral("statement 2 refused: 2 messages");
+            row("a box of its own after the query function's")
+                << int(Guardado::MensajeRepetido) << QStringLiteral("statement 2 refused: 2 messages");
         }
     }
     void faultySavesAreFound()
@@ -1353,8 +1363,8 @@ private slots:
         DatabaseConnection &db = *ConexionPrincipal();
         QVERIFY(!db.execute(u"SELECT ? * 1e300"_s, {1e12}).ok);
         QCOMPARE(db.lastErrorKind(), ErrorKind::OutOfRange);
-        QCOMPARE(db.lastErrors().size(), 1);
-        QCOMPARE(db.lastErrors().constFirst().message, textoFueraDeRango());
+        QCOMPARE(mensajeFallaConDetalle(fallaDe(db), Operacion::Leer),
+                 mensajeFalla(ErrorKind::OutOfRange, Operacion::Leer));
     }
 
     // A commit the engine refuses ends the transaction there, and SQLite then
@@ -1496,9 +1506,10 @@ private slots:
             });
             resultado = hecho.ok() ? u"saved"_s : u"refused: "_s + hecho.motivo;
         } else {
+            // The error keeps the engine's words; the user hears the plain ones.
             resultado = db.execute(insertar).ok
                 ? u"saved"_s
-                : u"refused: "_s + db.lastErrors().value(0).message;
+                : u"refused: "_s + mensajeFallaConDetalle(fallaDe(db), Operacion::Guardar);
         }
         // As the program started again would find it.
         db.close();

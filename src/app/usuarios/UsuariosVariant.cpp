@@ -108,21 +108,24 @@ SaveResult UsuariosVariant::save()
     usuario.desactivado = m_controls.desactivado->isChecked();
     // Everything is told once the save's transaction has ended.
     const ResultadoUsuario resultado = GuardadoUsuario(*connection).guardar(usuario);
-    switch (resultado.falla) {
-    case ResultadoUsuario::Falla::Ninguna: return SaveResult::Saved;
-    case ResultadoUsuario::Falla::LoginRepetido: return SaveResult::Duplicate;
-    case ResultadoUsuario::Falla::UsuarioInexistente:
-        m_view.reportFailure(resultado.motivo);
-        break;
-    case ResultadoUsuario::Falla::UltimoAdministrador:
-        // The form keeps its texts in Spanish; this one is the program's own.
-        showMessage(Traducir(resultado.motivo), Traducir(u"Atención"_s), MessageIcon::Information);
-        break;
-    case ResultadoUsuario::Falla::PasswordSinCodificar: break;
-    case ResultadoUsuario::Falla::BaseDatos:
+    switch (resultado.rechazo) {
+    case ResultadoUsuario::Rechazo::Ninguno:
+        if (resultado.ok())
+            return SaveResult::Saved;
+        // A database failure, or a number out of range: the data layer's words.
         showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
                     MessageIcon::Critical);
         break;
+    case ResultadoUsuario::Rechazo::LoginRepetido: return SaveResult::Duplicate;
+    case ResultadoUsuario::Rechazo::UsuarioInexistente:
+        m_view.reportFailure(resultado.motivo);
+        break;
+    case ResultadoUsuario::Rechazo::UltimoAdministrador:
+        // The form keeps its texts in Spanish; this one is the program's own.
+        showMessage(Traducir(resultado.motivo), Traducir(resultado.titulo),
+                    MessageIcon::Information);
+        break;
+    case ResultadoUsuario::Rechazo::PasswordSinCodificar: break;
     }
     return SaveResult::Failed;
 }

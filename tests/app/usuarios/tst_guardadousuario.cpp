@@ -16,7 +16,7 @@ using namespace pexalo;
 using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(pexalo::ResultadoUsuario::Falla)
+Q_DECLARE_METATYPE(pexalo::ResultadoUsuario::Rechazo)
 
 namespace {
 
@@ -88,8 +88,8 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("newLogin");
         QTest::addColumn<bool>("desactivado");
-        QTest::addColumn<ResultadoUsuario::Falla>("falla");
-        using F = ResultadoUsuario::Falla;
+        QTest::addColumn<ResultadoUsuario::Rechazo>("falla");
+        using F = ResultadoUsuario::Rechazo;
         for (const TestEngine &engine : test::testEngines()) {
             const auto row = [&](const char *name, Super super, const QString &login,
                                  const QString &newLogin, bool desactivado, F falla) {
@@ -104,17 +104,17 @@ private slots:
                 F::UltimoAdministrador);
             row("the other one is deactivated", Super::Deactivated, u"admin"_s, u"admin"_s, true,
                 F::UltimoAdministrador);
-            row("its name changed", Super::Missing, u"admin"_s, u"admin"_s, false, F::Ninguna);
+            row("its name changed", Super::Missing, u"admin"_s, u"admin"_s, false, F::Ninguno);
             row("its login in capitals", Super::Missing, u"admin"_s, u"ADMIN"_s, false,
-                F::Ninguna);
+                F::Ninguno);
             row("renamed to the other administrator's login", Super::Missing, u"admin"_s,
-                u"Super"_s, false, F::Ninguna);
+                u"Super"_s, false, F::Ninguno);
             row("deactivate one of two administrators", Super::Active, u"admin"_s, u"admin"_s,
-                true, F::Ninguna);
+                true, F::Ninguno);
             row("rename one of two administrators", Super::Active, u"super"_s, u"jefe"_s, false,
-                F::Ninguna);
+                F::Ninguno);
             row("deactivate a normal user", Super::Missing, u"juan"_s, u"juan"_s, true,
-                F::Ninguna);
+                F::Ninguno);
             // A login already taken is told as such, before the rule.
             row("rename the last administrator to a taken login", Super::Missing, u"admin"_s,
                 u"JUAN"_s, false, F::LoginRepetido);
@@ -126,17 +126,18 @@ private slots:
         QFETCH(QString, login);
         QFETCH(QString, newLogin);
         QFETCH(bool, desactivado);
-        QFETCH(ResultadoUsuario::Falla, falla);
+        QFETCH(ResultadoUsuario::Rechazo, falla);
         storeUsers(super);
         const QStringList before = test::storedUsers();
 
         const ResultadoUsuario resultado
             = GuardadoUsuario(*ConexionPrincipal()).guardar(edited(login, newLogin, desactivado));
 
-        QCOMPARE(resultado.falla, falla);
-        if (falla == ResultadoUsuario::Falla::UltimoAdministrador)
+        QCOMPARE(resultado.rechazo, falla);
+        QCOMPARE(resultado.ok(), falla == ResultadoUsuario::Rechazo::Ninguno);
+        if (falla == ResultadoUsuario::Rechazo::UltimoAdministrador)
             QCOMPARE(resultado.motivo, mensajeUltimoAdministrador);
-        if (falla != ResultadoUsuario::Falla::Ninguna)
+        if (falla != ResultadoUsuario::Rechazo::Ninguno)
             QCOMPARE(test::storedUsers(), before);
         else
             QVERIFY(test::storedUsers() != before);
@@ -184,7 +185,7 @@ private slots:
                     = GuardadoUsuario(station.connection).guardar(saves.at(station.index));
                 if (resultado.ok())
                     ++saved;
-                else if (resultado.falla == ResultadoUsuario::Falla::UltimoAdministrador)
+                else if (resultado.rechazo == ResultadoUsuario::Rechazo::UltimoAdministrador)
                     ++refused;
                 else
                     qWarning("workstation %d: %s", station.index, qPrintable(resultado.motivo));
