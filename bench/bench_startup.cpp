@@ -249,8 +249,10 @@ void SqliteConnectionsAndAlerts(benchmark::State &state)
 }
 
 // Each start-up's time over the floor's, the floor run just before and just
-// after it, over every pair of every repetition.
+// after it, over every pair of every repetition; and the same start-up over
+// those floors plus its main window built and shown alone right after it.
 std::vector<double> pairedRatios;
+std::vector<double> pairedWithWindow;
 
 double timedFloor(bool *ok)
 {
@@ -260,8 +262,22 @@ double timedFloor(bool *ok)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The floor, a start-up, the floor again: the start-up's time is the
-// iteration's, and its ratio to the mean of the two floors is kept.
+// The main window built and shown alone on the connections start-up left
+// open, with its alert grids empty.
+double timedWindowAlone()
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto window = std::make_unique<pexalo::frmPrincipal>();
+    window->show();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    window.reset();
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+// The floor, a start-up, its window alone, the floor again: the start-up's
+// time is the iteration's, and its ratios to the mean of the two floors are kept.
 void StartupBesideFloor(benchmark::State &state)
 {
     std::unique_ptr<pexalo::frmPrincipal> mainWindow;
@@ -271,6 +287,7 @@ void StartupBesideFloor(benchmark::State &state)
         const double before = timedFloor(&ok);
         double startup = 0;
         ok = startOnce(windows, mainWindow, &startup) && ok;
+        const double window = timedWindowAlone();
         closeConnections();
         const double after = timedFloor(&ok);
         state.SetIterationTime(startup);
@@ -278,16 +295,18 @@ void StartupBesideFloor(benchmark::State &state)
             state.SkipWithError("start-up or the floor failed");
             break;
         }
-        pairedRatios.push_back(startup / ((before + after) / 2));
+        const double floor = (before + after) / 2;
+        pairedRatios.push_back(startup / floor);
+        pairedWithWindow.push_back(startup / (floor + window));
     }
 }
 
-// The fastest and the median of the paired ratios.
-pexalo::bench::Figure pairedFigure()
+// The fastest and the median of paired ratios.
+pexalo::bench::Figure pairedFigure(const std::vector<double> &ratios)
 {
-    if (pairedRatios.empty())
+    if (ratios.empty())
         return {};
-    std::vector<double> sorted = pairedRatios;
+    std::vector<double> sorted = ratios;
     std::sort(sorted.begin(), sorted.end());
     const size_t middle = sorted.size() / 2;
     const double median = sorted.size() % 2 ? sorted[middle]
@@ -303,8 +322,12 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     std::printf("\nGoal (%d documents, %d lots, %d products):\n", size.documents, size.lots,
                 size.products);
     pexalo::bench::printRatioGoal("start-up to main window / the floor beside it, paired",
-                                  pairedFigure(), ratioGoal,
+                                  pairedFigure(pairedRatios), ratioGoal,
                                   "(" + std::to_string(pairedRatios.size()) + " pairs)");
+    // The floor has no window: most of what start-up adds to it is the main
+    // window, which a loaded machine stretches more than the floor's reading.
+    pexalo::bench::printRatio("  start-up / (the floor + its window alone), paired",
+                              pairedFigure(pairedWithWindow), "(no goal)");
     pexalo::bench::printRatio("  start-up to main window / the floor, separate runs",
                               startup / floor, "(no goal: the load of each run differs)");
     pexalo::bench::printTime("  start-up to the main window", startup);
