@@ -13,6 +13,13 @@
 //   - PreviewOpened: the whole table opened in its preview window, laid out
 //     and drawn there as a user opens a long report, against EngineOnly, in
 //     time, and the memory it holds;
+//   - SalesPreview: the sales report opened in its preview, shown with its
+//     first page painted and its page count known, against SalesReport in
+//     time and in the memory each adds at its most; SalesPreviewGoTo: going
+//     from that preview's page to the last, a middle and a typed page, each
+//     painted (the slowest of the three); SalesPreviewSave and
+//     SalesPreviewPrint: "Guardar como PDF" and printing to a PDF file from
+//     the open preview, against SalesReport;
 //   - SalesReport and SalesQuery: the sales report over 10,000 sale lines
 //     ("--sales-lines=N"; its command's three levels read through the data
 //     environment, laid out and written as PDF) against its floor: its three
@@ -28,6 +35,7 @@
 #include "data/DataEnvironment.h"
 #include "forms/ProgresoTrabajo.h"
 #include "reports/PageModel.h"
+#include "reports/PagePreview.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
@@ -38,12 +46,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QGlyphRun>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -485,6 +495,7 @@ bool warmUp()
 void SalesReport(benchmark::State &state)
 {
     for (auto _ : state) {
+        PeakMemory memory("SalesReport");
         const ReportDefinition sales = dtrVentas2();
         const bool written = renderToPdf(sales.layout, sales.data, pdfPath);
         sales.options.onClosed();
@@ -493,6 +504,130 @@ void SalesReport(benchmark::State &state)
             break;
         }
     }
+}
+
+// Serves the event loop until the preview has painted page `page` (from 1)
+// since its painting number `since`; false after a minute without it.
+bool paintedSince(const PagePreview &preview, qsizetype since, int page)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!preview.paintedPages().mid(since).contains(page - 1)) {
+        if (waited.hasExpired(60000))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+PagePreview *previewOf(const ReportViewer *viewer)
+{
+    return viewer ? viewer->findChild<PagePreview *>() : nullptr;
+}
+
+// The sales report as a sale list's Imprimir opens it: its preview shown,
+// its page count known and its first page painted. nullptr when it failed.
+ReportViewer *openSalesPreview()
+{
+    const ReportDefinition sales = dtrVentas2();
+    if (!ReportViewer::open(sales.layout, sales.data, sales.options))
+        return nullptr;
+    ReportViewer *viewer = ReportViewer::find(sales.layout.name);
+    const PagePreview *preview = previewOf(viewer);
+    if (!preview || preview->pageCount() < 1 || !paintedSince(*preview, 0, 1)) {
+        delete viewer;
+        return nullptr;
+    }
+    return viewer;
+}
+
+void SalesPreview(benchmark::State &state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        PeakMemory memory("SalesPreview");
+        ReportViewer *viewer = openSalesPreview();
+        if (!viewer) {
+            state.SkipWithError("the sales preview failed");
+            break;
+        }
+        pages = previewOf(viewer)->pageCount();
+        delete viewer;
+    }
+    state.counters["pages"] = pages;
+}
+
+// From the page shown to the last, a middle and a typed page, each painted;
+// the slowest of the three is the iteration's time. Each round goes to
+// pages none of the earlier rounds painted.
+void SalesPreviewGoTo(benchmark::State &state)
+{
+    ReportViewer *viewer = openSalesPreview();
+    if (!viewer) {
+        state.SkipWithError("the sales preview failed");
+        return;
+    }
+    PagePreview &preview = *previewOf(viewer);
+    const int pages = preview.pageCount();
+    int round = 0;
+    for (auto _ : state) {
+        const int step = 3 * round++;
+        const int wanted[] = {std::max(1, pages - step), std::max(1, pages / 2 - step),
+                              1 + (pages / 3 + 7919 * round) % pages};
+        double slowest = 0;
+        for (int page : wanted) {
+            if (page == preview.currentPage() || preview.keptPages().contains(page - 1))
+                continue;
+            QElapsedTimer timer;
+            timer.start();
+            const qsizetype since = preview.paintedPages().size();
+            preview.setCurrentPage(page);
+            if (!paintedSince(preview, since, page)) {
+                state.SkipWithError("a page was not painted");
+                break;
+            }
+            slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e9);
+        }
+        state.SetIterationTime(slowest);
+    }
+    state.counters["pages"] = pages;
+    delete viewer;
+}
+
+void SalesPreviewSave(benchmark::State &state)
+{
+    ReportViewer *viewer = openSalesPreview();
+    if (!viewer) {
+        state.SkipWithError("the sales preview failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!viewer->saveAsPdf(pdfPath)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    delete viewer;
+}
+
+void SalesPreviewPrint(benchmark::State &state)
+{
+    ReportViewer *viewer = openSalesPreview();
+    if (!viewer) {
+        state.SkipWithError("the sales preview failed");
+        return;
+    }
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        applyPageSetup(viewer->layout(), printer);
+        if (!viewer->print(printer)) {
+            state.SkipWithError("the printing failed");
+            break;
+        }
+    }
+    delete viewer;
 }
 
 QString salesFile;
@@ -624,6 +759,26 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
                               "(no goal: the bare loop's PDF alone is "
                                   + std::to_string(int(salesPdf.median / salesQuery.median + 0.5))
                                   + "x the query)");
+    // Its preview against its PDF: opened (read, planned, first page painted),
+    // in time and memory; going to a page; its output from the open preview.
+    const Figure salesPreview = reporter.figure("SalesPreview");
+    pexalo::bench::printRatioGoal(lines + " in its preview, opened / to PDF, time",
+                                  salesPreview / salesReport, 1.1);
+    pexalo::bench::printTime("  its preview opened, first page painted", salesPreview);
+    const double previewPeak = peakAdded["SalesPreview"];
+    const double pdfPeak = peakAdded["SalesReport"];
+    char salesMemory[96];
+    std::snprintf(salesMemory, sizeof salesMemory, "[preview %.1f MB, PDF %.1f MB]",
+                  previewPeak / (1024 * 1024), pdfPeak / (1024 * 1024));
+    const double salesMemoryRatio = pdfPeak > 0 ? previewPeak / pdfPeak : 0.0;
+    pexalo::bench::printRatioGoal(lines + " in its preview / to PDF, peak memory added",
+                                  {salesMemoryRatio, salesMemoryRatio}, 1.5, salesMemory);
+    pexalo::bench::printTimeGoal("  going to the last, a middle and a typed page, the slowest",
+                                 reporter.figure("SalesPreviewGoTo"), 0.150);
+    pexalo::bench::printRatioGoal("  \"Guardar como PDF\" from its open preview / a fresh PDF",
+                                  reporter.figure("SalesPreviewSave") / salesReport, 1.0);
+    pexalo::bench::printRatioGoal("  printed (to a PDF file) from its open preview / a fresh PDF",
+                                  reporter.figure("SalesPreviewPrint") / salesReport, 1.0);
     const std::string rows = std::to_string(tableRows) + "-row report";
     const Figure engine = reporter.figure("EngineOnly");
     const Figure hand = reporter.figure("HandPainted");
@@ -635,14 +790,14 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     // Painting the progress window and taking a stop must not slow the engine.
     pexalo::bench::printRatioGoal(rows + " with its progress window / without, time",
                                   reporter.figure("EngineWithProgress") / engine, 1.1);
-    // The preview keeps every page laid out and drawn, for the record.
+    // The preview plans its pages and paints those it shows, for the record.
     const Figure preview = reporter.figure("PreviewOpened");
     char previewMemory[64];
-    std::snprintf(previewMemory, sizeof previewMemory, "(no goal) [its pages held: %.1f MB]",
+    std::snprintf(previewMemory, sizeof previewMemory, "(no goal) [its peak added: %.1f MB]",
                   peakAdded["PreviewOpened"] / (1024 * 1024));
     pexalo::bench::printRatio(rows + " in its preview / to PDF, time", preview / engine,
                               previewMemory);
-    pexalo::bench::printTime("  the preview opened (laid out and drawn)", preview);
+    pexalo::bench::printTime("  the preview opened (planned, shown)", preview);
     const double engineMemory = peakAdded["EngineOnly"];
     const double handMemory = peakAdded["HandPainted"];
     char memory[96];
@@ -715,10 +870,16 @@ int main(int argc, char **argv)
                                        {"LayOutOnly", LayOutOnly},
                                        {"HandPainted", HandPainted},
                                        {"SalesReport", SalesReport},
+                                       {"SalesPreview", SalesPreview},
+                                       {"SalesPreviewSave", SalesPreviewSave},
+                                       {"SalesPreviewPrint", SalesPreviewPrint},
                                        {"SalesQuery", SalesQuery},
                                        {"SalesRead", SalesRead},
                                        {"SalesLayOut", SalesLayOut},
                                        {"SalesBarePdf", SalesBarePdf}});
+    benchmark::RegisterBenchmark("SalesPreviewGoTo", SalesPreviewGoTo)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     if (!warmUp()) {
         std::fprintf(stderr, "cannot paint the warm-up pages\n");
         return 1;

@@ -4,8 +4,11 @@
 // alerts through SQLite's C interface, which is what the window waits for
 // (the rest of each list follows on a thread). The same work through our data
 // layer is printed beside it, and the main window alone, built and shown
-// with empty alerts, which the floor has no counterpart for. The ratio
-// (start-up / the floor) is printed after the run, and beside it the first
+// with empty alerts, which the floor has no counterpart for. The goal's ratio
+// is taken pair by pair (StartupBesideFloor): each start-up is set against
+// the floor run just before and just after it, so that the machine's load
+// weighs on both sides alike, and the median of those ratios is the figure.
+// The ratio of the separate runs' medians is printed beside it, and the first
 // start of the process, once.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
@@ -34,6 +37,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -108,23 +112,34 @@ pexalo::VentanasInicio startupWindows(std::unique_ptr<pexalo::frmPrincipal> *mai
     return windows;
 }
 
+// One start-up to the main window shown, timed; false when it did not show it.
+bool startOnce(const pexalo::VentanasInicio &windows,
+               std::unique_ptr<pexalo::frmPrincipal> &mainWindow, double *seconds)
+{
+    closeConnections();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = runStartup(windows);
+    *seconds = double(timer.nsecsElapsed()) / 1e9;
+    const bool shown = ok && mainWindow && mainWindow->isVisible();
+    // Hidden and deleted, never closed: closing it ends the program.
+    mainWindow.reset();
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 void StartupToMainWindow(benchmark::State &state)
 {
     std::unique_ptr<pexalo::frmPrincipal> mainWindow;
     const pexalo::VentanasInicio windows = startupWindows(&mainWindow);
     for (auto _ : state) {
-        closeConnections();
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = runStartup(windows);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!ok || !mainWindow || !mainWindow->isVisible()) {
+        double seconds = 0;
+        const bool shown = startOnce(windows, mainWindow, &seconds);
+        state.SetIterationTime(seconds);
+        if (!shown) {
             state.SkipWithError("start-up did not show the main window");
             break;
         }
-        // Hidden and deleted, never closed: closing it ends the program.
-        mainWindow.reset();
-        QCoreApplication::processEvents();
     }
     closeConnections();
 }
@@ -201,32 +216,102 @@ bool readFirstScreen(sqlite3 *database, const char *sql, const QByteArray &lastD
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-// The floor: both files opened and the first screen of both alerts read
+// The floor once: both files opened and the first screen of both alerts read
 // through SQLite's C interface.
+bool floorOnce()
+{
+    const QByteArray lastDay
+        = QDate::currentDate().addDays(warningDays).toString(Qt::ISODate).toUtf8();
+    sqlite3 *translations = nullptr;
+    sqlite3 *company = nullptr;
+    const bool ok = sqlite3_open_v2(QFile::encodeName(translationFile).constData(), &translations,
+                                    SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK
+        && sqlite3_open_v2(QFile::encodeName(companyFile).constData(), &company,
+                           SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK
+        && readFirstScreen(company, stockAlertSql.toUtf8().constData())
+        && readFirstScreen(company, expiryAlertSql.toUtf8().constData(), lastDay);
+    sqlite3_close(company);
+    sqlite3_close(translations);
+    return ok;
+}
+
 void SqliteConnectionsAndAlerts(benchmark::State &state)
 {
     closeConnections();
-    const QByteArray lastDay
-        = QDate::currentDate().addDays(warningDays).toString(Qt::ISODate).toUtf8();
     for (auto _ : state) {
-        sqlite3 *translations = nullptr;
-        sqlite3 *company = nullptr;
-        const bool ok
-            = sqlite3_open_v2(QFile::encodeName(translationFile).constData(), &translations,
-                              SQLITE_OPEN_READONLY, nullptr)
-                == SQLITE_OK
-            && sqlite3_open_v2(QFile::encodeName(companyFile).constData(), &company,
-                               SQLITE_OPEN_READWRITE, nullptr)
-                == SQLITE_OK
-            && readFirstScreen(company, stockAlertSql.toUtf8().constData())
-            && readFirstScreen(company, expiryAlertSql.toUtf8().constData(), lastDay);
-        sqlite3_close(company);
-        sqlite3_close(translations);
-        if (!ok) {
+        if (!floorOnce()) {
             state.SkipWithError("the floor's connections or alert queries failed");
             break;
         }
     }
+}
+
+// Each start-up's time over the floor's, the floor run just before and just
+// after it, over every pair of every repetition; and the same start-up over
+// those floors plus its main window built and shown alone right after it.
+std::vector<double> pairedRatios;
+std::vector<double> pairedWithWindow;
+
+double timedFloor(bool *ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *ok = floorOnce() && *ok;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The main window built and shown alone on the connections start-up left
+// open, with its alert grids empty.
+double timedWindowAlone()
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto window = std::make_unique<pexalo::frmPrincipal>();
+    window->show();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    window.reset();
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+// The floor, a start-up, its window alone, the floor again: the start-up's
+// time is the iteration's, and its ratios to the mean of the two floors are kept.
+void StartupBesideFloor(benchmark::State &state)
+{
+    std::unique_ptr<pexalo::frmPrincipal> mainWindow;
+    const pexalo::VentanasInicio windows = startupWindows(&mainWindow);
+    for (auto _ : state) {
+        bool ok = true;
+        const double before = timedFloor(&ok);
+        double startup = 0;
+        ok = startOnce(windows, mainWindow, &startup) && ok;
+        const double window = timedWindowAlone();
+        closeConnections();
+        const double after = timedFloor(&ok);
+        state.SetIterationTime(startup);
+        if (!ok) {
+            state.SkipWithError("start-up or the floor failed");
+            break;
+        }
+        const double floor = (before + after) / 2;
+        pairedRatios.push_back(startup / floor);
+        pairedWithWindow.push_back(startup / (floor + window));
+    }
+}
+
+// The fastest and the median of paired ratios.
+pexalo::bench::Figure pairedFigure(const std::vector<double> &ratios)
+{
+    if (ratios.empty())
+        return {};
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t middle = sorted.size() / 2;
+    const double median = sorted.size() % 2 ? sorted[middle]
+                                            : (sorted[middle - 1] + sorted[middle]) / 2;
+    return {sorted.front(), median};
 }
 
 void printSummary(const pexalo::bench::GoalReporter &reporter,
@@ -236,8 +321,15 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     const pexalo::bench::Figure floor = reporter.figure("SqliteConnectionsAndAlerts");
     std::printf("\nGoal (%d documents, %d lots, %d products):\n", size.documents, size.lots,
                 size.products);
-    pexalo::bench::printRatioGoal("start-up to main window / the floor", startup / floor,
-                                  ratioGoal);
+    pexalo::bench::printRatioGoal("start-up to main window / the floor beside it, paired",
+                                  pairedFigure(pairedRatios), ratioGoal,
+                                  "(" + std::to_string(pairedRatios.size()) + " pairs)");
+    // The floor has no window: most of what start-up adds to it is the main
+    // window, which a loaded machine stretches more than the floor's reading.
+    pexalo::bench::printRatio("  start-up / (the floor + its window alone), paired",
+                              pairedFigure(pairedWithWindow), "(no goal)");
+    pexalo::bench::printRatio("  start-up to main window / the floor, separate runs",
+                              startup / floor, "(no goal: the load of each run differs)");
     pexalo::bench::printTime("  start-up to the main window", startup);
     pexalo::bench::printTime("  the process's first start, Qt's first use included",
                              {firstStartSeconds, firstStartSeconds}, "(once, no goal)");
@@ -338,6 +430,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("SqliteConnectionsAndAlerts", SqliteConnectionsAndAlerts)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("StartupBesideFloor", StartupBesideFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
 
     pexalo::bench::GoalReporter reporter;
     pexalo::bench::noteStartLoad();

@@ -93,6 +93,12 @@ int requireField(const Recordset &rows, const QString &field)
 
 Recordset pickRows(const Recordset &rows, const QList<int> &picked)
 {
+    // Rows one after the other (all of them, under a level of one row) are
+    // shared, not copied.
+    const bool run = !picked.isEmpty() && picked.last() - picked.first() == picked.size() - 1
+        && std::is_sorted(picked.cbegin(), picked.cend());
+    if (run)
+        return rows.slice(picked.first(), int(picked.size()));
     QStringList names;
     for (int field = 0; field < rows.fieldCount(); ++field)
         names.append(rows.fieldName(field));

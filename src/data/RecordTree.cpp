@@ -65,26 +65,53 @@ void RecordTree::relate(const Recordset &child, const QString &parentColumn, con
     if (childField < 0 || parentField < 0)
         throw RecordsetError(textoTraducido(QStringLiteral("No se puede relacionar %1 con %2."))
                                  .arg(parentColumn, childColumn));
-    // One pass over the child rows, grouped by their relate value in their
-    // own order; the groups then stand one after another in one copy of the
-    // rows, and each parent row takes its group as a slice of it.
-    QHash<QString, QList<int>> groups;
     const int childRows = child.recordCount();
+    QList<QString> keys;
+    keys.reserve(childRows);
     for (int row = 0; row < childRows; ++row)
-        groups[relateKey(child.valueAt(row, childField))].append(row);
-    QList<int> order;
-    order.reserve(childRows);
+        keys.append(relateKey(child.valueAt(row, childField)));
     struct Range {
         int first = 0;
         int count = 0;
     };
+    // Child rows mostly come with each parent's rows together (a document's
+    // lines as they were stored): each parent then takes its run of them as
+    // a slice of the rows as they are.
     QHash<QString, Range> ranges;
-    ranges.reserve(groups.size());
-    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        ranges.insert(group.key(), {int(order.size()), int(group.value().size())});
-        order.append(group.value());
+    Recordset grouped = child;
+    for (int row = 0; row < childRows;) {
+        int end = row + 1;
+        while (end < childRows && keys.at(end) == keys.at(row))
+            ++end;
+        if (ranges.contains(keys.at(row))) {
+            ranges.clear();
+            break;
+        }
+        ranges.insert(keys.at(row), {row, end - row});
+        row = end;
     }
-    const Recordset grouped = reorderedRows(child, order);
+    if (ranges.isEmpty() && childRows > 0) {
+        // Otherwise the rows are grouped by their relate value, each group
+        // in its rows' order and the groups in the order of their first
+        // rows, and stand one after another in one copy of the rows.
+        QHash<QString, int> groupOf;
+        QList<QList<int>> groups;
+        for (int row = 0; row < childRows; ++row) {
+            auto found = groupOf.constFind(keys.at(row));
+            if (found == groupOf.constEnd()) {
+                found = groupOf.insert(keys.at(row), int(groups.size()));
+                groups.append(QList<int>());
+            }
+            groups[*found].append(row);
+        }
+        QList<int> order;
+        order.reserve(childRows);
+        for (const QList<int> &group : std::as_const(groups)) {
+            ranges.insert(keys.at(group.first()), {int(order.size()), int(group.size())});
+            order.append(group);
+        }
+        grouped = reorderedRows(child, order);
+    }
     m_children.resize(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const Range range = ranges.value(relateKey(value(row, parentField)));

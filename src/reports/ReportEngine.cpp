@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pexalo::reports {
@@ -173,12 +174,10 @@ void tell(const ReportProgress &progress, ReportStep step, int done, int total)
 
 class Paginator {
 public:
-    Paginator(const ReportLayout &layout, const QPaintDevice &device, const ReportContext &context,
-              ReportProgress progress = {})
+    Paginator(const ReportLayout &layout, const QPaintDevice &device, const ReportContext &context)
         : m_layout(layout)
         , m_device(device)
         , m_context(context)
-        , m_progress(std::move(progress))
         , m_dpi(device.logicalDpiY())
     {
     }
@@ -186,7 +185,7 @@ public:
     // Builds the levels and places every band of the body on its page,
     // keeping no items; the page count is then known. The rows must last
     // until the last page is made.
-    int plan(const RecordTree &rows);
+    int plan(const RecordTree &rows, const ReportProgress &progress);
     // The fonts and page of the device, without pages: what painting needs
     // before the first page.
     PageModel shell() const;
@@ -241,7 +240,6 @@ private:
     const ReportLayout &m_layout;
     const QPaintDevice &m_device;
     const ReportContext &m_context;
-    const ReportProgress m_progress;
     const double m_dpi;
 
     QList<ReportLevel> m_levels;
@@ -839,7 +837,7 @@ double Paginator::bodyTop(int page) const
         + (page == 0 ? m_reportHeaderInstance.height : 0.0);
 }
 
-int Paginator::plan(const RecordTree &rows)
+int Paginator::plan(const RecordTree &rows, const ReportProgress &progress)
 {
     m_levels = m_layout.levels;
     if (m_levels.isEmpty())
@@ -878,7 +876,7 @@ int Paginator::plan(const RecordTree &rows)
     for (BodyPlace place; !atEnd(place); place = next(place), ++placed) {
         // Often enough for a window that moves, seldom enough to cost nothing.
         if (placed % 64 == 0)
-            tell(m_progress, ReportStep::Planning, placed, places);
+            tell(progress, ReportStep::Planning, placed, places);
         const BodyEntry &entry = m_body[place.entry];
         const double height = heightAt(place);
         // A group header goes to the next page with what follows it.
@@ -1009,18 +1007,11 @@ private:
     QList<QPointF> m_positions;
 };
 
-// A recorded page (the preview's) takes a glyph run as one path per glyph,
-// slow to record and heavy to keep: there the placed glyphs go as the text
-// they show, which it records as text.
-bool recordsGlyphsAsPaths(const QPainter &painter)
-{
-    return painter.paintEngine()->type() == QPaintEngine::Picture;
-}
-
-void paintItem(QPainter &painter, const PageModel &model, const PageItem &item, GlyphBatch &glyphs)
+void paintItem(QPainter &painter, const QList<QFont> &fonts, const PageItem &item,
+               GlyphBatch &glyphs)
 {
     const bool placed = !item.glyphIndexes.isEmpty();
-    if (placed && !recordsGlyphsAsPaths(painter)) {
+    if (placed) {
         glyphs.add(item);
         return;
     }
@@ -1044,17 +1035,25 @@ void paintItem(QPainter &painter, const PageModel &model, const PageItem &item, 
     default:
         if (painter.pen() != QPen(item.color))
             painter.setPen(item.color);
-        if (painter.font() != model.fonts.at(item.font))
-            painter.setFont(model.fonts.at(item.font));
-        if (placed && item.glyphIndexes.size() < item.text.size()) {
-            // Cut to the glyphs that fit, from its start, as placed.
-            const int flags = (item.flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-            painter.drawText(item.rect, flags, item.text.left(item.glyphIndexes.size()));
-        } else {
-            painter.drawText(item.rect, item.flags, item.text);
-        }
+        if (painter.font() != fonts.at(item.font))
+            painter.setFont(fonts.at(item.font));
+        painter.drawText(item.rect, item.flags, item.text);
         break;
     }
+}
+
+// The model's fonts as large on `device`, in the model's pixels, as on the
+// device it was laid out for: a painter resolves a font's points at its own
+// device's resolution.
+QList<QFont> fontsFor(const PageModel &shell, const QPaintDevice &device)
+{
+    QList<QFont> fonts = shell.fonts;
+    const double factor = shell.dpi / device.logicalDpiY();
+    if (factor != 1.0) {
+        for (QFont &font : fonts)
+            font.setPointSizeF(font.pointSizeF() * factor);
+    }
+    return fonts;
 }
 
 void showFailure(const QString &text)
@@ -1129,16 +1128,53 @@ void applyPageSetup(const ReportLayout &layout, QPagedPaintDevice &device)
         QPageLayout(layout.pageSize, orientation, layout.margins, QPageLayout::Millimeter));
 }
 
+struct PagePlan::Planned {
+    Planned(const ReportLayout &layout, const QPaintDevice &device, const ReportContext &context)
+        : paginator(layout, device, context)
+    {
+    }
+
+    Paginator paginator;
+    PageModel shell;
+    int pageCount = 0;
+};
+
+PagePlan::PagePlan(const ReportLayout &preparedLayout, const RecordTree &rows,
+                   const QPaintDevice &device, const ReportContext &context,
+                   const ReportProgress &progress)
+    : m_planned(std::make_unique<Planned>(preparedLayout, device, context))
+{
+    m_planned->pageCount = m_planned->paginator.plan(rows, progress);
+    m_planned->shell = m_planned->paginator.shell();
+}
+
+PagePlan::~PagePlan() = default;
+
+int PagePlan::pageCount() const
+{
+    return m_planned->pageCount;
+}
+
+ReportPage PagePlan::page(int index) const
+{
+    Q_ASSERT(index >= 0 && index < pageCount());
+    return m_planned->paginator.page(index);
+}
+
+const PageModel &PagePlan::shell() const
+{
+    return m_planned->shell;
+}
+
 PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPaintDevice &device,
                  const ReportContext &context, const ReportProgress &progress)
 {
-    Paginator paginator(layout, device, context, progress);
-    const int pages = paginator.plan(rows);
-    PageModel model = paginator.shell();
-    model.pages.reserve(pages);
-    for (int page = 0; page < pages; ++page) {
-        tell(progress, ReportStep::LayingOut, page + 1, pages);
-        model.pages.append(paginator.page(page));
+    const PagePlan plan(layout, rows, device, context, progress);
+    PageModel model = plan.shell();
+    model.pages.reserve(plan.pageCount());
+    for (int page = 0; page < plan.pageCount(); ++page) {
+        tell(progress, ReportStep::LayingOut, page + 1, plan.pageCount());
+        model.pages.append(plan.page(page));
     }
     return model;
 }
@@ -1151,6 +1187,15 @@ bool laidOutFor(const PageModel &model, const QPaintDevice &device)
         && (paged ? model.pageLayout == paged->pageLayout() : !model.pageLayout.isValid());
 }
 
+void paintPage(QPainter &painter, const PageModel &shell, const ReportPage &page)
+{
+    const QList<QFont> fonts = fontsFor(shell, *painter.device());
+    GlyphBatch glyphs(painter, shell);
+    for (const PageItem &item : page.items)
+        paintItem(painter, fonts, item, glyphs);
+    glyphs.flush();
+}
+
 namespace {
 
 // Paints pages one after the other on one device.
@@ -1159,6 +1204,7 @@ public:
     PagePainter(const PageModel &shell, QPagedPaintDevice &device)
         : m_device(device)
         , m_glyphs(m_painter, shell)
+        , m_fonts(fontsFor(shell, device))
     {
         m_begun = m_painter.begin(&device);
     }
@@ -1168,7 +1214,7 @@ public:
         if (!m_begun || (index > 0 && !m_device.newPage()))
             return false;
         for (const PageItem &item : page.items)
-            paintItem(m_painter, m_glyphs.model(), item, m_glyphs);
+            paintItem(m_painter, m_fonts, item, m_glyphs);
         m_glyphs.flush();
         return true;
     }
@@ -1179,25 +1225,29 @@ private:
     QPagedPaintDevice &m_device;
     QPainter m_painter;
     GlyphBatch m_glyphs;
+    const QList<QFont> m_fonts;
     bool m_begun = false;
 };
 
 } // namespace
 
-bool paintPages(const PageModel &model, QPagedPaintDevice &device, const ReportProgress &progress)
+bool paintPages(const PagePlan &plan, QPagedPaintDevice &device, const ReportProgress &progress)
 {
-    PagePainter painter(model, device);
-    const int pages = int(model.pages.size());
-    for (int page = 0; page < pages; ++page) {
+    // Each page is laid out, painted and dropped before the next: a long
+    // list never holds more than one page of items.
+    PagePainter painter(plan.shell(), device);
+    const int pages = plan.pageCount();
+    bool painted = true;
+    for (int page = 0; page < pages && painted; ++page) {
         tell(progress, ReportStep::Painting, page + 1, pages);
-        if (!painter.paint(model.pages.at(page), page))
-            return false;
+        painted = painter.paint(plan.page(page), page);
     }
-    return painter.end();
+    return painter.end() && painted;
 }
 
 bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const QString &path,
-              const ReportContext &context, const ReportProgress &progress)
+              const ReportContext &context, const ReportProgress &progress,
+              const PagePlan *planned)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -1209,18 +1259,10 @@ bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const 
         writer.setCreator(applicationTitle());
         writer.setTitle(preparedLayout.caption);
         applyPageSetup(preparedLayout, writer);
-        // Each page is laid out, painted and dropped before the next: a long
-        // list never holds more than one page of items.
-        Paginator paginator(preparedLayout, writer, context, progress);
-        const int pages = paginator.plan(rows);
-        const PageModel shell = paginator.shell();
-        PagePainter painter(shell, writer);
-        bool painted = true;
-        for (int page = 0; page < pages && painted; ++page) {
-            tell(progress, ReportStep::Painting, page + 1, pages);
-            painted = painter.paint(paginator.page(page), page);
-        }
-        if (!painter.end() || !painted) {
+        std::optional<PagePlan> own;
+        if (!planned || !laidOutFor(planned->shell(), writer))
+            planned = &own.emplace(preparedLayout, rows, writer, context, progress);
+        if (!paintPages(*planned, writer, progress)) {
             file.cancelWriting();
             showFailure(Traducir(QStringLiteral("No se pudo escribir el archivo %1.")).arg(path));
             return false;

@@ -13,10 +13,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPainter;
 
 namespace pexalo::reports {
 
@@ -57,8 +59,33 @@ ReportLayout prepareLayout(const ReportLayout &layout);
 // Page size, margins and, unless the layout leaves it to the printer, orientation.
 void applyPageSetup(const ReportLayout &layout, QPagedPaintDevice &device);
 
-// Lays a prepared layout out over its rows for the device (whose page setup
-// is already applied). Throws ReportError, RecordsetError or ReportStopped.
+// A prepared layout's pages planned over its rows for one device (whose page
+// setup is already applied): their count, and where each page starts among
+// the rows. A page's items are made when it is asked for, so that a long
+// report holds its rows and this plan, never all its pages at once. The
+// layout, rows, device and context must outlive the plan.
+class PagePlan {
+public:
+    // Throws ReportError, RecordsetError or ReportStopped.
+    PagePlan(const ReportLayout &preparedLayout, const RecordTree &rows, const QPaintDevice &device,
+             const ReportContext &context, const ReportProgress &progress = {});
+    ~PagePlan();
+    PagePlan(const PagePlan &) = delete;
+    PagePlan &operator=(const PagePlan &) = delete;
+
+    int pageCount() const;
+    // One page's items (from 0), made now.
+    ReportPage page(int index) const;
+    // The fonts and page of the device, without pages.
+    const PageModel &shell() const;
+
+private:
+    struct Planned;
+    std::unique_ptr<Planned> m_planned;
+};
+
+// Every page laid out at once, for reading what a report shows. Throws as
+// PagePlan does.
 PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPaintDevice &device,
                  const ReportContext &context, const ReportProgress &progress = {});
 
@@ -66,17 +93,25 @@ PageModel layOut(const ReportLayout &layout, const RecordTree &rows, const QPain
 // same page, printable area and resolution.
 bool laidOutFor(const PageModel &model, const QPaintDevice &device);
 
-// Paints every page, starting a new device page for each after the first.
-// False when the device cannot be painted on. Throws ReportStopped.
-bool paintPages(const PageModel &model, QPagedPaintDevice &device,
+// Paints one page with the painter as it stands, in the pixels of the device
+// the page was laid out for: a painter on another device (a screen) is scaled
+// by its caller, and the fonts follow its resolution.
+void paintPage(QPainter &painter, const PageModel &shell, const ReportPage &page);
+
+// Paints every page, starting a new device page for each after the first,
+// each made as it is painted. False when the device cannot be painted on.
+// Throws ReportStopped.
+bool paintPages(const PagePlan &plan, QPagedPaintDevice &device,
                 const ReportProgress &progress = {});
 
 // Writes a prepared layout over loaded rows as a PDF file, whole or not at
 // all. A failure is shown in a message box; false then. Stopped, it leaves
 // no file (an earlier one at the path stays as it was), shows nothing and
-// gives false.
+// gives false. Pages already planned (a preview's) are painted as planned
+// when they were planned for the same page and resolution.
 bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const QString &path,
-              const ReportContext &context, const ReportProgress &progress = {});
+              const ReportContext &context, const ReportProgress &progress = {},
+              const PagePlan *planned = nullptr);
 
 // Prepares the layout, reads its rows and writes the PDF: the one call for
 // output without a preview.

@@ -1,5 +1,6 @@
 #include "ReportViewer.h"
 
+#include "PagePreview.h"
 #include "ReportEngine.h"
 
 #include "core/Traduccion.h"
@@ -14,15 +15,16 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace pexalo::reports {
 namespace {
@@ -122,9 +125,8 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
         setWindowModality(Qt::ApplicationModal);
     applyPageSetup(m_layout, *m_printer);
 
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportViewer::paintPreview);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportViewer::updatePageLabel);
+    m_preview = new PagePreview(this);
+    connect(m_preview, &PagePreview::previewChanged, this, &ReportViewer::updatePageLabel);
     m_preview->fitToWidth();
 
     auto *tools = new QToolBar(this);
@@ -163,9 +165,9 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
     tools->addAction(QStringLiteral("-"), m_preview, [this] { m_preview->zoomOut(); })
         ->setToolTip(Traducir(QStringLiteral("Alejar")));
     tools->addAction(Traducir(QStringLiteral("Ancho de página")), m_preview,
-                     &QPrintPreviewWidget::fitToWidth);
+                     &PagePreview::fitToWidth);
     tools->addAction(Traducir(QStringLiteral("Página completa")), m_preview,
-                     &QPrintPreviewWidget::fitInView);
+                     &PagePreview::fitInView);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +179,7 @@ ReportViewer::ReportViewer(const ReportLayout &layout, const ReportData &data,
 
 ReportViewer::~ReportViewer()
 {
-    // The preview widget paints on the printer this window owns: it goes first.
+    // The preview paints the plan this window owns: it goes first.
     delete m_preview;
     m_preview = nullptr;
     auto &viewers = openViewers();
@@ -210,14 +212,20 @@ bool ReportViewer::prepare()
                 return !progreso.avanzar(reading, ++read, 0);
             });
             if (loaded && !progreso.detenido()) {
-                // A layout that does not fit its rows fails here, before any window shows.
-                m_model = layOut(prepared, rows, *m_printer, m_context,
-                                 progressOf(progreso, Traducir(dibujandoPagina)));
+                // The plan refers to the layout and rows it was made from: the window's own.
                 m_layout = std::move(prepared);
                 m_rows = std::move(rows);
-                // The preview draws its pages now, under this progress, rather
-                // than when the window first shows.
-                m_preview->updatePreview();
+                m_plan = std::make_unique<PagePlan>(m_layout, m_rows, *m_printer, m_context,
+                                                    progressOf(progreso,
+                                                               Traducir(dibujandoPagina)));
+                // A layout that does not fit its rows fails here, before any
+                // window shows: its first and last pages hold every kind of band.
+                m_plan->page(0);
+                m_plan->page(m_plan->pageCount() - 1);
+                m_preview->setPages(m_plan->pageCount(), m_printer->pageLayout(),
+                                    m_printer->resolution(), [this](QPainter &painter, int page) {
+                                        paintPreviewPage(painter, page);
+                                    });
                 m_prepared = !progreso.detenido();
             }
         } catch (const ReportStopped &) {
@@ -304,25 +312,26 @@ void ReportViewer::setRecordset(const Recordset &rows)
         m_data = ReportData(rows);
 }
 
-void ReportViewer::paintPreview(QPrinter *printer)
+PageModel ReportViewer::pageModel() const
 {
-    // The opening paints under its own progress. A later painting, the window
-    // already shown, has a progress of its own that cannot leave it blank.
-    std::optional<ProgresoTrabajo> own;
-    ProgresoTrabajo *progreso = m_progreso;
-    if (!progreso)
-        progreso = &own.emplace(
-            ProgresoTrabajo::Opciones{windowTitle(), Traducir(preparandoPaginas), false});
-    const ReportProgress progress = progressOf(*progreso, Traducir(dibujandoPagina));
+    if (!m_plan)
+        return {};
+    PageModel model = m_plan->shell();
+    for (int page = 0; page < m_plan->pageCount(); ++page)
+        model.pages.append(m_plan->page(page));
+    return model;
+}
+
+void ReportViewer::paintPreviewPage(QPainter &painter, int page)
+{
     try {
-        // Laid out again only when the preview's page setup changed since.
-        if (!laidOutFor(m_model, *printer))
-            m_model = layOut(m_layout, m_rows, *printer, m_context, progress);
-        paintPages(m_model, *printer, progress);
-    } catch (const ReportStopped &) {
-        // The opening sees the stop and shows no window.
+        paintPage(painter, m_plan->shell(), m_plan->page(page));
     } catch (const std::exception &failure) {
-        showFailure(QString::fromStdString(failure.what()));
+        // Never a message box inside a painting: told once it is over.
+        if (!std::exchange(m_pageFailureTold, true))
+            QTimer::singleShot(0, this, [text = QString::fromStdString(failure.what())] {
+                showFailure(text);
+            });
     }
 }
 
@@ -372,13 +381,14 @@ bool ReportViewer::print(QPrinter &printer)
         const ReportProgress progress = progressOf(progreso, Traducir(imprimiendoPagina));
         try {
             // The preview's pages, unless the printer's page differs from the preview's.
-            std::optional<PageModel> own;
-            if (!laidOutFor(m_model, printer))
-                own = layOut(m_layout, m_rows, printer, m_context, progress);
+            std::optional<PagePlan> own;
+            const PagePlan *plan = m_plan.get();
+            if (!laidOutFor(plan->shell(), printer))
+                plan = &own.emplace(m_layout, m_rows, printer, m_context, progress);
             // A job handed to a printer cannot be taken back halfway.
             if (!partial)
                 progreso.permitirDetener(false);
-            printed = paintPages(own ? *own : m_model, printer, progress);
+            printed = paintPages(*plan, printer, progress);
             if (!printed)
                 failure = Traducir(QStringLiteral("No se pudo imprimir el reporte."));
         } catch (const ReportStopped &) {
@@ -437,7 +447,7 @@ bool ReportViewer::saveAsPdf(const QString &path)
 {
     ProgresoTrabajo progreso({windowTitle(), Traducir(preparandoPaginas), true});
     return writePdf(m_layout, m_rows, path, m_context,
-                    progressOf(progreso, Traducir(guardandoPagina)));
+                    progressOf(progreso, Traducir(guardandoPagina)), m_plan.get());
 }
 
 } // namespace pexalo::reports

@@ -23,13 +23,14 @@
 
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
 
 namespace pexalo {
 class ProgresoTrabajo;
 }
 
 namespace pexalo::reports {
+
+class PagePreview;
 
 struct ReportOptions {
     // Modal: open() and exec() return when the window has closed; shown with
@@ -69,8 +70,9 @@ public:
 
     const ReportLayout &layout() const { return m_layout; }
     bool isPrepared() const { return m_prepared; }
-    // The pages as laid out for the preview's printer.
-    const PageModel &pageModel() const { return m_model; }
+    // Every page as laid out for the preview's printer, made now: for reading
+    // what the report shows. The window itself holds only their plan.
+    PageModel pageModel() const;
     // The file name the save as PDF proposes: the report's title.
     QString proposedPdfName() const;
 
@@ -102,7 +104,9 @@ private:
     // that the title bar can always be reached.
     void fitToScreen();
     void bringForward();
-    void paintPreview(QPrinter *printer);
+    // Paints a page of the preview; a page that cannot be made is told once,
+    // after the painting.
+    void paintPreviewPage(QPainter &painter, int page);
     void updatePageLabel();
     // Forgets a window that will not show, once what its opening set for
     // itself is given back.
@@ -115,9 +119,11 @@ private:
     RecordTree m_rows;
     ReportContext m_context;
     ReportOptions m_options;
-    PageModel m_model;
     std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget *m_preview = nullptr;
+    // The pages planned for m_printer over m_layout and m_rows.
+    std::unique_ptr<PagePlan> m_plan;
+    PagePreview *m_preview = nullptr;
+    bool m_pageFailureTold = false;
     QLabel *m_pageLabel = nullptr;
     // The progress of the opening under way; the preview paints under it.
     ProgresoTrabajo *m_progreso = nullptr;

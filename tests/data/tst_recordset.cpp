@@ -1,7 +1,8 @@
-// Moving through a recordset, reading its fields and finding rows, and the
-// order the grids give rows.
+// Moving through a recordset, reading its fields and finding rows, the
+// order the grids give rows, and child rows related to their parents.
 #include "support/TestEnvironment.h"
 
+#include "data/RecordTree.h"
 #include "data/Recordset.h"
 #include "data/RowOrder.h"
 
@@ -21,6 +22,21 @@ Recordset products()
     return Recordset({QStringLiteral("ProId"), QStringLiteral("ProDescripcion")},
                      {1, QStringLiteral("Aceite"), 2, QStringLiteral("azúcar"), 3,
                       QStringLiteral("Café"), 4, QStringLiteral("Harina"), 5, QStringLiteral("O'Higgins")});
+}
+
+// Lines as "document:product", read from a related level.
+QStringList linesOf(const RecordTree &documents)
+{
+    QStringList lines;
+    for (int row = 0; row < documents.rowCount(); ++row) {
+        const RecordTree level = documents.child(row, QStringLiteral("Lineas"));
+        QStringList products;
+        for (int line = 0; line < level.rowCount(); ++line)
+            products.append(level.value(line, QStringLiteral("Producto")).toString());
+        lines.append(documents.value(row, QStringLiteral("Numero")).toString() + u':'
+                     + products.join(u','));
+    }
+    return lines;
 }
 
 } // namespace
@@ -279,6 +295,39 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(RecordsetError, slice.slice(0, count + 1));
         QVERIFY_THROWS_EXCEPTION(RecordsetError, slice.slice(-1, 1));
+    }
+
+    // Every document takes its own lines in their order, however the lines
+    // come: each document's together or mixed, keyed by numbers of another
+    // type, or without lines; lines of no listed document are left out.
+    void relatedRowsHangUnderTheirParent_data()
+    {
+        QTest::addColumn<QVariantList>("lines"); // document key, product
+        QTest::addColumn<QStringList>("expected");
+        const QStringList expected{"A:p1,p2", "B:", "C:p3"};
+        QTest::newRow("each document's lines together")
+            << QVariantList{3, "p3", 1, "p1", 1, "p2"} << expected;
+        QTest::newRow("lines mixed") << QVariantList{1, "p1", 3, "p3", 1, "p2"} << expected;
+        QTest::newRow("keys as reals") << QVariantList{1.0, "p1", 3.0, "p3", 1.0, "p2"}
+                                       << expected;
+        QTest::newRow("a line of no listed document")
+            << QVariantList{9, "p9", 1, "p1", 1, "p2", 3, "p3"} << expected;
+        QTest::newRow("no lines") << QVariantList{} << QStringList{"A:", "B:", "C:"};
+    }
+
+    void relatedRowsHangUnderTheirParent()
+    {
+        QFETCH(QVariantList, lines);
+        QFETCH(QStringList, expected);
+        RecordTree documents(QStringLiteral("Documentos"),
+                             Recordset({QStringLiteral("Id"), QStringLiteral("Numero")},
+                                       {1, QStringLiteral("A"), 2, QStringLiteral("B"), 3,
+                                        QStringLiteral("C")}));
+        documents.relate(Recordset({QStringLiteral("Documento"), QStringLiteral("Producto")},
+                                   lines),
+                         QStringLiteral("Id"), QStringLiteral("Documento"),
+                         QStringLiteral("Lineas"));
+        QCOMPARE(linesOf(documents), expected);
     }
 
     void copiesMoveApart()

@@ -13,6 +13,7 @@
 #include "data/DataEnvironment.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "reports/PagePreview.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportViewer.h"
 #include "reports/StandardBands.h"
@@ -37,6 +38,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 using namespace pexalo;
@@ -1273,9 +1276,9 @@ private slots:
         QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
         viewer->close();
     }
-    // A long report shows its progress as it reads its rows, lays out its
-    // pages and draws them, each figure rising, under the report's caption;
-    // then its preview, the progress window gone and the pointer back.
+    // A long report shows its progress as it reads its rows and plans its
+    // pages, each figure rising, under the report's caption; then its
+    // preview, the progress window gone and the pointer back.
     void longReportShowsItsProgress()
     {
         ProgresoTrabajo::setEspera(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
@@ -1283,8 +1286,6 @@ private slots:
         QVERIFY(ReportViewer::open(listLayout(), longSectors()));
         QPointer<ReportViewer> viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
         QVERIFY(viewer && viewer->isVisible());
-        const int pages = int(viewer->pageModel().pages.size());
-        QVERIFY2(pages > 100, qPrintable(QString::number(pages)));
         QVERIFY(!ProgressWatch::window());
         QVERIFY(!QGuiApplication::overrideCursor());
 
@@ -1293,9 +1294,7 @@ private slots:
             QCOMPARE(each.title, QStringLiteral("Sectores - Pexalo ERP"));
         // The steps in their order, never back to an earlier one.
         const QStringList steps{QStringLiteral("Filas leídas: "),
-                                QStringLiteral("Preparando las páginas..."),
-                                QStringLiteral("Preparando la página "),
-                                QStringLiteral("Dibujando la página ")};
+                                QStringLiteral("Preparando las páginas...")};
         qsizetype step = 0;
         for (const ProgressWatch::Seen &each : watch.seen) {
             while (step < steps.size() && !each.label.startsWith(steps.at(step)))
@@ -1304,18 +1303,70 @@ private slots:
         }
         QVERIFY2(watch.seen.first().label.startsWith(steps.at(0)),
                  qPrintable(watch.seen.first().label));
-        // Pages of the whole report, rising.
-        int pagesSeen = 0;
-        for (const QString &pageStep : {steps.at(2), steps.at(3)}) {
-            int last = 0;
-            for (const auto &[page, of] : watch.figures(pageStep)) {
-                QCOMPARE(of, pages);
-                QVERIFY2(page > last && page <= pages, qPrintable(QString::number(page)));
-                last = page;
-                ++pagesSeen;
-            }
+        // The places of the whole report planned, rising.
+        int last = -1;
+        int planned = 0;
+        for (const ProgressWatch::Seen &each : watch.seen) {
+            if (!each.label.startsWith(steps.at(1)) || each.maximum == 0)
+                continue;
+            QCOMPARE(each.maximum, longRows);
+            QVERIFY2(each.value >= last && each.value <= each.maximum,
+                     qPrintable(QString::number(each.value)));
+            last = each.value;
+            ++planned;
         }
-        QVERIFY(pagesSeen >= 2);
+        QVERIFY(planned >= 2);
+        viewer->close();
+    }
+
+    // A long report's preview paints only the pages it shows, wherever the
+    // user goes in it, and keeps few of them painted: never every page.
+    void previewPaintsOnlyShownPages_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("page"); // from 1; 0 and below count back from the last page
+        QTest::newRow("opened") << QStringList() << 1;
+        QTest::newRow("last page") << QStringList{"ultimaPagina"} << 0;
+        QTest::newRow("last, then previous") << QStringList{"ultimaPagina", "paginaAnterior"}
+                                             << -1;
+        QTest::newRow("last, then first") << QStringList{"ultimaPagina", "primeraPagina"} << 1;
+        QTest::newRow("typed page") << QStringList{"70"} << 70;
+    }
+
+    void previewPaintsOnlyShownPages()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(int, page);
+        QVERIFY(ReportViewer::open(listLayout(), longSectors()));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto *preview = viewer->findChild<PagePreview *>();
+        QVERIFY(preview);
+        const int pages = preview->pageCount();
+        QVERIFY2(pages > 100, qPrintable(QString::number(pages)));
+        QTRY_VERIFY(preview->paintedPages().contains(0));
+        // Pages near each one gone to may show with it, in part.
+        QList<int> shown{0};
+        for (const QString &command : commands) {
+            bool typed = false;
+            const int number = command.toInt(&typed);
+            if (typed)
+                preview->setCurrentPage(number);
+            else
+                viewer->findChild<QAction *>(command)->trigger();
+            shown.append(preview->currentPage() - 1);
+            const int wanted = shown.last();
+            QTRY_VERIFY(preview->paintedPages().contains(wanted));
+        }
+        QCOMPARE(preview->currentPage(), page > 0 ? page : pages + page);
+        for (int painted : preview->paintedPages()) {
+            const bool nearShown = std::any_of(shown.cbegin(), shown.cend(), [painted](int at) {
+                return std::abs(painted - at) <= 1;
+            });
+            QVERIFY2(nearShown, qPrintable(QString::number(painted)));
+        }
+        QVERIFY(preview->keptPages().size() <= preview->paintedPages().size());
+        QVERIFY(preview->keptPages().contains(shown.last()));
         viewer->close();
     }
 
@@ -1327,9 +1378,8 @@ private slots:
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("modal");
         QTest::newRow("reading its rows") << "Filas leídas: " << false;
-        QTest::newRow("laying out its pages") << "Preparando la página " << false;
-        QTest::newRow("drawing its pages") << "Dibujando la página " << false;
-        QTest::newRow("modal, laying out its pages") << "Preparando la página " << true;
+        QTest::newRow("planning its pages") << "Preparando las páginas..." << false;
+        QTest::newRow("modal, planning its pages") << "Preparando las páginas..." << true;
     }
 
     void stoppedReportShowsNothing()

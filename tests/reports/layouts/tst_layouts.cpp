@@ -1192,7 +1192,8 @@ private slots:
         QCOMPARE(viewer->windowTitle(), caption);
         QCOMPARE(pageHeaderTexts(viewer->pageModel()), header);
         QStringList footer;
-        for (const PageItem &item : viewer->pageModel().pages.at(0).items) {
+        const PageModel shown = viewer->pageModel();
+        for (const PageItem &item : shown.pages.at(0).items) {
             // The page number, "de" and the page count; the date has blanks.
             if (item.band == "PageFooter"_L1 && item.kind == ControlKind::Label
                 && !item.text.isEmpty() && !item.text.contains(u' '))
