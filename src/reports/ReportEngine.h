@@ -1,6 +1,6 @@
 // The report engine: prepares a layout (label translation, company header),
-// lays it out over its rows into a page model for one paint device, and
-// paints the model with QPainter on a printer or a PDF writer.
+// plans its pages over its rows for one paint device, and makes and paints
+// each page with QPainter on a printer, a PDF writer or the screen.
 #pragma once
 
 #include "PageModel.h"
@@ -100,7 +100,7 @@ void paintPage(QPainter &painter, const PageModel &shell, const ReportPage &page
 
 // Paints every page, starting a new device page for each after the first,
 // each made as it is painted. False when the device cannot be painted on.
-// Throws ReportStopped.
+// Throws ReportStopped, or as PagePlan does for a page that cannot be made.
 bool paintPages(const PagePlan &plan, QPagedPaintDevice &device,
                 const ReportProgress &progress = {});
 
