@@ -168,7 +168,7 @@ QString mensajeFalla(const FallaDatos &falla, Operacion operacion)
 
 QString detalleError(qint64 numero, const QString &texto)
 {
-    return traducido(textoErrorNumero()) + QLatin1Char(' ') + QString::number(numero)
+    return textoTraducido(textoErrorNumero()) + QLatin1Char(' ') + QString::number(numero)
         + QLatin1Char('\n') + texto;
 }
 
