@@ -447,6 +447,14 @@ CREATE TABLE usuarios_permisos (
     PRIMARY KEY (UsuId, ModId, PerId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- A row each save writes in its transaction just before the commit, with a
+-- token of its own: when the connection is lost at the commit itself, the
+-- program asks by the token, once connected again, whether it was kept
+CREATE TABLE commit_marks (
+    Token  VARCHAR(36) NOT NULL PRIMARY KEY,
+    MadeAt DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Version of this schema, upgrade scripts raise it
 CREATE TABLE schema_version (
     version INT NOT NULL

@@ -442,6 +442,16 @@ CREATE TABLE usuarios_permisos (
     PRIMARY KEY (UsuId, ModId, PerId)
 );
 
+-- A row each save writes in its transaction just before the commit, with a
+-- token of its own: when the connection is lost at the commit itself, the
+-- program asks by the token, once connected again, whether it was kept.
+-- Only a server's connection can lose a commit's answer; the table is here
+-- so that every engine holds the same tables
+CREATE TABLE commit_marks (
+    Token  VARCHAR(36) NOT NULL PRIMARY KEY CHECK (length(Token) <= 36),
+    MadeAt DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+
 -- Version of this schema, upgrade scripts raise it
 CREATE TABLE schema_version (
     version INTEGER NOT NULL

@@ -1,5 +1,6 @@
 #include "DatabaseConnection.h"
 
+#include "CommitMark.h"
 #include "DataChanges.h"
 #include "LimiteNumerico.h"
 #include "MensajesDatos.h"
@@ -110,6 +111,7 @@ bool noteClosed(DatabaseConnection *connection)
 
 // The standard's states of the failures the connection describes itself.
 const QString cannotConnectState = QStringLiteral("08001");
+const QString commitUnknownState = QStringLiteral("08007");
 const QString outOfRangeState = QStringLiteral("22003");
 
 bool isRealNumber(const QVariant &value)
@@ -183,7 +185,13 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         return options.isEmpty() ? connection : connection + QLatin1Char(';') + options;
     };
     const QString knownOptions = engineOptionsOf(dataSource);
-    database.setDatabaseName(withOptions(knownOptions));
+    database.setDatabaseName(withOptions(knownOptions.isEmpty() ? Dialect::connectingOptions()
+                                                                : knownOptions));
+    // A server that does not answer (a network cut, a machine off) ends the
+    // attempt instead of the system's own retries of two minutes; the
+    // embedded file has nothing to wait for.
+    database.setConnectOptions(
+        QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(Dialect::serverWaits().connect));
     if (!password.isEmpty())
         database.setPassword(connectionStringValue(password));
     registerSqliteFunctions();
@@ -246,6 +254,7 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         dialect->setGridCollation(count.exec(gridCollation) && count.next()
                                   && count.value(0).toInt() > 0);
     }
+    m_marksCommits = use == Use::ReadWrite && CommitMark::prepareTable(database, *dialect);
     m_dialect = std::move(dialect);
     // Only an SQLite file opens a handle here, whatever the data source's driver.
     if (sqliteHandle)
@@ -589,6 +598,7 @@ bool DatabaseConnection::beginTransaction()
     m_transactionFailed = false;
     m_transactionConflict = false;
     m_transactionChanged = false;
+    m_commitLost = false;
     ++m_transactionSerial;
     bool begun = false;
     if (!reachable) {
@@ -649,6 +659,8 @@ bool DatabaseConnection::finishTransaction(bool keep)
     }
     if (keep && sendTransactionEnd(true))
         return true;
+    // The commit was sent: the server may have kept it before it went away.
+    const bool commitLost = keep && m_connectionLost;
     // The rollback makes sure nothing of the transaction stays. Why it ended
     // (the failed statement, the refused commit) is what the user must hear:
     // after a refused commit SQLite has often rolled back already, and its
@@ -658,6 +670,11 @@ bool DatabaseConnection::finishTransaction(bool keep)
     const QList<DatabaseError> why = m_lastErrors;
     if (!sendTransactionEnd(false) && !why.isEmpty() && !m_connectionLost)
         m_lastErrors = why;
+    if (commitLost) {
+        m_commitLost = true;
+        m_lastErrors = {{commitUnknownState, 0, mensajeFalla(ErrorKind::CommitUnknown,
+                                                             Operacion::Guardar)}};
+    }
     // The transaction that runs again after a conflict starts on statements
     // prepared afresh, none of them marked by the one the engine ended.
     if (m_transactionConflict)

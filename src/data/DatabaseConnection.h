@@ -97,6 +97,14 @@ public:
     // which may well succeed when run again. Never once the server is out of
     // reach: that transaction is not run again; the next action reconnects.
     bool transactionInConflict() const { return m_transactionConflict && !m_connectionLost; }
+    // True when the last outermost commit was sent and the server went out of
+    // reach before it answered: whether it was kept is not known (CommitMark.h
+    // asks). Its failure is told so (ErrorKind::CommitUnknown), never as
+    // nothing saved.
+    bool commitLost() const { return m_commitLost; }
+    // True when transactions write a mark before their commit (CommitMark.h):
+    // an engine with a server, its database holding the table of marks.
+    bool marksCommits() const { return m_marksCommits; }
     // Tells one outermost transaction from the next: it changes when one begins.
     quint64 transactionSerial() const { return m_transactionSerial; }
     // Statements sent to the database so far, transaction control included:
@@ -177,6 +185,8 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     bool m_transactionConflict = false;
+    bool m_commitLost = false;
+    bool m_marksCommits = false;
     QList<std::function<void()>> m_afterTransaction;
     // Rows changed inside the open transaction: announced at its commit.
     bool m_transactionChanged = false;

@@ -36,6 +36,12 @@ enum class ErrorKind {
     Encoding,
     // The server refused the user or the password.
     AccessDenied,
+    // The server went out of reach at the commit itself: whether it kept the
+    // transaction is not known (nor could it be asked once connected again).
+    CommitUnknown,
+    // The same, but once connected again the program asked the server (by
+    // the transaction's mark, CommitMark.h) and nothing was kept.
+    CommitNotKept,
     Other,
 };
 

@@ -8,9 +8,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace pexalo {
 namespace {
+
+std::atomic<int> idleTransactionSeconds = Dialect::ServerWaits().idleTransaction;
+std::atomic<int> connectSeconds = Dialect::ServerWaits().connect;
+
+// The standard's "transaction resolution unknown": the connection recorded
+// it when the server went out of reach at the commit itself.
+bool isCommitUnknownState(const QString &sqlState)
+{
+    return sqlState == QLatin1String("08007");
+}
 
 bool isIntegrityState(const QString &sqlState)
 {
@@ -186,11 +197,18 @@ public:
 class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("postgresql"); }
-    QStringList sessionSetup(bool) const override
+    QStringList sessionSetup(bool readOnly) const override
     {
-        return {QStringLiteral("SET client_encoding TO 'UTF8'"),
-                QStringLiteral("SET lock_timeout TO '10s'")};
+        QStringList setup{QStringLiteral("SET client_encoding TO 'UTF8'"),
+                          QStringLiteral("SET lock_timeout TO '10s'")};
+        // A connection that reads long lists keeps a cursor's transaction
+        // open between batches, and takes no rows from anyone.
+        if (!readOnly)
+            setup.append(QStringLiteral("SET idle_in_transaction_session_timeout TO '%1s'")
+                             .arg(serverWaits().idleTransaction));
+        return setup;
     }
+    bool marksCommits() const override { return true; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
     // lower() folds every letter in a database of a UTF-8 locale; the unique
     // indexes are on lower(column).
@@ -259,6 +277,8 @@ public:
     ErrorKind classify(const DatabaseError &error) const override
     {
         const QString &state = error.sqlState;
+        if (isCommitUnknownState(state))
+            return ErrorKind::CommitUnknown;
         // A server shut down or crashed ends its connections with class 57.
         if (isConnectionState(state) || state == QLatin1String("57P01")
             || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
@@ -302,28 +322,37 @@ private:
 class MariaDbDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("mariadb"); }
-    QStringList sessionSetup(bool) const override
+    QStringList sessionSetup(bool readOnly) const override
     {
-        return {QStringLiteral("SET SESSION sql_mode='ANSI_QUOTES,PIPES_AS_CONCAT,"
-                               "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"),
-                // The connector chooses the character set itself and refuses SET NAMES.
-                QStringLiteral("SET SESSION collation_connection = 'utf8mb4_unicode_ci'"),
-                QStringLiteral("SET SESSION innodb_lock_wait_timeout=10"),
-                // InnoDB's own REPEATABLE READ keeps a transaction's first
-                // snapshot: a read that decides after waiting for a row would
-                // not see what the other workstation committed meanwhile.
-                // Every read sees committed data, as on PostgreSQL.
-                QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")};
+        QStringList setup{
+            QStringLiteral("SET SESSION sql_mode='ANSI_QUOTES,PIPES_AS_CONCAT,"
+                           "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"),
+            // The connector chooses the character set itself and refuses SET NAMES.
+            QStringLiteral("SET SESSION collation_connection = 'utf8mb4_unicode_ci'"),
+            QStringLiteral("SET SESSION innodb_lock_wait_timeout=10"),
+            // InnoDB's own REPEATABLE READ keeps a transaction's first
+            // snapshot: a read that decides after waiting for a row would
+            // not see what the other workstation committed meanwhile.
+            // Every read sees committed data, as on PostgreSQL.
+            QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")};
+        if (!readOnly)
+            setup.append(QStringLiteral("SET SESSION idle_transaction_timeout=%1")
+                             .arg(serverWaits().idleTransaction));
+        return setup;
     }
+    bool marksCommits() const override { return true; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // Seconds a read or a write may wait for the server before the connection
     // counts as lost. The longest a legitimate statement keeps the server
     // silent is a lock wait (innodb_lock_wait_timeout, 10 s, above) or a long
     // list sorted before its first row (a few seconds for 200,000 rows);
     // rows, once they come, come in a steady stream.
+    // Connecting gives up after its own bound, which the driver does not take
+    // from SQL_ATTR_LOGIN_TIMEOUT.
     QString connectionOptions() const override
     {
-        return QStringLiteral("READ_TIMEOUT=60;WRITE_TIMEOUT=60");
+        return QStringLiteral("READ_TIMEOUT=60;WRITE_TIMEOUT=60;CONN_TIMEOUT=%1")
+            .arg(serverWaits().connect);
     }
     // The connector's conversions between UTF-16 and the server's UTF-8 take
     // each unit whose low byte is D8 to DB (Ø, Ù, Ú, Û, ...) for half of a
@@ -392,6 +421,8 @@ public:
         const auto among = [code](std::initializer_list<int> codes) {
             return std::find(codes.begin(), codes.end(), code) != codes.end();
         };
+        if (isCommitUnknownState(error.sqlState))
+            return ErrorKind::CommitUnknown;
         if (isConnectionState(error.sqlState)
             || std::find(std::begin(connectionCodes), std::end(connectionCodes), code)
                 != std::end(connectionCodes))
@@ -468,6 +499,25 @@ public:
 };
 
 } // namespace
+
+Dialect::ServerWaits Dialect::serverWaits()
+{
+    return {idleTransactionSeconds.load(), connectSeconds.load()};
+}
+
+void Dialect::setServerWaits(const ServerWaits &waits)
+{
+    idleTransactionSeconds = waits.idleTransaction;
+    connectSeconds = waits.connect;
+}
+
+QString Dialect::connectingOptions()
+{
+    // MariaDB's: its read timeout also bounds the wait for the server's
+    // greeting, until the connection opens again with the engine's own.
+    return QStringLiteral("CONN_TIMEOUT=%1;READ_TIMEOUT=%1;WRITE_TIMEOUT=%1")
+        .arg(serverWaits().connect);
+}
 
 std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
 {

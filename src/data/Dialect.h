@@ -16,6 +16,23 @@ class Dialect {
 public:
     virtual ~Dialect() = default;
 
+    // How long a database server may keep the program waiting, in seconds.
+    struct ServerWaits {
+        // A transaction left idle (its workstation cut off in the middle of a
+        // save) is ended by the server after this long, letting go of the
+        // rows it held for the other workstations. No save pauses inside its
+        // transaction (no message box waits there), so a pause this long
+        // means the workstation is gone; well under a minute, the lock wait
+        // of the other workstations' saves stays short.
+        int idleTransaction = 25;
+        // Connecting, or connecting again after a lost connection, gives up
+        // after this long when the server does not answer.
+        int connect = 15;
+    };
+    static ServerWaits serverWaits();
+    // Every connection opened afterwards takes them (tests shorten them).
+    static void setServerWaits(const ServerWaits &waits);
+
     // The dialect for a driver's DBMS name; nullptr for an engine the program
     // does not know.
     static std::unique_ptr<Dialect> forDbmsName(const QString &dbmsName);
@@ -29,6 +46,10 @@ public:
     // Statements run once on every new connection; a connection that only
     // reads (the translations) changes nothing in its file.
     virtual QStringList sessionSetup(bool readOnly) const = 0;
+    // True when the engine has a server, and a save's transaction writes a
+    // mark just before its commit (CommitMark.h): a connection lost at the
+    // commit itself leaves its outcome to be asked once connected again.
+    virtual bool marksCommits() const { return false; }
     // True when a transaction begins with beginStatement() rather than the
     // driver's own transaction call.
     virtual bool beginsWithStatement() const { return false; }
@@ -126,6 +147,12 @@ public:
     // driver holding the whole result at once; empty where the driver has
     // no such setting.
     virtual QString longReadOptions() const { return {}; }
+    // Connection-string options of a first connection to a data source,
+    // before its engine is known: each driver takes those it knows and passes
+    // over the others. They bound connecting (the attempt, and the wait for
+    // the server's first words) where a driver does not take its bound from
+    // SQL_ATTR_LOGIN_TIMEOUT (MariaDB's).
+    static QString connectingOptions();
     // Connection-string options that every connection to the engine's server
     // opens with, so that a server that stops answering ends the wait as a
     // lost connection instead of holding the program without end; empty for

@@ -65,6 +65,17 @@ Frases frases(ErrorKind tipo)
                                "contraseña."),
                 QStringLiteral("Revise el usuario del origen de datos y el ajuste "
                                "ClaveBaseDatos.")};
+    case ErrorKind::CommitUnknown:
+        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
+                               "se confirmaba la operación, y el programa no pudo comprobar si "
+                               "quedó guardada."),
+                QStringLiteral("Antes de repetirla, cuando el servidor esté disponible, abra la "
+                               "lista del documento y compruebe si el cambio ya figura.")};
+    case ErrorKind::CommitNotKept:
+        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
+                               "se confirmaba la operación. El programa volvió a conectarse y "
+                               "comprobó que no quedó guardada."),
+                intenteNuevamente};
     case ErrorKind::Other: break;
     }
     return {QStringLiteral("La base de datos no pudo completar la operación."), {}};
@@ -84,8 +95,16 @@ constexpr ErrorKind todosLosTipos[] = {
     ErrorKind::DuplicateKey, ErrorKind::Constraint, ErrorKind::Busy,      ErrorKind::Conflict,
     ErrorKind::ConnectionLost, ErrorKind::OutOfRange, ErrorKind::DiskFull, ErrorKind::ReadOnly,
     ErrorKind::IoError,      ErrorKind::FileMoved,  ErrorKind::TooLong,   ErrorKind::Encoding,
-    ErrorKind::AccessDenied, ErrorKind::Other,
+    ErrorKind::AccessDenied, ErrorKind::CommitUnknown, ErrorKind::CommitNotKept,
+    ErrorKind::Other,
 };
+
+// A commit whose answer was lost: what happened to it is the whole sentence,
+// never the consequence of a failure before it ("nothing was saved").
+bool commitPerdido(ErrorKind tipo)
+{
+    return tipo == ErrorKind::CommitUnknown || tipo == ErrorKind::CommitNotKept;
+}
 
 // The pieces of a sentence, each a translation key, in the order they are read.
 QStringList piezas(ErrorKind tipo, Operacion operacion)
@@ -94,6 +113,8 @@ QStringList piezas(ErrorKind tipo, Operacion operacion)
     if (tipo == ErrorKind::Other && operacion == Operacion::Abrir)
         return {consecuencia(operacion)};
     const Frases dichas = frases(tipo);
+    if (commitPerdido(tipo))
+        return {dichas.causa, dichas.consejo};
     QStringList partes{dichas.causa, consecuencia(operacion)};
     // Opening, nothing reconnects by itself: the caller says what follows.
     const bool sinConsejo = tipo == ErrorKind::ConnectionLost && operacion == Operacion::Abrir;
@@ -104,11 +125,13 @@ QStringList piezas(ErrorKind tipo, Operacion operacion)
 
 // Told in the program's words alone: the connection put them in place of the
 // driver's (which name the server's address, and stay in the log; or say
-// only that the file is read-only).
+// only that the file is read-only). A conflict's driver words ("Deadlock
+// found when trying to get lock; try restarting transaction") tell the user
+// nothing the sentence does not, and the program has already run it again.
 bool soloPalabrasPropias(ErrorKind tipo)
 {
     return tipo == ErrorKind::ConnectionLost || tipo == ErrorKind::OutOfRange
-        || tipo == ErrorKind::FileMoved;
+        || tipo == ErrorKind::FileMoved || tipo == ErrorKind::Conflict || commitPerdido(tipo);
 }
 
 } // namespace

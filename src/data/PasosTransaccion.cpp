@@ -1,5 +1,6 @@
 #include "PasosTransaccion.h"
 
+#include "DataChanges.h"
 #include "DatabaseConnection.h"
 #include "MensajesDatos.h"
 #include "Recordset.h"
@@ -21,21 +22,25 @@ ResultadoPasos PasosTransaccion::enTransaccion(const std::function<bool()> &cuer
     // Only a transaction of its own runs again: one joined inside a caller's
     // ends with the caller's, which decides.
     const bool propia = !m_db.inTransaction();
-    intentar(cuerpo);
-    if (propia && !m_resultado.ok() && m_db.transactionInConflict()) {
+    intentar(cuerpo, propia);
+    for (int vez = 1; propia && vez < vecesEnConflicto && !m_resultado.ok()
+                      && m_db.transactionInConflict();
+         ++vez) {
         // A moment for the transaction that went on to take the rows this one
         // let go: run again at once, this one could take them back first (an
-        // engine may not queue it behind the waiter) and meet it again.
-        QThread::msleep(QRandomGenerator::global()->bounded(100, 200));
-        intentar(cuerpo);
+        // engine may not queue it behind the waiter) and meet it again. Each
+        // wait is longer, and random, so that two that met do not meet again.
+        QThread::msleep(QRandomGenerator::global()->bounded(100, 200) * vez);
+        intentar(cuerpo, propia);
     }
     return m_resultado;
 }
 
-void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
+void PasosTransaccion::intentar(const std::function<bool()> &cuerpo, bool propia)
 {
     m_resultado = {};
     Transaction transaccion(m_db);
+    CommitMark marca(m_db);
     if (!transaccion.begun()) {
         // Nothing ran before: without an error of its own, the transaction
         // could not take the database.
@@ -44,7 +49,7 @@ void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
                            mensajeFalla(ErrorKind::Busy, Operacion::Guardar), {}, {}};
         else
             fallar();
-    } else if (!cuerpo()) {
+    } else if (!cuerpo() || (propia && !marca.write())) {
         transaccion.rollback();
         // A body that stopped at a statement of its own: that statement's failure.
         if (m_resultado.ok())
@@ -53,7 +58,30 @@ void PasosTransaccion::intentar(const std::function<bool()> &cuerpo)
         else if (m_resultado.falla == ResultadoPasos::Falla::BaseDatos && m_db.connectionLost())
             fallar();
     } else if (!transaccion.commit()) {
-        fallar();
+        if (propia && m_db.commitLost())
+            contarDesenlace(marca.outcome());
+        else
+            fallar();
+    }
+}
+
+void PasosTransaccion::contarDesenlace(CommitMark::Outcome desenlace)
+{
+    switch (desenlace) {
+    case CommitMark::Outcome::Kept:
+        // Kept before the server went away: the save stands, as if answered.
+        qWarning("The connection was lost at a commit, which the server had kept");
+        m_resultado = {};
+        announceDataChange();
+        return;
+    case CommitMark::Outcome::NotKept:
+        m_resultado = {ResultadoPasos::Falla::BaseDatos,
+                       mensajeFalla(ErrorKind::CommitNotKept, Operacion::Guardar), {}, 0, {}};
+        return;
+    case CommitMark::Outcome::Unknown:
+        m_resultado = {ResultadoPasos::Falla::BaseDatos,
+                       mensajeFalla(ErrorKind::CommitUnknown, Operacion::Guardar), {}, 0, {}};
+        return;
     }
 }
 

@@ -6,6 +6,8 @@
 // once the transaction has ended, so that no box waits holding its locks.
 #pragma once
 
+#include "CommitMark.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -41,9 +43,15 @@ public:
     // caller's when one is open): committed when it returns true, rolled
     // back otherwise or when the commit fails. A transaction of its own that
     // the engine ended to break a deadlock or a serialization conflict runs
-    // once more from the start before its result is given, so the body must
-    // set everything it hands out afresh on each run.
+    // again from the start, up to vecesEnConflicto runs in all, after a short
+    // random wait, before its result is given; so the body must set
+    // everything it hands out afresh on each run. When the server went away
+    // at the commit of its own transaction, the result says what its mark
+    // found once connected again (CommitMark.h): kept (a success), not kept,
+    // or not known.
     ResultadoPasos enTransaccion(const std::function<bool()> &cuerpo);
+    // The runs a transaction in conflict is given before the user hears of it.
+    static constexpr int vecesEnConflicto = 5;
 
     // The steps of a body. Each returns false once something failed or was
     // refused; the body then stops and returns false.
@@ -69,8 +77,11 @@ public:
     const ResultadoPasos &resultado() const { return m_resultado; }
 
 private:
-    // One run of the body, its result in m_resultado.
-    void intentar(const std::function<bool()> &cuerpo);
+    // One run of the body, its result in m_resultado; a transaction of its
+    // own marks its commit.
+    void intentar(const std::function<bool()> &cuerpo, bool propia);
+    // The result of a commit whose answer was lost, from what its mark found.
+    void contarDesenlace(CommitMark::Outcome desenlace);
 
     DatabaseConnection &m_db;
     ResultadoPasos m_resultado;

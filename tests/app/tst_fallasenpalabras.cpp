@@ -249,6 +249,16 @@ private slots:
              u"Deadlock found when trying to get lock"_s,
              u"Otro usuario cambió los mismos datos al mismo tiempo. No se guardó nada. Intente "
              "nuevamente."_s);
+        // Recorded by the connection when the server went away at the commit itself.
+        const QString commitIncierto
+            = u"Se perdió la conexión con el servidor de la base de datos mientras se confirmaba "
+              "la operación, y el programa no pudo comprobar si quedó guardada. Antes de "
+              "repetirla, cuando el servidor esté disponible, abra la lista del documento y "
+              "compruebe si el cambio ya figura."_s;
+        fila("postgresql: a commit's answer lost", "PostgreSQL", "08007", 0,
+             u"La conexión se perdió durante el commit."_s, commitIncierto);
+        fila("mariadb: a commit's answer lost", "MariaDB", "08007", 0,
+             u"La conexión se perdió durante el commit."_s, commitIncierto);
         fila("mariadb: read-only server", "MariaDB", "HY000", 1290,
              u"The MariaDB server is running with the --read-only option"_s,
              u"La base de datos es de sólo lectura: no admite cambios. No se guardó nada. "

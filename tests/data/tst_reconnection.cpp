@@ -189,10 +189,17 @@ private slots:
         const int avisos = caida == Caida::EnReposo ? 1 : 2;
         QCOMPARE(sink.messages.size(), avisos);
         // The plain words alone: the driver's, which name the server, stay in the log.
-        for (const Message &aviso : std::as_const(sink.messages))
-            QCOMPARE(aviso.text, u"No hay conexión con el servidor de la base de datos. No se "
-                                 "guardó nada. Cuando el servidor esté disponible, intente "
-                                 "nuevamente: el programa volverá a conectarse."_s);
+        // A commit sent as the server went away may have been kept: the
+        // server, still away, cannot be asked.
+        for (qsizetype i = 0; i < sink.messages.size(); ++i) {
+            const bool commitEnviado = caida == Caida::Commit && i == 0;
+            QCOMPARE(sink.messages.at(i).text,
+                     commitEnviado
+                         ? textoFalla(ErrorKind::CommitUnknown, Operacion::Guardar)
+                         : u"No hay conexión con el servidor de la base de datos. No se "
+                           "guardó nada. Cuando el servidor esté disponible, intente "
+                           "nuevamente: el programa volverá a conectarse."_s);
+        }
 
         QVERIFY(comprar(u"A-3"_s));
         QCOMPARE(sink.messages.size(), avisos);

@@ -17,6 +17,8 @@
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/PasosTransaccion.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
 #include "documents/GuardadoDevolucion.h"
@@ -830,6 +832,7 @@ private slots:
             }
         }
         std::atomic<int> fallidas = 0;
+        std::atomic<int> conflictosAntesDeTiempo = 0;
         const int bloqueosAntes = bloqueosMutuos(engine);
         WorkstationMessages mensajes;
         QString espera;
@@ -842,6 +845,7 @@ private slots:
                     continue;
                 }
                 bool hecho = false;
+                const quint64 transaccionesAntes = puesto.connection.transactionSerial();
                 if (anula(ronda)) {
                     hecho = AnularDocumento(puesto.connection, u"Venta"_s, propias.takeFirst());
                 } else {
@@ -855,12 +859,19 @@ private slots:
                 }
                 if (!hecho)
                     ++fallidas;
+                // A conflict reaches the user only once every run it is given has met one.
+                const quint64 corridas = puesto.connection.transactionSerial() - transaccionesAntes;
+                if (!hecho && puesto.connection.lastErrorKind() == ErrorKind::Conflict
+                    && corridas < quint64(PasosTransaccion::vecesEnConflicto))
+                    ++conflictosAntesDeTiempo;
             }
         }, &espera);
         QVERIFY2(terminados, qPrintable(espera));
         // The saves did meet deadlocks (the server's count lags a moment on PostgreSQL).
         QTRY_VERIFY(bloqueosMutuos(engine) > bloqueosAntes);
-        QCOMPARE(u"failed %1, messages %2, lots %3, totals %4"_s.arg(fallidas.load())
+        QCOMPARE(u"failed %1, conflicts told with runs left %2, messages %3, lots %4, totals %5"_s
+                     .arg(fallidas.load())
+                     .arg(conflictosAntesDeTiempo.load())
                      .arg(mensajes.texts.join(u" / "_s))
                      .arg(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) "
                                 u"ORDER BY LotId"_s,
@@ -868,7 +879,8 @@ private slots:
                           filas(u"SELECT DepCantidad FROM depositos_productos WHERE ProId IN "
                                 u"(?, ?) ORDER BY ProId"_s,
                                 {primero, segundo})),
-                 u"failed 0, messages , lots %1; %2, totals %3; %4"_s
+                 u"failed 0, conflicts told with runs left 0, messages , lots %1; %2, "
+                 u"totals %3; %4"_s
                      .arg(1000 - vendido[1] + anulado[1])
                      .arg(1000 - vendido[0] + anulado[0])
                      .arg(1000 - vendido[0])

@@ -87,6 +87,25 @@ TestEngine serverEngine(const QString &name, const QString &port, const QString 
                                                : mariaDbEngine(port, dataSource);
 }
 
+QString registerDataSourceOnPort(const TestEngine &engine, const QString &dataSource,
+                                 quint16 port)
+{
+    const bool postgres = engine.name == QLatin1String("postgresql");
+    const QStringList keys = postgres
+        ? QStringList{QStringLiteral("Servername"), QStringLiteral("Database"),
+                      QStringLiteral("Username"), QStringLiteral("CommLog"),
+                      QStringLiteral("BoolsAsChar")}
+        : QStringList{QStringLiteral("Server"), QStringLiteral("Database"),
+                      QStringLiteral("User"), QStringLiteral("Option")};
+    OdbcAttributes attributes{{QStringLiteral("Port"), QString::number(port)}};
+    for (const QString &key : keys)
+        attributes.append({key, dataSourceAttribute(engine.dataSource, key)});
+    QString error;
+    registerUserDataSource(dataSource, dataSourceAttribute(engine.dataSource, QStringLiteral("Driver")),
+                           attributes, &error);
+    return error;
+}
+
 QString registerSqliteDataSource(const QString &dataSource, const QString &file)
 {
     QString error;

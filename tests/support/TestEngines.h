@@ -40,6 +40,12 @@ void addEngineRows(const QStringList &names);
 // port, with the data source registered for it.
 TestEngine serverEngine(const QString &name, const QString &port, const QString &dataSource);
 
+// Registers another data source for the server engine's database that
+// connects through the loopback port given (a relay, TcpRelay.h), or to a
+// port where nothing answers; the error, empty when registered.
+QString registerDataSourceOnPort(const TestEngine &engine, const QString &dataSource,
+                                 quint16 port);
+
 // Creates a fresh SQLite database file and registers a data source for it.
 QString registerSqliteDataSource(const QString &dataSource, const QString &file);
 

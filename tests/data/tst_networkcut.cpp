@@ -1,0 +1,276 @@
+// The network between a workstation and its PostgreSQL or MariaDB server
+// goes away, through a relay the test cuts (no root needed): in the middle of
+// a save, just before its commit reaches the server, or after the server
+// committed and before its answer came back; and comes back at once, or not.
+// The save is told as what the server did with it (saved, not saved, or not
+// known, never "nothing saved" for a commit that may have been kept); the
+// server soon lets go of the rows the cut transaction held, so that another
+// workstation saves; and connecting to a server that does not answer gives up
+// in bounded time.
+#include "support/ConsultasPrueba.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TcpRelay.h"
+#include "support/TestEngines.h"
+#include "support/TestEnvironment.h"
+
+#include "core/Estado.h"
+#include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
+#include "data/MensajesDatos.h"
+#include "data/StatementFailure.h"
+#include "purchases/GuardadoCompra.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <limits>
+#include <memory>
+
+using namespace pexalo;
+using namespace pexalo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int proveedor = 10;
+constexpr int central = 1;
+
+// Short enough for a test, long enough for a save on a busy machine.
+constexpr Dialect::ServerWaits esperasDePrueba{3, 3};
+// Each server session's lock wait (the dialects' sessions set it).
+constexpr qint64 esperaDeBloqueoMs = 10000;
+
+// Where the network goes away.
+enum class Corte {
+    Mitad,          // just before a statement halfway through the save
+    AntesDelCommit, // just before the commit: it never reaches the server
+    SinRespuesta,   // the server commits; its answer never comes back
+};
+
+DatabaseConnection &db()
+{
+    return *ConexionPrincipal();
+}
+
+quint16 puertoCompartido(const QString &motor)
+{
+    return quint16(qEnvironmentVariableIntValue(motor == u"postgresql"_s ? "PEXALO_TEST_PG_PORT"
+                                                                         : "PEXALO_TEST_MARIADB_PORT"));
+}
+
+// The purchases and the lot as they stand.
+QString estadoCompras()
+{
+    return filas(u"SELECT FacNumero FROM facturas ORDER BY FacNumero"_s) + u" / "_s
+        + filas(u"SELECT LotCantidad FROM lotes"_s);
+}
+
+} // namespace
+
+class TestNetworkCut : public QObject {
+    Q_OBJECT
+
+    QHash<QString, QString> preparacion;
+    QHash<QString, std::shared_ptr<TcpRelay>> relays;
+    RecordingMessageSink sink;
+    int producto = 0;
+    int lote = 0;
+
+    static TestEngine motor(const QString &nombre)
+    {
+        for (const TestEngine &engine : testEngines()) {
+            if (engine.name == nombre)
+                return engine;
+        }
+        return {};
+    }
+
+    // A credit purchase of 5 units at 10 into the lot, on the connection.
+    bool comprar(DatabaseConnection &connection, const QString &numero)
+    {
+        LineaDocumento linea;
+        linea.proId = producto;
+        linea.descripcion = u"Tornillo"_s;
+        linea.importe = 10;
+        linea.cantidad = 5;
+        linea.lote = lote;
+        Compra compra;
+        compra.tipoDocumento = u"Crédito"_s;
+        compra.numero = numero;
+        compra.fecha = QDate(2025, 6, 2);
+        compra.empId = proveedor;
+        compra.depId = central;
+        compra.login = u"pepe"_s;
+        compra.lineas = {linea};
+        return GuardadoCompra(connection).guardar(compra);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Dialect::setServerWaits(esperasDePrueba);
+        preparacion = instalarEsquemaEnCadaMotor();
+        for (const QString &nombre : {u"postgresql"_s, u"mariadb"_s}) {
+            const TestEngine engine = motor(nombre);
+            if (!engine.missing.isEmpty() || !preparacion.value(nombre).isEmpty())
+                continue;
+            auto relay = std::make_shared<TcpRelay>(puertoCompartido(nombre));
+            QVERIFY(relay->port() != 0);
+            QCOMPARE(registerDataSourceOnPort(engine, u"PEXALO_RELAY_"_s + nombre.toUpper(),
+                                              relay->port()),
+                     QString());
+            relays.insert(nombre, relay);
+        }
+    }
+
+    void init()
+    {
+        QFETCH(QString, nombreMotor);
+        const TestEngine engine = motor(nombreMotor);
+        PEXALO_REQUIRE_ENGINE(engine);
+        QVERIFY2(preparacion.value(nombreMotor).isEmpty(),
+                 qPrintable(preparacion.value(nombreMotor)));
+        if (relays.contains(nombreMotor)) {
+            relays[nombreMotor]->setCutOff(false);
+            AbrirConexion(u"PEXALO_RELAY_"_s + nombreMotor.toUpper());
+        } else {
+            AbrirConexion(engine.dataSource);
+        }
+        for (const char *table : {"facturas_productos", "facturas", "cuenta_corriente_proveedores",
+                                  "acreedores", "contactos", "lotes", "depositos_productos",
+                                  "depositos", "productos", "commit_marks"})
+            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
+        QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
+                         u"VALUES (?, 'Central', 0)"_s,
+                         {central}));
+        QVERIFY(ejecutar(u"INSERT INTO contactos (EmpId, EmpNombreFantasia, VinId, EmpDesactivado) "
+                         u"VALUES (?, 'Droguería Norte', 2, 0)"_s,
+                         {proveedor}));
+        producto = insertar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, "
+                            u"ProUnidadMedida, ProMoneda, ProCosto, ProDesactivado) "
+                            u"VALUES ('T', 'Tornillo', 0, 'u', '$', 10, 0)"_s,
+                            {});
+        lote = insertar(u"INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                        u"VALUES (?, ?, 'L1', 0)"_s,
+                        {producto, central});
+        QVERIFY(producto > 0 && lote > 0);
+        estado().LoginActual = u"pepe"_s;
+        estado().ModuloCuentaCorriente = u"Si"_s;
+        sink.messages.clear();
+    }
+
+    void cleanup() { CerrarConexion(); }
+
+    // Saves A-1, then A-2 with the network going away; another workstation,
+    // connected straight to the server, then saves B-1 on the same lot, and
+    // once the network is back A-3 is saved.
+    void saveCutFromItsServer_data()
+    {
+        QTest::addColumn<QString>("nombreMotor");
+        QTest::addColumn<Corte>("corte");
+        QTest::addColumn<bool>("sigueCortada");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("compras");
+        const QString perdida = textoFalla(ErrorKind::ConnectionLost, Operacion::Guardar);
+        const QString noGuardada = textoFalla(ErrorKind::CommitNotKept, Operacion::Guardar);
+        const QString incierta = textoFalla(ErrorKind::CommitUnknown, Operacion::Guardar);
+        const QString sinA2 = u"A-1; A-3; B-1 / 15"_s;
+        const QString conA2 = u"A-1; A-2; A-3; B-1 / 20"_s;
+        for (const QString &motor : {u"postgresql"_s, u"mariadb"_s}) {
+            const auto row = [&](const char *name, Corte corte, bool sigue, const QString &mensaje,
+                                 const QString &compras) {
+                QTest::addRow("%s: %s", qPrintable(motor), name)
+                    << motor << corte << sigue << mensaje << compras;
+            };
+            row("halfway, still cut", Corte::Mitad, true, perdida, sinA2);
+            row("before the commit, back at once", Corte::AntesDelCommit, false, noGuardada, sinA2);
+            row("before the commit, still cut", Corte::AntesDelCommit, true, incierta, sinA2);
+            row("answer lost, back at once", Corte::SinRespuesta, false, QString(), conA2);
+            row("answer lost, still cut", Corte::SinRespuesta, true, incierta, conA2);
+        }
+    }
+    void saveCutFromItsServer()
+    {
+        QFETCH(QString, nombreMotor);
+        QFETCH(Corte, corte);
+        QFETCH(bool, sigueCortada);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, compras);
+        TcpRelay &relay = *relays.value(nombreMotor);
+        int sentencias = 0;
+        {
+            StatementFailure contadas(db(), std::numeric_limits<int>::max());
+            QVERIFY(comprar(db(), u"A-1"_s));
+            sentencias = contadas.statementsCounted();
+        }
+
+        const auto cortar = [&] {
+            relay.setCutOff(sigueCortada);
+            relay.cut();
+        };
+        bool guardada = false;
+        if (corte == Corte::SinRespuesta) {
+            relay.setCutOff(sigueCortada);
+            relay.cutBeforeAnswerTo("COMMIT");
+            // Still cut, the connection in use stays until its commit.
+            guardada = comprar(db(), u"A-2"_s);
+        } else {
+            StatementFailure caida(db(), corte == Corte::Mitad ? sentencias / 2 : sentencias,
+                                   cortar);
+            guardada = comprar(db(), u"A-2"_s);
+            QVERIFY(caida.fired());
+        }
+        QCOMPARE(guardada, mensaje.isEmpty());
+        QCOMPARE(sink.messages.size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty())
+            QCOMPARE(sink.messages.first().text, mensaje);
+
+        // The server ends the cut transaction after its idle bound, well
+        // within the other workstation's lock wait.
+        DatabaseConnection otroPuesto;
+        QVERIFY2(otroPuesto.open(motor(nombreMotor).dataSource), qPrintable(otroPuesto.openError()));
+        QElapsedTimer espera;
+        espera.start();
+        QVERIFY(comprar(otroPuesto, u"B-1"_s));
+        QVERIFY(espera.elapsed() < esperaDeBloqueoMs);
+
+        relay.setCutOff(false);
+        QVERIFY(comprar(db(), u"A-3"_s));
+        QCOMPARE(sink.messages.size(), mensaje.isEmpty() ? 0 : 1);
+        QCOMPARE(estadoCompras(), compras);
+    }
+
+    // Connecting to a server that does not answer gives up after the bound,
+    // told as a server out of reach.
+    void connectingGivesUp_data()
+    {
+        QTest::addColumn<QString>("nombreMotor");
+        QTest::addColumn<UnansweredPort::Silence>("silencio");
+        for (const QString &motor : {u"postgresql"_s, u"mariadb"_s}) {
+            QTest::addRow("%s: no answer to connecting", qPrintable(motor))
+                << motor << UnansweredPort::Silence::AtConnecting;
+            QTest::addRow("%s: connected, the server never speaks", qPrintable(motor))
+                << motor << UnansweredPort::Silence::AfterConnecting;
+        }
+    }
+    void connectingGivesUp()
+    {
+        QFETCH(QString, nombreMotor);
+        QFETCH(UnansweredPort::Silence, silencio);
+        CerrarConexion();
+        const UnansweredPort mudo(silencio);
+        QVERIFY(mudo.port() != 0);
+        const QString origen = u"PEXALO_SILENT_"_s + nombreMotor.toUpper();
+        QCOMPARE(registerDataSourceOnPort(motor(nombreMotor), origen, mudo.port()), QString());
+        DatabaseConnection conexion;
+        QElapsedTimer espera;
+        espera.start();
+        QVERIFY(!conexion.open(origen));
+        QVERIFY2(espera.elapsed() < (esperasDePrueba.connect + 4) * 1000,
+                 qPrintable(u"%1 ms"_s.arg(espera.elapsed())));
+        QCOMPARE(fallaAlAbrir(conexion).tipo, ErrorKind::ConnectionLost);
+    }
+};
+
+PEXALO_TEST_MAIN(TestNetworkCut)
+#include "tst_networkcut.moc"
