@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
-    python3-openpyxl python3-docx
+    python3-openpyxl python3-docx sqlite3
 )
 
 wanted=("${build_packages[@]}")
