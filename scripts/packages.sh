@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite
-    unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev
+    unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev libicu-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core qt6-translations-l10n
     libreoffice-writer-nogui libreoffice-calc-nogui cups-client xdg-utils odbc-mdbtools
@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
-    python3-openpyxl python3-docx
+    python3-openpyxl python3-docx sqlite3
 )
 
 wanted=("${build_packages[@]}")

@@ -491,6 +491,8 @@ CREATE INDEX ix_facturas_facfecha ON facturas (FacFecha);
 CREATE INDEX ix_facturas_facnumero ON facturas (FacNumero);
 CREATE INDEX ix_facturas_empid ON facturas (EmpId);
 CREATE INDEX ix_facturas_ctaid ON facturas (CtaId);
+-- The automatic incoming entries of a delivery note, which its annulment reads.
+CREATE INDEX ix_facturas_remid ON facturas (RemId);
 CREATE INDEX ix_facturas_productos_proid ON facturas_productos (ProId);
 CREATE INDEX ix_facturas_productos_lotid ON facturas_productos (LotId);
 CREATE INDEX ix_facturas_devoluciones_devfecha ON facturas_devoluciones (DevFecha);
@@ -516,6 +518,9 @@ CREATE INDEX ix_ventas_venfecha ON ventas (VenFecha);
 CREATE INDEX ix_ventas_vennumero ON ventas (VenNumero);
 CREATE INDEX ix_ventas_empid ON ventas (EmpId);
 CREATE INDEX ix_ventas_ctaid ON ventas (CtaId);
+-- The sales that carry a delivery note's number, which its annulment and the
+-- sales made from it read.
+CREATE INDEX ix_ventas_remnumero ON ventas (RemNumero);
 CREATE INDEX ix_ventas_productos_proid ON ventas_productos (ProId);
 CREATE INDEX ix_ventas_productos_lotid ON ventas_productos (LotId);
 CREATE INDEX ix_ventas_devoluciones_devfecha ON ventas_devoluciones (DevFecha);
@@ -529,6 +534,10 @@ CREATE INDEX ix_deudores_empid ON deudores (EmpId);
 CREATE INDEX ix_cuenta_corriente_venid ON cuenta_corriente (VenId);
 CREATE INDEX ix_cuenta_corriente_ctafecha ON cuenta_corriente (CtaFecha);
 CREATE INDEX ix_cuenta_corriente_empid ON cuenta_corriente (EmpId);
+-- The movements with a balance, which a voided sale's balance sums: few,
+-- however long the account's history (MariaDB has no partial index: the
+-- balance leads, so that CtaSaldo <> 0 reads only those).
+CREATE INDEX ix_cuenta_corriente_saldo ON cuenta_corriente (CtaSaldo, CtaId);
 CREATE INDEX ix_recibos_recfecha ON recibos (RecFecha);
 CREATE INDEX ix_recibos_recnumero ON recibos (RecNumero);
 CREATE INDEX ix_recibos_empid ON recibos (EmpId);
@@ -751,4 +760,4 @@ INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES
 INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES
     (1, 'admin', NULL, 'Administrador', 0);
 
-INSERT INTO schema_version (version) VALUES (1);
+INSERT INTO schema_version (version) VALUES (2);

@@ -485,6 +485,8 @@ CREATE INDEX ix_facturas_facfecha ON facturas (FacFecha NULLS FIRST, FacId);
 CREATE INDEX ix_facturas_facnumero ON facturas (FacNumero);
 CREATE INDEX ix_facturas_empid ON facturas (EmpId);
 CREATE INDEX ix_facturas_ctaid ON facturas (CtaId);
+-- The automatic incoming entries of a delivery note, which its annulment reads.
+CREATE INDEX ix_facturas_remid ON facturas (RemId);
 CREATE INDEX ix_facturas_productos_proid ON facturas_productos (ProId);
 CREATE INDEX ix_facturas_productos_lotid ON facturas_productos (LotId);
 CREATE INDEX ix_facturas_devoluciones_devfecha ON facturas_devoluciones (DevFecha NULLS FIRST, DevId);
@@ -510,6 +512,9 @@ CREATE INDEX ix_ventas_venfecha ON ventas (VenFecha NULLS FIRST, VenId);
 CREATE INDEX ix_ventas_vennumero ON ventas (VenNumero);
 CREATE INDEX ix_ventas_empid ON ventas (EmpId);
 CREATE INDEX ix_ventas_ctaid ON ventas (CtaId);
+-- The sales that carry a delivery note's number, which its annulment and the
+-- sales made from it read.
+CREATE INDEX ix_ventas_remnumero ON ventas (RemNumero);
 CREATE INDEX ix_ventas_productos_proid ON ventas_productos (ProId);
 CREATE INDEX ix_ventas_productos_lotid ON ventas_productos (LotId);
 CREATE INDEX ix_ventas_devoluciones_devfecha ON ventas_devoluciones (DevFecha NULLS FIRST, DevId);
@@ -523,6 +528,10 @@ CREATE INDEX ix_deudores_empid ON deudores (EmpId);
 CREATE INDEX ix_cuenta_corriente_venid ON cuenta_corriente (VenId);
 CREATE INDEX ix_cuenta_corriente_ctafecha ON cuenta_corriente (CtaFecha);
 CREATE INDEX ix_cuenta_corriente_empid ON cuenta_corriente (EmpId);
+-- The movements with a balance, which a voided sale's balance sums: few,
+-- however long the account's history.
+CREATE INDEX ix_cuenta_corriente_saldo ON cuenta_corriente (CtaId, CtaSaldo)
+    WHERE CtaSaldo <> 0;
 CREATE INDEX ix_recibos_recfecha ON recibos (RecFecha NULLS FIRST, RecId);
 CREATE INDEX ix_recibos_recnumero ON recibos (RecNumero);
 CREATE INDEX ix_recibos_empid ON recibos (EmpId);
@@ -747,4 +756,4 @@ INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) V
 -- The key was given, so move the identity past it
 SELECT setval(pg_get_serial_sequence('usuarios', 'usuid'), (SELECT MAX(UsuId) FROM usuarios));
 
-INSERT INTO schema_version (version) VALUES (1);
+INSERT INTO schema_version (version) VALUES (2);

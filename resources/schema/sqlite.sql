@@ -15,14 +15,16 @@
 CREATE TABLE categorias (
     CatId          INTEGER PRIMARY KEY AUTOINCREMENT,
     CatDescripcion VARCHAR(50) CHECK (length(CatDescripcion) <= 50),
-    CatDesactivada SMALLINT NOT NULL DEFAULT 0
+    CatDesactivada SMALLINT NOT NULL DEFAULT 0,
+    CatClave       TEXT
 );
 
 -- Sectors (departments) of the company, descriptions unique without regard to case
 CREATE TABLE sectores (
     SecId          INTEGER PRIMARY KEY AUTOINCREMENT,
     SecDescripcion VARCHAR(50) CHECK (length(SecDescripcion) <= 50),
-    SecDesactivado SMALLINT NOT NULL DEFAULT 0
+    SecDesactivado SMALLINT NOT NULL DEFAULT 0,
+    SecClave       TEXT
 );
 
 -- Cost centres
@@ -54,7 +56,9 @@ CREATE TABLE productos (
     EmpId             INTEGER DEFAULT 0,
     ProSinVencimiento SMALLINT NOT NULL DEFAULT 0,
     ProDesactivado    SMALLINT NOT NULL DEFAULT 0,
-    ProFoto           VARCHAR(255) CHECK (length(ProFoto) <= 255)
+    ProFoto           VARCHAR(255) CHECK (length(ProFoto) <= 255),
+    ProClave          TEXT,
+    ProOrden          BLOB
 );
 
 -- Customers and suppliers (VinId tells which)
@@ -417,7 +421,8 @@ CREATE TABLE usuarios (
     UsuLogin       VARCHAR(20) NOT NULL CHECK (length(UsuLogin) <= 20),
     UsuPassword    VARCHAR(255) CHECK (length(UsuPassword) <= 255),
     UsuNombre      VARCHAR(50) CHECK (length(UsuNombre) <= 50),
-    UsuDesactivado SMALLINT NOT NULL DEFAULT 0
+    UsuDesactivado SMALLINT NOT NULL DEFAULT 0,
+    UsuClave       TEXT
 );
 
 -- Modules that permissions are granted on, 2 governs purchase orders
@@ -460,12 +465,16 @@ CREATE TABLE schema_version (
 -- ---------------------------------------------------------------- indexes
 
 -- Descriptions and logins are unique without regard to letter case, for every
--- letter (NOCASE folds A to Z only). pexalo_casefold is the program's own
--- function: a tool other than the program can read these tables, not write them.
-CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (pexalo_casefold(CatDescripcion));
-CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (pexalo_casefold(SecDescripcion));
-CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (pexalo_casefold(ProDescripcion));
-CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (pexalo_casefold(UsuLogin));
+-- letter (NOCASE folds A to Z only): through the folded copy that the
+-- program's connections keep in CatClave, SecClave, ProClave and UsuClave.
+-- Nothing here needs the program: any SQLite tool checks, reads and writes
+-- the file. A row written by another tool has its copy Null (the triggers
+-- below clear it when a description changes) until the program's next
+-- start fills it, finding those rows through these same indexes.
+CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (CatClave);
+CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (SecClave);
+CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (ProClave);
+CREATE UNIQUE INDEX ux_usuarios_usulogin ON usuarios (UsuClave);
 
 -- Dates, numbers, products, warehouses and the links the lists and views follow
 CREATE INDEX ix_productos_catid ON productos (CatId);
@@ -474,13 +483,15 @@ CREATE INDEX ix_productos_procodigo ON productos (ProCodigo);
 -- values from these alone.
 CREATE INDEX ix_productos_prounidadmedida ON productos (ProUnidadMedida);
 CREATE INDEX ix_productos_promoneda ON productos (ProMoneda);
--- The products in the grids' Spanish order (the program's collation
--- pexalo_grilla), ties by ProId: a grid reads its first screen without a sort.
--- It holds every column the product grids read (the products form, the
--- pick list and the document forms' product frame), so that a list read in
--- this order never looks a row up in the table.
+-- The products in the grids' Spanish order, ties by ProId: ProOrden is the
+-- description's collation key, which the program's connections keep and
+-- which orders byte by byte as the grids' collator orders the texts. A grid
+-- reads its first screen without a sort. It holds every column the product
+-- grids read (the products form, the pick list and the document forms'
+-- product frame), so that a list read in this order never looks a row up in
+-- the table.
 CREATE INDEX ix_productos_prodescripcion_grilla ON productos (
-    ProDescripcion COLLATE pexalo_grilla, ProId, ProDesactivado, ProCodigo, ProPrecio, ProCosto,
+    ProOrden, ProId, ProDescripcion, ProDesactivado, ProCodigo, ProPrecio, ProCosto,
     ProIVA, ProMinimo, ProUnidadMedida, CatId);
 CREATE INDEX ix_lotes_proid_depid ON lotes (ProId, DepId, LotIngreso);
 -- The stock totals read only the quantity: this index answers them alone.
@@ -493,6 +504,8 @@ CREATE INDEX ix_facturas_facfecha ON facturas (FacFecha);
 CREATE INDEX ix_facturas_facnumero ON facturas (FacNumero);
 CREATE INDEX ix_facturas_empid ON facturas (EmpId);
 CREATE INDEX ix_facturas_ctaid ON facturas (CtaId);
+-- The automatic incoming entries of a delivery note, which its annulment reads.
+CREATE INDEX ix_facturas_remid ON facturas (RemId);
 CREATE INDEX ix_facturas_productos_proid ON facturas_productos (ProId);
 CREATE INDEX ix_facturas_productos_lotid ON facturas_productos (LotId);
 CREATE INDEX ix_facturas_devoluciones_devfecha ON facturas_devoluciones (DevFecha);
@@ -518,6 +531,9 @@ CREATE INDEX ix_ventas_venfecha ON ventas (VenFecha);
 CREATE INDEX ix_ventas_vennumero ON ventas (VenNumero);
 CREATE INDEX ix_ventas_empid ON ventas (EmpId);
 CREATE INDEX ix_ventas_ctaid ON ventas (CtaId);
+-- The sales that carry a delivery note's number, which its annulment and the
+-- sales made from it read.
+CREATE INDEX ix_ventas_remnumero ON ventas (RemNumero);
 CREATE INDEX ix_ventas_productos_proid ON ventas_productos (ProId);
 CREATE INDEX ix_ventas_productos_lotid ON ventas_productos (LotId);
 CREATE INDEX ix_ventas_devoluciones_devfecha ON ventas_devoluciones (DevFecha);
@@ -531,6 +547,10 @@ CREATE INDEX ix_deudores_empid ON deudores (EmpId);
 CREATE INDEX ix_cuenta_corriente_venid ON cuenta_corriente (VenId);
 CREATE INDEX ix_cuenta_corriente_ctafecha ON cuenta_corriente (CtaFecha);
 CREATE INDEX ix_cuenta_corriente_empid ON cuenta_corriente (EmpId);
+-- The movements with a balance, which a voided sale's balance sums: few,
+-- however long the account's history.
+CREATE INDEX ix_cuenta_corriente_saldo ON cuenta_corriente (CtaId, CtaSaldo)
+    WHERE CtaSaldo <> 0;
 CREATE INDEX ix_recibos_recfecha ON recibos (RecFecha);
 CREATE INDEX ix_recibos_recnumero ON recibos (RecNumero);
 CREATE INDEX ix_recibos_empid ON recibos (EmpId);
@@ -546,6 +566,29 @@ CREATE INDEX ix_precios_ordid ON precios (OrdId);
 CREATE INDEX ix_permisos_modid ON permisos (ModId);
 
 -- ---------------------------------------------------------------- triggers
+
+-- A description or login that changes loses its folded copy (and a product
+-- its collation key): the program's connections fill them again at once, a
+-- row written by another tool at the program's next start.
+CREATE TRIGGER tr_categorias_clave AFTER UPDATE OF CatDescripcion ON categorias
+BEGIN
+    UPDATE categorias SET CatClave = NULL WHERE CatId = NEW.CatId;
+END;
+
+CREATE TRIGGER tr_sectores_clave AFTER UPDATE OF SecDescripcion ON sectores
+BEGIN
+    UPDATE sectores SET SecClave = NULL WHERE SecId = NEW.SecId;
+END;
+
+CREATE TRIGGER tr_productos_clave AFTER UPDATE OF ProDescripcion ON productos
+BEGIN
+    UPDATE productos SET ProClave = NULL, ProOrden = NULL WHERE ProId = NEW.ProId;
+END;
+
+CREATE TRIGGER tr_usuarios_clave AFTER UPDATE OF UsuLogin ON usuarios
+BEGIN
+    UPDATE usuarios SET UsuClave = NULL WHERE UsuId = NEW.UsuId;
+END;
 
 -- A lot added, changed or removed sums its product's lots again; a lot moved
 -- to another product sums both. Lots without a product count for none.
@@ -785,7 +828,7 @@ INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES
     ('Devolución', 'Devolución');
 
 -- The one user of an empty database: admin, no password until one is set
-INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES
-    (1, 'admin', NULL, 'Administrador', 0);
+INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado, UsuClave) VALUES
+    (1, 'admin', NULL, 'Administrador', 0, 'admin');
 
-INSERT INTO schema_version (version) VALUES (1);
+INSERT INTO schema_version (version) VALUES (2);

@@ -2,7 +2,6 @@
 // The file is written whole or not at all, so a failed build leaves no
 // half-made database behind.
 #include "data/SqlScript.h"
-#include "data/SqliteFunctions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,8 +15,6 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // The unique indexes are built on the program's own functions.
-    pexalo::registerSqliteFunctions();
     QTextStream err(stderr);
     if (argc != 3) {
         err << "usage: make_company_db SCHEMA.sql OUTPUT.db\n";

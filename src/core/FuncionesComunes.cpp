@@ -26,6 +26,13 @@ double firstValue(const QString &sql, const QVariantList &values)
     return value;
 }
 
+// The balance of every customer movement up to one (CtaId). Movements are
+// stored with a balance of 0 and only a voided sale's gets one: the sum
+// reads those that hold one, which an index lists, rather than the whole
+// account's history; the rows left out add nothing.
+const QString accumulatedBalance = QStringLiteral(
+    "SELECT SUM(CtaSaldo) AS Saldo FROM cuenta_corriente WHERE CtaId <= ? AND CtaSaldo <> 0");
+
 QString asText(double value)
 {
     return QString::number(value, 'g', 15);
@@ -200,9 +207,7 @@ bool annul(PasosTransaccion &steps, DatabaseConnection &db, const AnnulmentKind 
             return false;
     }
     if (kind.withAccumulatedBalance) {
-        const double balance = firstValueOn(
-            db, QStringLiteral("SELECT SUM(CtaSaldo) FROM cuenta_corriente WHERE CtaId <= ?"),
-            {movement}, &ok);
+        const double balance = firstValueOn(db, accumulatedBalance, {movement}, &ok);
         return ok
             && db.execute(QStringLiteral("UPDATE %1 SET CtaConcepto = 'Anulado', CtaDebe = 0, "
                                          "CtaHaber = 0, CtaSaldo = ? WHERE CtaId = ?")
@@ -264,7 +269,9 @@ double ObtenerCantidadLote(int proId, int lotId)
 
 QString CalcularSaldoCliente(int empId, const QString &fecha)
 {
-    QString sql = QStringLiteral("SELECT SUM(CtaSaldo) AS Saldo FROM cuenta_corriente WHERE 1 = 1");
+    // Only the movements that hold a balance, as accumulatedBalance reads them.
+    QString sql = QStringLiteral("SELECT SUM(CtaSaldo) AS Saldo FROM cuenta_corriente "
+                                 "WHERE CtaSaldo <> 0");
     QVariantList values;
     if (empId > 0) {
         sql += QStringLiteral(" AND EmpId = ?");
@@ -284,8 +291,7 @@ QString CalcularSaldoCliente(int empId, const QString &fecha)
 
 QString CalcularSaldoAcumulado(int ctaId)
 {
-    return asText(firstValue(QStringLiteral("SELECT SUM(CtaSaldo) AS Saldo FROM cuenta_corriente WHERE CtaId <= ?"),
-                             {ctaId}));
+    return asText(firstValue(accumulatedBalance, {ctaId}));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Conexiones.h"
 
 #include "MensajesDatos.h"
+#include "SchemaInstaller.h"
 #include "StatementCatalogue.h"
 #include "platform/MessageSink.h"
 
@@ -93,7 +94,13 @@ DatabaseConnection *ConexionSecundaria()
 void AbrirConexion(const QString &dataSource, const QString &password)
 {
     mainConnection().reset();
-    mainConnection() = openConnection(dataSource, password);
+    std::unique_ptr<DatabaseConnection> opened = openConnection(dataSource, password);
+    // A company database of an earlier schema version is brought to this one
+    // before anything reads it (SchemaInstaller.h).
+    QString error;
+    if (!upgradeSchema(*opened, &error))
+        throw ConnectionError(error.toStdString());
+    mainConnection() = std::move(opened);
 }
 
 void CerrarConexion()

@@ -5,6 +5,7 @@
 #include "LimiteNumerico.h"
 #include "MensajesDatos.h"
 #include "Recordset.h"
+#include "SessionTriggers.h"
 #include "SqliteDirect.h"
 #include "SqliteFunctions.h"
 #include "platform/OdbcHandles.h"
@@ -261,6 +262,14 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
     m_connectionLost = false;
     noteOpen(this);
+    if (use != Use::ReadOnly && !prepareSessionTriggers(*this)) {
+        const QString error = m_lastErrors.value(0).message;
+        close();
+        m_openError = QStringLiteral("No se pudo preparar la conexión con la base de datos%1 "
+                                     "(%2): %3")
+                          .arg(named, QStringLiteral("CREATE TEMP TRIGGER"), error);
+        return false;
+    }
     return true;
 }
 

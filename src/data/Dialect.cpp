@@ -1,4 +1,5 @@
 #include "Dialect.h"
+#include "SessionTriggers.h"
 
 #include "platform/TextoAlmacenable.h"
 
@@ -66,6 +67,64 @@ const AccentTable &accentTable()
     return table;
 }
 
+// The tables whose description or login is unique without regard to letter
+// case, with its folded copy (and the products' collation key) that the
+// program's SQLite connections keep; `missing`, the rows whose copy another
+// tool left empty (Null, which the copies' own indexes find).
+struct FoldedTable {
+    QString table;
+    QString key;
+    QString text;
+    QString folded;
+    QString fill;
+    QString missing;
+    QString trigger;
+};
+
+FoldedTable foldedTable(const char *table, const char *key, const char *text, const char *folded)
+{
+    const QString name = QLatin1String(table);
+    return {name,
+            QLatin1String(key),
+            QLatin1String(text),
+            QLatin1String(folded),
+            QStringLiteral("%1 = pexalo_casefold(%2)").arg(QLatin1String(folded), QLatin1String(text)),
+            QStringLiteral("%1 IS NULL AND %2 IS NOT NULL").arg(QLatin1String(folded), QLatin1String(text)),
+            QStringLiteral("tr_%1_clave_sesion").arg(name)};
+}
+
+const QList<FoldedTable> foldedTables = [] {
+    FoldedTable productos = foldedTable("productos", "ProId", "ProDescripcion", "ProClave");
+    productos.fill += QStringLiteral(", ProOrden = pexalo_clave_grilla(ProDescripcion)");
+    productos.missing = QStringLiteral("(ProClave IS NULL OR ProOrden IS NULL) "
+                                       "AND ProDescripcion IS NOT NULL");
+    return QList<FoldedTable>{foldedTable("categorias", "CatId", "CatDescripcion", "CatClave"),
+                              foldedTable("sectores", "SecId", "SecDescripcion", "SecClave"),
+                              productos,
+                              foldedTable("usuarios", "UsuId", "UsuLogin", "UsuClave")};
+}();
+
+// Column names by the column a statement names, letter case aside.
+using ColumnMap = QList<std::pair<QLatin1String, QLatin1String>>;
+const ColumnMap foldedColumns = {{QLatin1String("CatDescripcion"), QLatin1String("CatClave")},
+                                 {QLatin1String("SecDescripcion"), QLatin1String("SecClave")},
+                                 {QLatin1String("ProDescripcion"), QLatin1String("ProClave")},
+                                 {QLatin1String("UsuLogin"), QLatin1String("UsuClave")}};
+const ColumnMap sortKeyColumns = {{QLatin1String("ProDescripcion"), QLatin1String("ProOrden")}};
+
+// The column the map gives for a plain column name, with the same table
+// prefix ("P.ProDescripcion" is "P.ProOrden"); empty for any other expression.
+QString programColumn(const QString &column, const ColumnMap &map)
+{
+    const qsizetype dot = column.lastIndexOf(QLatin1Char('.'));
+    const QStringView name = QStringView(column).mid(dot + 1);
+    for (const auto &[from, to] : map) {
+        if (name.compare(from, Qt::CaseInsensitive) == 0)
+            return column.left(dot + 1) + to;
+    }
+    return {};
+}
+
 class SqliteDialect final : public Dialect {
     // SQLITE_READONLY_DBMOVED: a change refused because the file was moved or replaced.
     static constexpr int fileMovedCode = 1032;
@@ -107,9 +166,12 @@ public:
     QString rowLockClause() const override { return {}; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
-    // functions (SqliteFunctions.h), which the unique indexes use too.
+    // functions (SqliteFunctions.h). A description or login that must be
+    // unique is compared through its folded copy, which its unique index holds.
     QString sameText(const QString &column) const override
     {
+        if (const QString folded = programColumn(column, foldedColumns); !folded.isEmpty())
+            return QStringLiteral("%1 = pexalo_casefold(?)").arg(folded);
         return QStringLiteral("pexalo_casefold(%1) = pexalo_casefold(?)").arg(column);
     }
     QString containsSearch(const QString &column) const override
@@ -163,10 +225,64 @@ public:
         return QStringLiteral("date(%1, CAST(%2 AS INTEGER) || ' days')")
             .arg(dateColumn, days);
     }
-    // The program's collation (SqliteFunctions.h), which an index may hold.
+    // The products' description by its collation key, which an index holds;
+    // any other text through the program's collation (SqliteFunctions.h),
+    // the list sorted as it is read.
     QString gridOrder(const QString &column, const QString &key) const override
     {
+        if (const QString sortKey = programColumn(column, sortKeyColumns); !sortKey.isEmpty())
+            return QStringLiteral("%1, %2").arg(sortKey, key);
         return QStringLiteral("%1 COLLATE pexalo_grilla, %2").arg(column, key);
+    }
+    // The program's connections keep the folded copies and the collation
+    // key themselves: the file's own schema calls nothing of the program's,
+    // so that any SQLite tool can check, dump and write it. Triggers of the
+    // connection's session (TEMP), which live outside the file, fill them
+    // whatever statement writes the row; the file's own triggers clear them
+    // when a description changes, and the start-up fills those that another
+    // tool left empty (SchemaInstaller.h, SessionTriggers.h).
+    QString sessionTriggersQuery() const
+    {
+        QStringList tables;
+        QStringList columns;
+        for (const FoldedTable &table : foldedTables) {
+            tables << QLatin1Char('\'') + table.table + QLatin1Char('\'');
+            columns << QLatin1Char('\'') + table.folded + QLatin1Char('\'');
+        }
+        return QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' "
+                              "AND m.name IN (%1) AND EXISTS (SELECT 1 FROM "
+                              "pragma_table_info(m.name) c WHERE c.name IN (%2))")
+            .arg(tables.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")));
+    }
+    QStringList sessionTriggers(const QStringList &present) const
+    {
+        QStringList triggers;
+        for (const FoldedTable &table : foldedTables) {
+            if (!present.contains(table.table, Qt::CaseInsensitive))
+                continue;
+            const QString fill = table.fill;
+            triggers << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_alta AFTER INSERT ON "
+                                       "main.%2 WHEN NEW.%3 IS NOT NULL BEGIN UPDATE %2 SET %4 "
+                                       "WHERE %5 = NEW.%5; END")
+                            .arg(table.trigger, table.table, table.text, fill, table.key)
+                     << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_cambio AFTER UPDATE "
+                                       "OF %6 ON main.%2 WHEN NEW.%6 IS NULL AND NEW.%3 IS NOT "
+                                       "NULL BEGIN UPDATE %2 SET %4 WHERE %5 = NEW.%5; END")
+                            .arg(table.trigger, table.table, table.text, fill, table.key,
+                                 table.folded);
+        }
+        return triggers;
+    }
+    QStringList programColumnRepairs(const QStringList &present) const
+    {
+        QStringList repairs;
+        for (const FoldedTable &table : foldedTables) {
+            if (!present.contains(table.table, Qt::CaseInsensitive))
+                continue;
+            repairs << QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(table.key, table.table, table.missing)
+                    << QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table.table, table.fill, table.key);
+        }
+        return repairs;
     }
     // Dates are ISO text, which orders as the days; Nulls come first.
     QString gridValueOrder(const QString &column, const QString &key) const override
@@ -554,6 +670,24 @@ ErrorKind Dialect::classifyOpenFailure(const QString &driverText)
     if (unreachable.match(driverText).hasMatch())
         return ErrorKind::ConnectionLost;
     return ErrorKind::Other;
+}
+
+QString sessionTriggersQuery(const Dialect &dialect)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->sessionTriggersQuery() : QString();
+}
+
+QStringList sessionTriggers(const Dialect &dialect, const QStringList &tables)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->sessionTriggers(tables) : QStringList();
+}
+
+QStringList programColumnRepairs(const Dialect &dialect, const QStringList &tables)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->programColumnRepairs(tables) : QStringList();
 }
 
 std::unique_ptr<Dialect> Dialect::embedded()

@@ -1,6 +1,7 @@
 #include "SqliteFunctions.h"
 
 #include "Dialect.h"
+#include "GridSortKey.h"
 #include "RowOrder.h"
 #include "SqliteDirect.h"
 #include "platform/TextoExacto.h"
@@ -75,6 +76,23 @@ int compareAsGrids(void *, int leftBytes, const void *left, int rightBytes, cons
         textoDeUtf8(QByteArrayView(static_cast<const char *>(right), rightBytes)));
 }
 
+// The description's collation key as a blob (GridSortKey.h).
+void gridKey(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    sqlite3_value *value = arguments[0];
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const QByteArray key = gridSortKey(textoDeUtf8(QByteArrayView(text, sqlite3_value_bytes(value))));
+    sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
 int registerOn(sqlite3 *database, const char **, const sqlite3_api_routines *)
 {
     noteOpenedSqlite(database);
@@ -85,6 +103,9 @@ int registerOn(sqlite3 *database, const char **, const sqlite3_api_routines *)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(database, "pexalo_searchfold", 1, flags, nullptr,
                                         foldText<Fold::Search>, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(database, "pexalo_clave_grilla", 1, flags, nullptr, gridKey,
+                                        nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(database, "pexalo_grilla", SQLITE_UTF8, nullptr,
                                          compareAsGrids, nullptr);

@@ -260,10 +260,13 @@ public:
     bool takeBackAutomaticEntry(int remId, int proId)
     {
         Recordset entries;
+        // The note's entries first (ix_facturas_remid), then their line by
+        // its key: CROSS JOIN keeps SQLite from starting at every purchase
+        // line of the product instead, a number that grows with the history.
         if (!read(QStringLiteral("SELECT fp.FacId, fp.LotId, fp.FacProCantidad "
-                                 "FROM facturas f "
-                                 "INNER JOIN facturas_productos fp ON fp.FacId = f.FacId "
-                                 "WHERE f.RemId = ? AND fp.ProId = ? AND fp.FacProAltaStock <> 0"),
+                                 "FROM facturas f CROSS JOIN facturas_productos fp "
+                                 "WHERE fp.FacId = f.FacId AND f.RemId = ? AND fp.ProId = ? "
+                                 "AND fp.FacProAltaStock <> 0"),
                   {remId, proId}, entries))
             return false;
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
@@ -762,7 +763,7 @@ private slots:
             QList<QVariantList> rows;
         };
         const Row table[] = {
-            {"schema version", "SELECT MAX(version) FROM schema_version", {{1}}},
+            {"schema version", "SELECT MAX(version) FROM schema_version", {{2}}},
             {"admin without password",
              "SELECT UsuLogin, COALESCE(UsuPassword, ''), UsuDesactivado FROM usuarios WHERE lower(UsuLogin) = 'admin'",
              {{u("admin"), u(""), 0}}},
@@ -802,6 +803,43 @@ private slots:
         QFETCH(QList<QVariantList>, rows);
         FETCH(actual, sql, {});
         COMPARE_ROWS(actual, rows);
+    }
+
+    // A server database of the first schema version, without the indexes the
+    // annulments read through, gets them and the current version when the
+    // program opens it; opening it again finds nothing to do. (The SQLite
+    // file's upgrade is tst_archivosqlite's.)
+    void serverDatabaseOfTheFirstVersionIsUpgraded_data()
+    {
+        test::addEngineRows({QStringLiteral("postgresql"), QStringLiteral("mariadb")});
+    }
+    void serverDatabaseOfTheFirstVersionIsUpgraded()
+    {
+        QFETCH(TestEngine, engine);
+        const bool postgres = engine.name == QLatin1String("postgresql");
+        const QList<std::pair<QString, QString>> added = {
+            {QStringLiteral("ix_ventas_remnumero"), QStringLiteral("ventas")},
+            {QStringLiteral("ix_facturas_remid"), QStringLiteral("facturas")},
+            {QStringLiteral("ix_cuenta_corriente_saldo"), QStringLiteral("cuenta_corriente")}};
+        const QString names = QStringLiteral("('ix_ventas_remnumero', 'ix_facturas_remid', "
+                                             "'ix_cuenta_corriente_saldo')");
+        const QString present
+            = postgres ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ") + names
+                       : QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM "
+                                        "information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                        "DATABASE() AND INDEX_NAME IN ")
+                    + names;
+        for (const auto &[index, table] : added) {
+            QVERIFY(test::ejecutar(postgres ? QStringLiteral("DROP INDEX %1").arg(index)
+                                            : QStringLiteral("DROP INDEX %1 ON %2").arg(index, table)));
+        }
+        QVERIFY(test::ejecutar(QStringLiteral("UPDATE schema_version SET version = 1")));
+        QCOMPARE(test::valor(present).toInt(), 0);
+        for (int opening = 1; opening <= 2; ++opening) {
+            AbrirConexion(engine.dataSource);
+            QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
+            QCOMPARE(test::valor(present).toInt(), 3);
+        }
     }
 
     void savedQuery_data()

@@ -1,0 +1,15 @@
+// The grids' Spanish order (RowOrder.h) as bytes: a text's collation key,
+// which compares byte by byte (memcmp, an SQLite blob) as the grids' collator
+// compares the texts, so that an ordinary index can hold a list in that order.
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+
+namespace pexalo {
+
+// The key of a text; texts the collator holds equal (letter case aside) have
+// equal keys. Safe on any thread.
+QByteArray gridSortKey(QStringView text);
+
+} // namespace pexalo
