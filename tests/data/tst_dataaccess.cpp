@@ -768,6 +768,7 @@ private slots:
         std::atomic<int> failed = 0;
         QString leido;
         QString espera;
+        std::atomic<bool> sinEspera = false;
         const bool terminados = test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
             DatabaseConnection &connection = puesto.connection;
             if (puesto.index == 0) {
@@ -804,10 +805,12 @@ private slots:
                     return false;
                 if (std::exchange(primera, false)) {
                     puesto.together(); // the writer holds row b
-                    // Having written nothing, the reader is the one MariaDB
-                    // ends to break the deadlock.
-                    if (deadlock)
-                        QThread::msleep(500);
+                    // The writer waits for row c before the reader asks for b:
+                    // the reader, having written nothing, is then the one
+                    // MariaDB ends to break the deadlock, and PostgreSQL's
+                    // sooner look finds it.
+                    if (deadlock && !test::waitUntilAnotherSessionWaits(connection))
+                        sinEspera = true;
                 }
                 if (!pasos.leer(u"SELECT PruCantidad FROM prueba WHERE PruNombre IN (?, ?) "
                                 u"ORDER BY PruNombre"_s + bloqueo,
@@ -827,6 +830,7 @@ private slots:
             }
         }, &espera);
         QVERIFY2(terminados, qPrintable(espera));
+        QVERIFY2(!sinEspera, "the writer never waited for row c");
         QCOMPARE(u"runs %1, failed %2, read %3"_s.arg(runs.load()).arg(failed.load()).arg(leido),
                  esperado);
     }
