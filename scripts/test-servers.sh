@@ -2,14 +2,21 @@
 # Throwaway PostgreSQL and MariaDB servers on loopback ports of their own,
 # for the engine tests. Never the machine's own clusters.
 #   eval "$(scripts/test-servers.sh start DIR)"   prints the variables to export;
-#                                                  fails when either server did not start
-#   scripts/test-servers.sh stop DIR               stops both by their process ids
+#                                                  fails when either server did not start,
+#                                                  telling why on stderr with its log (and
+#                                                  in DIR/ENGINE.failure)
+#   scripts/test-servers.sh stop DIR               stops both and removes the folder
 #   scripts/test-servers.sh pause DIR [ENGINE]      stops them (or one: postgres, mariadb),
 #                                                  keeping their data and ports
 #   scripts/test-servers.sh resume DIR [ENGINE]     starts them again as they were
 #   scripts/test-servers.sh freeze DIR mariadb      stops the MariaDB server answering: its
 #                                                  connections stay open, unanswered
 #   scripts/test-servers.sh thaw DIR mariadb        lets it answer again
+#   scripts/test-servers.sh sweep DIR              ends every server process still running
+#                                                  from DIR or a folder in it, naming each;
+#                                                  fails when there was one
+# Everything a server writes, its temporary files included, stays in DIR: two
+# sets of servers started at once share nothing.
 set -uo pipefail
 
 action=${1:?start or stop}
@@ -46,6 +53,14 @@ mariadb_server() {
     return 1
 }
 
+# Says on stderr that a server did not start, with the end of its log: the
+# caller may remove the folder, log and all, before anyone reads it.
+tell_failure() {
+    local what=$1 log=$2
+    echo "$what:" >&2
+    tail -n 20 "$log" >&2 2>/dev/null
+}
+
 postgres_bin() {
     ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1
 }
@@ -61,13 +76,13 @@ launch_postgres() {
 start_postgres() {
     local bin dir port
     bin=$(postgres_bin)
-    [ -n "$bin" ] || { echo "echo 'PostgreSQL is not installed' >&2"; return 1; }
+    [ -n "$bin" ] || { echo 'PostgreSQL is not installed' >&2; return 1; }
     dir=$root/postgres
     mkdir -p "$dir"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
     chmod 700 "$dir"
     as_user postgres "$bin/initdb" -D "$dir/data" -U pexalo -A trust -E UTF8 --locale=C.UTF-8 \
-        >"$dir/initdb.log" 2>&1 || { echo "echo 'initdb failed, see $dir/initdb.log' >&2"; return 1; }
+        >"$dir/initdb.log" 2>&1 || { tell_failure 'initdb failed' "$dir/initdb.log"; return 1; }
     # A port taken between the check and the start, or a busy machine: try again.
     local started=no
     for _ in 1 2 3; do
@@ -77,36 +92,51 @@ start_postgres() {
             break
         fi
     done
-    [ $started = yes ] || { echo "echo 'PostgreSQL did not start:' >&2; tail -5 '$dir/log' >&2"; return 1; }
+    [ $started = yes ] || { tell_failure 'PostgreSQL did not start' "$dir/log"; return 1; }
     echo "$port" >"$dir/port"
     as_user postgres "$bin/createdb" -h 127.0.0.1 -p "$port" -U pexalo pexalo \
-        || { echo "echo 'createdb failed' >&2"; return 1; }
+        || { echo 'createdb failed' >&2; return 1; }
     echo "export PEXALO_TEST_PG_PORT=$port"
 }
 
-# Stops the MariaDB server by the process id it wrote, waiting for it to end.
+# The MariaDB server runs alone in a process group of its own, whose id its
+# folder keeps: every signal goes to the whole group, so that no process of it
+# is ever left stopped or behind.
+mariadb_alive() { # true while a process of the group has not ended (setsid made it a session)
+    ps -o stat= --sid "$1" 2>/dev/null | grep -qv '^Z'
+}
+
+# Stops the MariaDB server, waiting for it to end.
 stop_mariadb() {
-    local dir=$1 pid
-    [ -f "$dir/pid" ] || return 0
-    pid=$(cat "$dir/pid")
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-    rm -f "$dir/pid"
+    local dir=$1 group
+    [ -f "$dir/group" ] || return 0
+    group=$(cat "$dir/group")
+    kill -TERM -- "-$group" 2>/dev/null
+    # A frozen server must run again to hear that it is to end.
+    kill -CONT -- "-$group" 2>/dev/null
+    for _ in $(seq 1 100); do mariadb_alive "$group" || break; sleep 0.1; done
+    kill -KILL -- "-$group" 2>/dev/null
+    rm -f "$dir/group"
 }
 
 # Starts MariaDB on its folder's data and the port, ready when it answers on
 # its socket (up to 60 s); false, and stopped, when it could not start.
 launch_mariadb() {
-    local dir=$1 port=$2 admin server
+    local dir=$1 port=$2 admin server user=()
     admin=$(id -un)
-    as_user mysql "$(mariadb_server)" --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
-        --bind-address=127.0.0.1 --pid-file="$dir/pid" --innodb-flush-log-at-trx-commit=0 \
-        --log-error="$dir/server.log" >/dev/null 2>&1 &
+    # As root the server takes its own user itself: no wrapper process stands
+    # between it and the signals that pause, freeze and stop it.
+    [ "$(id -u)" -eq 0 ] && user=(--user=mysql)
+    setsid "$(mariadb_server)" --no-defaults "${user[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
+        --socket="$dir/sock" --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/pid" \
+        --innodb-flush-log-at-trx-commit=0 --log-error="$dir/server.log" >/dev/null 2>&1 &
     server=$!
+    # Started in the background, setsid is no group leader: it makes the
+    # server's group without a process of its own, so the server's id is the group's.
+    echo "$server" >"$dir/group"
     for _ in $(seq 1 600); do
         mariadb-admin --no-defaults --socket="$dir/sock" -u "$admin" ping >/dev/null 2>&1 && return 0
-        kill -0 "$server" 2>/dev/null || break
+        mariadb_alive "$server" || break
         sleep 0.1
     done
     stop_mariadb "$dir"
@@ -116,16 +146,19 @@ launch_mariadb() {
 
 start_mariadb() {
     local dir port admin
-    mariadb_server >/dev/null || { echo "echo 'MariaDB is not installed' >&2"; return 1; }
+    mariadb_server >/dev/null || { echo 'MariaDB is not installed' >&2; return 1; }
     dir=$root/mariadb
-    mkdir -p "$dir"
-    [ "$(id -u)" -eq 0 ] && chown mysql: "$dir"
+    mkdir -p "$dir/tmp"
+    [ "$(id -u)" -eq 0 ] && chown -R mysql: "$dir"
     # The set-up account is the system user running this script, let in through
     # the socket: root's own account lets in the system's root alone.
     admin=$(id -un)
-    as_user mysql mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=socket \
+    # Its temporary tables in the folder's own temporary folder: the machine's
+    # is shared with every other MariaDB being installed or running.
+    as_user mysql env TMPDIR="$dir/tmp" mariadb-install-db --no-defaults --datadir="$dir/data" \
+        --tmpdir="$dir/tmp" --auth-root-authentication-method=socket \
         --auth-root-socket-user="$admin" --skip-test-db >"$dir/install.log" 2>&1 \
-        || { echo "echo 'mariadb-install-db failed, see $dir/install.log' >&2"; return 1; }
+        || { tell_failure 'mariadb-install-db failed' "$dir/install.log"; return 1; }
     # A port taken between the check and the start, or a busy machine: try again.
     local started=no
     for _ in 1 2 3; do
@@ -135,12 +168,12 @@ start_mariadb() {
             break
         fi
     done
-    [ $started = yes ] || { echo "echo 'MariaDB did not start:' >&2; tail -5 '$dir/server.log' >&2"; return 1; }
+    [ $started = yes ] || { tell_failure 'MariaDB did not start' "$dir/server.log"; return 1; }
     echo "$port" >"$dir/port"
     mariadb --no-defaults --socket="$dir/sock" -u "$admin" -e \
         "CREATE USER 'pexalo'@'127.0.0.1'; GRANT ALL ON *.* TO 'pexalo'@'127.0.0.1'; FLUSH PRIVILEGES;" \
         >"$dir/setup.log" 2>&1 \
-        || { echo "echo 'MariaDB user setup failed:' >&2; cat '$dir/setup.log' >&2"; return 1; }
+        || { tell_failure 'MariaDB user setup failed' "$dir/setup.log"; return 1; }
     echo "export PEXALO_TEST_MARIADB_PORT=$port"
 }
 
@@ -152,7 +185,7 @@ pause_engine() {
     postgres)
         as_user postgres "$(postgres_bin)/pg_ctl" -D "$root/postgres/data" -m fast -w stop >/dev/null 2>&1 ;;
     mariadb)
-        [ -f "$root/mariadb/pid" ] || return 1
+        [ -f "$root/mariadb/group" ] || return 1
         stop_mariadb "$root/mariadb" ;;
     *) return 2 ;;
     esac
@@ -168,12 +201,39 @@ resume_engine() {
     esac
 }
 
-# Holds the MariaDB server's process where it stands (SIGSTOP), or lets it go
-# on (SIGCONT): the system still accepts and acknowledges its traffic.
+# Holds the MariaDB server where it stands (SIGSTOP), or lets it go on
+# (SIGCONT): the system still accepts and acknowledges its traffic.
 signal_mariadb() {
     local signal=$1 engine=$2
-    [ "$engine" = mariadb ] && [ -f "$root/mariadb/pid" ] || return 1
-    kill "-$signal" "$(cat "$root/mariadb/pid")"
+    [ "$engine" = mariadb ] && [ -f "$root/mariadb/group" ] || return 1
+    kill "-$signal" -- "-$(cat "$root/mariadb/group")"
+}
+
+# The processes of the servers started in the folder or below it that are
+# still running: those whose command names a path there, and their children
+# (PostgreSQL's helpers, whose commands name none).
+leftovers() {
+    # The folder reaches awk through its environment, not its command line, to
+    # leave awk out of the processes found.
+    ps -eo pid=,ppid=,stat=,args= | folder="$root/" awk '
+        $3 ~ /^Z/ { next }
+        { line[$1] = $1 " " $3 " " substr($0, index($0, $4)); parent[$1] = $2 }
+        index($0, ENVIRON["folder"]) { named[$1] = 1 }
+        END { for (pid in line) if (named[pid] || named[parent[pid]]) print line[pid] }'
+}
+
+sweep() {
+    local left
+    left=$(leftovers)
+    [ -n "$left" ] || return 0
+    echo "Test server processes were left running; ending them:" >&2
+    echo "$left" >&2
+    for pid in $(echo "$left" | awk '{ print $1 }'); do
+        kill -KILL "$pid" 2>/dev/null
+        # A stopped process ends once it runs again.
+        kill -CONT "$pid" 2>/dev/null
+    done
+    return 1
 }
 
 stop_all() {
@@ -192,10 +252,14 @@ start)
     mkdir -p "$root"
     chmod 755 "$root"
     # Both are tried, so that the other engine's tests can still run; the
-    # status says whether both started.
+    # status says whether both started. Why one did not is kept as well in
+    # the folder's ENGINE.failure (postgres, mariadb), for a caller that
+    # tells the engines apart.
     status=0
-    start_postgres || status=1
-    start_mariadb || status=1
+    for engine in postgres mariadb; do
+        "start_$engine" 2>"$root/$engine.failure" || status=1
+        cat "$root/$engine.failure" >&2
+    done
     exit $status
     ;;
 stop) stop_all ;;
@@ -206,7 +270,8 @@ pause | resume)
     done
     exit $status
     ;;
+sweep) sweep ;;
 freeze) signal_mariadb STOP "${3:-}" ;;
 thaw) signal_mariadb CONT "${3:-}" ;;
-*) echo "usage: $0 start|stop|pause|resume|freeze|thaw DIR [ENGINE]" >&2; exit 2 ;;
+*) echo "usage: $0 start|stop|pause|resume|freeze|thaw|sweep DIR [ENGINE]" >&2; exit 2 ;;
 esac

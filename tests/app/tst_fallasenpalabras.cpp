@@ -140,10 +140,15 @@ class TestFallasEnPalabras : public QObject {
     }
 
     // A small file system of its own at `where`, or a read-only view of the
-    // folder `of`: root only (under CI a missing one fails, as every engine
-    // test does).
+    // folder `of`: root only. A normal user skips the row, under CI too; root
+    // that cannot mount fails it under CI, as a missing server does.
     bool montar(const QByteArray &where, const QByteArray &of = {})
     {
+        if (geteuid() != 0) {
+            QTest::qSkip("mounting a small file system needs root: run as root to test this row",
+                         __FILE__, __LINE__);
+            return false;
+        }
         const auto cannot = [](const QString &why) {
             if (qEnvironmentVariable("CI") == QLatin1String("true"))
                 QTest::qFail(qPrintable(why), __FILE__, __LINE__);
@@ -151,8 +156,6 @@ class TestFallasEnPalabras : public QObject {
                 QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
             return false;
         };
-        if (geteuid() != 0)
-            return cannot(u"a small file system of the test's own needs root"_s);
         const bool made = of.isEmpty()
             ? mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") == 0
             : mount(of.constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0

@@ -811,6 +811,7 @@ private slots:
         std::atomic<int> failed = 0;
         QString leido;
         QString espera;
+        std::atomic<bool> sinEspera = false;
         const bool terminados = test::onWorkstations(engine, 2, [&](test::Workstation &puesto) {
             DatabaseConnection &connection = puesto.connection;
             if (puesto.index == 0) {
@@ -847,10 +848,12 @@ private slots:
                     return false;
                 if (std::exchange(primera, false)) {
                     puesto.together(); // the writer holds row b
-                    // Having written nothing, the reader is the one MariaDB
-                    // ends to break the deadlock.
-                    if (deadlock)
-                        QThread::msleep(500);
+                    // The writer waits for row c before the reader asks for b:
+                    // the reader, having written nothing, is then the one
+                    // MariaDB ends to break the deadlock, and PostgreSQL's
+                    // sooner look finds it.
+                    if (deadlock && !test::waitUntilAnotherSessionWaits(connection))
+                        sinEspera = true;
                 }
                 if (!pasos.leer(u"SELECT PruCantidad FROM prueba WHERE PruNombre IN (?, ?) "
                                 u"ORDER BY PruNombre"_s + bloqueo,
@@ -870,6 +873,7 @@ private slots:
             }
         }, &espera);
         QVERIFY2(terminados, qPrintable(espera));
+        QVERIFY2(!sinEspera, "the writer never waited for row c");
         QCOMPARE(u"runs %1, failed %2, read %3"_s.arg(runs.load()).arg(failed.load()).arg(leido),
                  esperado);
     }
@@ -1398,13 +1402,15 @@ private slots:
     // filled up, under an SQLite file.
     void fullDiskTellsWhyTheCommitFailed()
     {
+        // Root only: a normal user skips it, under CI too; root that cannot
+        // mount fails it under CI, as a missing server does.
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root: run as root to test this case");
         const auto cannot = [](const QString &why) {
             if (qEnvironmentVariable("CI") == QLatin1String("true"))
                 QFAIL(qPrintable(why));
             QSKIP(qPrintable(why));
         };
-        if (geteuid() != 0)
-            return cannot(u"mounting a small file system needs root"_s);
         QTemporaryDir disk(test::testRoot() + u"/disk-XXXXXX"_s);
         QVERIFY(disk.isValid());
         const QByteArray where = QFile::encodeName(disk.path());

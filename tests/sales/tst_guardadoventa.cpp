@@ -113,12 +113,17 @@ QString cantidades(const TresProductos &p)
 }
 
 // A session outside the program that holds a lot and then asks for the
-// warehouse's totals, the other way round from the saves. It writes a little
-// first, so that MariaDB ends a save rather than it when they meet (the
-// engine ends the transaction that has written less; PostgreSQL ends the one
-// that has waited longest). Rolled back: it leaves nothing.
-void tomarAlReves(DatabaseConnection &connection, int lotId)
+// warehouse's totals, the other way round from the saves. It takes the lot
+// once the last round's saves are done and before this round's start, and
+// asks for the totals once a save waits for the lot, holding its own totals:
+// each round meets a deadlock. It writes
+// a little first, so that MariaDB ends a save rather than it when they meet
+// (the engine ends the transaction that has written less; PostgreSQL ends the
+// one that has waited longest). Rolled back: it leaves nothing.
+void tomarAlReves(Workstation &puesto, int lotId)
 {
+    DatabaseConnection &connection = puesto.connection;
+    puesto.together(); // the last round's saves are done
     Transaction transaccion(connection);
     Recordset filas;
     bool ok = transaccion.begun();
@@ -131,7 +136,8 @@ void tomarAlReves(DatabaseConnection &connection, int lotId)
     ok = ok
         && connection.execute(u"SELECT LotId FROM lotes WHERE LotId = ?"_s + bloqueo, {lotId}, &filas)
                .ok;
-    QThread::msleep(50);
+    puesto.together(); // the round's saves start
+    ok = ok && waitUntilAnotherSessionWaits(connection);
     ok = ok
         && connection.execute(u"SELECT ProId FROM depositos_productos WHERE DepId = ?"_s + bloqueo,
                               {central}, &filas)
@@ -839,11 +845,12 @@ private slots:
         const bool terminados = onWorkstations(engine, vendedores + 1, [&](Workstation &puesto) {
             QList<int> propias;
             for (int ronda = 0; ronda < rondas; ++ronda) {
-                puesto.together();
                 if (puesto.index == vendedores) {
-                    tomarAlReves(puesto.connection, lotePrimero);
+                    tomarAlReves(puesto, lotePrimero);
                     continue;
                 }
+                puesto.together(); // the last round is done
+                puesto.together(); // the session outside holds the lot
                 bool hecho = false;
                 const quint64 transaccionesAntes = puesto.connection.transactionSerial();
                 if (anula(ronda)) {

@@ -1,6 +1,7 @@
 #include "OwnServers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -13,6 +14,14 @@ QString serverName(const QString &engine)
     return engine == QLatin1String("postgresql") ? QStringLiteral("postgres") : engine;
 }
 
+// ./test gathers every server of the run in one folder, so that it can tell
+// afterwards whether any of them was left running.
+QString serversParent()
+{
+    const QString parent = qEnvironmentVariable("PEXALO_TEST_SERVERS_DIR");
+    return parent.isEmpty() ? QDir::tempPath() : parent;
+}
+
 QString portVariable(const QString &engine)
 {
     return engine == QLatin1String("postgresql") ? QStringLiteral("PEXALO_TEST_PG_PORT")
@@ -22,15 +31,21 @@ QString portVariable(const QString &engine)
 } // namespace
 
 OwnServers::OwnServers()
-    : m_folder(QDir::tempPath() + QStringLiteral("/pexalo-servers-XXXXXX"))
+    : m_folder(serversParent() + QStringLiteral("/pexalo-servers-XXXXXX"))
 {
     if (!m_folder.isValid()) {
-        m_failure = QStringLiteral("no folder for the servers: ") + m_folder.errorString();
+        m_noFolder = QStringLiteral("no folder for the servers: ") + m_folder.errorString();
         return;
     }
-    // The script opens the folder to the servers' users; stopping removes it.
-    if (!run({QStringLiteral("start"), m_folder.path()}, &m_started))
-        m_failure = QStringLiteral("(see the warning of test-servers.sh)");
+    // The script opens the folder to the servers' users; stopping removes it,
+    // logs and all, so why a server did not start is read now.
+    if (run({QStringLiteral("start"), m_folder.path()}, &m_started))
+        return;
+    for (const QString &name : {QStringLiteral("postgresql"), QStringLiteral("mariadb")}) {
+        QFile why(m_folder.filePath(serverName(name) + QStringLiteral(".failure")));
+        if (why.open(QIODevice::ReadOnly))
+            m_failures.insert(name, QString::fromLocal8Bit(why.readAll()).trimmed());
+    }
 }
 
 OwnServers::~OwnServers()
@@ -43,9 +58,13 @@ TestEngine OwnServers::engine(const QString &name, const QString &dataSource) co
 {
     const QRegularExpression exported(QStringLiteral("export %1=(\\d+)").arg(portVariable(name)));
     const QRegularExpressionMatch port = exported.match(m_started);
-    if (!port.hasMatch())
+    if (!port.hasMatch()) {
+        QString why = m_noFolder.isEmpty() ? m_failures.value(name) : m_noFolder;
+        if (why.isEmpty())
+            why = QStringLiteral("test-servers.sh gave no reason");
         return {name, dataSource,
-                QStringLiteral("the test's own %1 server did not start %2").arg(name, m_failure)};
+                QStringLiteral("the test's own %1 server did not start: %2").arg(name, why)};
+    }
     return serverEngine(name, port.captured(1), dataSource);
 }
 
@@ -80,7 +99,7 @@ bool OwnServers::run(const QStringList &arguments, QString *output) const
         *output = QString::fromLocal8Bit(script.readAllStandardOutput());
     const bool ok = finished && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
     if (!ok)
-        qWarning("test-servers.sh %s: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+        qWarning("test-servers.sh %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
                  script.readAllStandardError().constData());
     return ok;
 }

@@ -6,6 +6,7 @@
 
 #include "TestEngines.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -37,7 +38,9 @@ private:
 
     QTemporaryDir m_folder;
     QString m_started; // the script's output: the ports of the servers that started
-    QString m_failure;
+    // By engine: why its server did not start, in the script's words.
+    QHash<QString, QString> m_failures;
+    QString m_noFolder; // why no server could start
 };
 
 } // namespace pexalo::test

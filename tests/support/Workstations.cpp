@@ -1,6 +1,8 @@
 #include "Workstations.h"
 
 #include "data/DatabaseConnection.h"
+#include "data/Dialect.h"
+#include "data/Recordset.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -85,6 +87,28 @@ bool onWorkstations(const TestEngine &engine, int count,
     if (why)
         *why = stuck.join(QLatin1Char('\n'));
     return stuck.isEmpty();
+}
+
+bool waitUntilAnotherSessionWaits(DatabaseConnection &connection)
+{
+    // The engines' own views of the lock waits. MariaDB refreshes its view
+    // only when it has not been read for 100 ms: hence the pause between reads.
+    const QString waiting = connection.dialect().name() == QLatin1String("postgresql")
+        ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted "
+                         "AND pg_backend_pid() = ANY(pg_blocking_pids(pid))")
+        : QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS W "
+                         "JOIN information_schema.INNODB_TRX T ON T.trx_id = W.blocking_trx_id "
+                         "WHERE T.trx_mysql_thread_id = CONNECTION_ID()");
+    const QDeadlineTimer deadline(10'000);
+    while (!deadline.hasExpired()) {
+        Recordset rows;
+        if (!connection.execute(waiting, {}, &rows).ok)
+            return false;
+        if (rows.value(0).toInt() > 0)
+            return true;
+        QThread::msleep(150);
+    }
+    return false;
 }
 
 } // namespace pexalo::test

@@ -55,6 +55,13 @@ constexpr int stuckStatementSeconds = 30;
 bool onWorkstations(const TestEngine &engine, int count,
                     const std::function<void(Workstation &)> &work, QString *why = nullptr);
 
+// Waits, ten seconds at most, until another session waits for a lock that
+// the connection's transaction holds (PostgreSQL and MariaDB): what the
+// connection asks for next is then asked for after the other's request, an
+// order that no sleep makes certain on a busy machine. False when no session
+// came to wait.
+bool waitUntilAnotherSessionWaits(DatabaseConnection &connection);
+
 // The message boxes of workstations that show them from their threads, kept
 // by title. Installed for its lifetime; every box is answered Ok.
 class WorkstationMessages : public MessageSink {

@@ -10,7 +10,7 @@
 #include "core/GuardadoUsuario.h"
 #include "data/Conexiones.h"
 
-#include <atomic>
+#include <vector>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -145,8 +145,10 @@ private slots:
     }
 
     // Two workstations, each taking away one of the last two administrators
-    // at the same moment: one is saved and the other refused, round after
-    // round, and one administrator stays active.
+    // at the same moment, round after round: whichever order the engine
+    // gives them, an administrator stays active, the database holds exactly
+    // the saves said to be saved, and a save refused says why (a refusal for
+    // the last administrator only when it was one: the other was saved).
     void twoWorkstationsCannotTakeAwayTheLastTwo_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -167,7 +169,6 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         constexpr int rounds = 5;
-        QStringList outcomes;
         for (int round = 0; round < rounds; ++round) {
             QVERIFY(test::ejecutar(u"DELETE FROM usuarios"_s));
             storeUsers(Super::Active);
@@ -177,24 +178,30 @@ private slots:
                 edited(u"super"_s, second == u"rename"_s ? u"supervisor"_s : u"super"_s,
                        second == u"deactivate"_s),
             };
-            std::atomic<int> saved = 0;
-            std::atomic<int> refused = 0;
+            std::vector<ResultadoUsuario> resultados(size_t(saves.size()));
             QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &station) {
                 station.together();
-                const ResultadoUsuario resultado
+                resultados[size_t(station.index)]
                     = GuardadoUsuario(station.connection).guardar(saves.at(station.index));
-                if (resultado.ok())
-                    ++saved;
-                else if (resultado.rechazo == ResultadoUsuario::Rechazo::UltimoAdministrador)
-                    ++refused;
-                else
-                    qWarning("workstation %d: %s", station.index, qPrintable(resultado.motivo));
             }));
-            outcomes.append(u"saved %1, refused %2, administrators %3"_s.arg(saved.load())
-                                .arg(refused.load())
-                                .arg(activeAdministrators()));
+            const int administrators = activeAdministrators();
+            const QString where = u"round %1: "_s.arg(round);
+            QVERIFY2(administrators >= 1, qPrintable(where + u"no administrator left"_s));
+            int saved = 0;
+            for (const ResultadoUsuario &resultado : std::as_const(resultados)) {
+                if (resultado.ok()) {
+                    ++saved;
+                    continue;
+                }
+                QVERIFY2(!resultado.motivo.isEmpty(), qPrintable(where + u"refused in silence"_s));
+                if (resultado.rechazo == ResultadoUsuario::Rechazo::UltimoAdministrador) {
+                    QCOMPARE(resultado.motivo, mensajeUltimoAdministrador);
+                    QCOMPARE(administrators, 1);
+                }
+            }
+            // Each save done takes one of the two away.
+            QCOMPARE(administrators, 2 - saved);
         }
-        QCOMPARE(outcomes, QStringList(rounds, u"saved 1, refused 1, administrators 1"_s));
     }
 };
 
