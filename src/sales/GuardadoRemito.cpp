@@ -3,6 +3,7 @@
 #include "core/Traduccion.h"
 #include "documents/GuardadoDocumento.h"
 
+#include "core/Traduccion.h"
 #include "data/Recordset.h"
 
 #include <QHash>
@@ -15,7 +16,8 @@ namespace {
 // a value no statement reads, locking the row, and Remito_Actualizar sets it
 // back to 0. An annulment on another workstation waits for this save and then
 // finds a live note, so the edit can never bring an annulled note back.
-bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdDestino)
+bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdDestino,
+              QString &numero)
 {
     int filas = 0;
     if (!pasos.ejecutar(QStringLiteral("UPDATE remitos SET RemAnulado = 2 "
@@ -23,8 +25,8 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdD
                         {remId}, &filas))
         return false;
     Recordset nota;
-    if (!pasos.leer(QStringLiteral("SELECT RemAnulado, DepIdDestino, DepIdOrigen FROM remitos "
-                                   "WHERE RemId = ?"),
+    if (!pasos.leer(QStringLiteral("SELECT RemAnulado, DepIdDestino, DepIdOrigen, RemNumero "
+                                   "FROM remitos WHERE RemId = ?"),
                     {remId}, nota))
         return false;
     if (nota.absolutePosition() < 1)
@@ -35,7 +37,29 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdD
             QStringLiteral("Este remito está anulado y no puede modificarse. No se guardó nada.")));
     depIdDestino = nota.value(1).toInt();
     depIdOrigen = nota.value(2).toInt();
+    numero = nota.value(3).toString().trimmed();
     return true;
+}
+
+// Sales name their note by its number: a note a live sale invoiced keeps it,
+// or a sale from the renamed note would invoice its goods again. The note is
+// claimed first, so a sale from it saved meanwhile is seen here.
+bool numeroCambiable(GuardadoDocumento &pasos, const QString &guardado, const QString &nuevo)
+{
+    if (guardado.isEmpty() || guardado == nuevo.trimmed())
+        return true;
+    Recordset ventas;
+    if (!pasos.leer(QStringLiteral("SELECT VenNumero, VenId FROM ventas "
+                                   "WHERE RemNumero = ? AND VenAnulada = 0 ORDER BY VenId"),
+                    {guardado}, ventas))
+        return false;
+    if (ventas.absolutePosition() < 1)
+        return true;
+    const QString venta = ventas.value(0).toString().trimmed();
+    return pasos.rechazar(Traducir(QStringLiteral("No es posible cambiar el número del remito "
+                                                  "porque la venta %1 lo facturó. Anule primero "
+                                                  "la venta."))
+                              .arg(venta.isEmpty() ? ventas.value(1).toString() : venta));
 }
 
 // The three texts of the note; a new note writes only those holding text.
@@ -75,6 +99,7 @@ bool GuardadoRemito::guardar(Remito &remito)
             return false;
         int origen = remito.depIdOrigen;
         int destino = remito.depIdDestino;
+        QString numeroGuardado;
         if (nuevo) {
             if (!pasos.consulta(QStringLiteral("Remito_Insertar"),
                                 {remito.numero, remito.fecha, remito.depIdOrigen, destino,
@@ -84,7 +109,8 @@ bool GuardadoRemito::guardar(Remito &remito)
             remId = pasos.ultimoId();
             if (remId == 0)
                 return false;
-        } else if (!reclamar(pasos, remId, origen, destino)
+        } else if (!reclamar(pasos, remId, origen, destino, numeroGuardado)
+                   || !numeroCambiable(pasos, numeroGuardado, remito.numero)
                    || !pasos.consulta(QStringLiteral("Remito_Actualizar"),
                                       {remito.numero, remito.fecha, remito.preNumero,
                                        remito.empId, remito.secId, remito.solicitante,

@@ -41,8 +41,9 @@ public:
     // Stores the note, new or edited. A new note writes its observations,
     // file number and serial sheet only when they hold text; an edit always
     // rewrites them and stores and moves only the lines the note lacks. An
-    // annulled note is refused. False, with its message shown once and
-    // nothing written, when refused or failed.
+    // annulled note is refused, and so is a new number for a note a live
+    // sale invoiced. False, with its message shown once and nothing written,
+    // when refused or failed.
     bool guardar(Remito &remito);
 
 private:

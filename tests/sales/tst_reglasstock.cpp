@@ -241,6 +241,18 @@ private slots:
             *fila("sale annulled, then its note",
                   {u"remito"_s, u"venta del remito"_s, u"anular venta"_s, u"anular remito"_s})
                 << u"10, 0 / 5 / "_s;
+            // A sale names its note by number: renumbered, the note could be
+            // invoiced again.
+            *fila("note invoiced, then renumbered",
+                  {u"remito"_s, u"venta del remito"_s, u"renumerar remito"_s,
+                   u"venta del remito"_s})
+                << u"5, 0 / 5 / Atención: No es posible cambiar el número del remito porque la "
+                   u"venta V-1 lo facturó. Anule primero la venta. | Verifique: El remito R-1 "
+                   u"tiene 5 de Tornillo en el lote {L1} y otras ventas ya facturaron 5: la venta "
+                   u"no puede llevar 5. Corrija la cantidad."_s;
+            *fila("sale annulled, then its note renumbered",
+                  {u"remito"_s, u"venta del remito"_s, u"anular venta"_s, u"renumerar remito"_s})
+                << u"5, 0 / 5 / "_s;
             *fila("note annulled after a sale of its own",
                   {u"remito"_s, u"venta"_s, u"anular remito"_s})
                 << u"7, 0 / 2 / "_s;
@@ -290,6 +302,12 @@ private slots:
                                   lote1, paso == u"remito al lote 2" ? lote2 : 0);
                 GuardadoRemito(db()).guardar(r);
                 remId = r.remId;
+            } else if (paso == u"renumerar remito") {
+                // As the form stores the edit: the stored line as loaded.
+                Remito r = remito(u"R-2"_s, tornillo, 5, lote1);
+                r.remId = remId;
+                r.lineas[0].movido = true;
+                GuardadoRemito(db()).guardar(r);
             } else if (paso == u"venta del remito" || paso == u"venta") {
                 const bool delRemito = paso == u"venta del remito";
                 Venta v = venta(delRemito ? u"V-1"_s : u"V-2"_s, tornillo, delRemito ? 5 : 3,
@@ -316,7 +334,9 @@ private slots:
         }
         QCOMPARE(u"%1, %2 / %3 / %4"_s.arg(cantidadLote(lote1), cantidadLote(lote2), total(),
                                            vistos()),
-                 QString(esperado).replace(u"{L2}"_s, QString::number(lote2)));
+                 QString(esperado)
+                     .replace(u"{L1}"_s, QString::number(lote1))
+                     .replace(u"{L2}"_s, QString::number(lote2)));
     }
 
     // The annulment of a note that a sale made from it no longer holds (the
