@@ -23,6 +23,9 @@ DataEnvironment::~DataEnvironment()
 
 void DataEnvironment::setDataSource(const QString &dataSource, const QString &password)
 {
+    // A connection to another source, even one waiting to reconnect, is not this one's.
+    if (m_connection && (dataSource != m_dataSource || password != m_password))
+        m_connection.reset();
     m_dataSource = dataSource;
     m_password = password;
     m_dataSourceSet = true;
