@@ -76,11 +76,11 @@ void PasosTransaccion::contarDesenlace(CommitMark::Outcome desenlace)
         return;
     case CommitMark::Outcome::NotKept:
         m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                       mensajeFalla(ErrorKind::CommitNotKept, Operacion::Guardar), {}, 0, {}};
+                       mensajeFalla(ErrorKind::CommitNotKept, Operacion::Guardar), {}, {}};
         return;
     case CommitMark::Outcome::Unknown:
         m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                       mensajeFalla(ErrorKind::CommitUnknown, Operacion::Guardar), {}, 0, {}};
+                       mensajeFalla(ErrorKind::CommitUnknown, Operacion::Guardar), {}, {}};
         return;
     }
 }
