@@ -144,7 +144,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     return std::nullopt;
 }
 
-bool anularTrasImpresion(const QString &tipoAnulacion, int id,
+bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador)
 {
     if (showMessage(QStringLiteral("¿El documento se imprimió correctamente?"),
@@ -158,7 +158,7 @@ bool anularTrasImpresion(const QString &tipoAnulacion, int id,
         return false;
     if (!confirmarAdministrador())
         return false;
-    return tipoAnulacion == QStringLiteral("Devolución Venta") ? anularDevolucionVenta(id)
+    return tipoAnulacion == DocumentoAnulable::DevolucionVenta ? anularDevolucionVenta(id)
                                                                : AnularDocumento(tipoAnulacion, id);
 }
 
@@ -173,8 +173,8 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
         return false;
     }
     return anularTrasImpresion(clase == ImpresionVenta::Clase::Venta
-                                   ? QStringLiteral("Venta")
-                                   : QStringLiteral("Devolución Venta"),
+                                   ? DocumentoAnulable::Venta
+                                   : DocumentoAnulable::DevolucionVenta,
                                documento.id, confirmarAdministrador);
 }
 
