@@ -65,7 +65,6 @@ QDate parseDate(const QString &text)
 // What a kind of document annuls: its lines, the flag that marks a line as
 // having moved stock, the sign of the give-back and where its movement lies.
 struct AnnulmentKind {
-    const char *kind;
     const char *linesTable;
     const char *quantityColumn;
     const char *movedFlag;
@@ -88,17 +87,31 @@ struct AnnulmentKind {
     DocumentoReferido (*returned)() = nullptr;
 };
 
-constexpr AnnulmentKind annulmentKinds[] = {
-    {"Venta", "ventas_productos", "VenProCantidad", "VenProBajaStock", "ventas", "VenId", "VenAnulada", +1,
-     "cuenta_corriente", true, nullptr, nullptr, "UPDATE deudores SET Importe = 0 WHERE VenId = ?"},
-    {"Recibo", nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true},
-    {"Devolución Compra", "facturas_devoluciones_productos", "DevProCantidad", "DevProBajaStock",
-     "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false,
-     "acreedores", "FacId", nullptr, &DocumentoReferido::compra},
-    {"Devolución Venta", "ventas_devoluciones_productos", "DevProCantidad", "DevProAltaStock",
-     "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false, "deudores",
-     "VenId", nullptr, &DocumentoReferido::venta},
-};
+constexpr AnnulmentKind annulledSale{
+    "ventas_productos", "VenProCantidad", "VenProBajaStock", "ventas", "VenId", "VenAnulada", +1,
+    "cuenta_corriente", true, nullptr, nullptr, "UPDATE deudores SET Importe = 0 WHERE VenId = ?"};
+constexpr AnnulmentKind annulledReceipt{
+    nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true};
+constexpr AnnulmentKind annulledPurchaseReturn{
+    "facturas_devoluciones_productos", "DevProCantidad", "DevProBajaStock",
+    "facturas_devoluciones", "DevId", "DevAnulada", +1, "cuenta_corriente_proveedores", false,
+    "acreedores", "FacId", nullptr, &DocumentoReferido::compra};
+constexpr AnnulmentKind annulledSalesReturn{
+    "ventas_devoluciones_productos", "DevProCantidad", "DevProAltaStock",
+    "ventas_devoluciones", "DevId", "DevAnulada", -1, "cuenta_corriente", false, "deudores",
+    "VenId", nullptr, &DocumentoReferido::venta};
+
+// Every kind has its case: a kind added without one does not build.
+const AnnulmentKind &annulmentKindOf(DocumentoAnulable tipo)
+{
+    switch (tipo) {
+    case DocumentoAnulable::Venta: return annulledSale;
+    case DocumentoAnulable::Recibo: return annulledReceipt;
+    case DocumentoAnulable::DevolucionCompra: return annulledPurchaseReturn;
+    case DocumentoAnulable::DevolucionVenta: return annulledSalesReturn;
+    }
+    Q_UNREACHABLE();
+}
 
 double firstValueOn(DatabaseConnection &db, const QString &sql, const QVariantList &values,
                     bool *ok)
@@ -297,19 +310,16 @@ QString CalcularSaldoAcumulado(int ctaId)
 namespace {
 
 // The annulment in one transaction, with what refused or failed it in words.
-ResultadoPasos anularEn(DatabaseConnection &connection, const QString &tipo, int id)
+ResultadoPasos anularEn(DatabaseConnection &connection, DocumentoAnulable tipo, int id)
 {
-    const auto kind = std::find_if(std::begin(annulmentKinds), std::end(annulmentKinds),
-                                   [&](const AnnulmentKind &k) { return tipo == QString::fromUtf8(k.kind); });
-    if (kind == std::end(annulmentKinds))
-        return {};
+    const AnnulmentKind &kind = annulmentKindOf(tipo);
     return enTransaccion(connection,
-                         [&](PasosTransaccion &steps) { return annul(steps, connection, *kind, id); });
+                         [&](PasosTransaccion &steps) { return annul(steps, connection, kind, id); });
 }
 
 } // namespace
 
-bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,
+bool AnularDocumento(DatabaseConnection &connection, DocumentoAnulable tipo, int id,
                      QList<DatabaseError> *errors)
 {
     if (anularEn(connection, tipo, id).ok())
@@ -319,7 +329,7 @@ bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id
     return false;
 }
 
-bool AnularDocumento(const QString &tipo, int id)
+bool AnularDocumento(DocumentoAnulable tipo, int id)
 {
     DatabaseConnection *connection = ConexionPrincipal();
     if (!connection) {

@@ -36,8 +36,10 @@ double ObtenerCantidadLote(int proId, int lotId);
 QString CalcularSaldoCliente(int empId, const QString &fecha);
 QString CalcularSaldoAcumulado(int ctaId);
 
-// Annuls a sale ("Venta"), receipt ("Recibo"), purchase return ("Devolución
-// Compra") or sales return ("Devolución Venta") in one transaction: the lots
+// The documents that AnularDocumento annuls.
+enum class DocumentoAnulable { Venta, Recibo, DevolucionCompra, DevolucionVenta };
+
+// Annuls a sale, receipt, purchase return or sales return in one transaction: the lots
 // get back what the moved lines took (lines are flagged as no longer moved,
 // so a second annulment moves nothing), the document is flagged annulled and,
 // with the current account in use, its movement is voided. The document and
@@ -47,9 +49,9 @@ QString CalcularSaldoAcumulado(int ctaId);
 // (nothing more is owed on it); a return gives its total back to the creditor
 // or debtor entry of the document it returned, which its save lowered, unless
 // that document was annulled or deleted since (its entry is settled or gone,
-// and stays so). Any other kind does nothing. False when the database refused (nothing is
-// changed then); its errors are shown once the transaction is over.
-bool AnularDocumento(const QString &tipo, int id);
+// and stays so). False when the database refused (nothing is changed then);
+// its errors are shown once the transaction is over.
+bool AnularDocumento(DocumentoAnulable tipo, int id);
 
 // Tells the user why steps run in one transaction did not go through, once
 // nothing holds their locks: a rule's refusal under its own title, a
@@ -58,7 +60,7 @@ bool AnularDocumento(const QString &tipo, int id);
 bool MostrarResultadoPasos(const ResultadoPasos &resultado, MessageIcon iconoFalla);
 // The same on a connection, without any message box: the database's errors in
 // *errors when it returns false.
-bool AnularDocumento(DatabaseConnection &connection, const QString &tipo, int id,
+bool AnularDocumento(DatabaseConnection &connection, DocumentoAnulable tipo, int id,
                      QList<DatabaseError> *errors = nullptr);
 
 } // namespace pexalo

@@ -26,6 +26,26 @@ QScreen *pantallaDe(const QWidget *window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// The item that holds a layout as wide as its window's caption: one per
+// layout, found again and resized when the caption changes. No height, and
+// empty to the layout, so it adds no spacing.
+class AnchoDelTitulo final : public QSpacerItem {
+public:
+    explicit AnchoDelTitulo(int ancho)
+        : QSpacerItem(ancho, 0, QSizePolicy::Fixed, QSizePolicy::Fixed)
+    {
+    }
+};
+
+AnchoDelTitulo *anchoPuesto(const QLayout *layout)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        if (auto *puesto = dynamic_cast<AnchoDelTitulo *>(layout->itemAt(index)))
+            return puesto;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int anchoParaTitulo(const QWidget *window)
@@ -52,13 +72,16 @@ void ajustarAnchoAlTitulo(QWidget *window)
     // the window squeeze its controls.
     const QMargins margenes = layout->contentsMargins();
     const int dentro = ancho - margenes.left() - margenes.right();
-    if (auto *box = qobject_cast<QBoxLayout *>(layout);
-        box && (box->direction() == QBoxLayout::TopToBottom
-                || box->direction() == QBoxLayout::BottomToTop)) {
-        box->addStrut(dentro);
+    if (AnchoDelTitulo *puesto = anchoPuesto(layout)) {
+        puesto->changeSize(dentro, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout->invalidate();
+    } else if (auto *box = qobject_cast<QBoxLayout *>(layout);
+               box && (box->direction() == QBoxLayout::TopToBottom
+                       || box->direction() == QBoxLayout::BottomToTop)) {
+        box->addItem(new AnchoDelTitulo(dentro));
     } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-        grid->addItem(new QSpacerItem(dentro, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        grid->addItem(new AnchoDelTitulo(dentro), grid->rowCount(), 0, 1,
+                      std::max(1, grid->columnCount()));
     } else if (window->minimumWidth() < ancho) {
         window->setMinimumWidth(std::max(ancho, layout->totalMinimumSize().width()));
     }

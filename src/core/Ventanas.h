@@ -12,7 +12,8 @@ namespace pexalo {
 // The width a window needs for the desktop's title bar to show its caption
 // whole, beside the bar's icon and buttons; never wider than its screen.
 int anchoParaTitulo(const QWidget *window);
-// Makes the window at least that wide (its caption set first).
+// Makes the window at least that wide (its caption set first); called again,
+// it follows the caption, and with the same caption it changes nothing.
 void ajustarAnchoAlTitulo(QWidget *window);
 // The frame the desktop draws around a window: that of `referencia` (the
 // main window, a report's owner) once the desktop has framed it; before

@@ -35,10 +35,10 @@ struct CommandStatement {
     QString sql;
     QVariantList values;
     // Child levels only: the level's name and the columns that relate it.
-    QString name;
-    QString parentColumn;
-    QString childColumn;
-    std::vector<CommandStatement> children;
+    QString name{};
+    QString parentColumn{};
+    QString childColumn{};
+    std::vector<CommandStatement> children{};
 };
 
 // The one table an updatable command writes to, with the kind of each column

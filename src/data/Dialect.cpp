@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -126,9 +128,6 @@ QString programColumn(const QString &column, const ColumnMap &map)
 }
 
 class SqliteDialect final : public Dialect {
-    // SQLITE_READONLY_DBMOVED: a change refused because the file was moved or replaced.
-    static constexpr int fileMovedCode = 1032;
-
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
     // The SQLite ODBC driver has narrow functions only, which take and give
@@ -187,21 +186,23 @@ public:
         // The driver gives the primary result code, sometimes only in its
         // text ("database or disk is full (13)"); SQLite's own interface the
         // extended one.
-        if (error.nativeCode == fileMovedCode)
+        // A change refused because the file was moved or replaced.
+        if (error.nativeCode == SQLITE_READONLY_DBMOVED)
             return ErrorKind::FileMoved;
         const QString text = error.message.toLower();
         const int primary = error.nativeCode & 0xff;
-        if (primary == 5 || primary == 6 || text.contains(QLatin1String("locked"))
-            || text.contains(QLatin1String("busy")))
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+            || text.contains(QLatin1String("locked")) || text.contains(QLatin1String("busy")))
             return ErrorKind::Busy;
-        if (primary == 13 || text.contains(QLatin1String("disk is full")))
+        if (primary == SQLITE_FULL || text.contains(QLatin1String("disk is full")))
             return ErrorKind::DiskFull;
-        if (primary == 8 || text.contains(QLatin1String("readonly database")))
+        if (primary == SQLITE_READONLY || text.contains(QLatin1String("readonly database")))
             return ErrorKind::ReadOnly;
-        if (primary == 10 || primary == 14 || text.contains(QLatin1String("disk i/o error"))
+        if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN
+            || text.contains(QLatin1String("disk i/o error"))
             || text.contains(QLatin1String("unable to open database file")))
             return ErrorKind::IoError;
-        if (primary == 19 || text.contains(QLatin1String("constraint"))) {
+        if (primary == SQLITE_CONSTRAINT || text.contains(QLatin1String("constraint"))) {
             if (text.contains(QLatin1String("unique")) || text.contains(QLatin1String("primary key")))
                 return ErrorKind::DuplicateKey;
             // The schema bounds each text column with CHECK (length(column) <= n).

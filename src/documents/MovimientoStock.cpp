@@ -9,6 +9,7 @@
 #include "data/RowLocks.h"
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
+#include "platform/Reloj.h"
 #include "platform/TextoAlmacenable.h"
 
 #include <QDate>
@@ -319,7 +320,7 @@ public:
         const bool found = product.absolutePosition() > 0;
 
         if (!runSaved(QStringLiteral("Factura_Insertar"),
-                      {QStringLiteral("Factura"), QStringLiteral(""), QDate::currentDate(),
+                      {QStringLiteral("Factura"), QStringLiteral(""), Reloj::hoy(),
                        primerosCaracteres(description, descriptionWidth), 0, depId, estado().LoginActual}))
             return false;
         const int facId = m_db.lastInsertId().toInt();
@@ -655,7 +656,7 @@ ResultadoStock MovimientoStock::loteUnico(int proId, int depId)
         s.result.lotId = primerLote(proId, depId);
         if (s.result.lotId > 0)
             return true;
-        const QDate today = QDate::currentDate();
+        const QDate today = Reloj::hoy();
         if (!s.runSaved(QStringLiteral("Lote_Insertar"), {proId, depId, QStringLiteral(""), today,
                                                           today, QStringLiteral("Empresa"), 0.0}))
             return false;

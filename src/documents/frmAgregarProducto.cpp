@@ -13,6 +13,7 @@
 #include "forms/TextoPropuesto.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
+#include "platform/Reloj.h"
 
 #include <QDate>
 #include <QEvent>
@@ -352,8 +353,8 @@ void frmAgregarProducto::optTipos_Click()
 void frmAgregarProducto::cmdNuevoLote_Click()
 {
     ui->pilaLotes->setCurrentWidget(ui->paginaNuevoLote);
-    ui->dtpFechaIngreso->setDate(QDate::currentDate());
-    ui->dtpFechaVencimiento->setDate(QDate::currentDate());
+    ui->dtpFechaIngreso->setDate(Reloj::hoy());
+    ui->dtpFechaVencimiento->setDate(Reloj::hoy());
     ui->txtNuevoLoteFields_1->setFocus(Qt::OtherFocusReason);
 }
 

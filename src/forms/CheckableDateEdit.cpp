@@ -1,6 +1,7 @@
 #include "CheckableDateEdit.h"
 
 #include "core/Formatos.h"
+#include "platform/Reloj.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -12,7 +13,7 @@ namespace pexalo {
 CheckableDateEdit::CheckableDateEdit(QWidget *parent)
     : QWidget(parent)
     , m_check(new QCheckBox(this))
-    , m_date(new QDateEdit(QDate::currentDate(), this))
+    , m_date(new QDateEdit(Reloj::hoy(), this))
 {
     m_check->setObjectName(QStringLiteral("chk"));
     m_date->setObjectName(QStringLiteral("dtp"));

@@ -60,37 +60,37 @@ struct ConfiguracionDocumento {
     };
 
     TipoDocumento tipo;
-    QList<Boton> botones; // cmdMenu_0, cmdMenu_1, ...
+    QList<Boton> botones{}; // cmdMenu_0, cmdMenu_1, ...
     // The typing limit of each txtFields box by index; txtFields_0 (the
     // identifier) is never typed in.
-    QList<int> largos;
+    QList<int> largos{};
     // The line list.
-    QString lista;
+    QString lista{};
     // Nuevo: emptied (a box's Tag with its text) and enabled; enabled keeping
     // their value. Every txtFields box but the identifier is emptied and
     // enabled, and the date enabled and set to today, besides these.
-    QStringList nuevoVacia;
-    QStringList nuevoHabilita;
+    QStringList nuevoVacia{};
+    QStringList nuevoHabilita{};
     // Editar, for its owner: enabled and disabled (the date is enabled too).
     // Empty in the forms without Editar.
-    QStringList edicionHabilita;
-    QStringList edicionInhabilita;
+    QStringList edicionHabilita{};
+    QStringList edicionInhabilita{};
     // Locked once the document is stored or shown, besides every txtFields
     // box and the date.
-    QStringList consultaInhabilita;
+    QStringList consultaInhabilita{};
     // The kind's documents' numbers, newest first; empty: no number proposed.
-    QString sentenciaNumero;
+    QString sentenciaNumero{};
     // The stored document's row, and its UsuLogin. The quote form gives its
     // own row statement, the quote store's, which adds the customer's name.
-    QString sentenciaDocumento;
-    QString sentenciaLogin;
+    QString sentenciaDocumento{};
+    QString sentenciaLogin{};
     // Editar's refusal for another user's document.
-    QString rechazoEditar;
-    QList<Requisito> requisitos;
-    QList<Atajo> atajos;
+    QString rechazoEditar{};
+    QList<Requisito> requisitos{};
+    QList<Atajo> atajos{};
     // Controls whose texts pass through Traducir at load; the window caption
     // is translated in every form.
-    QStringList traducidos;
+    QStringList traducidos{};
 
     bool tieneEditar() const;
     bool tieneComando(Comando comando) const;

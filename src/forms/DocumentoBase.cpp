@@ -15,6 +15,7 @@
 #include "data/Conexiones.h"
 #include "data/DataChanges.h"
 #include "platform/MessageSink.h"
+#include "platform/Reloj.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -335,7 +336,7 @@ void DocumentoBase::IniciarNuevoDocumento()
         box->setText(numero);
     if (auto *fecha = findChild<QDateEdit *>(QStringLiteral("dtpFecha"))) {
         fecha->setEnabled(true);
-        fecha->setDate(QDate::currentDate());
+        fecha->setDate(Reloj::hoy());
     }
     for (const QString &nombre : std::as_const(m_config.nuevoVacia)) {
         auto *control = findChild<QWidget *>(nombre);

@@ -155,16 +155,16 @@ public:
 
     void escribir(std::optional<AlcanceImpresion> impresion)
     {
-        for (std::size_t indice = 0; indice < m_libro.hojas.size(); ++indice) {
-            const Hoja &hoja = m_libro.hojas[indice];
-            const bool activa = indice == m_libro.activa;
+        for (std::size_t indice = 0; indice < m_libro.hojas().size(); ++indice) {
+            const Hoja &hoja = m_libro.hojas()[indice];
+            const bool activa = indice == m_libro.activa();
             const bool oculta = impresion && *impresion != AlcanceImpresion::Libro && !activa;
             if (hoja.esGrafico())
                 escribirGrafico(hoja, activa, oculta);
             else
                 escribirHoja(hoja, activa, oculta, impresion);
         }
-        for (const NombreDefinido &nombre : m_libro.nombres) {
+        for (const NombreDefinido &nombre : m_libro.nombres()) {
             const Hoja *hoja = nombre.rango ? m_libro.hojaPorId(nombre.hoja) : nullptr;
             const QString referencia = hoja
                 ? QLatin1Char('=') + hojaEnFormula(hoja->nombre) + QLatin1Char('!')

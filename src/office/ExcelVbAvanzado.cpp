@@ -89,33 +89,33 @@ LibroCalculo &ExcelVbAvanzado::libro()
 Hoja &ExcelVbAvanzado::hojaNumero(qint16 indice)
 {
     LibroCalculo &abierto = libro();
-    if (indice < 1 || std::size_t(indice) > abierto.hojas.size())
+    if (indice < 1)
         throw ErrorHojaCalculo(
             Traducir(QStringLiteral("El libro no tiene la hoja %1.")).arg(indice));
-    return abierto.hojas[indice - 1];
+    return abierto.hoja(std::size_t(indice - 1));
 }
 
 void ExcelVbAvanzado::RenameSheet(qint16 indice, const QString &nameNew)
 {
     Hoja &hoja = hojaNumero(indice);
     libro().renombrar(hoja, nameNew);
-    libro().activa = std::size_t(indice - 1);
+    libro().activar(std::size_t(indice - 1));
 }
 
 void ExcelVbAvanzado::SelSheet(const QString &hoja)
 {
     LibroCalculo &abierto = libro();
-    const Hoja *elegida = abierto.buscarHoja(hoja);
+    const std::optional<std::size_t> elegida = abierto.indiceDe(hoja);
     if (!elegida)
         throw ErrorHojaCalculo(
             Traducir(QStringLiteral("El libro no tiene la hoja \"%1\".")).arg(hoja));
-    abierto.activa = std::size_t(elegida - abierto.hojas.data());
+    abierto.activar(*elegida);
 }
 
 void ExcelVbAvanzado::InsertSheet()
 {
     LibroCalculo &abierto = libro();
-    abierto.agregarHoja(abierto.activa);
+    abierto.agregarHoja(abierto.activa());
 }
 
 void ExcelVbAvanzado::RemoveSheet(qint16 indice)
@@ -126,7 +126,7 @@ void ExcelVbAvanzado::RemoveSheet(qint16 indice)
 
 qint16 ExcelVbAvanzado::ContarHojas()
 {
-    return qint16(libro().hojas.size());
+    return qint16(libro().hojas().size());
 }
 
 Rango ExcelVbAvanzado::seleccionar(const QString &rango)
@@ -346,16 +346,7 @@ void ExcelVbAvanzado::DefinirNombre(const QString &nombre, const QString &rango)
         throw ErrorHojaCalculo(
             Traducir(QStringLiteral("La hoja \"%1\" es un gráfico: no tiene celdas."))
                 .arg(hoja->nombre));
-    const NombreDefinido definido{nombre, hoja->id, referencia->rango};
-    const auto mismo = std::find_if(abierto.nombres.begin(), abierto.nombres.end(),
-                                    [&](const NombreDefinido &existente) {
-                                        return existente.nombre.compare(nombre, Qt::CaseInsensitive)
-                                            == 0;
-                                    });
-    if (mismo != abierto.nombres.end())
-        *mismo = definido;
-    else
-        abierto.nombres.push_back(definido);
+    abierto.definirNombre({nombre, hoja->id, referencia->rango});
 }
 
 void ExcelVbAvanzado::ConfigurarPagina(qint16 hoja, const QString &pie)
@@ -370,7 +361,7 @@ void ExcelVbAvanzado::ConfigurarPagina(qint16 hoja, const QString &pie)
         throw ErrorHojaCalculo(
             Traducir(QStringLiteral("El pie de página no puede tener más de 253 caracteres.")));
     configurada.pagina = Pagina{pie, Rango{0, 0, 3, maximoColumnas - 1}};
-    libro().activa = std::size_t(hoja - 1);
+    libro().activar(std::size_t(hoja - 1));
 }
 
 void ExcelVbAvanzado::CrearGraficoTorta(const QString &desdecelda, const QString &hastacelda,
@@ -439,7 +430,7 @@ QString ExcelVbAvanzado::archivo() const
 
 QString ExcelVbAvanzado::nombreArchivoNuevo() const
 {
-    const QString base = ObtenerMisDocumentos() + QLatin1Char('/') + m_libro->hojas.front().nombre
+    const QString base = ObtenerMisDocumentos() + QLatin1Char('/') + m_libro->hojas().front().nombre
         + QLatin1Char(' ')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = base + QStringLiteral(".xlsx");
@@ -499,7 +490,7 @@ void ExcelVbAvanzado::imprimir(AlcanceImpresion alcance)
     if (!carpeta.isValid())
         throw ErrorHojaCalculo(Traducir(QStringLiteral("No se pudo crear una carpeta temporal.")));
     // The print queue names the job after the file.
-    const QString nombre = m_archivo.isEmpty() ? impreso.hojas.front().nombre
+    const QString nombre = m_archivo.isEmpty() ? impreso.hojas().front().nombre
                                                : QFileInfo(m_archivo).completeBaseName();
     const QString copia = carpeta.filePath(nombre + QStringLiteral(".xlsx"));
     escribirCopiaImpresion(impreso, copia, alcance);

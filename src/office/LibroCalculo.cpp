@@ -110,6 +110,19 @@ LibroCalculo::LibroCalculo()
     agregarHoja(0);
 }
 
+Hoja &LibroCalculo::hoja(std::size_t indice)
+{
+    if (indice >= m_hojas.size())
+        throw ErrorHojaCalculo(Traducir(QStringLiteral("El libro no tiene la hoja %1.")).arg(indice + 1));
+    return m_hojas[indice];
+}
+
+void LibroCalculo::activar(std::size_t indice)
+{
+    hoja(indice);
+    m_activa = indice;
+}
+
 Hoja &LibroCalculo::hojaDeCeldas()
 {
     Hoja &hoja = hojaActiva();
@@ -122,16 +135,36 @@ Hoja &LibroCalculo::hojaDeCeldas()
 
 Hoja *LibroCalculo::buscarHoja(const QString &nombre)
 {
-    for (Hoja &hoja : hojas) {
-        if (hoja.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return &hoja;
+    const std::optional<std::size_t> indice = indiceDe(nombre);
+    return indice ? &m_hojas[*indice] : nullptr;
+}
+
+std::optional<std::size_t> LibroCalculo::indiceDe(const QString &nombre) const
+{
+    for (std::size_t indice = 0; indice < m_hojas.size(); ++indice) {
+        if (m_hojas[indice].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return indice;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+void LibroCalculo::definirNombre(const NombreDefinido &definido)
+{
+    const auto mismo = std::find_if(m_nombres.begin(), m_nombres.end(),
+                                    [&](const NombreDefinido &existente) {
+                                        return existente.nombre.compare(definido.nombre,
+                                                                        Qt::CaseInsensitive)
+                                            == 0;
+                                    });
+    if (mismo != m_nombres.end())
+        *mismo = definido;
+    else
+        m_nombres.push_back(definido);
 }
 
 const Hoja *LibroCalculo::hojaPorId(int id) const
 {
-    for (const Hoja &hoja : hojas) {
+    for (const Hoja &hoja : m_hojas) {
         if (hoja.id == id)
             return &hoja;
     }
@@ -144,7 +177,7 @@ QString LibroCalculo::nombreLibre(const QString &base, int &contador) const
     QString nombre;
     do
         nombre = base + QString::number(++contador);
-    while (std::any_of(hojas.begin(), hojas.end(), [&](const Hoja &hoja) {
+    while (std::any_of(m_hojas.begin(), m_hojas.end(), [&](const Hoja &hoja) {
         return hoja.nombre.compare(nombre, Qt::CaseInsensitive) == 0;
     }));
     return nombre;
@@ -155,10 +188,10 @@ Hoja &LibroCalculo::agregarHoja(std::size_t posicion)
     Hoja nueva;
     nueva.id = m_siguienteId++;
     nueva.nombre = nombreLibre(QStringLiteral("Hoja"), m_hojasNombradas);
-    posicion = std::min(posicion, hojas.size());
-    hojas.insert(hojas.begin() + std::ptrdiff_t(posicion), std::move(nueva));
-    activa = posicion;
-    return hojas[posicion];
+    posicion = std::min(posicion, m_hojas.size());
+    m_hojas.insert(m_hojas.begin() + std::ptrdiff_t(posicion), std::move(nueva));
+    m_activa = posicion;
+    return m_hojas[posicion];
 }
 
 Hoja &LibroCalculo::agregarGrafico(const Grafico &grafico)
@@ -167,17 +200,17 @@ Hoja &LibroCalculo::agregarGrafico(const Grafico &grafico)
     nueva.id = m_siguienteId++;
     nueva.nombre = nombreLibre(QStringLiteral("Gráfico"), m_graficosNombrados);
     nueva.grafico = grafico;
-    hojas.push_back(std::move(nueva));
-    activa = hojas.size() - 1;
-    return hojas.back();
+    m_hojas.push_back(std::move(nueva));
+    m_activa = m_hojas.size() - 1;
+    return m_hojas.back();
 }
 
 void LibroCalculo::eliminarHoja(std::size_t indice)
 {
-    if (hojas.size() <= 1)
+    const Hoja &eliminada = hoja(indice);
+    if (m_hojas.size() <= 1)
         throw ErrorHojaCalculo(Traducir(QStringLiteral("Un libro debe tener al menos una hoja.")));
-    const Hoja &eliminada = hojas[indice];
-    for (const Hoja &hoja : hojas) {
+    for (const Hoja &hoja : m_hojas) {
         if (hoja.esGrafico() && hoja.id != eliminada.id && hoja.grafico->hojaOrigen == eliminada.id)
             throw ErrorHojaCalculo(
                 Traducir(QStringLiteral(
@@ -185,14 +218,14 @@ void LibroCalculo::eliminarHoja(std::size_t indice)
                              "datos de ella."))
                     .arg(eliminada.nombre, hoja.nombre));
     }
-    for (NombreDefinido &nombre : nombres) {
+    for (NombreDefinido &nombre : m_nombres) {
         if (nombre.rango && nombre.hoja == eliminada.id)
             nombre.rango.reset();
     }
-    hojas.erase(hojas.begin() + std::ptrdiff_t(indice));
+    m_hojas.erase(m_hojas.begin() + std::ptrdiff_t(indice));
     // The sheet after it takes its place; after the last, the one before.
-    if (activa > indice || activa == hojas.size())
-        --activa;
+    if (m_activa > indice || m_activa == m_hojas.size())
+        --m_activa;
 }
 
 void LibroCalculo::renombrar(Hoja &hoja, const QString &nombre)
@@ -227,7 +260,7 @@ void LibroCalculo::correr(Hoja &hoja, const Corrimiento &corrimiento)
             }
         }
     } else {
-        for (const Hoja &otra : hojas) {
+        for (const Hoja &otra : m_hojas) {
             if (otra.esGrafico() && otra.grafico->hojaOrigen == hoja.id
                 && !pexalo::correr(otra.grafico->origen, corrimiento))
                 throw ErrorHojaCalculo(
@@ -278,11 +311,11 @@ void LibroCalculo::correr(Hoja &hoja, const Corrimiento &corrimiento)
         hoja.autofiltro = pexalo::correr(*hoja.autofiltro, corrimiento);
     if (hoja.pagina && hoja.pagina->titulos)
         hoja.pagina->titulos = pexalo::correr(*hoja.pagina->titulos, corrimiento);
-    for (NombreDefinido &nombre : nombres) {
+    for (NombreDefinido &nombre : m_nombres) {
         if (nombre.rango && nombre.hoja == hoja.id)
             nombre.rango = pexalo::correr(*nombre.rango, corrimiento);
     }
-    for (Hoja &otra : hojas) {
+    for (Hoja &otra : m_hojas) {
         if (otra.esGrafico() && otra.grafico->hojaOrigen == hoja.id)
             otra.grafico->origen = *pexalo::correr(otra.grafico->origen, corrimiento);
     }

@@ -100,17 +100,31 @@ public:
     // A workbook of one empty worksheet, "Hoja1", the active one.
     LibroCalculo();
 
-    std::vector<Hoja> hojas;
-    std::size_t activa = 0;
-    std::vector<NombreDefinido> nombres;
-
-    Hoja &hojaActiva() { return hojas[activa]; }
-    const Hoja &hojaActiva() const { return hojas[activa]; }
+    // The sheets in their order; there is always one at least, and one of
+    // them is the active one.
+    const std::vector<Hoja> &hojas() const { return m_hojas; }
+    // The sheet at `indice`, from 0; refused past the last one.
+    Hoja &hoja(std::size_t indice);
+    // Where the active sheet is among them.
+    std::size_t activa() const { return m_activa; }
+    // Makes the sheet at `indice` the active one; refused past the last one.
+    void activar(std::size_t indice);
+    Hoja &hojaActiva() { return m_hojas[m_activa]; }
+    const Hoja &hojaActiva() const { return m_hojas[m_activa]; }
     // The active sheet, refused when it is a chart sheet.
     Hoja &hojaDeCeldas();
     // By name, letter case aside.
     Hoja *buscarHoja(const QString &nombre);
+    // Where the sheet of that name is, letter case aside; none when no
+    // sheet has it.
+    std::optional<std::size_t> indiceDe(const QString &nombre) const;
     const Hoja *hojaPorId(int id) const;
+
+    // The names given to ranges.
+    const std::vector<NombreDefinido> &nombres() const { return m_nombres; }
+    // Gives a name to a range; a name given before (letter case aside) is
+    // moved to it.
+    void definirNombre(const NombreDefinido &definido);
 
     // A new empty worksheet at `posicion` ("Hoja" and the next number), the
     // active one.
@@ -145,6 +159,9 @@ private:
     double sumar(const Hoja &hoja, const Rango &rango, int profundidad) const;
     QString nombreLibre(const QString &base, int &contador) const;
 
+    std::vector<Hoja> m_hojas;
+    std::size_t m_activa = 0;
+    std::vector<NombreDefinido> m_nombres;
     int m_siguienteId = 1;
     int m_hojasNombradas = 0;
     int m_graficosNombrados = 0;

@@ -27,7 +27,7 @@ struct ComandosSalida {
     // {archivo} a stored document, opened as a new untitled document based on
     // it, so that what the user saves never replaces it. Unset: the desktop's
     // program for .docx files when it is LibreOffice (its "-n"); empty: none.
-    std::optional<QString> nuevoDocumento;
+    std::optional<QString> nuevoDocumento{};
     // {archivo} a file the desktop opens with its own program for that kind
     // of file; the command ends with an error when no program took it.
     QString abrirArchivo = abrirArchivoPredeterminado();

@@ -22,6 +22,7 @@
 #include "forms/ReloadOnActivation.h"
 #include "forms/TextoPropuesto.h"
 #include "platform/MessageSink.h"
+#include "platform/Reloj.h"
 #include "platform/TextoAlmacenable.h"
 #include "reports/layouts/OrderLayouts.h"
 
@@ -393,7 +394,7 @@ void frmOrden::LimpiarCampos()
                              ui->dtcCentrosDeCosto})
         quitarAgregados(lista);
     ui->lblNumeroDeOrden->clear();
-    ui->dtpFecha->setDate(QDate::currentDate());
+    ui->dtpFecha->setDate(Reloj::hoy());
     m_login = estado().LoginActual;
     ui->txtLogin->setText(m_login);
     m_hora = QTime();
@@ -524,7 +525,7 @@ bool frmOrden::GuardarDocumento()
     OrdenCompra orden;
     orden.ordId = m_nueva ? 0 : m_ordId;
     // A new order is stored with the time it is saved at; a stored one keeps its own.
-    const QTime hora = m_nueva || !m_hora.isValid() ? QTime::currentTime() : m_hora;
+    const QTime hora = m_nueva || !m_hora.isValid() ? Reloj::ahora().time() : m_hora;
     orden.fecha = QDateTime(ui->dtpFecha->date(), QTime(hora.hour(), hora.minute(), hora.second()));
     orden.usuLogin = m_nueva ? estado().LoginActual : m_login;
     orden.proId = m_proId;
@@ -659,8 +660,8 @@ void frmOrden::LimpiarPrecio()
     }
     // A zero price, written as prices are typed; what is typed replaces it.
     ui->txtPrecio->setText(importeParaTeclear(0.0));
-    ui->dtpPreFecha->setDate(QDate::currentDate());
-    ui->dtpPreFecVigencia->setDate(QDate::currentDate());
+    ui->dtpPreFecha->setDate(Reloj::hoy());
+    ui->dtpPreFecVigencia->setDate(Reloj::hoy());
     ui->chkAceptado->setChecked(false);
     m_lineaElegida = 0;
 }

@@ -14,7 +14,7 @@ DescriptorLista listaFacturasDevoluciones()
         {QStringLiteral("frmFacturasDevoluciones"), QStringLiteral("Devoluciones de Compras"),
          QStringLiteral("Compra"), QStringLiteral("Proveedor"),
          QStringLiteral("dtrFacturasDevoluciones2"), QStringLiteral("No hay Compras con esos datos"),
-         [](int devId) { return AnularDocumento(QStringLiteral("Devolución Compra"), devId); }});
+         [](int devId) { return AnularDocumento(DocumentoAnulable::DevolucionCompra, devId); }});
 }
 
 } // namespace pexalo

@@ -44,7 +44,7 @@ struct ReportOptions {
     // failed as it prepared) gives back: the statement the layout set for
     // itself, which would otherwise stay for the command's other readers.
     // Rows its opener set are left as they are: the opener still shows them.
-    std::function<void()> onNotShown;
+    std::function<void()> onNotShown{};
 };
 
 class ReportViewer : public QDialog {

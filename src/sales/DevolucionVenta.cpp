@@ -83,7 +83,7 @@ bool anular(DatabaseConnection &connection, int devId, QString *rechazo)
                                      "WHERE DevId = ? AND DevProAltaStock <> 0"),
                       {devId}, &lotes)
              .ok
-        || !AnularDocumento(connection, QStringLiteral("Devolución Venta"), devId))
+        || !AnularDocumento(connection, DocumentoAnulable::DevolucionVenta, devId))
         return false;
     for (lotes.moveFirst(); !lotes.eof(); lotes.moveNext()) {
         Recordset lote;

@@ -145,7 +145,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     return std::nullopt;
 }
 
-bool anularTrasImpresion(const QString &tipoAnulacion, int id,
+bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador)
 {
     if (showMessage(QStringLiteral("¿El documento se imprimió correctamente?"),
@@ -159,7 +159,7 @@ bool anularTrasImpresion(const QString &tipoAnulacion, int id,
         return false;
     if (!confirmarAdministrador())
         return false;
-    return tipoAnulacion == QStringLiteral("Devolución Venta") ? anularDevolucionVenta(id)
+    return tipoAnulacion == DocumentoAnulable::DevolucionVenta ? anularDevolucionVenta(id)
                                                                : AnularDocumento(tipoAnulacion, id);
 }
 
@@ -174,8 +174,8 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
         return false;
     }
     return anularTrasImpresion(clase == ImpresionVenta::Clase::Venta
-                                   ? QStringLiteral("Venta")
-                                   : QStringLiteral("Devolución Venta"),
+                                   ? DocumentoAnulable::Venta
+                                   : DocumentoAnulable::DevolucionVenta,
                                documento.id, confirmarAdministrador);
 }
 

@@ -9,6 +9,7 @@
 
 #include "GuardadoVenta.h"
 
+#include "core/FuncionesComunes.h"
 #include "office/SalidaDocumentos.h"
 
 #include <QString>
@@ -46,9 +47,9 @@ private:
 
 // What follows a print: "¿El documento se imprimió correctamente?"; on No,
 // the offer to annul it and start a new one, which an administrator must
-// confirm. The document is then annulled as tipoAnulacion ("Venta",
-// "Devolución Venta"); true when it was, and the form starts a new one.
-bool anularTrasImpresion(const QString &tipoAnulacion, int id,
+// confirm. The document is then annulled as tipoAnulacion (a sale or a sales
+// return); true when it was, and the form starts a new one.
+bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador);
 
 // The whole print of a form's document: the print itself (its failure shown,

@@ -58,7 +58,7 @@ DescriptorLista listaVentas()
                          "puede deshacer)");
     lista.confirmaSinNumero
         = QStringLiteral("Esta seguro que desa Anular la venta Sin Número, código %1");
-    lista.accion = [](int venId) { return AnularDocumento(QStringLiteral("Venta"), venId); };
+    lista.accion = [](int venId) { return AnularDocumento(DocumentoAnulable::Venta, venId); };
     return lista;
 }
 

@@ -48,20 +48,23 @@ struct KindTables {
     QString document, idColumn, lines, quantity, moved, annulled, account;
 };
 
-KindTables tablesOf(const QString &kind)
+KindTables tablesOf(DocumentoAnulable kind)
 {
-    if (kind == QLatin1String("Venta"))
+    switch (kind) {
+    case DocumentoAnulable::Venta:
         return {"ventas", "VenId", "ventas_productos", "VenProCantidad", "VenProBajaStock", "VenAnulada", "cuenta_corriente"};
-    if (kind == QStringLiteral("Devolución Compra"))
+    case DocumentoAnulable::DevolucionCompra:
         return {"facturas_devoluciones", "DevId", "facturas_devoluciones_productos", "DevProCantidad",
                 "DevProBajaStock", "DevAnulada", "cuenta_corriente_proveedores"};
-    if (kind == QStringLiteral("Devolución Venta"))
+    case DocumentoAnulable::DevolucionVenta:
         return {"ventas_devoluciones", "DevId", "ventas_devoluciones_productos", "DevProCantidad",
                 "DevProAltaStock", "DevAnulada", "cuenta_corriente"};
+    case DocumentoAnulable::Recibo: break;
+    }
     return {"recibos", "RecId", {}, {}, {}, "RecAnulado", "cuenta_corriente"};
 }
 
-Document makeDocument(const QString &kind, double lotQuantity, double moved, double notMoved)
+Document makeDocument(DocumentoAnulable kind, double lotQuantity, double moved, double notMoved)
 {
     static int serial = 0;
     ++serial;
@@ -124,7 +127,7 @@ private slots:
     void annulment_data()
     {
         QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<DocumentoAnulable>("kind");
         QTest::addColumn<QString>("account");
         QTest::addColumn<double>("lotBefore");
         QTest::addColumn<double>("lotAfter");
@@ -134,16 +137,16 @@ private slots:
                 return QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine;
             };
             // Lines: 3 moved, 5 not moved.
-            row("sale gives back only its moved line") << "Venta" << "Si" << 10.0 << 13.0 << true;
-            row("sale without current account keeps the movement") << "Venta" << "No" << 10.0 << 13.0 << false;
-            row("purchase return puts the goods back") << QStringLiteral("Devolución Compra") << "Si" << 10.0 << 13.0 << true;
-            row("sales return takes them out, below zero if need be") << QStringLiteral("Devolución Venta") << "Si" << 1.0 << -2.0 << true;
-            row("receipt has no stock") << "Recibo" << "Si" << 10.0 << 10.0 << true;
+            row("sale gives back only its moved line") << DocumentoAnulable::Venta << "Si" << 10.0 << 13.0 << true;
+            row("sale without current account keeps the movement") << DocumentoAnulable::Venta << "No" << 10.0 << 13.0 << false;
+            row("purchase return puts the goods back") << DocumentoAnulable::DevolucionCompra << "Si" << 10.0 << 13.0 << true;
+            row("sales return takes them out, below zero if need be") << DocumentoAnulable::DevolucionVenta << "Si" << 1.0 << -2.0 << true;
+            row("receipt has no stock") << DocumentoAnulable::Recibo << "Si" << 10.0 << 10.0 << true;
         }
     }
     void annulment()
     {
-        QFETCH(QString, kind);
+        QFETCH(DocumentoAnulable, kind);
         QFETCH(QString, account);
         QFETCH(double, lotBefore);
         QFETCH(double, lotAfter);
@@ -168,21 +171,11 @@ private slots:
                  voided ? 0.0 : 50.0);
     }
 
-    void unknownKindDoesNothing_data() { test::addEngineRows(); }
-    void unknownKindDoesNothing()
-    {
-        estado().ModuloCuentaCorriente = QStringLiteral("Si");
-        const Document doc = makeDocument(QStringLiteral("Venta"), 10, 3, 5);
-        QVERIFY(AnularDocumento(QStringLiteral("Devolución"), doc.id));
-        QCOMPARE(single("SELECT LotCantidad FROM lotes WHERE LotId = ?", {doc.lotId}).toDouble(), 10.0);
-        QCOMPARE(single("SELECT VenAnulada FROM ventas WHERE VenId = ?", {doc.id}).toInt(), 0);
-    }
-
     void failedAnnulmentChangesNothing_data() { test::addEngineRows(); }
     void failedAnnulmentChangesNothing()
     {
         estado().ModuloCuentaCorriente = QStringLiteral("Si");
-        const Document doc = makeDocument(QStringLiteral("Venta"), 10, 3, 5);
+        const Document doc = makeDocument(DocumentoAnulable::Venta, 10, 3, 5);
         // The movement table is gone: the last step fails, and the lots must
         // not keep what the earlier steps gave back.
         QVERIFY(ConexionPrincipal()->execute("ALTER TABLE cuenta_corriente RENAME TO cuenta_corriente_x").ok);
@@ -192,7 +185,7 @@ private slots:
         sink.onShow = [&](const Message &) {
             shownInsideTheTransaction += ConexionPrincipal()->inTransaction() ? 1 : 0;
         };
-        const bool annulled = AnularDocumento(QStringLiteral("Venta"), doc.id);
+        const bool annulled = AnularDocumento(DocumentoAnulable::Venta, doc.id);
         QVERIFY(ConexionPrincipal()->execute("ALTER TABLE cuenta_corriente_x RENAME TO cuenta_corriente").ok);
         QVERIFY(!annulled);
         QVERIFY(!sink.messages.isEmpty());

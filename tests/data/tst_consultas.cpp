@@ -62,12 +62,12 @@ struct Check {
 
 struct QueryCase {
     QString query;
-    QString label; // tells this case from the other cases of the same query
-    QList<Step> setup;
+    QString label{}; // tells this case from the other cases of the same query
+    QList<Step> setup{};
     QVariantList parameters;
     int result = 1; // what EjecutarConsulta returns: rows affected, -1 for a look-up
-    QVariantList opensOn; // a look-up's first row
-    QList<Check> checks;
+    QVariantList opensOn{}; // a look-up's first row
+    QList<Check> checks{};
 };
 
 } // namespace

@@ -1122,7 +1122,7 @@ private slots:
         Recordset byKey;
         QVERIFY(AbrirRecordset(
             QStringLiteral("SELECT PruId, PruCantidad, PruFecha FROM prueba ORDER BY PruId"), byKey));
-        for (const QString field : {QStringLiteral("PruFecha"), QStringLiteral("PruCantidad")}) {
+        for (const QString &field : {QStringLiteral("PruFecha"), QStringLiteral("PruCantidad")}) {
             QList<int> expected;
             for (const int row : rowOrder(byKey, field, false))
                 expected.append(byKey.valueAt(row, 0).toInt());

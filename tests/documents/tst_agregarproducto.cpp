@@ -5,6 +5,7 @@
 #include "stock/EntornoStock.h"
 
 #include "support/RecordingMessageSink.h"
+#include "support/RelojDetenido.h"
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
@@ -241,6 +242,8 @@ private slots:
     void loteUnico()
     {
         QFETCH(bool, conLotes);
+        const QDate hoy(2026, 3, 14);
+        const test::RelojDetenido reloj(QDateTime(hoy, QTime(23, 59, 59)));
         estado().LoteUnico = QStringLiteral("Si");
         const int proId = conLotes ? m_producto : test::nuevoProducto(QStringLiteral("Mate"));
         const QStringList antes = lotesDe(proId, 1);
@@ -268,8 +271,8 @@ private slots:
                      QStringLiteral("Empresa"));
             QCOMPARE(rs.value(QStringLiteral("LotCantidad")).toDouble(), 0.0);
             QCOMPARE(rs.value(QStringLiteral("LotNumero")).toString(), QString());
-            QCOMPARE(rs.value(QStringLiteral("LotIngreso")).toDate(), QDate::currentDate());
-            QCOMPARE(rs.value(QStringLiteral("LotVencimiento")).toDate(), QDate::currentDate());
+            QCOMPARE(rs.value(QStringLiteral("LotIngreso")).toDate(), hoy);
+            QCOMPARE(rs.value(QStringLiteral("LotVencimiento")).toDate(), hoy);
         }
 
         // Second use: outgoing, "Salida / Venta" chosen for the user, the
@@ -337,6 +340,8 @@ private slots:
     void nuevoLote_data() { test::addEngineRows(); }
     void nuevoLote()
     {
+        const QDate hoy(2026, 3, 14);
+        const test::RelojDetenido reloj(QDateTime(hoy, QTime(23, 59, 59)));
         frmAgregarProducto dialog;
         dialog.agregando = true;
         dialog.proid = m_producto;
@@ -349,7 +354,7 @@ private slots:
 
         control<QToolButton>(&dialog, "cmdNuevoLote")->click();
         QVERIFY(marco->isVisible());
-        QCOMPARE(control<QDateEdit>(&dialog, "dtpFechaIngreso")->date(), QDate::currentDate());
+        QCOMPARE(control<QDateEdit>(&dialog, "dtpFechaIngreso")->date(), hoy);
         control<QToolButton>(&dialog, "cmdCancelarLote")->click();
         QVERIFY(!marco->isVisible());
         QCOMPARE(control<QLineEdit>(&dialog, "txtNuevoLoteFields_0")->text(), QString());

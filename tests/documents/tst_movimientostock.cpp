@@ -548,44 +548,43 @@ private slots:
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<Documento>("documento");
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<std::optional<DocumentoAnulable>>("tipo");
         QTest::addColumn<QString>("esperado");
         struct Row {
             const char *name;
             Documento documento;
-            const char *tipo; // for AnularDocumento; "" for a delivery note
+            std::optional<DocumentoAnulable> tipo; // none for a delivery note
             const char *esperado;
         };
         const Row rows[] = {
-            {"sale", Documento::Venta, "Venta",
+            {"sale", Documento::Venta, DocumentoAnulable::Venta,
              "saved 15 (total 15), annulled 20 (total 15), again 20 (total 15)"},
-            {"sale from a delivery note", Documento::VentaDesdeRemito, "Venta",
+            {"sale from a delivery note", Documento::VentaDesdeRemito, DocumentoAnulable::Venta,
              "saved 20 (total 20), annulled 20 (total 20), again 20 (total 20)"},
-            {"purchase return", Documento::DevolucionCompra, "Devolución Compra",
+            {"purchase return", Documento::DevolucionCompra, DocumentoAnulable::DevolucionCompra,
              "saved 15 (total 15), annulled 20 (total 15), again 20 (total 15)"},
             {"purchase return without its purchase", Documento::DevolucionCompraSinCompra,
-             "Devolución Compra",
+             DocumentoAnulable::DevolucionCompra,
              "saved 20 (total 20), annulled 20 (total 20), again 20 (total 20)"},
-            {"sales return", Documento::DevolucionVenta, "Devolución Venta",
+            {"sales return", Documento::DevolucionVenta, DocumentoAnulable::DevolucionVenta,
              "saved 25 (total 25), annulled 20 (total 25), again 20 (total 25)"},
             {"sales return without its sale", Documento::DevolucionVentaSinVenta,
-             "Devolución Venta",
+             DocumentoAnulable::DevolucionVenta,
              "saved 20 (total 20), annulled 20 (total 20), again 20 (total 20)"},
-            {"delivery note", Documento::Remito, "",
+            {"delivery note", Documento::Remito, std::nullopt,
              "saved 15 (total 15), annulled 20 (total 15), again 20 (total 15)"},
         };
         for (const TestEngine &engine : test::testEngines()) {
             for (const Row &row : rows) {
                 QTest::addRow("%s: %s", qPrintable(engine.name), row.name)
-                    << engine << row.documento << QString::fromUtf8(row.tipo)
-                    << QString::fromLatin1(row.esperado);
+                    << engine << row.documento << row.tipo << QString::fromLatin1(row.esperado);
             }
         }
     }
     void annulmentGivesBackOnlyMovedLines()
     {
         QFETCH(Documento, documento);
-        QFETCH(QString, tipo);
+        QFETCH(std::optional<DocumentoAnulable>, tipo);
         QFETCH(QString, esperado);
         const Escenario e;
         ponerTotal(e.origen, e.proId, 20);
@@ -597,10 +596,10 @@ private slots:
         };
         const QString guardado = cantidades();
         const auto anular = [&] {
-            if (tipo.isEmpty())
-                QVERIFY(stock.anularRemito(docId).ok());
+            if (tipo)
+                QVERIFY(AnularDocumento(*tipo, docId));
             else
-                QVERIFY(AnularDocumento(tipo, docId));
+                QVERIFY(stock.anularRemito(docId).ok());
         };
         anular();
         const QString anulado = cantidades();
@@ -958,7 +957,7 @@ private slots:
                 if (documento == Documento::Remito) {
                     ok = puesto.anularRemito(ronda.docId).ok();
                 } else if (documento == Documento::Venta) {
-                    ok = AnularDocumento(connection, tipo, ronda.docId);
+                    ok = AnularDocumento(connection, DocumentoAnulable::Venta, ronda.docId);
                 } else {
                     // The deletion of a purchase: its stock, then its rows.
                     ok = puesto.quitarCompra(ronda.docId).ok();

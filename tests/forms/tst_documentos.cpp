@@ -8,6 +8,7 @@
 // touched on every engine.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
+#include "support/RelojDetenido.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
@@ -923,6 +924,8 @@ private slots:
         QFETCH(TestEngine, engine);
         PEXALO_REQUIRE_ENGINE(engine);
         usar(engine);
+        const QDate hoy(2026, 3, 14);
+        const test::RelojDetenido reloj(QDateTime(hoy, QTime(23, 59, 59)));
         Documento form(TipoDocumento::Compra);
         form.nuevoDocumento();
         field(&form, 1)->setText(u"A-1"_s);
@@ -940,7 +943,7 @@ private slots:
         QCOMPARE(ListaDatos::valor(combo(&form, u"dtcTiposDocumento"_s)), QString());
         QCOMPARE(ListaDatos::valor(combo(&form, u"dtcProveedores"_s)), QString());
         QCOMPARE(ListaDatos::valor(combo(&form, u"dtcDepositos"_s)), u"1"_s);
-        QCOMPARE(form.findChild<QDateEdit *>(u"dtpFecha"_s)->date(), QDate::currentDate());
+        QCOMPARE(form.findChild<QDateEdit *>(u"dtpFecha"_s)->date(), hoy);
         QCOMPARE(lines(&form, u"lvFacPro"_s), QStringList());
 
         Documento venta(TipoDocumento::Venta);

@@ -3,6 +3,7 @@
 // reads its lists again, the desktop's input box, and the date picker with a
 // check box.
 #include "support/RecordingMessageSink.h"
+#include "support/RelojDetenido.h"
 #include "support/TestEnvironment.h"
 
 #include "core/Estado.h"
@@ -35,6 +36,10 @@ using namespace pexalo;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The moment the date picker's tests stop the clock at: what it shows as it
+// starts must not depend on when they run.
+const QDateTime hoyDetenido(QDate(2026, 3, 14), QTime(23, 59, 59));
 
 // An entry form with one control of each kind, in tab order, recording what
 // each control does besides taking or giving up the focus.
@@ -453,7 +458,7 @@ private slots:
         QTest::addColumn<QDate>("fecha");
         QTest::addColumn<bool>("pickerEnabled");
         QTest::addColumn<QList<QDate>>("told");
-        const QDate today = QDate::currentDate();
+        const QDate today = hoyDetenido.date();
         const QDate day(2025, 2, 3);
         QTest::newRow("as it starts: ticked, today") << QStringList() << today << true
                                                      << QList<QDate>();
@@ -478,6 +483,7 @@ private slots:
         QFETCH(QDate, fecha);
         QFETCH(bool, pickerEnabled);
         QFETCH(QList<QDate>, told);
+        const test::RelojDetenido reloj(hoyDetenido);
         CheckableDateEdit picker;
         QList<QDate> changes;
         connect(&picker, &CheckableDateEdit::fechaChanged, this,

@@ -362,6 +362,16 @@ private slots:
         QTest::newRow("sheet 0") << Operacion([](ExcelVbAvanzado &excel) {
             excel.RemoveSheet(0);
         });
+        QTest::newRow("a sheet past the last removed") << Operacion([](ExcelVbAvanzado &excel) {
+            excel.InsertSheet();
+            excel.RemoveSheet(3);
+        });
+        QTest::newRow("a sheet past the last renamed") << Operacion([](ExcelVbAvanzado &excel) {
+            excel.RenameSheet(2, QStringLiteral("OTRA"));
+        });
+        QTest::newRow("the page of a sheet past the last") << Operacion([](ExcelVbAvanzado &excel) {
+            excel.ConfigurarPagina(2, QStringLiteral("&P"));
+        });
         QTest::newRow("a name another sheet has, letter case aside")
             << Operacion([](ExcelVbAvanzado &excel) {
                    excel.InsertSheet();

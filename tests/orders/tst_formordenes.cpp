@@ -7,6 +7,7 @@
 
 #include "support/FormDriver.h"
 #include "support/RecordingMessageSink.h"
+#include "support/RelojDetenido.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -327,6 +328,8 @@ private slots:
     // the form then shows its number, locked.
     void newOrderSaved()
     {
+        const QDateTime guardadaA(QDate(2026, 3, 14), QTime(23, 59, 59));
+        const test::RelojDetenido reloj(guardadaA);
         RecordingMessageSink sink;
         Formulario f;
         QCOMPARE(comandos(f.form.get()), QStringLiteral("Guardar,G + N,Cancelar,Atras"));
@@ -340,7 +343,6 @@ private slots:
         f.llenar();
         f.agregarPrecio(QStringLiteral("12.50"), QStringLiteral("USD"), false);
         f.agregarPrecio(QStringLiteral("11"), QStringLiteral("USD"), true);
-        const QTime antes = QTime::currentTime().addSecs(-1);
         f.press(QStringLiteral("Guardar"));
         QCOMPARE(mensajes(sink), QString());
 
@@ -352,8 +354,7 @@ private slots:
         AlmacenOrdenes almacen(*ConexionPrincipal());
         const std::optional<OrdenCompra> orden = almacen.cargar(ordId);
         QVERIFY(orden);
-        QCOMPARE(orden->fecha.date(), QDate::currentDate());
-        QVERIFY2(orden->fecha.time() >= antes, qPrintable(orden->fecha.toString()));
+        QCOMPARE(orden->fecha, guardadaA);
         QCOMPARE(orden->cantidad, 3.5);
         QCOMPARE(orden->unidadMedida, QStringLiteral("Caja"));
         QCOMPARE(orden->usuLogin, QStringLiteral("ana"));

@@ -5,6 +5,7 @@
 // purchase entered, stored, reopened and edited through Guardar.
 #include "support/DocumentDriver.h"
 #include "support/RecordingMessageSink.h"
+#include "support/RelojDetenido.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 #include "stock/EntornoStock.h"
@@ -163,6 +164,8 @@ private slots:
     // from one purchase to the next.
     void nueva()
     {
+        const QDate hoy(2026, 3, 14);
+        const test::RelojDetenido reloj(QDateTime(hoy, QTime(23, 59, 59)));
         frmDetalleFactura form;
         form.nuevoDocumento();
         form.Actualizar();
@@ -178,7 +181,7 @@ private slots:
         QCOMPARE(elegido(&form, "dtcProveedores"), QString());
         QCOMPARE(elegido(&form, "dtcDepositos"), u"Central"_s);
         QCOMPARE(form.depositoDeLineas(), 1);
-        QCOMPARE(form.findChild<QDateEdit *>(u"dtpFecha"_s)->date(), QDate::currentDate());
+        QCOMPARE(form.findChild<QDateEdit *>(u"dtpFecha"_s)->date(), hoy);
     }
 
     void guardada_data() { addEngineRows(); }

@@ -364,7 +364,7 @@ private slots:
         QVERIFY(guardar(d));
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"288"_s);
         for (int vez = 0; vez < 2; ++vez)
-            QVERIFY(AnularDocumento(db(), u"Devolución Compra"_s, d.devIds.last()));
+            QVERIFY(AnularDocumento(db(), DocumentoAnulable::DevolucionCompra, d.devIds.last()));
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"290"_s);
         QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {todos.last().lote}),
                  u"10"_s);
@@ -379,13 +379,13 @@ private slots:
         // The first document, under the statement-failure runs: the run that
         // goes through gives back its 30 once.
         PEXALO_VERIFY_EACH_STATEMENT_FAILURE(
-            db(), [&] { AnularDocumento(u"Devolución Compra"_s, d.devIds.first()); },
+            db(), [&] { AnularDocumento(DocumentoAnulable::DevolucionCompra, d.devIds.first()); },
             tablasDevolucion);
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"320"_s);
         QCOMPARE(filas(u"SELECT COUNT(*) FROM lotes WHERE LotCantidad = 10"_s), u"16"_s);
         QCOMPARE(filas(u"SELECT COUNT(*), SUM(DepCantidad) FROM depositos_productos"_s),
                  u"16|144"_s);
-        QVERIFY(AnularDocumento(db(), u"Devolución Compra"_s, d.devIds.first()));
+        QVERIFY(AnularDocumento(db(), DocumentoAnulable::DevolucionCompra, d.devIds.first()));
         QCOMPARE(filas(u"SELECT Importe FROM acreedores"_s), u"320"_s);
     }
 

@@ -159,7 +159,7 @@ class TestDocumentosAnulados : public QObject {
             if (ServicioRecibos(db(), Cuenta::Clientes).guardar(r))
                 h.recId = r.recId;
         } else if (accion == u"annul the sale") {
-            AnularDocumento(u"Venta"_s, h.venId);
+            AnularDocumento(DocumentoAnulable::Venta, h.venId);
         } else if (accion == u"annul the return") {
             anularDevolucionVenta(h.devId);
         } else if (accion == u"annul the receipt") {
@@ -188,7 +188,7 @@ class TestDocumentosAnulados : public QObject {
         } else if (accion == u"delete the purchase") {
             eliminarCompraMostrando(h.facId);
         } else if (accion == u"annul the purchase-return") {
-            AnularDocumento(u"Devolución Compra"_s, h.devCompraId);
+            AnularDocumento(DocumentoAnulable::DevolucionCompra, h.devCompraId);
         } else if (accion == u"annul the payment") {
             anularReciboMostrando(Cuenta::Proveedores, h.pagoId);
         } else if (accion == u"delete the payment") {
@@ -434,7 +434,7 @@ private slots:
             QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
                 puesto.together();
                 if (puesto.index == 0) {
-                    AnularDocumento(puesto.connection, u"Venta"_s, venId);
+                    AnularDocumento(puesto.connection, DocumentoAnulable::Venta, venId);
                 } else if (accion == u"annul the return") {
                     QString rechazo;
                     anularDevolucionVenta(puesto.connection, devId, &rechazo);

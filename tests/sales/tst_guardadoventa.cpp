@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(filas(u"SELECT SUM(CtaHaber) FROM cuenta_corriente WHERE VenId = ?"_s, {venId}),
                  u"61"_s);
         // Annulling it gives back only what the sale itself took.
-        QVERIFY(AnularDocumento(u"Venta"_s, venId));
+        QVERIFY(AnularDocumento(DocumentoAnulable::Venta, venId));
         QCOMPARE(cantidades(p), ids(u"20; 20; 20 / {T}|20; {C}|18; {E}|20"_s));
     }
 
@@ -607,7 +607,7 @@ private slots:
         Venta v = venta(u"Crédito"_s, dosLineas());
         QVERIFY(GuardadoVenta(db()).guardar(v));
         const int venId = v.documentos.first().venId;
-        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { AnularDocumento(u"Venta"_s, venId); });
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { AnularDocumento(DocumentoAnulable::Venta, venId); });
         QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"0"_s);
         QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId IN (?, ?) ORDER BY LotId"_s,
                        {p.loteTornillo, p.loteClavo}),
@@ -627,7 +627,7 @@ private slots:
         QVERIFY(GuardadoVenta(db()).guardar(v));
         const int venId = v.documentos.first().venId;
         for (int vez = 0; vez < 2; ++vez) {
-            QVERIFY(AnularDocumento(u"Venta"_s, venId));
+            QVERIFY(AnularDocumento(DocumentoAnulable::Venta, venId));
             QCOMPARE(filas(u"SELECT EmpId, Importe FROM deudores WHERE VenId = ?"_s, {venId}),
                      u"20|0"_s);
             // Lots given back; warehouse totals as the sale left them.
@@ -667,7 +667,7 @@ private slots:
         const int venId = ventaDe55();
         QVERIFY(venId);
         if (caso == u"annulled")
-            QVERIFY(AnularDocumento(db(), u"Venta"_s, venId));
+            QVERIFY(AnularDocumento(db(), DocumentoAnulable::Venta, venId));
         Recibo r = recibo(venId, u"R-1"_s);
         if (caso == u"another customer's")
             r.empId = otroCliente;
@@ -700,7 +700,7 @@ private slots:
                 if (puesto.index == 0) {
                     Recibo r = recibo(ventas.at(i), u"R-%1"_s.arg(i));
                     ServicioRecibos(puesto.connection, Cuenta::Clientes).guardar(r);
-                } else if (!AnularDocumento(puesto.connection, u"Venta"_s, ventas.at(i))) {
+                } else if (!AnularDocumento(puesto.connection, DocumentoAnulable::Venta, ventas.at(i))) {
                     ++fallidas;
                 }
             }
@@ -773,7 +773,7 @@ private slots:
                                 lineaDocumento(primero, u"Primero"_s, 1, 3, lotePrimero)};
                     hecho = GuardadoCompra(connection).guardar(c);
                 } else {
-                    hecho = AnularDocumento(connection, u"Venta"_s, aAnular.at(i));
+                    hecho = AnularDocumento(connection, DocumentoAnulable::Venta, aAnular.at(i));
                 }
                 if (!hecho)
                     ++fallidas;
@@ -854,7 +854,7 @@ private slots:
                 bool hecho = false;
                 const quint64 transaccionesAntes = puesto.connection.transactionSerial();
                 if (anula(ronda)) {
-                    hecho = AnularDocumento(puesto.connection, u"Venta"_s, propias.takeFirst());
+                    hecho = AnularDocumento(puesto.connection, DocumentoAnulable::Venta, propias.takeFirst());
                 } else {
                     const LineaDocumento a = lineaDocumento(
                         primero, u"Primero"_s, 2, cantidad(ronda, puesto.index, 0), lotePrimero);

@@ -319,9 +319,9 @@ private slots:
                 if (GuardadoDevolucion(db(), devolucionesDeCompra()).guardar(d))
                     devId = d.devIds.first();
             } else if (paso == u"anular venta") {
-                AnularDocumento(u"Venta"_s, venId);
+                AnularDocumento(DocumentoAnulable::Venta, venId);
             } else if (paso == u"anular devolución") {
-                AnularDocumento(u"Devolución Compra"_s, devId);
+                AnularDocumento(DocumentoAnulable::DevolucionCompra, devId);
             } else if (paso == u"anular remito") {
                 anularRemitoMostrando(db(), remId);
             } else if (paso == u"eliminar compra") {
@@ -360,7 +360,7 @@ private slots:
             QVERIFY(GuardadoRemito(db()).guardar(r));
             Venta v = venta(u"V-1"_s, tornillo, 5, lote1, u"R-1"_s, r.remId);
             QVERIFY(GuardadoVenta(db()).guardar(v));
-            QVERIFY(AnularDocumento(u"Venta"_s, v.documentos.first().venId));
+            QVERIFY(AnularDocumento(DocumentoAnulable::Venta, v.documentos.first().venId));
             PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(),
                                                  [&] { anularRemitoMostrando(db(), r.remId); });
         } else {
@@ -368,7 +368,7 @@ private slots:
             QVERIFY(GuardadoCompra(db()).guardar(c));
             Devolucion d = devolucion(u"D-1"_s, c.facId, tornillo, 1, lote1);
             QVERIFY(GuardadoDevolucion(db(), devolucionesDeCompra()).guardar(d));
-            QVERIFY(AnularDocumento(u"Devolución Compra"_s, d.devIds.first()));
+            QVERIFY(AnularDocumento(DocumentoAnulable::DevolucionCompra, d.devIds.first()));
             PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { eliminarCompra(db(), c.facId); });
         }
         QCOMPARE(cantidadLote(lote1), u"10"_s);

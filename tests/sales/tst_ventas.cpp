@@ -390,7 +390,7 @@ private slots:
         const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
         for (const bool si : respuestas)
             sink.answers.append(si ? MessageAnswer::Yes : MessageAnswer::No);
-        QCOMPARE(anularTrasImpresion(u"Venta"_s, venId, [&] { return administrador; }), anulada);
+        QCOMPARE(anularTrasImpresion(DocumentoAnulable::Venta, venId, [&] { return administrador; }), anulada);
         QCOMPARE(sink.messages.size(), preguntas);
         QCOMPARE(sink.messages.first().text, u"¿El documento se imprimió correctamente?"_s);
         QCOMPARE(sink.messages.first().title, u"Confirme resultado"_s);

@@ -8,6 +8,7 @@
 #include "forms/EnterAsTab.h"
 #include "forms/ProgresoTrabajo.h"
 #include "platform/MessageSink.h"
+#include "platform/Reloj.h"
 #include "platform/Shell.h"
 #include "reports/layouts/RankingLayouts.h"
 
@@ -33,7 +34,7 @@ frmBusquedaRanking::frmBusquedaRanking(Ranking ranking, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
 
     // The last thirty days.
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::hoy();
     ui->dtpDesde->setFecha(hoy.addDays(-30));
     ui->dtpHasta->setFecha(hoy);
     // The frame and the two outputs keep their captions.

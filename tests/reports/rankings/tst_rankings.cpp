@@ -5,6 +5,7 @@
 #include "support/ConsultasPrueba.h"
 #include "support/LibroXlsx.h"
 #include "support/RecordingMessageSink.h"
+#include "support/RelojDetenido.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -511,11 +512,13 @@ private slots:
         QFETCH(Ranking, ranking);
         QFETCH(QString, nombre);
         QFETCH(QString, titulo);
+        const QDate hoy(2026, 3, 14);
+        const test::RelojDetenido reloj(QDateTime(hoy, QTime(23, 59, 59)));
         frmBusquedaRanking form(ranking);
         QCOMPARE(form.objectName(), nombre);
         QCOMPARE(form.windowTitle(), titulo);
-        QCOMPARE(desde(form)->fecha(), QDate::currentDate().addDays(-30));
-        QCOMPARE(hasta(form)->fecha(), QDate::currentDate());
+        QCOMPARE(desde(form)->fecha(), QDate(2026, 2, 12));
+        QCOMPARE(hasta(form)->fecha(), hoy);
         QVERIFY(listado(form)->isChecked());
         QCOMPARE(form.findChild<QGroupBox *>(u"fraFecha"_s)->title(), u"Filtro por Fecha"_s);
     }
