@@ -176,7 +176,7 @@ void annulSales(benchmark::State &state, History &history)
             state.SkipWithError("no sale left to annul");
             return;
         }
-        if (!pexalo::AnularDocumento(*pexalo::ConexionPrincipal(), QStringLiteral("Venta"),
+        if (!pexalo::AnularDocumento(*pexalo::ConexionPrincipal(), pexalo::DocumentoAnulable::Venta,
                                      history.nextSale++)) {
             state.SkipWithError("the sale annulment failed");
             return;
