@@ -5,6 +5,7 @@
 #include "documents/picklists/frmGrillaContactos.h"
 #include "core/Traduccion.h"
 #include "forms/EnterAsTab.h"
+#include "platform/Reloj.h"
 
 #include <QDate>
 
@@ -18,7 +19,7 @@ frmBuscarCuentaCorriente::frmBuscarCuentaCorriente(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The contact is the one picked (the Tag); typing only changes the text.
     ui->txtCliente->setProperty("Tag", QStringLiteral("0"));
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::hoy();
     ui->dtpDesde->setFecha(hoy.addDays(-30));
     ui->dtpHasta->setFecha(hoy);
     cancelado = false;

@@ -1,6 +1,7 @@
 #include "AlertasPrincipal.h"
 
 #include "data/DataChanges.h"
+#include "platform/Reloj.h"
 
 #include <QDate>
 
@@ -35,7 +36,7 @@ AlertStatements expiryStatements(int diasAviso)
     return {QStringLiteral("SELECT * FROM venc_proximo WHERE LOTVENCIMIENTO <= ?"),
             QStringLiteral("SELECT P.PROCODIGO, V.* FROM venc_proximo V INNER JOIN productos P "
                            "ON V.PRODESCRIPCION=P.PRODESCRIPCION WHERE V.LOTVENCIMIENTO <= ?"),
-            {QDate::currentDate().addDays(diasAviso)}};
+            {Reloj::hoy().addDays(diasAviso)}};
 }
 
 using ListOpener

@@ -19,6 +19,7 @@
 #include "platform/OwnerOnly.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
+#include "platform/Reloj.h"
 
 #include <QDate>
 #include <QDir>
@@ -139,7 +140,7 @@ QString nombreCopiaSeguridad(const QDate &day)
 
 void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
 {
-    const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(QDate::currentDate()));
+    const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(Reloj::hoy()));
     const QString partial = target + QStringLiteral(".parcial");
     QString error;
     bool busy = false;

@@ -7,6 +7,7 @@
 #include "platform/Carpetas.h"
 #include "platform/Numeros.h"
 #include "platform/Shell.h"
+#include "platform/Reloj.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -432,7 +433,7 @@ QString ExcelVbAvanzado::nombreArchivoNuevo() const
 {
     const QString base = ObtenerMisDocumentos() + QLatin1Char('/') + m_libro->hojas().front().nombre
         + QLatin1Char(' ')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+        + Reloj::ahora().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = base + QStringLiteral(".xlsx");
     for (int numero = 2; QFileInfo::exists(path); ++numero)
         path = base + QStringLiteral(" (%1).xlsx").arg(numero);

@@ -2,6 +2,7 @@
 
 #include "core/Configuracion.h"
 #include "core/Traduccion.h"
+#include "platform/Reloj.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -231,7 +232,7 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
         return Traducir(QStringLiteral("No se pudo crear la carpeta %1."), m_idioma)
             .arg(carpetaCopias);
     const QString base = info.completeBaseName() + QStringLiteral(" copia ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+        + Reloj::ahora().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString copia = carpeta.filePath(base + QStringLiteral(".docx"));
     for (int numero = 2; QFileInfo::exists(copia); ++numero)
         copia = carpeta.filePath(base + QStringLiteral(" (%1).docx").arg(numero));

@@ -23,6 +23,7 @@
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
 #include "reports/layouts/OrderLayouts.h"
+#include "platform/Reloj.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -128,7 +129,7 @@ void frmOrdenes::CargarOrdenes(const QString &busqueda)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString vista = ui->cboEstado->currentText();
     m_sentencia = sentenciaVista(*ConexionPrincipal(), vista, busqueda);
-    m_modelo->colorearPara(vista, QDate::currentDate(), diasAtrasoOrdenes());
+    m_modelo->colorearPara(vista, Reloj::hoy(), diasAtrasoOrdenes());
     // The statement orders the view: its first rows show at once. A failed
     // reading has shown its error; the list stays empty.
     m_modelo->setOrderedList(AbrirLista(m_sentencia.sql, m_sentencia.valores), {});

@@ -7,6 +7,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/DataChanges.h"
 #include "forms/ReloadOnActivation.h"
+#include "platform/Reloj.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -94,7 +95,7 @@ frmPresupuestos::frmPresupuestos(QWidget *parent)
 
 QDate frmPresupuestos::dia() const
 {
-    return hoy.isValid() ? hoy : QDate::currentDate();
+    return hoy.isValid() ? hoy : Reloj::hoy();
 }
 
 QString frmPresupuestos::textoAvisos(int cuenta)

@@ -2,6 +2,7 @@
 
 #include "core/Formatos.h"
 #include "platform/Numeros.h"
+#include "platform/Reloj.h"
 
 #include <QDateTime>
 
@@ -55,7 +56,7 @@ ReportContext ReportContext::current()
 {
     // The system locale asks the system on every number it formats; the
     // locale of the same name answers from Qt's own tables.
-    return {localeActual(), QLocale(QLocale::system().name()), QDate::currentDate()};
+    return {localeActual(), QLocale(QLocale::system().name()), Reloj::hoy()};
 }
 
 QString formatValue(const QVariant &value, const DisplayFormat &format,

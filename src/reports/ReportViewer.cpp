@@ -362,6 +362,9 @@ void ReportViewer::print()
 
 bool ReportViewer::print(QPrinter &printer)
 {
+    // The print queue lists the job by the report's title, as it lists an
+    // invoice or a quote by its file.
+    printer.setDocName(reportTitle());
     // A file the printer writes is written under another name first, and
     // takes its own once whole.
     const QString file = printer.outputFileName();
@@ -424,6 +427,12 @@ void ReportViewer::saveAsPdf()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     saveAsPdf(path);
+}
+
+QString ReportViewer::reportTitle() const
+{
+    const QString title = Traducir(m_layout.caption).simplified();
+    return title.isEmpty() ? m_layout.name : title;
 }
 
 QString ReportViewer::proposedPdfName() const

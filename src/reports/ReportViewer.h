@@ -73,6 +73,9 @@ public:
     // Every page as laid out for the preview's printer, made now: for reading
     // what the report shows. The window itself holds only their plan.
     PageModel pageModel() const;
+    // The report's title as the user reads it (its layout's name when it
+    // has none): the name of its print jobs.
+    QString reportTitle() const;
     // The file name the save as PDF proposes: the report's title.
     QString proposedPdfName() const;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/Command.h"
+#include "platform/Reloj.h"
 
 #include <QDate>
 #include <QString>
@@ -63,7 +64,7 @@ public:
     // The stock search: every lot in an existing warehouse that meets every
     // criterion set. A lot expires the day after its expiry date.
     static CommandStatement busquedaStock(const Dialect &dialect, const FiltroBusquedaStock &filtro,
-                                          const QDate &hoy = QDate::currentDate());
+                                          const QDate &hoy = Reloj::hoy());
 
     // A quantity bound of the stock search: the number typed ("." as the
     // decimal separator) when it is above 0.5; nullopt leaves the bound out.

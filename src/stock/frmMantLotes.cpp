@@ -19,6 +19,7 @@
 #include "data/TextSearch.h"
 #include "forms/frmVerificaUsuario.h"
 #include "platform/MessageSink.h"
+#include "platform/Reloj.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -378,8 +379,8 @@ void frmMantLotes::nuevo()
     m_lotes.setValue(u"ProId"_s, m_proId);
     m_lotes.setValue(u"LotCantidad"_s, 0);
     setEstado(EstadoFormulario::EstadoEdicion, true);
-    ui->dtpFechaIngreso->setFecha(QDate::currentDate());
-    ui->dtpFechaVencimiento->setFecha(QDate::currentDate());
+    ui->dtpFechaIngreso->setFecha(Reloj::hoy());
+    ui->dtpFechaVencimiento->setFecha(Reloj::hoy());
 }
 
 void frmMantLotes::editar()

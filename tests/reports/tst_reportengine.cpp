@@ -271,6 +271,19 @@ QString pdfPageSize(const QString &path)
         .arg(qRound(size.captured(2).toDouble()));
 }
 
+QString pdfTitle(const QString &path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    pdfinfo.waitForFinished(30000);
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    return QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"),
+                              QRegularExpression::MultilineOption)
+        .match(info)
+        .captured(1)
+        .trimmed();
+}
+
 int pdfPages(const QString &path)
 {
     QProcess pdfinfo;
@@ -1151,17 +1164,21 @@ private slots:
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("Spanish") << 1 << "Sectores" << "Sectores.pdf";
-        QTest::newRow("English") << 2 << "Sectores" << "Sectors.pdf";
+        QTest::addColumn<QString>("jobName");
+        QTest::newRow("Spanish") << 1 << "Sectores" << "Sectores.pdf" << "Sectores";
+        QTest::newRow("English") << 2 << "Sectores" << "Sectors.pdf" << "Sectors";
         QTest::newRow("separators and reserved characters")
-            << 1 << "Compras/Ventas: \"2025\"?" << "Compras-Ventas- -2025--.pdf";
-        QTest::newRow("no title: the layout's name") << 1 << "" << "dtrPruebaLista.pdf";
+            << 1 << "Compras/Ventas: \"2025\"?" << "Compras-Ventas- -2025--.pdf"
+            << "Compras/Ventas: \"2025\"?";
+        QTest::newRow("no title: the layout's name")
+            << 1 << "" << "dtrPruebaLista.pdf" << "dtrPruebaLista";
     }
     void viewerProposesTheTitle()
     {
         QFETCH(int, idioma);
         QFETCH(QString, caption);
         QFETCH(QString, proposed);
+        QFETCH(QString, jobName);
         estado().IdiomaActual = idioma;
         ReportLayout layout = listLayout();
         layout.caption = caption;
@@ -1169,6 +1186,15 @@ private slots:
         ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
         QVERIFY(viewer);
         QCOMPARE(viewer->proposedPdfName(), proposed);
+        // A printed job carries the title too: a PDF printer writes it as the
+        // document's title.
+        QPrinter printer(QPrinter::HighResolution);
+        applyPageSetup(viewer->layout(), printer);
+        const QString path = tempPath(QStringLiteral("trabajo.pdf"));
+        printer.setOutputFileName(path);
+        QVERIFY(viewer->print(printer));
+        QCOMPARE(printer.docName(), jobName);
+        QVERIFY2(pdfTitle(path) == jobName, qPrintable(pdfTitle(path)));
         viewer->close();
         estado().IdiomaActual = 1;
     }

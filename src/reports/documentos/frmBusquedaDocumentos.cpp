@@ -10,6 +10,7 @@
 #include "forms/LimiteTecleo.h"
 #include "forms/ListaDatos.h"
 #include "reports/layouts/DocumentLayouts.h"
+#include "platform/Reloj.h"
 
 #include <QScreen>
 
@@ -91,7 +92,7 @@ frmBusquedaDocumentos::frmBusquedaDocumentos(Reporte reporte, QWidget *parent)
         ui->fraNumero->setTitle(QStringLiteral("Filtro por Número de Remito"));
     }
 
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::hoy();
     ui->dtpDesde->setFecha(hoy.addDays(-30));
     ui->dtpHasta->setFecha(hoy);
     // The contact is the one picked (the Tag): empty until a pick.
