@@ -644,7 +644,7 @@ private slots:
         QFETCH(QString, documento);
         QFETCH(QString, motivo);
         QFETCH(QString, detalle);
-        const SalidaDocumentos salida({convertir, imprimir});
+        const SalidaDocumentos salida({convertir, imprimir, std::nullopt});
         const std::optional<QString> fallo = salida.imprimir(m_carpeta.filePath(documento), 2);
         QVERIFY(fallo);
         if (detalle.isEmpty())

@@ -599,7 +599,7 @@ private slots:
         frmDetallePresupuesto form;
         abrir(form, preId);
         form.comandosSalida = ComandosSalida{u"cp {archivo} {carpeta}/7.pdf"_s,
-                                             u"cp {archivo} "_s + impreso};
+                                             u"cp {archivo} "_s + impreso, std::nullopt};
         press(&form, 2); // Guardar writes 7.docx
         press(&form, 5); // Imprimir
         QCOMPARE(sink.texts(), QStringList{u"El presupuesto 7 se envió a la impresora."_s});

@@ -513,7 +513,7 @@ private slots:
             QTest::addRow("%s: French", qPrintable(engine.name))
                 << engine << 4 << u"Attention"_s
                 << u"Au moins un utilisateur admin ou super actif doit subsister : cet "
-                   "utilisateur ne peut être ni désactivé ni changer de Login."_s;
+                   "utilisateur ne peut être ni désactivé ni changer d'identifiant."_s;
         }
     }
     void lastAdministratorIsRefusedInTheForm()
