@@ -1,5 +1,7 @@
 #include "GraficosTresD.h"
 
+#include "PartesOoxml.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -12,34 +14,10 @@
 namespace pexalo {
 namespace {
 
-class EscritorBytes : public pugi::xml_writer {
-public:
-    void write(const void *data, size_t size) override
-    {
-        bytes.append(static_cast<const char *>(data), qsizetype(size));
-    }
-    QByteArray bytes;
-};
-
 bool esParteDeGrafico(const char *nombre)
 {
     return std::strncmp(nombre, "xl/charts/chart", 15) == 0
         && std::strcmp(nombre + std::strlen(nombre) - 4, ".xml") == 0;
-}
-
-QByteArray leerParte(zip_t *zip, zip_uint64_t indice)
-{
-    zip_stat_t datos;
-    zip_stat_init(&datos);
-    if (zip_stat_index(zip, indice, 0, &datos) != 0 || !(datos.valid & ZIP_STAT_SIZE))
-        return {};
-    zip_file_t *parte = zip_fopen_index(zip, indice, 0);
-    if (!parte)
-        return {};
-    QByteArray bytes(qsizetype(datos.size), Qt::Uninitialized);
-    const zip_int64_t leidos = zip_fread(parte, bytes.data(), datos.size);
-    zip_fclose(parte);
-    return leidos == zip_int64_t(datos.size) ? bytes : QByteArray();
 }
 
 void agregarValor(pugi::xml_node padre, const char *nombre, const char *valor)
@@ -110,10 +88,10 @@ bool graficosEnTresDimensiones(const QString &path, QString *error)
         const char *nombre = zip_get_name(zip, zip_uint64_t(indice), 0);
         if (!nombre || !esParteDeGrafico(nombre))
             continue;
-        const QByteArray bytes = leerParte(zip, zip_uint64_t(indice));
+        const std::optional<QByteArray> bytes = leerParte(zip, QString::fromUtf8(nombre));
         pugi::xml_document documento;
-        if (bytes.isEmpty()
-            || !documento.load_buffer(bytes.constData(), size_t(bytes.size()),
+        if (!bytes
+            || !documento.load_buffer(bytes->constData(), size_t(bytes->size()),
                                       pugi::parse_default | pugi::parse_declaration)) {
             *error = QString::fromUtf8(nombre);
             zip_discard(zip);
@@ -121,9 +99,7 @@ bool graficosEnTresDimensiones(const QString &path, QString *error)
         }
         if (!pasarATresD(documento))
             continue;
-        EscritorBytes escritor;
-        documento.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
-        escritos.append(escritor.bytes);
+        escritos.append(comoBytes(documento));
         zip_source_t *fuente = zip_source_buffer(zip, escritos.last().constData(),
                                                  zip_uint64_t(escritos.last().size()), 0);
         if (!fuente || zip_file_replace(zip, zip_uint64_t(indice), fuente, 0) != 0) {
