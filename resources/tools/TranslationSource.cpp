@@ -96,15 +96,14 @@ ParsedSource checkGroups(ParsedSource parsed)
         for (const TranslationRow *other : rowsByText.values(spanish.texto.toCaseFolded())) {
             if (other->grupo == spanish.grupo)
                 continue;
-            const bool otherFirst = other->line < spanish.line;
             return failure(
                 std::max(other->line, spanish.line),
                 QStringLiteral("\"%1\" is the Spanish text of group %2 and also a text of "
                                "group %3 (line %4); the look-up could not tell them apart")
-                    .arg(spanish.texto)
-                    .arg(spanish.grupo)
-                    .arg(other->grupo)
-                    .arg(otherFirst ? other->line : spanish.line));
+                    // One pass: a text's own "%1" must not take the numbers.
+                    .arg(spanish.texto, QString::number(spanish.grupo),
+                         QString::number(other->grupo),
+                         QString::number(other->line)));
         }
     }
     return parsed;

@@ -585,6 +585,17 @@ private slots:
         QVERIFY(parsed.rows.isEmpty());
     }
 
+    // The texts hold placeholders of their own; the message names them as written.
+    void sourceNamesATextWithPlaceholdersAsWritten()
+    {
+        const ParsedSource parsed =
+            parseTranslationSource(tsv("1|1|Venta %1 de %2\n2|1|venta %1 de %2\n"));
+        QCOMPARE(parsed.errorLine, 2);
+        QVERIFY2(parsed.error.contains(QStringLiteral("\"Venta %1 de %2\" is the Spanish text of "
+                                                      "group 1 and also a text of group 2 (line 2)")),
+                 qPrintable(parsed.error));
+    }
+
     void sourceReadsEscapesCommentsAndLineEnds()
     {
         const ParsedSource parsed = parseTranslationSource(
