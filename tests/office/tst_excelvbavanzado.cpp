@@ -1021,7 +1021,12 @@ private slots:
                              u"%1 {copias} {archivo} %2"_s.arg(script, pdf), std::nullopt};
         excel.Crear();
         excel.NewBook();
-        operaciones(excel);
+        // A conversion that fails or runs out of time fails this row alone.
+        try {
+            operaciones(excel);
+        } catch (const ErrorHojaCalculo &error) {
+            QFAIL(error.what());
+        }
         QFile copias(pdf + u".copias"_s);
         QVERIFY(copias.open(QIODevice::ReadOnly));
         QCOMPARE(copias.readAll().trimmed(), QByteArray("1"));
