@@ -7,6 +7,7 @@
 
 #include "PickListFixture.h"
 
+#include "support/RelojDetenido.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
@@ -77,6 +78,8 @@ void pulsar(frmCuentaCorriente &form, int index)
 
 class TestFrmCuentaCorriente : public QObject {
     Q_OBJECT
+    // Today stands still while these tests run, whatever the hour.
+    const test::RelojDetenido m_reloj{QDateTime(QDate::currentDate(), QTime(12, 0))};
 
     test::RecordingMessageSink sink;
     test::Cuentas cuentas;
@@ -193,7 +196,7 @@ private slots:
             return;
         }
         const FiltroCuentaCorriente filtro = dialogo.filtro();
-        const QDate hoy = QDate::currentDate();
+        const QDate hoy = Reloj::hoy();
         const auto dia = [&](const QDate &fecha) {
             return fecha.isValid() ? QString::number(hoy.daysTo(fecha)) : QStringLiteral("none");
         };

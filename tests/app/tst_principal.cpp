@@ -1,5 +1,6 @@
 // The main window: who sees which menus, items and buttons; the alert grids
 // and when they are read again; the forms it opens once each.
+#include "support/RelojDetenido.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -56,6 +57,8 @@ struct ProgramEnded {
 
 class TestPrincipal : public QObject {
     Q_OBJECT
+    // Today stands still while these tests run, whatever the hour.
+    const test::RelojDetenido m_reloj{QDateTime(QDate::currentDate(), QTime(12, 0))};
 
 private slots:
     void menuRules_data()
@@ -251,7 +254,7 @@ private slots:
         DatabaseConnection &db = *ConexionPrincipal();
         QVERIFY(db.execute(QStringLiteral("INSERT INTO productos (ProCodigo, ProDescripcion, "
                                           "ProSinVencimiento) VALUES ('L1', 'Leche', 0)")).ok);
-        const QDate today = QDate::currentDate();
+        const QDate today = Reloj::hoy();
         const QList<std::pair<QString, int>> lots{
             {"ayer", -1}, {"hoy", 0}, {"en 15", 15}, {"en 20", 20}, {"en 40", 40}};
         for (const auto &[number, inDays] : lots) {
@@ -419,7 +422,7 @@ private slots:
         QVERIFY(db.execute(QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, "
                                           "LotVencimiento) SELECT ProId, 1, 'V5', 5, ? "
                                           "FROM productos WHERE ProCodigo = 'L1'"),
-                           {QDate::currentDate().addDays(5)})
+                           {Reloj::hoy().addDays(5)})
                     .ok);
         estado().DiasAviso = 15;
         auto readers = std::make_unique<LectoresAlertas>(daysWhenMade);

@@ -839,10 +839,11 @@ private slots:
     // Blue rows for authorised orders, a red date for an overdue pending one.
     void listColours()
     {
+        const test::RelojDetenido reloj(QDateTime(QDate::currentDate(), QTime(12, 0)));
         const auto conFecha = [](int autorizanteId, int diasAtras) {
             OrdenCompra orden = ordenDePrueba({precioDePrueba(fijo::papelera, 5, "USD", true)});
             orden.autorizanteId = autorizanteId;
-            orden.fecha = QDateTime(QDate::currentDate().addDays(-diasAtras), QTime(8, 0));
+            orden.fecha = QDateTime(Reloj::hoy().addDays(-diasAtras), QTime(8, 0));
             return guardada(orden);
         };
         conFecha(0, 0);

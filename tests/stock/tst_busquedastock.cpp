@@ -4,6 +4,7 @@
 // its choice stops the search, and printing hands the result to its report.
 #include "EntornoStock.h"
 
+#include "support/RelojDetenido.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
@@ -82,6 +83,8 @@ void elegirCriterios(QWidget *form, const QStringList &criterios)
 
 class TestBusquedaStock : public QObject {
     Q_OBJECT
+    // Today stands still while these tests run, whatever the hour.
+    const test::RelojDetenido m_reloj{QDateTime(QDate::currentDate(), QTime(12, 0))};
 
     RecordingMessageSink sink;
     test::ReportesDePrueba reportes;
@@ -109,7 +112,7 @@ private slots:
         QVERIFY(test::nuevoDeposito(2, QStringLiteral("Sucursal")));
         const int jabon = test::nuevoProducto(QStringLiteral("Jabón"), limpieza, 10);
         const int agua = test::nuevoProducto(QStringLiteral("Agua"), bebidas, 5);
-        const QDate hoy = QDate::currentDate();
+        const QDate hoy = Reloj::hoy();
         const QDate ingreso(2024, 1, 10);
         QVERIFY(test::nuevoLote(jabon, 1, 3, QStringLiteral("jBajoVenc"),
                                 QStringLiteral("Estante 1"), ingreso, hoy.addDays(-1)));

@@ -5,6 +5,7 @@
 // hands the filter the controls show to the report and leaves the dialog
 // open with its values.
 #include "PickListFixture.h"
+#include "support/RelojDetenido.h"
 #include "support/ConsultasPrueba.h"
 
 #include "support/TestEngines.h"
@@ -64,7 +65,7 @@ const QStringList fixture{
 QString describe(const FiltroReporte &filtro)
 {
     QStringList set;
-    const QDate today = QDate::currentDate();
+    const QDate today = Reloj::hoy();
     const auto day = [&](const char *name, const QDate &date) {
         if (date.isValid())
             set << u"%1 %2"_s.arg(QLatin1String(name)).arg(today.daysTo(date));
@@ -131,6 +132,8 @@ QStringList items(const QComboBox *list)
 
 class TestFiltrosDocumentos : public QObject {
     Q_OBJECT
+    // Today stands still while these tests run, whatever the hour.
+    const test::RelojDetenido m_reloj{QDateTime(QDate::currentDate(), QTime(12, 0))};
 
 private slots:
     void initTestCase()
