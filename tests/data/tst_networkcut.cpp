@@ -7,18 +7,17 @@
 // server soon lets go of the rows the cut transaction held, so that another
 // workstation saves; and connecting to a server that does not answer gives up
 // in bounded time.
+#include "CompraDePrueba.h"
 #include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TcpRelay.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/MensajesDatos.h"
 #include "data/StatementFailure.h"
-#include "purchases/GuardadoCompra.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -31,9 +30,6 @@ using namespace pexalo::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int proveedor = 10;
-constexpr int central = 1;
 
 // Short enough for a test, long enough for a save on a busy machine.
 constexpr Dialect::ServerWaits esperasDePrueba{3, 3};
@@ -73,8 +69,7 @@ class TestNetworkCut : public QObject {
     QHash<QString, QString> preparacion;
     QHash<QString, std::shared_ptr<TcpRelay>> relays;
     RecordingMessageSink sink;
-    int producto = 0;
-    int lote = 0;
+    CompraDePrueba fixture;
 
     static TestEngine motor(const QString &nombre)
     {
@@ -85,24 +80,9 @@ class TestNetworkCut : public QObject {
         return {};
     }
 
-    // A credit purchase of 5 units at 10 into the lot, on the connection.
     bool comprar(DatabaseConnection &connection, const QString &numero)
     {
-        LineaDocumento linea;
-        linea.proId = producto;
-        linea.descripcion = u"Tornillo"_s;
-        linea.importe = 10;
-        linea.cantidad = 5;
-        linea.lote = lote;
-        Compra compra;
-        compra.tipoDocumento = u"Crédito"_s;
-        compra.numero = numero;
-        compra.fecha = QDate(2025, 6, 2);
-        compra.empId = proveedor;
-        compra.depId = central;
-        compra.login = u"pepe"_s;
-        compra.lineas = {linea};
-        return GuardadoCompra(connection).guardar(compra);
+        return fixture.comprar(connection, numero);
     }
 
 private slots:
@@ -136,26 +116,7 @@ private slots:
         } else {
             AbrirConexion(engine.dataSource);
         }
-        for (const char *table : {"facturas_productos", "facturas", "cuenta_corriente_proveedores",
-                                  "acreedores", "contactos", "lotes", "depositos_productos",
-                                  "depositos", "productos", "commit_marks"})
-            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
-        QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
-                         u"VALUES (?, 'Central', 0)"_s,
-                         {central}));
-        QVERIFY(ejecutar(u"INSERT INTO contactos (EmpId, EmpNombreFantasia, VinId, EmpDesactivado) "
-                         u"VALUES (?, 'Droguería Norte', 2, 0)"_s,
-                         {proveedor}));
-        producto = insertar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, "
-                            u"ProUnidadMedida, ProMoneda, ProCosto, ProDesactivado) "
-                            u"VALUES ('T', 'Tornillo', 0, 'u', '$', 10, 0)"_s,
-                            {});
-        lote = insertar(u"INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
-                        u"VALUES (?, ?, 'L1', 0)"_s,
-                        {producto, central});
-        QVERIFY(producto > 0 && lote > 0);
-        estado().LoginActual = u"pepe"_s;
-        estado().ModuloCuentaCorriente = u"Si"_s;
+        QVERIFY(fixture.preparar({u"commit_marks"_s}));
         sink.messages.clear();
     }
 

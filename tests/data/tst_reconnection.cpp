@@ -4,18 +4,17 @@
 // save opens the connection again, with the data source and password it was
 // first opened with, and saves. The servers are this program's own, stopped
 // and started without disturbing those the other test programs share.
+#include "CompraDePrueba.h"
 #include "support/ConsultasPrueba.h"
 #include "support/OwnServers.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
-#include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/MensajesDatos.h"
 #include "data/SchemaInstaller.h"
 #include "data/StatementFailure.h"
-#include "purchases/GuardadoCompra.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -28,8 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int proveedor = 10;
-constexpr int central = 1;
 // Reconnecting must give it again: the MariaDB account refuses a connection without it.
 const QString clave = u"Clave2025"_s;
 
@@ -63,28 +60,9 @@ class TestReconnection : public QObject {
     OwnServers servers;
     QHash<QString, TestEngine> engines;
     RecordingMessageSink sink;
-    int producto = 0;
-    int lote = 0;
+    CompraDePrueba fixture;
 
-    // A credit purchase of 5 units at 10, without VAT.
-    bool comprar(const QString &numero)
-    {
-        LineaDocumento linea;
-        linea.proId = producto;
-        linea.descripcion = u"Tornillo"_s;
-        linea.importe = 10;
-        linea.cantidad = 5;
-        linea.lote = lote;
-        Compra compra;
-        compra.tipoDocumento = u"Crédito"_s;
-        compra.numero = numero;
-        compra.fecha = QDate(2025, 6, 2);
-        compra.empId = proveedor;
-        compra.depId = central;
-        compra.login = u"pepe"_s;
-        compra.lineas = {linea};
-        return GuardadoCompra(db()).guardar(compra);
-    }
+    bool comprar(const QString &numero) { return fixture.comprar(db(), numero); }
 
 private slots:
     void initTestCase()
@@ -114,26 +92,7 @@ private slots:
         } catch (const ConnectionError &error) {
             QFAIL(error.what());
         }
-        for (const char *table : {"facturas_productos", "facturas", "cuenta_corriente_proveedores",
-                                  "acreedores", "contactos", "lotes", "depositos_productos",
-                                  "depositos", "productos"})
-            QVERIFY(ejecutar(u"DELETE FROM "_s + QLatin1String(table)));
-        QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
-                         u"VALUES (?, 'Central', 0)"_s,
-                         {central}));
-        QVERIFY(ejecutar(u"INSERT INTO contactos (EmpId, EmpNombreFantasia, VinId, EmpDesactivado) "
-                         u"VALUES (?, 'Droguería Norte', 2, 0)"_s,
-                         {proveedor}));
-        producto = insertar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, "
-                            u"ProUnidadMedida, ProMoneda, ProCosto, ProDesactivado) "
-                            u"VALUES ('T', 'Tornillo', 0, 'u', '$', 10, 0)"_s,
-                            {});
-        lote = insertar(u"INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
-                        u"VALUES (?, ?, 'L1', 0)"_s,
-                        {producto, central});
-        QVERIFY(producto > 0 && lote > 0);
-        estado().LoginActual = u"pepe"_s;
-        estado().ModuloCuentaCorriente = u"Si"_s;
+        QVERIFY(fixture.preparar());
         sink.messages.clear();
     }
 
