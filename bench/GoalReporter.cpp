@@ -43,6 +43,18 @@ Figure operator+(const Figure &first, const Figure &second)
     return {first.min + second.min, first.median + second.median};
 }
 
+Figure figureOf(const std::vector<double> &values)
+{
+    if (values.empty())
+        return {};
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t middle = sorted.size() / 2;
+    const double median = sorted.size() % 2 ? sorted[middle]
+                                            : (sorted[middle - 1] + sorted[middle]) / 2;
+    return {sorted.front(), median};
+}
+
 void GoalReporter::ReportRuns(const std::vector<Run> &runs)
 {
     for (const Run &run : runs) {

@@ -27,6 +27,10 @@ Figure operator*(const Figure &figure, double factor);
 // plus median.
 Figure operator+(const Figure &first, const Figure &second);
 
+// The fastest and the median of figures measured one by one, such as the
+// ratios of runs paired with their floor in the same moment.
+Figure figureOf(const std::vector<double> &values);
+
 class GoalReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override;

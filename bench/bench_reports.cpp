@@ -19,7 +19,8 @@
 //     from that preview's page to the last, a middle and a typed page, each
 //     painted (the slowest of the three); SalesPreviewSave and
 //     SalesPreviewPrint: "Guardar como PDF" and printing to a PDF file from
-//     the open preview, against SalesReport;
+//     the open preview, each between two fresh PDFs of the report, against
+//     the mean of those two;
 //   - SalesReport and SalesQuery: the sales report over 10,000 sale lines
 //     ("--sales-lines=N"; its command's three levels read through the data
 //     environment, laid out and written as PDF) against its floor: its three
@@ -63,6 +64,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -492,14 +494,20 @@ bool warmUp()
 
 // The sales list as a sale list's Imprimir opens it: every sale, its
 // command's levels read, laid out and written as PDF.
+// The sales report read and written as a fresh PDF, as an opener runs it.
+bool writeFreshSalesPdf()
+{
+    const ReportDefinition sales = dtrVentas2();
+    const bool written = renderToPdf(sales.layout, sales.data, pdfPath);
+    sales.options.onClosed();
+    return written;
+}
+
 void SalesReport(benchmark::State &state)
 {
     for (auto _ : state) {
         PeakMemory memory("SalesReport");
-        const ReportDefinition sales = dtrVentas2();
-        const bool written = renderToPdf(sales.layout, sales.data, pdfPath);
-        sales.options.onClosed();
-        if (!written) {
+        if (!writeFreshSalesPdf()) {
             state.SkipWithError("the sales report failed");
             break;
         }
@@ -594,7 +602,23 @@ void SalesPreviewGoTo(benchmark::State &state)
     delete viewer;
 }
 
-void SalesPreviewSave(benchmark::State &state)
+// Each output from the open preview over the fresh PDFs written just before
+// and just after it, over every iteration of every repetition: both sides of
+// a ratio see the same moment's load.
+std::map<std::string, std::vector<double>> besideFreshPdf;
+
+double secondsOf(const std::function<bool()> &work, bool *ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *ok = work() && *ok;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// A fresh PDF, the output from the open preview, a fresh PDF again; the
+// output's time is the iteration's.
+void outputBesideFreshPdf(benchmark::State &state, const std::string &name,
+                          const std::function<bool(ReportViewer &)> &output)
 {
     ReportViewer *viewer = openSalesPreview();
     if (!viewer) {
@@ -602,32 +626,35 @@ void SalesPreviewSave(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        if (!viewer->saveAsPdf(pdfPath)) {
-            state.SkipWithError("the save failed");
+        bool ok = true;
+        const double before = secondsOf(writeFreshSalesPdf, &ok);
+        const double seconds = secondsOf([&] { return output(*viewer); }, &ok);
+        const double after = secondsOf(writeFreshSalesPdf, &ok);
+        state.SetIterationTime(seconds);
+        if (!ok) {
+            state.SkipWithError("the output or a fresh PDF failed");
             break;
         }
+        besideFreshPdf[name].push_back(seconds / ((before + after) / 2));
     }
     delete viewer;
 }
 
+void SalesPreviewSave(benchmark::State &state)
+{
+    outputBesideFreshPdf(state, "SalesPreviewSave",
+                         [](ReportViewer &viewer) { return viewer.saveAsPdf(pdfPath); });
+}
+
 void SalesPreviewPrint(benchmark::State &state)
 {
-    ReportViewer *viewer = openSalesPreview();
-    if (!viewer) {
-        state.SkipWithError("the sales preview failed");
-        return;
-    }
-    for (auto _ : state) {
+    outputBesideFreshPdf(state, "SalesPreviewPrint", [](ReportViewer &viewer) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
-        applyPageSetup(viewer->layout(), printer);
-        if (!viewer->print(printer)) {
-            state.SkipWithError("the printing failed");
-            break;
-        }
-    }
-    delete viewer;
+        applyPageSetup(viewer.layout(), printer);
+        return viewer.print(printer);
+    });
 }
 
 QString salesFile;
@@ -775,10 +802,16 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
                                   {salesMemoryRatio, salesMemoryRatio}, 1.5, salesMemory);
     pexalo::bench::printTimeGoal("  going to the last, a middle and a typed page, the slowest",
                                  reporter.figure("SalesPreviewGoTo"), 0.150);
-    pexalo::bench::printRatioGoal("  \"Guardar como PDF\" from its open preview / a fresh PDF",
-                                  reporter.figure("SalesPreviewSave") / salesReport, 1.0);
-    pexalo::bench::printRatioGoal("  printed (to a PDF file) from its open preview / a fresh PDF",
-                                  reporter.figure("SalesPreviewPrint") / salesReport, 1.0);
+    pexalo::bench::printRatioGoal(
+        "  \"Guardar como PDF\" from its open preview / the fresh PDFs beside it",
+        pexalo::bench::figureOf(besideFreshPdf["SalesPreviewSave"]), 1.0);
+    pexalo::bench::printRatioGoal(
+        "  printed (to a PDF file) from its open preview / the fresh PDFs beside it",
+        pexalo::bench::figureOf(besideFreshPdf["SalesPreviewPrint"]), 1.0);
+    pexalo::bench::printTime("    \"Guardar como PDF\" from its open preview",
+                             reporter.figure("SalesPreviewSave"));
+    pexalo::bench::printTime("    printed (to a PDF file) from its open preview",
+                             reporter.figure("SalesPreviewPrint"));
     const std::string rows = std::to_string(tableRows) + "-row report";
     const Figure engine = reporter.figure("EngineOnly");
     const Figure hand = reporter.figure("HandPainted");
@@ -871,15 +904,19 @@ int main(int argc, char **argv)
                                        {"HandPainted", HandPainted},
                                        {"SalesReport", SalesReport},
                                        {"SalesPreview", SalesPreview},
-                                       {"SalesPreviewSave", SalesPreviewSave},
-                                       {"SalesPreviewPrint", SalesPreviewPrint},
                                        {"SalesQuery", SalesQuery},
                                        {"SalesRead", SalesRead},
                                        {"SalesLayOut", SalesLayOut},
                                        {"SalesBarePdf", SalesBarePdf}});
-    benchmark::RegisterBenchmark("SalesPreviewGoTo", SalesPreviewGoTo)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+    // These time their own part of each iteration.
+    const std::pair<const char *, pexalo::bench::BenchmarkFunction> ownTimed[] = {
+        {"SalesPreviewGoTo", SalesPreviewGoTo},
+        {"SalesPreviewSave", SalesPreviewSave},
+        {"SalesPreviewPrint", SalesPreviewPrint}};
+    for (const auto &[name, function] : ownTimed)
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     if (!warmUp()) {
         std::fprintf(stderr, "cannot paint the warm-up pages\n");
         return 1;

@@ -301,19 +301,6 @@ void StartupBesideFloor(benchmark::State &state)
     }
 }
 
-// The fastest and the median of paired ratios.
-pexalo::bench::Figure pairedFigure(const std::vector<double> &ratios)
-{
-    if (ratios.empty())
-        return {};
-    std::vector<double> sorted = ratios;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t middle = sorted.size() / 2;
-    const double median = sorted.size() % 2 ? sorted[middle]
-                                            : (sorted[middle - 1] + sorted[middle]) / 2;
-    return {sorted.front(), median};
-}
-
 void printSummary(const pexalo::bench::GoalReporter &reporter,
                   const pexalo::bench::CompanyDatabaseSize &size)
 {
@@ -322,12 +309,12 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     std::printf("\nGoal (%d documents, %d lots, %d products):\n", size.documents, size.lots,
                 size.products);
     pexalo::bench::printRatioGoal("start-up to main window / the floor beside it, paired",
-                                  pairedFigure(pairedRatios), ratioGoal,
+                                  pexalo::bench::figureOf(pairedRatios), ratioGoal,
                                   "(" + std::to_string(pairedRatios.size()) + " pairs)");
     // The floor has no window: most of what start-up adds to it is the main
     // window, which a loaded machine stretches more than the floor's reading.
     pexalo::bench::printRatio("  start-up / (the floor + its window alone), paired",
-                              pairedFigure(pairedWithWindow), "(no goal)");
+                              pexalo::bench::figureOf(pairedWithWindow), "(no goal)");
     pexalo::bench::printRatio("  start-up to main window / the floor, separate runs",
                               startup / floor, "(no goal: the load of each run differs)");
     pexalo::bench::printTime("  start-up to the main window", startup);
