@@ -561,8 +561,8 @@ bool fillPostgresOtherLists(DatabaseConnection &connection)
     return true;
 }
 
-// The rows were given their keys: each key column's identity moves past the
-// highest, so that the program's own inserts get new ones.
+} // namespace
+
 QString keysPastGivenOnes()
 {
     return QStringLiteral(
@@ -574,8 +574,6 @@ QString keysPastGivenOnes()
         "k.table_name, k.column_name, k.column_name, k.table_name); "
         "END LOOP; END $$");
 }
-
-} // namespace
 
 QString benchRoot()
 {
@@ -632,29 +630,66 @@ bool forgetUserFiles(QString *error)
     return makeUserFolders(error);
 }
 
+std::unique_ptr<DatabaseConnection> createServerDatabase(ServerEngine engine, const QString &prefix,
+                                                         const QString &dataSource, QString *why)
+{
+    const bool postgres = engine == ServerEngine::Postgres;
+    const char *portVariable = postgres ? "PEXALO_TEST_PG_PORT" : "PEXALO_TEST_MARIADB_PORT";
+    const QString port = qEnvironmentVariable(portVariable);
+    if (port.isEmpty()) {
+        *why = QStringLiteral("no test server (%1 unset)").arg(QLatin1String(portVariable));
+        return nullptr;
+    }
+    const QString database = prefix + QString::number(QDateTime::currentMSecsSinceEpoch());
+    {
+        DatabaseConnection admin;
+        const QString server = postgres
+            ? QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;UID=pexalo;"
+                             "CommLog=0;BoolsAsChar=0;DATABASE=pexalo")
+            : QStringLiteral("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%1;UID=pexalo");
+        const QString created = postgres
+            ? database
+            : database + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+        if (!admin.open(server.arg(port))
+            || !admin.execute(QStringLiteral("CREATE DATABASE ") + created).ok) {
+            *why = QStringLiteral("cannot create a database on the test server");
+            return nullptr;
+        }
+    }
+    const OdbcAttributes attributes = postgres
+        ? OdbcAttributes{{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                         {QStringLiteral("Port"), port},
+                         {QStringLiteral("Database"), database},
+                         {QStringLiteral("Username"), QStringLiteral("pexalo")},
+                         {QStringLiteral("CommLog"), QStringLiteral("0")},
+                         {QStringLiteral("BoolsAsChar"), QStringLiteral("0")}}
+        : OdbcAttributes{{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
+                         {QStringLiteral("Port"), port},
+                         {QStringLiteral("Database"), database},
+                         {QStringLiteral("User"), QStringLiteral("pexalo")},
+                         // Rows matched, not rows changed, as the other engines count.
+                         {QStringLiteral("Option"), QStringLiteral("2")}};
+    const QString driver = postgres ? QStringLiteral("PostgreSQL Unicode")
+                                    : QStringLiteral("MariaDB Unicode");
+    if (!registerUserDataSource(dataSource, driver, attributes, why))
+        return nullptr;
+    auto connection = std::make_unique<DatabaseConnection>();
+    if (!connection->open(dataSource)) {
+        *why = connection->openError();
+        return nullptr;
+    }
+    if (!installSchema(*connection, why))
+        return nullptr;
+    return connection;
+}
+
 std::unique_ptr<DatabaseConnection> buildPostgresCompanyDatabase(const CompanyDatabaseSize &size,
                                                                  const QString &prefix,
                                                                  double lotQuantity, QString *why)
 {
-    const QString port = qEnvironmentVariable("PEXALO_TEST_PG_PORT");
-    if (port.isEmpty()) {
-        *why = QStringLiteral("no PostgreSQL test server (PEXALO_TEST_PG_PORT unset)");
-        return nullptr;
-    }
-    const QString server = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;"
-                                          "UID=pexalo;CommLog=0;BoolsAsChar=0;DATABASE=")
-                               .arg(port);
-    const QString database = prefix + QString::number(QDateTime::currentMSecsSinceEpoch());
-    {
-        DatabaseConnection admin;
-        if (!admin.open(server + QStringLiteral("pexalo"))
-            || !admin.execute(QStringLiteral("CREATE DATABASE ") + database).ok) {
-            *why = QStringLiteral("cannot create a database on the PostgreSQL server");
-            return nullptr;
-        }
-    }
-    auto connection = std::make_unique<DatabaseConnection>();
-    if (!connection->open(server + database) || !installSchema(*connection, why))
+    std::unique_ptr<DatabaseConnection> connection
+        = createServerDatabase(ServerEngine::Postgres, prefix, prefix + QStringLiteral("fill"), why);
+    if (!connection)
         return nullptr;
     const bool filled = fillPostgresCompany(*connection, size, lotQuantity)
         && (!size.everyList || fillPostgresOtherLists(*connection))

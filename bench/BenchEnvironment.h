@@ -65,6 +65,21 @@ struct CompanyDatabaseSize {
     bool everyList = false;
 };
 
+// A PostgreSQL statement for rows given their keys: each key column's
+// identity moves past the highest, so that the program's own inserts get new ones.
+QString keysPastGivenOnes();
+
+// The database servers ./test starts beside the SQLite file.
+enum class ServerEngine { Postgres, Mariadb };
+
+// An empty database of its own on ./test's server of that engine
+// (PEXALO_TEST_PG_PORT, PEXALO_TEST_MARIADB_PORT), named prefix + the time,
+// with the program's schema, reached by the user data source `dataSource`
+// as an installation reaches it. nullptr with *why set when there is no
+// server or a step fails.
+std::unique_ptr<DatabaseConnection> createServerDatabase(ServerEngine engine, const QString &prefix,
+                                                         const QString &dataSource, QString *why);
+
 // A database of its own on the PostgreSQL test server (PEXALO_TEST_PG_PORT),
 // named prefix + the time, with the schema and, made by the server itself, the
 // company CompanyFiller makes in the SQLite file, of the size asked for: the

@@ -2,7 +2,9 @@
 // functions, on a company with a short history (10,000 current-account
 // movements, sales, delivery notes and purchases) and on one with a long
 // history (500,000 of each): each annulment reads what an index bounds, so
-// the long history's goal is at most 1.3 times the short one's.
+// the long history's goal is at most 1.3 times the short one's. On the SQLite
+// file always, and on PostgreSQL and MariaDB when ./test's servers are there
+// (under CI a server that is there and fails fails the run).
 // "--short=N" and "--long=N" set the two sizes; the smoke test uses small ones.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +47,8 @@ struct History {
     const char *name;
     int rows;
     QString dataSource;
+    // The server the history is kept on; none for an SQLite file.
+    std::optional<pexalo::bench::ServerEngine> server;
     // The next sale and delivery note to annul.
     int nextSale = 0;
     int lastSale = 0;
@@ -50,8 +56,17 @@ struct History {
     int lastNote = 0;
 };
 
-History shortHistory{"Short", 10000, QStringLiteral("PEXALO_BENCH_CORTA")};
-History longHistory{"Long", 500000, QStringLiteral("PEXALO_BENCH_LARGA")};
+int shortRows = 10000;
+int longRows = 500000;
+
+// An engine's two histories, and what its figures are named by.
+struct EngineHistories {
+    const char *engine;
+    History shortHistory;
+    History longHistory;
+};
+// The engines measured, SQLite first; a list, as the benchmarks keep pointers.
+std::list<EngineHistories> engines;
 
 // The numbers 1 to n as rows of `n(i)`, in a form every engine the program
 // writes to reads.
@@ -65,7 +80,9 @@ QString numbers(int n)
 // The history: `rows` of each kind of document, none of them touching the
 // documents to annul, then those documents: sales on credit with their
 // debtor entry and account movement, and delivery notes that no sale names,
-// each with one line that took one unit from the lot.
+// each with one line that took one unit from the lot. The documents that
+// others name are given their keys: an engine may leave gaps in keys it
+// numbers itself for a statement of many rows.
 QStringList historyStatements(int rows)
 {
     const QString many = numbers(rows);
@@ -75,19 +92,19 @@ QStringList historyStatements(int rows)
         QStringLiteral("INSERT INTO productos (ProCodigo, ProDescripcion) VALUES ('P1', 'Yerba')"),
         QStringLiteral("INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad, LotIngreso) "
                        "SELECT ProId, 1, 'L1', 1000000, '2024-01-01' FROM productos"),
-        QStringLiteral("INSERT INTO cuenta_corriente (CtaConcepto, CtaFecha, CtaDebe, CtaHaber, "
-                       "VenId, CtaSaldo, EmpId) ")
-            + many + QStringLiteral("SELECT 'Venta', '2024-01-01', 10, 0, i, 0, 1 FROM n"),
-        QStringLiteral("INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, "
-                       "RemNumero, EmpId, VenAnulada, CtaId) ")
+        QStringLiteral("INSERT INTO cuenta_corriente (CtaId, CtaConcepto, CtaFecha, CtaDebe, "
+                       "CtaHaber, VenId, CtaSaldo, EmpId) ")
+            + many + QStringLiteral("SELECT i, 'Venta', '2024-01-01', 10, 0, i, 0, 1 FROM n"),
+        QStringLiteral("INSERT INTO ventas (VenId, TipDocDescripcion, VenNumero, VenFecha, "
+                       "DepIdOrigen, RemNumero, EmpId, VenAnulada, CtaId) ")
             + many
-            + QStringLiteral("SELECT 'Crédito', 'V' || i, '2024-01-01', 1, 'H' || i, 1, 0, i "
+            + QStringLiteral("SELECT i, 'Crédito', 'V' || i, '2024-01-01', 1, 'H' || i, 1, 0, i "
                              "FROM n"),
         QStringLiteral("INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, VenProCantidad, "
                        "VenProBajaStock, LotId) ")
             + many + QStringLiteral("SELECT i, 1, 10, 1, 0, 1 FROM n"),
-        QStringLiteral("INSERT INTO remitos (RemNumero, RemFecha, DepIdOrigen, RemAnulado) ")
-            + many + QStringLiteral("SELECT 'H' || i, '2024-01-01', 1, 0 FROM n"),
+        QStringLiteral("INSERT INTO remitos (RemId, RemNumero, RemFecha, DepIdOrigen, RemAnulado) ")
+            + many + QStringLiteral("SELECT i, 'H' || i, '2024-01-01', 1, 0 FROM n"),
         QStringLiteral("INSERT INTO remitos_productos (RemId, ProId, RemProCantidad, "
                        "RemProBajaStock, LotId) ")
             + many + QStringLiteral("SELECT i, 1, 1, 0, 1 FROM n"),
@@ -97,42 +114,72 @@ QStringList historyStatements(int rows)
         QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) ") + many
             + QStringLiteral("SELECT 1, i, 10 FROM n"),
         // The documents to annul, after the history.
-        QStringLiteral("INSERT INTO cuenta_corriente (CtaConcepto, CtaFecha, CtaDebe, CtaHaber, "
-                       "VenId, CtaSaldo, EmpId) ")
+        QStringLiteral("INSERT INTO cuenta_corriente (CtaId, CtaConcepto, CtaFecha, CtaDebe, "
+                       "CtaHaber, VenId, CtaSaldo, EmpId) ")
             + few
-            + QStringLiteral("SELECT 'Venta', '2024-06-01', 100, 0, %1 + i, 0, 1 FROM n").arg(rows),
-        QStringLiteral("INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, "
-                       "EmpId, VenAnulada, CtaId) ")
+            + QStringLiteral("SELECT %1 + i, 'Venta', '2024-06-01', 100, 0, %1 + i, 0, 1 FROM n")
+                  .arg(rows),
+        QStringLiteral("INSERT INTO ventas (VenId, TipDocDescripcion, VenNumero, VenFecha, "
+                       "DepIdOrigen, EmpId, VenAnulada, CtaId) ")
             + few
-            + QStringLiteral("SELECT 'Crédito', 'A' || i, '2024-06-01', 1, 1, 0, %1 + i FROM n")
+            + QStringLiteral("SELECT %1 + i, 'Crédito', 'A' || i, '2024-06-01', 1, 1, 0, %1 + i "
+                             "FROM n")
                   .arg(rows),
         QStringLiteral("INSERT INTO ventas_productos (VenId, ProId, VenProPrecio, VenProCantidad, "
                        "VenProBajaStock, LotId) ")
             + few + QStringLiteral("SELECT %1 + i, 1, 100, 1, 1, 1 FROM n").arg(rows),
         QStringLiteral("INSERT INTO deudores (EmpId, VenId, Importe) ") + few
             + QStringLiteral("SELECT 1, %1 + i, 100 FROM n").arg(rows),
-        QStringLiteral("INSERT INTO remitos (RemNumero, RemFecha, DepIdOrigen, RemAnulado) ") + few
-            + QStringLiteral("SELECT 'A' || i, '2024-06-01', 1, 0 FROM n"),
+        QStringLiteral("INSERT INTO remitos (RemId, RemNumero, RemFecha, DepIdOrigen, RemAnulado) ")
+            + few + QStringLiteral("SELECT %1 + i, 'A' || i, '2024-06-01', 1, 0 FROM n").arg(rows),
         QStringLiteral("INSERT INTO remitos_productos (RemId, ProId, RemProCantidad, "
                        "RemProBajaStock, LotId) ")
             + few + QStringLiteral("SELECT %1 + i, 1, 1, 1, 1 FROM n").arg(rows),
     };
 }
 
-bool buildHistory(History &history)
+// The history's database, empty, with the program's schema; null, with what
+// failed printed, when it cannot be made.
+std::unique_ptr<DatabaseConnection> emptyDatabase(const History &history)
 {
-    const QString file = pexalo::bench::benchRoot() + QStringLiteral("/%1.db").arg(history.rows);
     QString error;
+    if (history.server) {
+        const QString prefix = QStringLiteral("bench_annulments_%1_").arg(history.rows);
+        auto db = pexalo::bench::createServerDatabase(*history.server, prefix, history.dataSource,
+                                                      &error);
+        if (!db)
+            std::fprintf(stderr, "cannot make the %s database: %s\n", history.name,
+                         qPrintable(error));
+        return db;
+    }
+    const QString file = pexalo::bench::benchRoot() + QStringLiteral("/%1.db").arg(history.rows);
     QFile::remove(file);
     if (!QFile::copy(pexalo::archivoPrograma(QStringLiteral("bd2000.db")), file)
         || !QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner)
         || !pexalo::bench::addSystemDataSource(history.dataSource, file, &error)) {
         std::fprintf(stderr, "cannot make %s: %s\n", qPrintable(file), qPrintable(error));
-        return false;
+        return nullptr;
     }
-    DatabaseConnection db;
-    if (!db.open(history.dataSource)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(db.openError()));
+    auto db = std::make_unique<DatabaseConnection>();
+    if (!db->open(history.dataSource)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(db->openError()));
+        return nullptr;
+    }
+    return db;
+}
+
+bool buildHistory(History &history)
+{
+    const std::unique_ptr<DatabaseConnection> database = emptyDatabase(history);
+    if (!database)
+        return false;
+    DatabaseConnection &db = *database;
+    // MariaDB stops a recursive list of numbers at 1,000 rows unless told otherwise.
+    if (history.server == pexalo::bench::ServerEngine::Mariadb
+        && !db.execute(QStringLiteral("SET SESSION max_recursive_iterations = %1")
+                           .arg(history.rows + annullable))
+                .ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastErrors().value(0).message));
         return false;
     }
     for (const QString &statement : historyStatements(history.rows)) {
@@ -146,6 +193,14 @@ bool buildHistory(History &history)
     history.lastSale = history.rows + annullable;
     history.nextNote = history.rows + 1;
     history.lastNote = history.rows + annullable;
+    // The program's own inserts get keys past the given ones; and as the
+    // server's own vacuuming leaves the tables, their statistics read.
+    if (history.server == pexalo::bench::ServerEngine::Postgres
+        && (!db.execute(pexalo::bench::keysPastGivenOnes()).ok
+            || !db.execute(QStringLiteral("VACUUM ANALYZE")).ok)) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastErrors().value(0).message));
+        return false;
+    }
     std::printf("%s history: %d movements, sales, delivery notes and purchases\n", history.name,
                 history.rows);
     return true;
@@ -200,10 +255,44 @@ void annulNotes(benchmark::State &state, History &history)
     }
 }
 
-void ShortSaleAnnulment(benchmark::State &state) { annulSales(state, shortHistory); }
-void LongSaleAnnulment(benchmark::State &state) { annulSales(state, longHistory); }
-void ShortNoteAnnulment(benchmark::State &state) { annulNotes(state, shortHistory); }
-void LongNoteAnnulment(benchmark::State &state) { annulNotes(state, longHistory); }
+// Each engine's histories on the SQLite file and on the servers ./test
+// started; false when a history that should be there could not be made.
+bool buildEngines()
+{
+    using pexalo::bench::ServerEngine;
+    struct Candidate {
+        const char *engine;
+        const char *portVariable;
+        std::optional<ServerEngine> server;
+    };
+    const Candidate candidates[] = {{"SQLite", nullptr, std::nullopt},
+                                    {"PostgreSQL", "PEXALO_TEST_PG_PORT", ServerEngine::Postgres},
+                                    {"MariaDB", "PEXALO_TEST_MARIADB_PORT", ServerEngine::Mariadb}};
+    for (const Candidate &candidate : candidates) {
+        if (candidate.portVariable && qEnvironmentVariableIsEmpty(candidate.portVariable)) {
+            std::printf("%s: not measured, no test server (%s unset)\n", candidate.engine,
+                        candidate.portVariable);
+            continue;
+        }
+        const QString source = QStringLiteral("PEXALO_BENCH_%1_").arg(QLatin1String(candidate.engine)
+                                                                         .toString()
+                                                                         .toUpper());
+        EngineHistories &histories = engines.emplace_back(EngineHistories{
+            candidate.engine,
+            {"short", shortRows, source + QStringLiteral("CORTA"), candidate.server},
+            {"long", longRows, source + QStringLiteral("LARGA"), candidate.server}});
+        if (!buildHistory(histories.shortHistory) || !buildHistory(histories.longHistory))
+            return false;
+    }
+    return true;
+}
+
+std::string figureName(const EngineHistories &histories, const History &history,
+                       const char *annulment)
+{
+    return std::string(histories.engine) + "/" + (&history == &histories.shortHistory ? "Short" : "Long")
+        + "/" + annulment;
+}
 
 // The stored outcome of the annulments, so that a fast run is a right one.
 bool annulmentsLeftTheirMark(const History &history)
@@ -239,16 +328,15 @@ int main(int argc, char **argv)
     pexalo::setMessageSink(&messageSink);
 
     std::vector<char *> arguments(argv, argv + argc);
-    for (History *history : {&shortHistory, &longHistory}) {
-        const QString flag = history == &shortHistory ? QStringLiteral("--short=")
-                                                      : QStringLiteral("--long=");
-        const QString value = pexalo::bench::takeFlag(arguments, flag.toLatin1().constData());
+    for (int *rows : {&shortRows, &longRows}) {
+        const char *flag = rows == &shortRows ? "--short=" : "--long=";
+        const QString value = pexalo::bench::takeFlag(arguments, flag);
         if (value.isNull())
             continue;
         bool ok = false;
-        history->rows = value.toInt(&ok);
-        if (!ok || history->rows <= 0) {
-            std::fprintf(stderr, "%s needs a positive number\n", qPrintable(flag));
+        *rows = value.toInt(&ok);
+        if (!ok || *rows <= 0) {
+            std::fprintf(stderr, "%s needs a positive number\n", flag);
             return 1;
         }
     }
@@ -261,45 +349,55 @@ int main(int argc, char **argv)
 
     pexalo::estado().ModuloCuentaCorriente = QStringLiteral("Si");
     pexalo::estado().LoginActual = QStringLiteral("admin");
-    if (!buildHistory(shortHistory) || !buildHistory(longHistory))
+    if (!buildEngines())
         return 1;
 
     // A fixed number of annulments per repetition: each one uses a document up.
-    using Annulment = void (*)(benchmark::State &);
-    const std::pair<const char *, Annulment> annulments[] = {
-        {"Short/SaleAnnulment", ShortSaleAnnulment},
-        {"Long/SaleAnnulment", LongSaleAnnulment},
-        {"Short/NoteAnnulment", ShortNoteAnnulment},
-        {"Long/NoteAnnulment", LongNoteAnnulment}};
-    for (const auto &[name, function] : annulments)
-        benchmark::RegisterBenchmark(name, function)
-            ->Iterations(iterations)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+    using Annulment = void (*)(benchmark::State &, History &);
+    const std::pair<const char *, Annulment> annulments[] = {{"SaleAnnulment", annulSales},
+                                                             {"NoteAnnulment", annulNotes}};
+    for (EngineHistories &histories : engines) {
+        for (History *history : {&histories.shortHistory, &histories.longHistory}) {
+            for (const auto &[name, annul] : annulments) {
+                benchmark::RegisterBenchmark(
+                    figureName(histories, *history, name).c_str(),
+                    [history, annul = annul](benchmark::State &state) { annul(state, *history); })
+                    ->Iterations(iterations)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
     pexalo::bench::GoalReporter reporter;
     pexalo::bench::noteStartLoad();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     pexalo::CerrarConexion();
 
-    const auto figure = [&reporter](const char *name) { return reporter.figure(name); };
-    std::printf("\nAnnulments, %d against %d rows of history (SQLite):\n", longHistory.rows,
-                shortHistory.rows);
-    pexalo::bench::printTime("sale annulment, short history", figure("Short/SaleAnnulment"));
-    pexalo::bench::printTime("sale annulment, long history", figure("Long/SaleAnnulment"));
-    pexalo::bench::printRatioGoal("sale annulment, long history / short",
-                                  figure("Long/SaleAnnulment") / figure("Short/SaleAnnulment"),
-                                  ratioGoal);
-    pexalo::bench::printTime("note annulment, short history", figure("Short/NoteAnnulment"));
-    pexalo::bench::printTime("note annulment, long history", figure("Long/NoteAnnulment"));
-    pexalo::bench::printRatioGoal("note annulment, long history / short",
-                                  figure("Long/NoteAnnulment") / figure("Short/NoteAnnulment"),
-                                  ratioGoal);
+    std::printf("\nAnnulments, %d against %d rows of history:\n", longRows, shortRows);
+    for (const EngineHistories &histories : engines) {
+        const auto figure = [&](const History &history, const char *annulment) {
+            return reporter.figure(figureName(histories, history, annulment));
+        };
+        std::printf("%s:\n", histories.engine);
+        for (const auto &[annulment, what] :
+             {std::pair<const char *, std::string>{"SaleAnnulment", "  sale annulment"},
+              std::pair<const char *, std::string>{"NoteAnnulment", "  note annulment"}}) {
+            const pexalo::bench::Figure shortFigure = figure(histories.shortHistory, annulment);
+            const pexalo::bench::Figure longFigure = figure(histories.longHistory, annulment);
+            pexalo::bench::printTime(what + ", short history", shortFigure);
+            pexalo::bench::printTime(what + ", long history", longFigure);
+            pexalo::bench::printRatioGoal(what + ", long history / short",
+                                          longFigure / shortFigure, ratioGoal);
+        }
+    }
     pexalo::bench::printLoad(reporter.repetitions());
-    for (const History *history : {&shortHistory, &longHistory}) {
-        if (!annulmentsLeftTheirMark(*history)) {
-            std::fprintf(stderr, "the %s history's annulments are not all stored\n",
-                         history->name);
-            return 1;
+    for (const EngineHistories &histories : engines) {
+        for (const History *history : {&histories.shortHistory, &histories.longHistory}) {
+            if (!annulmentsLeftTheirMark(*history)) {
+                std::fprintf(stderr, "the %s %s history's annulments are not all stored\n",
+                             histories.engine, history->name);
+                return 1;
+            }
         }
     }
     return reporter.failed() || messageSink.failed ? 1 : 0;
