@@ -580,6 +580,8 @@ QString benchRoot()
     return temporaryRoot()->path();
 }
 
+namespace {
+
 bool prepareBenchEnvironment(QString *error)
 {
     if (!temporaryRoot()->isValid()) {
@@ -602,6 +604,21 @@ bool prepareBenchEnvironment(QString *error)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder()));
     qputenv("ODBCINI", QFile::encodeName(userDataSourceFile()));
+    return true;
+}
+
+} // namespace
+
+bool prepareBenchProgram(Display display)
+{
+    QString error;
+    if (!prepareBenchEnvironment(&error)) {
+        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
+                     error.toStdString().c_str());
+        return false;
+    }
+    if (display == Display::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     return true;
 }
 
@@ -925,6 +942,79 @@ int SqliteFloorStatement::read(const std::function<void(sqlite3_stmt *)> &row)
     return readRows(0, [this, &row] { row(m_statement); });
 }
 
+bool runSqliteStatement(sqlite3_stmt *statement, std::span<const QVariant> values)
+{
+    int index = 1;
+    for (const QVariant &value : values) {
+        if (value.metaType().id() == QMetaType::Int) {
+            sqlite3_bind_int(statement, index++, value.toInt());
+        } else if (value.metaType().id() == QMetaType::Double) {
+            sqlite3_bind_double(statement, index++, value.toDouble());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(statement, index++, text.constData(), int(text.size()),
+                              SQLITE_TRANSIENT);
+        }
+    }
+    int rc = sqlite3_step(statement);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
+SqliteFloorWriter::~SqliteFloorWriter()
+{
+    for (auto &entry : m_prepared)
+        sqlite3_finalize(entry.second);
+    sqlite3_close(m_database);
+}
+
+bool SqliteFloorWriter::open(const QString &databaseFile)
+{
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &m_database,
+                        SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(m_database, 5000);
+    return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
+}
+
+bool SqliteFloorWriter::exec(const char *sql)
+{
+    ++m_statements;
+    return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteFloorWriter::run(const QString &sql, std::initializer_list<QVariant> values)
+{
+    return runPrepared(sql, {values.begin(), values.size()});
+}
+
+bool SqliteFloorWriter::run(const QString &sql, const QVariantList &values)
+{
+    return runPrepared(sql, {values.constData(), size_t(values.size())});
+}
+
+bool SqliteFloorWriter::runPrepared(const QString &sql, std::span<const QVariant> values)
+{
+    ++m_statements;
+    sqlite3_stmt *&statement = m_prepared[sql];
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &statement,
+                               nullptr)
+            != SQLITE_OK)
+            return false;
+    }
+    return runSqliteStatement(statement, values);
+}
+
+qint64 SqliteFloorWriter::lastKey() const
+{
+    return sqlite3_last_insert_rowid(m_database);
+}
+
 QString takeFlag(std::vector<char *> &arguments, const char *prefix)
 {
     const size_t length = std::strlen(prefix);
@@ -1003,17 +1093,32 @@ void resetPeakMemory()
         clearRefs.write("5");
 }
 
-void addDefaultFlag(std::vector<char *> &arguments, const char *flag)
+namespace {
+
+// Adds a benchmark-library flag unless the command line already gives it.
+void addDefaultFlag(std::vector<char *> &arguments, const std::string &flag)
 {
     // The library keeps pointers to the arguments for the whole run.
     static std::list<std::string> added;
-    const char *equals = std::strchr(flag, '=');
-    const size_t nameLength = equals ? size_t(equals - flag) : std::strlen(flag);
+    const size_t nameLength = std::min(flag.find('='), flag.size());
     for (size_t i = 1; i < arguments.size(); ++i) {
-        if (std::strncmp(arguments[i], flag, nameLength) == 0)
+        if (std::strncmp(arguments[i], flag.c_str(), nameLength) == 0)
             return;
     }
     arguments.push_back(added.emplace_back(flag).data());
+}
+
+} // namespace
+
+bool initializeBenchmarks(std::vector<char *> &arguments, int repetitions,
+                          Interleaving interleaving)
+{
+    addDefaultFlag(arguments, "--benchmark_repetitions=" + std::to_string(repetitions));
+    if (interleaving == Interleaving::Random)
+        addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    return !benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data());
 }
 
 void registerBenchmarks(benchmark::TimeUnit unit,

@@ -12,8 +12,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,11 +37,16 @@ public:
     bool failed = false;
 };
 
+// Where a program's windows are drawn: it has none, or offscreen unless
+// QT_QPA_PLATFORM names a platform.
+enum class Display { None, Offscreen };
+
 // Creates the process's temporary folder and points HOME, the XDG folders and
-// ODBC at it. Call first in main: before the application object, which reads
-// some of them, and before any ODBC call, which fixes where ODBC looks.
-// The folder is removed at exit unless PEXALO_KEEP_BENCH_FILES is set.
-bool prepareBenchEnvironment(QString *error);
+// ODBC at it, and sets the display's platform. Call first in main: before the
+// application object, which reads some of them, and before any ODBC call,
+// which fixes where ODBC looks. The folder is removed at exit unless
+// PEXALO_KEEP_BENCH_FILES is set. False, with what failed printed.
+bool prepareBenchProgram(Display display);
 
 // The process's temporary folder.
 QString benchRoot();
@@ -183,6 +190,41 @@ private:
     QString m_error;
 };
 
+// The floor of a save: statements written to the database file through
+// SQLite's C interface, each prepared once and kept, its values bound in order
+// (whole numbers, reals, anything else as text). Counts what it runs.
+class SqliteFloorWriter {
+public:
+    SqliteFloorWriter() = default;
+    ~SqliteFloorWriter();
+    SqliteFloorWriter(const SqliteFloorWriter &) = delete;
+    SqliteFloorWriter &operator=(const SqliteFloorWriter &) = delete;
+
+    // Opens the file for writing in WAL mode with synchronous=FULL, as the
+    // program's own connection runs; false when it cannot.
+    bool open(const QString &databaseFile);
+    // Runs SQL without values (BEGIN, COMMIT, a setup change).
+    bool exec(const char *sql);
+    // Runs a statement with its values bound in order, to its end.
+    bool run(const QString &sql, std::initializer_list<QVariant> values);
+    bool run(const QString &sql, const QVariantList &values);
+    // The key of the last row inserted.
+    qint64 lastKey() const;
+    // The statements run since the file was opened, exec() and run() alike.
+    qint64 statements() const { return m_statements; }
+
+private:
+    bool runPrepared(const QString &sql, std::span<const QVariant> values);
+
+    sqlite3 *m_database = nullptr;
+    std::map<QString, sqlite3_stmt *> m_prepared;
+    qint64 m_statements = 0;
+};
+
+// Binds the values in order (whole numbers, reals, anything else as text),
+// steps the statement to its end and resets it; false when a step failed.
+bool runSqliteStatement(sqlite3_stmt *statement, std::span<const QVariant> values);
+
 // Takes "--name=value" out of the arguments (so that the benchmark library
 // does not refuse it) and gives the value; a null string when it is absent.
 QString takeFlag(std::vector<char *> &arguments, const char *prefix);
@@ -199,8 +241,16 @@ qint64 residentBytes();
 qint64 peakResidentBytes();
 void resetPeakMemory();
 
-// Adds a benchmark-library flag unless the command line already gives it.
-void addDefaultFlag(std::vector<char *> &arguments, const char *flag);
+// How the repetitions run by default: each benchmark's together, or shuffled
+// among the others' so that both sides of a ratio see the same machine load.
+enum class Interleaving { None, Random };
+
+// Hands the arguments left after the program's own flags to the benchmark
+// library, with `repetitions` (the median is steadier than one run on a busy
+// machine) and the interleaving unless the command line gives them. False
+// when the library does not know an argument (it says which).
+bool initializeBenchmarks(std::vector<char *> &arguments, int repetitions,
+                          Interleaving interleaving);
 
 // Registers each named benchmark, timed by the clock on the wall (what a user
 // waits) and shown in `unit`.

@@ -318,12 +318,8 @@ bool annulmentsLeftTheirMark(const History &history)
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
-    }
     QCoreApplication application(argc, argv);
     pexalo::setMessageSink(&messageSink);
 
@@ -340,11 +336,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=5");
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 5, pexalo::bench::Interleaving::Random))
         return 1;
 
     pexalo::estado().ModuloCuentaCorriente = QStringLiteral("Si");

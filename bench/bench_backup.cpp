@@ -99,22 +99,14 @@ std::string checkCopy()
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
-    }
     QCoreApplication application(argc, argv);
     std::vector<char *> arguments(argv, argv + argc);
     pexalo::bench::CompanyDatabaseSize size;
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::Random))
         return 1;
 
     copyFile = pexalo::bench::benchRoot() + QStringLiteral("/copia.db");

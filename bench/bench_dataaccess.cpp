@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -168,28 +167,11 @@ public:
     FloorStatement &operator=(const FloorStatement &) = delete;
 
     sqlite3_stmt *get() const { return m_statement; }
-    // Binds the values in order (whole numbers, reals and texts), runs the
-    // statement to its end and resets it; false when it failed.
+    // Runs it to its end with the values bound in order; false when it failed.
     bool run(const QVariantList &values) const
     {
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant &value = values.at(i);
-            const int index = i + 1;
-            if (value.metaType().id() == QMetaType::Int) {
-                sqlite3_bind_int(m_statement, index, value.toInt());
-            } else if (value.metaType().id() == QMetaType::Double) {
-                sqlite3_bind_double(m_statement, index, value.toDouble());
-            } else {
-                const QByteArray text = value.toString().toUtf8();
-                sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()),
-                                  SQLITE_TRANSIENT);
-            }
-        }
-        int rc = sqlite3_step(m_statement);
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        return rc == SQLITE_DONE;
+        return pexalo::bench::runSqliteStatement(m_statement,
+                                                 {values.constData(), size_t(values.size())});
     }
 
 private:
@@ -541,39 +523,17 @@ void printRatios(const pexalo::bench::GoalReporter &reporter)
     pexalo::bench::printLoad(reporter.repetitions());
 }
 
-bool hasFlag(int argc, char **argv, const char *flag)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QString environmentError;
-    if (!pexalo::bench::prepareBenchEnvironment(&environmentError)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's ODBC files\n");
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
-    }
     QCoreApplication application(argc, argv);
     pexalo::setMessageSink(&messageSink);
 
-    // Three interleaved repetitions by default: the median is steadier than a
-    // single run on a busy machine. Flags given on the command line win.
     std::vector<char *> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=3";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    if (!hasFlag(argc, argv, "--benchmark_repetitions"))
-        arguments.push_back(repetitions.data());
-    if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
-        arguments.push_back(interleaving.data());
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::Random))
         return 1;
 
     // The raw side uses ConexionPrincipal()'s own QtSql connection: the one

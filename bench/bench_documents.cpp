@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -280,70 +279,7 @@ void PostgresPurchaseSave(benchmark::State &state)
 
 // ---- the floor: SQLite's C interface --------------------------------------
 
-class BareSqlite {
-public:
-    bool open(const QString &file)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE,
-                            nullptr)
-            != SQLITE_OK)
-            return false;
-        sqlite3_busy_timeout(m_db, 5000);
-        return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
-    }
-    ~BareSqlite()
-    {
-        for (auto &entry : m_statements)
-            sqlite3_finalize(entry.second);
-        sqlite3_close(m_db);
-    }
-
-    bool exec(const char *sql)
-    {
-        ++statements;
-        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    // Runs a prepared statement with its values bound in order.
-    bool run(const QString &sql, const QVariantList &values)
-    {
-        ++statements;
-        sqlite3_stmt *&statement = m_statements[sql];
-        if (!statement) {
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr)
-                != SQLITE_OK)
-                return false;
-        }
-        int index = 1;
-        for (const QVariant &value : values) {
-            if (value.metaType().id() == QMetaType::Int)
-                sqlite3_bind_int(statement, index++, value.toInt());
-            else if (value.metaType().id() == QMetaType::Double)
-                sqlite3_bind_double(statement, index++, value.toDouble());
-            else {
-                const QByteArray text = value.toString().toUtf8();
-                sqlite3_bind_text(statement, index++, text.constData(), int(text.size()),
-                                  SQLITE_TRANSIENT);
-            }
-        }
-        int rc = sqlite3_step(statement);
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    }
-
-    qint64 lastKey() const { return sqlite3_last_insert_rowid(m_db); }
-
-    qint64 statements = 0;
-
-private:
-    sqlite3 *m_db = nullptr;
-    std::map<QString, sqlite3_stmt *> m_statements;
-};
-
-BareSqlite bare;
+pexalo::bench::SqliteFloorWriter bare;
 Engine bareEngine;
 
 // What the save must write and read, nothing more: the header, the products'
@@ -370,7 +306,7 @@ void BarePurchase(benchmark::State &state)
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     for (auto _ : state) {
         const pexalo::Compra compra = purchase(bareEngine);
-        const qint64 statementsBefore = bare.statements;
+        const qint64 statementsBefore = bare.statements();
         const long long syncsBefore = syncs;
         bool ok = bare.exec("BEGIN IMMEDIATE")
             && bare.run(header, {compra.tipoDocumento, compra.numero, today, QString(),
@@ -401,7 +337,7 @@ void BarePurchase(benchmark::State &state)
             state.SkipWithError("the bare purchase failed");
             break;
         }
-        bareEngine.statementsPerSave = bare.statements - statementsBefore;
+        bareEngine.statementsPerSave = bare.statements() - statementsBefore;
         bareEngine.syncsOfEachSave.push_back(syncs - syncsBefore);
     }
 }
@@ -454,12 +390,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
-    }
     QCoreApplication application(argc, argv);
     pexalo::setMessageSink(&messageSink);
     if (!countSyncs()) {
@@ -471,11 +403,7 @@ int main(int argc, char **argv)
     pexalo::bench::CompanyDatabaseSize size;
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::Random))
         return 1;
 
     pexalo::bench::BenchDatabase company;

@@ -384,14 +384,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter, int repetitions,
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     pexalo::setMessageSink(&messageSink);
 
@@ -402,10 +396,7 @@ int main(int argc, char **argv)
     size.everyList = true;
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::None))
         return 1;
 
     pexalo::bench::BenchDatabase company;

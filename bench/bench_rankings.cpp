@@ -325,14 +325,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     setMessageSink(&failingSink);
 
@@ -346,11 +340,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::Random))
         return 1;
 
     // Sale v sells product 2v, wrapping at twice the ranked rows: every even

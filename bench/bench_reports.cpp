@@ -846,13 +846,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    QString environmentError;
-    if (!pexalo::bench::prepareBenchEnvironment(&environmentError)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's ODBC files\n");
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     setMessageSink(&failingSink);
 
@@ -866,13 +861,7 @@ int main(int argc, char **argv)
     tableRows = size.products;
     openedRows = std::min(openedRows, tableRows);
     salesLines = std::max(linesPerSale, salesLines);
-    // Three interleaved repetitions: both sides of a ratio see the same
-    // machine load, and the median is steadier than one run.
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::Random))
         return 1;
 
     pdfPath = pexalo::bench::benchRoot() + QStringLiteral("/productos.pdf");

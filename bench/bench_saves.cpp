@@ -24,9 +24,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
@@ -204,63 +201,7 @@ void PostgresSaleSave(benchmark::State &state)
 
 // ---- the floor: SQLite's C interface --------------------------------------
 
-class BareSqlite {
-public:
-    bool open(const QString &file)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE,
-                            nullptr)
-            != SQLITE_OK)
-            return false;
-        sqlite3_busy_timeout(m_db, 5000);
-        return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
-    }
-    ~BareSqlite()
-    {
-        for (auto &entry : m_statements)
-            sqlite3_finalize(entry.second);
-        sqlite3_close(m_db);
-    }
-
-    bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-    // Runs a prepared statement with its values bound in order.
-    bool run(const QString &sql, std::initializer_list<QVariant> values)
-    {
-        sqlite3_stmt *&statement = m_statements[sql];
-        if (!statement) {
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr)
-                != SQLITE_OK)
-                return false;
-        }
-        int index = 1;
-        for (const QVariant &value : values) {
-            if (value.metaType().id() == QMetaType::Int)
-                sqlite3_bind_int(statement, index++, value.toInt());
-            else if (value.metaType().id() == QMetaType::Double)
-                sqlite3_bind_double(statement, index++, value.toDouble());
-            else {
-                const QByteArray text = value.toString().toUtf8();
-                sqlite3_bind_text(statement, index++, text.constData(), int(text.size()),
-                                  SQLITE_TRANSIENT);
-            }
-        }
-        int rc = sqlite3_step(statement);
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    }
-
-    qint64 lastKey() const { return sqlite3_last_insert_rowid(m_db); }
-
-private:
-    sqlite3 *m_db = nullptr;
-    std::map<QString, sqlite3_stmt *> m_statements;
-};
-
-BareSqlite bare;
+pexalo::bench::SqliteFloorWriter bare;
 Lots bareLots;
 int bareDocument = 0;
 
@@ -393,12 +334,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
-    }
     QCoreApplication application(argc, argv);
     pexalo::setMessageSink(&messageSink);
 
@@ -406,11 +343,7 @@ int main(int argc, char **argv)
     pexalo::bench::CompanyDatabaseSize size;
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_enable_random_interleaving=true");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::Random))
         return 1;
 
     pexalo::bench::BenchDatabase company;
@@ -422,7 +355,7 @@ int main(int argc, char **argv)
         return 1;
     // Every lot holds plenty, so that no sale runs out during the run.
     {
-        BareSqlite setup;
+        pexalo::bench::SqliteFloorWriter setup;
         if (!setup.open(databaseFile)
             || !setup.exec("UPDATE lotes SET LotCantidad = 100000")
             || !setup.exec("UPDATE depositos_productos SET DepCantidad = 100000")) {

@@ -320,12 +320,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
 
 int main(int argc, char **argv)
 {
-    QString error;
-    if (!pexalo::bench::prepareBenchEnvironment(&error)) {
-        std::fprintf(stderr, "cannot prepare the benchmark's folders: %s\n",
-                     error.toStdString().c_str());
+    if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
-    }
     QCoreApplication application(argc, argv);
     pexalo::setMessageSink(&messageSink);
     pexalo::setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
@@ -335,11 +331,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::takeSizeFlags(arguments, size))
         return 1;
     const QString trialScript = pexalo::bench::takeFlag(arguments, "--try-sql=");
-    // The median of three is steadier than one run on a busy machine.
-    pexalo::bench::addDefaultFlag(arguments, "--benchmark_repetitions=3");
-    int argumentCount = int(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+    if (!pexalo::bench::initializeBenchmarks(arguments, 3, pexalo::bench::Interleaving::None))
         return 1;
 
     // The database lies where an installation would put a shared one; the
