@@ -11,6 +11,7 @@
 #include "data/SqliteDirect.h"
 #include "data/SchemaInstaller.h"
 #include "data/SqlScript.h"
+#include "data/StatementCatalogue.h"
 #include "platform/OdbcInstaller.h"
 
 #include <QDate>
@@ -839,6 +840,13 @@ bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *
     }
     QSqlDatabase::removeDatabase(connectionName);
     return ok;
+}
+
+QString savedSql(const DatabaseConnection &connection, const char *name)
+{
+    const SavedQuery *query
+        = StatementCatalogue::program().find(QString::fromLatin1(name), connection.dialect().name());
+    return query ? query->sql : QString();
 }
 
 QString setUpDatabase(const BenchDatabase &database)

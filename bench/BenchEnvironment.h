@@ -135,6 +135,10 @@ bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, 
 // the database: a way to try an index or view change before the schema has it.
 bool applySqlFile(const QString &databasePath, const QString &sqlFile, QString *error);
 
+// The SQL the program saves under `name`, in the connection's dialect; empty
+// when there is none.
+QString savedSql(const DatabaseConnection &connection, const char *name);
+
 // The database a benchmark program measures on, and how it is reached.
 struct BenchDatabase {
     // The file; empty for the company folder's database under benchRoot(),

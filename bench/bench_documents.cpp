@@ -9,12 +9,12 @@
 // "--documents=N" and "--products=N" set the size; the smoke test uses 2,000.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
+#include "SaveLots.h"
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/SchemaInstaller.h"
-#include "data/StatementCatalogue.h"
 #include "platform/MessageSink.h"
 #include "purchases/GuardadoCompra.h"
 
@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +37,9 @@
 namespace {
 
 using pexalo::DatabaseConnection;
+using pexalo::bench::Lot;
+using pexalo::bench::SaveLots;
+using pexalo::bench::savedSql;
 
 constexpr int linesPerSave = 15;
 constexpr double ratioGoal = 1.5;
@@ -146,34 +148,9 @@ bool countSyncs()
 
 // ---- the purchases -----------------------------------------------------------
 
-struct Lot {
-    int lotId;
-    int proId;
-    int depId;
-};
-
-// Fifteen lots of one warehouse per save, the warehouses in turn.
-struct Lots {
-    std::map<int, std::vector<Lot>> byWarehouse;
-    std::map<int, size_t> next;
-    int warehouse = 0;
-
-    std::vector<Lot> take()
-    {
-        auto it = byWarehouse.upper_bound(warehouse);
-        if (it == byWarehouse.end())
-            it = byWarehouse.begin();
-        warehouse = it->first;
-        std::vector<Lot> taken;
-        for (int i = 0; i < linesPerSave; ++i)
-            taken.push_back(it->second[next[warehouse]++ % it->second.size()]);
-        return taken;
-    }
-};
-
 struct Engine {
     DatabaseConnection *connection = nullptr;
-    Lots lots;
+    SaveLots lots;
     int document = 0;
     qint64 statementsPerSave = 0;
     // Each save's own: the save that meets SQLite's automatic checkpoint
@@ -194,27 +171,12 @@ Engine sqliteEngine;
 Engine postgresEngine;
 std::unique_ptr<DatabaseConnection> postgresConnection;
 
-QString savedSql(const DatabaseConnection &connection, const char *name)
+SaveLots readLots(DatabaseConnection &connection)
 {
-    const pexalo::SavedQuery *query = pexalo::StatementCatalogue::program().find(
-        QString::fromLatin1(name), connection.dialect().name());
-    return query ? query->sql : QString();
-}
-
-Lots readLots(DatabaseConnection &connection)
-{
-    Lots lots;
-    pexalo::Recordset rows;
     // One lot per product and warehouse, so that no save names a product twice.
-    if (!connection
-             .execute(QStringLiteral("SELECT MIN(LotId), ProId, DepId FROM lotes "
-                                     "GROUP BY ProId, DepId ORDER BY 1"),
-                      {}, &rows)
-             .ok)
-        return lots;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        lots.byWarehouse[rows.value(2).toInt()].push_back(
-            {rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt()});
+    SaveLots lots = pexalo::bench::readSaveLots(
+        connection, QStringLiteral("SELECT MIN(LotId), ProId, DepId FROM lotes "
+                                   "GROUP BY ProId, DepId ORDER BY 1"));
     // A warehouse with fewer products than a save's lines cannot take one.
     for (auto it = lots.byWarehouse.begin(); it != lots.byWarehouse.end();) {
         if (it->second.size() < linesPerSave)
@@ -227,7 +189,7 @@ Lots readLots(DatabaseConnection &connection)
 
 pexalo::Compra purchase(Engine &engine)
 {
-    const std::vector<Lot> lots = engine.lots.take();
+    const std::vector<Lot> lots = engine.lots.take(linesPerSave);
     pexalo::Compra compra;
     compra.tipoDocumento = QStringLiteral("Crédito");
     compra.numero = QStringLiteral("D-%1").arg(++engine.document);

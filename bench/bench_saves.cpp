@@ -9,12 +9,12 @@
 // "--documents=N" and "--products=N" set the size; the smoke test uses 2,000.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
+#include "SaveLots.h"
 
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/SchemaInstaller.h"
-#include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
 #include "documents/MovimientoStock.h"
@@ -26,7 +26,6 @@
 #include <QDateTime>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +35,9 @@ namespace {
 using pexalo::DatabaseConnection;
 using pexalo::LineaStock;
 using pexalo::MovimientoStock;
+using pexalo::bench::Lot;
+using pexalo::bench::SaveLots;
+using pexalo::bench::savedSql;
 
 constexpr int linesPerSave = 15;
 constexpr double ratioGoal = 1.5;
@@ -44,39 +46,11 @@ const QString companySource = QStringLiteral("PEXALO_BENCH");
 
 pexalo::bench::FailingMessageSink messageSink;
 
-// A lot that a sale can take one unit from: its product and warehouse.
-struct Lot {
-    int lotId;
-    int proId;
-    int depId;
-};
-
-// Lots by warehouse, and where each warehouse's next save starts.
-struct Lots {
-    std::map<int, std::vector<Lot>> byWarehouse;
-    std::map<int, size_t> next;
-    int warehouse = 0;
-
-    // Fifteen lots of one warehouse, the warehouses in turn, each lot used
-    // again only after every other lot of its warehouse.
-    std::vector<Lot> take()
-    {
-        auto it = byWarehouse.upper_bound(warehouse);
-        if (it == byWarehouse.end())
-            it = byWarehouse.begin();
-        warehouse = it->first;
-        std::vector<Lot> taken;
-        for (int i = 0; i < linesPerSave; ++i)
-            taken.push_back(it->second[next[warehouse]++ % it->second.size()]);
-        return taken;
-    }
-};
-
 // What one engine's saves need: the statements by name and where they run.
 struct Engine {
     std::string name;
     DatabaseConnection *connection = nullptr;
-    Lots lots;
+    SaveLots lots;
     int document = 0;
     qint64 statementsPerSave[2] = {0, 0}; // purchase, sale
 };
@@ -85,27 +59,11 @@ Engine sqliteEngine;
 Engine postgresEngine;
 std::unique_ptr<DatabaseConnection> postgresConnection;
 
-QString savedSql(const DatabaseConnection &connection, const char *name)
+SaveLots readLots(DatabaseConnection &connection)
 {
-    const pexalo::SavedQuery *query = pexalo::StatementCatalogue::program().find(
-        QString::fromLatin1(name), connection.dialect().name());
-    return query ? query->sql : QString();
-}
-
-Lots readLots(DatabaseConnection &connection)
-{
-    Lots lots;
-    pexalo::Recordset rows;
-    if (!connection
-             .execute(QStringLiteral("SELECT LotId, ProId, DepId FROM lotes "
-                                     "WHERE LotCantidad >= 1000 ORDER BY LotId"),
-                      {}, &rows)
-             .ok)
-        return lots;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        lots.byWarehouse[rows.value(2).toInt()].push_back(
-            {rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt()});
-    return lots;
+    return pexalo::bench::readSaveLots(connection,
+                                       QStringLiteral("SELECT LotId, ProId, DepId FROM lotes "
+                                                      "WHERE LotCantidad >= 1000 ORDER BY LotId"));
 }
 
 // ---- through the stock service ----------------------------------------------
@@ -113,7 +71,7 @@ Lots readLots(DatabaseConnection &connection)
 bool savePurchase(Engine &engine)
 {
     DatabaseConnection &db = *engine.connection;
-    const std::vector<Lot> lots = engine.lots.take();
+    const std::vector<Lot> lots = engine.lots.take(linesPerSave);
     const int number = ++engine.document;
     pexalo::Transaction transaction(db);
     if (!db.execute(savedSql(db, "Factura_Insertar"),
@@ -139,7 +97,7 @@ bool savePurchase(Engine &engine)
 bool saveSale(Engine &engine)
 {
     DatabaseConnection &db = *engine.connection;
-    const std::vector<Lot> lots = engine.lots.take();
+    const std::vector<Lot> lots = engine.lots.take(linesPerSave);
     const int number = ++engine.document;
     pexalo::Transaction transaction(db);
     if (!db.execute(savedSql(db, "Venta_Insertar"),
@@ -202,7 +160,7 @@ void PostgresSaleSave(benchmark::State &state)
 // ---- the floor: SQLite's C interface --------------------------------------
 
 pexalo::bench::SqliteFloorWriter bare;
-Lots bareLots;
+SaveLots bareLots;
 int bareDocument = 0;
 
 // The statements the service sends, minus the key's query.
@@ -217,7 +175,7 @@ void BarePurchase(benchmark::State &state)
         "UPDATE lotes SET LotCantidad = COALESCE(LotCantidad, 0) + ? WHERE LotId = ? AND ProId = ?");
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     for (auto _ : state) {
-        const std::vector<Lot> lots = bareLots.take();
+        const std::vector<Lot> lots = bareLots.take(linesPerSave);
         bool ok = bare.exec("BEGIN IMMEDIATE")
             && bare.run(header, {QStringLiteral("Contado"), QStringLiteral("C-%1").arg(++bareDocument),
                                  today, QString(), 1, lots.front().depId, QStringLiteral("admin")});
@@ -252,7 +210,7 @@ void BareSale(benchmark::State &state)
         "WHERE LotId = ? AND ProId = ? AND COALESCE(LotCantidad, 0) >= ?");
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     for (auto _ : state) {
-        const std::vector<Lot> lots = bareLots.take();
+        const std::vector<Lot> lots = bareLots.take(linesPerSave);
         bool ok = bare.exec("BEGIN IMMEDIATE")
             && bare.run(header, {QStringLiteral("Contado"), QStringLiteral("W-%1").arg(++bareDocument),
                                  today, lots.front().depId, QString(), 1, QStringLiteral("admin")});
