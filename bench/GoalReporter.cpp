@@ -98,9 +98,10 @@ std::string machineLoad()
     return text;
 }
 
-void noteStartLoad()
+void runBenchmarks(GoalReporter &reporter)
 {
     startLoad = machineLoad();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 }
 
 void printLoad(int repetitions)
@@ -109,6 +110,14 @@ void printLoad(int repetitions)
                 "the end.\nEach figure is the minimum and the median of %d repetitions; the "
                 "verdict is the median's.\n",
                 startLoad.c_str(), machineLoad().c_str(), repetitions);
+}
+
+int exitStatus(const GoalReporter &reporter, bool otherFailure)
+{
+    if (!reporter.failed() && !otherFailure)
+        return 0;
+    std::fprintf(stderr, "a benchmark failed\n");
+    return 1;
 }
 
 std::string duration(double seconds)

@@ -49,10 +49,17 @@ private:
 // The machine's load now: "load 12.4 / 8 cores" (the one-minute average of
 // runnable processes against the cores).
 std::string machineLoad();
-// Notes the load when the measuring starts; printLoad() prints it beside the
-// load at the end, with the warning that figures on a busy machine vary.
-void noteStartLoad();
+// Notes the load when the measuring starts and runs the benchmarks the
+// command line selects, reporting to `reporter`; printLoad() prints that load
+// beside the load at the end, with the warning that figures on a busy
+// machine vary.
+void runBenchmarks(GoalReporter &reporter);
 void printLoad(int repetitions);
+
+// What a program returns at its end: 1, with "a benchmark failed" printed,
+// when a benchmark failed or `otherFailure` (a message shown, a check
+// missed); 0 otherwise.
+int exitStatus(const GoalReporter &reporter, bool otherFailure);
 
 // "label   min 11.9 ms  median 12.3 ms   goal < 100 ms   met"; a missed goal
 // is marked, never a failure: timings on a shared machine are too noisy to

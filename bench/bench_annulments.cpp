@@ -361,8 +361,7 @@ int main(int argc, char **argv)
         }
     }
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     pexalo::CerrarConexion();
 
     std::printf("\nAnnulments, %d against %d rows of history:\n", longRows, shortRows);

@@ -117,11 +117,10 @@ int main(int argc, char **argv)
         return 1;
     const double megabytes = double(QFileInfo(databaseFile).size()) / (1024 * 1024);
 
-    benchmark::RegisterBenchmark("PlainCopy", PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("Backup", Backup)->Unit(benchmark::kMillisecond)->UseRealTime();
+    pexalo::bench::registerBenchmarks(benchmark::kMillisecond,
+                                      {{"PlainCopy", PlainCopy}, {"Backup", Backup}});
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
 
     const std::string check = checkCopy();
     std::printf("\nGoal (a database of %.0f MB; %d products, %d documents):\n", megabytes,
@@ -138,9 +137,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     removeCopy();
     const bool passed = check.rfind("ok,", 0) == 0;
-    if (reporter.failed() || !passed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    return 0;
+    return pexalo::bench::exitStatus(reporter, !passed);
 }

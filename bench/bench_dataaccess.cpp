@@ -581,8 +581,7 @@ int main(int argc, char **argv)
     StatementCatalogue::program().add(insertQueryName, insertSql);
 
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     printRatios(reporter);
     benchmark::Shutdown();
 
@@ -590,9 +589,5 @@ int main(int argc, char **argv)
     sqlite3_close(floorDatabase);
     QSqlDatabase::removeDatabase(sqliteConnectionName);
     pexalo::setMessageSink(nullptr);
-    if (reporter.failed() || messageSink.failed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    return 0;
+    return pexalo::bench::exitStatus(reporter, messageSink.failed);
 }

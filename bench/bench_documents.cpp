@@ -391,29 +391,20 @@ int main(int argc, char **argv)
     if (!postgres && pexalo::bench::postgresRequired(postgresMissing))
         return 1;
 
-    benchmark::RegisterBenchmark("PurchaseSave", PurchaseSave)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BarePurchase", BarePurchase)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    pexalo::bench::registerBenchmarks(benchmark::kMicrosecond,
+                                      {{"PurchaseSave", PurchaseSave},
+                                       {"BarePurchase", BarePurchase}});
     if (postgres)
-        benchmark::RegisterBenchmark("PostgresPurchaseSave", PostgresPurchaseSave)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+        pexalo::bench::registerBenchmarks(benchmark::kMicrosecond,
+                                          {{"PostgresPurchaseSave", PostgresPurchaseSave}});
 
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     printSummary(reporter, size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();
 
     postgresConnection.reset();
     pexalo::CerrarConexion();
     pexalo::setMessageSink(nullptr);
-    if (reporter.failed() || messageSink.failed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    return 0;
+    return pexalo::bench::exitStatus(reporter, messageSink.failed);
 }

@@ -464,17 +464,12 @@ int main(int argc, char **argv)
     }
 
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     printSummary(reporter, reporter.repetitions(), size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();
 
     pexalo::CerrarConexion();
     pexalo::CerrarConexionSecundaria();
     pexalo::setMessageSink(nullptr);
-    if (reporter.failed() || messageSink.failed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    return 0;
+    return pexalo::bench::exitStatus(reporter, messageSink.failed);
 }

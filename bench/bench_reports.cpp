@@ -911,17 +911,12 @@ int main(int argc, char **argv)
         return 1;
     }
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     printSummary(reporter);
     benchmark::Shutdown();
 
     dtrAdedi().cerrarConexion();
     CerrarConexion();
     setMessageSink(nullptr);
-    if (reporter.failed() || failingSink.failed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    return 0;
+    return pexalo::bench::exitStatus(reporter, failingSink.failed);
 }

@@ -344,26 +344,18 @@ int main(int argc, char **argv)
                                        {"SaleSave", SaleSave},
                                        {"BareSale", BareSale}});
     if (postgres) {
-        benchmark::RegisterBenchmark("PostgresPurchaseSave", PostgresPurchaseSave)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("PostgresSaleSave", PostgresSaleSave)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+        pexalo::bench::registerBenchmarks(benchmark::kMicrosecond,
+                                          {{"PostgresPurchaseSave", PostgresPurchaseSave},
+                                           {"PostgresSaleSave", PostgresSaleSave}});
     }
 
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     printSummary(reporter, size, postgres ? QString() : postgresMissing);
     benchmark::Shutdown();
 
     postgresConnection.reset();
     pexalo::CerrarConexion();
     pexalo::setMessageSink(nullptr);
-    if (reporter.failed() || messageSink.failed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    return 0;
+    return pexalo::bench::exitStatus(reporter, messageSink.failed);
 }

@@ -379,19 +379,15 @@ int main(int argc, char **argv)
         ->UseManualTime();
 
     pexalo::bench::GoalReporter reporter;
-    pexalo::bench::noteStartLoad();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pexalo::bench::runBenchmarks(reporter);
     printSummary(reporter, coldStart, size);
     benchmark::Shutdown();
 
     closeConnections();
     pexalo::setProgramExitHandler({});
     pexalo::setMessageSink(nullptr);
-    if (reporter.failed() || messageSink.failed) {
-        std::fprintf(stderr, "a benchmark failed\n");
-        return 1;
-    }
-    if (!qEnvironmentVariableIsEmpty("PEXALO_KEEP_BENCH_FILES"))
+    const int status = pexalo::bench::exitStatus(reporter, messageSink.failed);
+    if (status == 0 && !qEnvironmentVariableIsEmpty("PEXALO_KEEP_BENCH_FILES"))
         std::printf("files kept in %s\n", pexalo::bench::benchRoot().toStdString().c_str());
-    return 0;
+    return status;
 }
