@@ -1,6 +1,8 @@
 #include "CompraDePrueba.h"
 
 #include "support/ConsultasPrueba.h"
+#include "support/DocumentosPrueba.h"
+#include "stock/EntornoStock.h"
 
 #include "core/Estado.h"
 #include "purchases/GuardadoCompra.h"
@@ -25,20 +27,14 @@ bool CompraDePrueba::preparar(const QStringList &otrasTablas)
         if (!ejecutar(u"DELETE FROM "_s + tabla))
             return false;
     }
-    if (!ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
-                  u"VALUES (?, 'Central', 0)"_s,
-                  {central})
+    if (!nuevoDeposito(central, u"Central"_s)
         || !ejecutar(u"INSERT INTO contactos (EmpId, EmpNombreFantasia, VinId, EmpDesactivado) "
                      u"VALUES (?, 'Droguería Norte', 2, 0)"_s,
                      {proveedor}))
         return false;
-    m_producto = insertar(u"INSERT INTO productos (ProCodigo, ProDescripcion, ProIVA, "
-                          u"ProUnidadMedida, ProMoneda, ProCosto, ProDesactivado) "
-                          u"VALUES ('T', 'Tornillo', 0, 'u', '$', 10, 0)"_s,
-                          {});
-    m_lote = insertar(u"INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
-                      u"VALUES (?, ?, 'L1', 0)"_s,
-                      {m_producto, central});
+    const Articulo tornillo = nuevoArticulo({u"Tornillo"_s, 0, 10}, central, 0);
+    m_producto = tornillo.proId;
+    m_lote = tornillo.lote;
     estado().LoginActual = u"pepe"_s;
     estado().ModuloCuentaCorriente = u"Si"_s;
     return m_producto > 0 && m_lote > 0;
@@ -46,12 +42,6 @@ bool CompraDePrueba::preparar(const QStringList &otrasTablas)
 
 bool CompraDePrueba::comprar(DatabaseConnection &connection, const QString &numero) const
 {
-    LineaDocumento linea;
-    linea.proId = m_producto;
-    linea.descripcion = u"Tornillo"_s;
-    linea.importe = 10;
-    linea.cantidad = 5;
-    linea.lote = m_lote;
     Compra compra;
     compra.tipoDocumento = u"Crédito"_s;
     compra.numero = numero;
@@ -59,7 +49,7 @@ bool CompraDePrueba::comprar(DatabaseConnection &connection, const QString &nume
     compra.empId = proveedor;
     compra.depId = central;
     compra.login = u"pepe"_s;
-    compra.lineas = {linea};
+    compra.lineas = {lineaDocumento(m_producto, u"Tornillo"_s, 10, 5, m_lote)};
     return GuardadoCompra(connection).guardar(compra);
 }
 
