@@ -648,11 +648,45 @@ bool forgetUserFiles(QString *error)
     return makeUserFolders(error);
 }
 
+const char *testServerPortVariable(ServerEngine engine)
+{
+    return engine == ServerEngine::Postgres ? "PEXALO_TEST_PG_PORT" : "PEXALO_TEST_MARIADB_PORT";
+}
+
+namespace {
+
+// Registers the user data source `name` for `database` on ./test's server of
+// the engine, as an installation that reaches a server has one.
+bool registerServerDataSource(ServerEngine engine, const QString &name, const QString &database,
+                              QString *error)
+{
+    const QString port = qEnvironmentVariable(testServerPortVariable(engine));
+    if (engine == ServerEngine::Postgres)
+        return registerUserDataSource(name, QStringLiteral("PostgreSQL Unicode"),
+                                      {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                                       {QStringLiteral("Port"), port},
+                                       {QStringLiteral("Database"), database},
+                                       {QStringLiteral("Username"), QStringLiteral("pexalo")},
+                                       {QStringLiteral("CommLog"), QStringLiteral("0")},
+                                       {QStringLiteral("BoolsAsChar"), QStringLiteral("0")}},
+                                      error);
+    return registerUserDataSource(name, QStringLiteral("MariaDB Unicode"),
+                                  {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
+                                   {QStringLiteral("Port"), port},
+                                   {QStringLiteral("Database"), database},
+                                   {QStringLiteral("User"), QStringLiteral("pexalo")},
+                                   // Rows matched, not rows changed, as the other engines count.
+                                   {QStringLiteral("Option"), QStringLiteral("2")}},
+                                  error);
+}
+
+} // namespace
+
 std::unique_ptr<DatabaseConnection> createServerDatabase(ServerEngine engine, const QString &prefix,
                                                          const QString &dataSource, QString *why)
 {
     const bool postgres = engine == ServerEngine::Postgres;
-    const char *portVariable = postgres ? "PEXALO_TEST_PG_PORT" : "PEXALO_TEST_MARIADB_PORT";
+    const char *portVariable = testServerPortVariable(engine);
     const QString port = qEnvironmentVariable(portVariable);
     if (port.isEmpty()) {
         *why = QStringLiteral("no test server (%1 unset)").arg(QLatin1String(portVariable));
@@ -674,22 +708,7 @@ std::unique_ptr<DatabaseConnection> createServerDatabase(ServerEngine engine, co
             return nullptr;
         }
     }
-    const OdbcAttributes attributes = postgres
-        ? OdbcAttributes{{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
-                         {QStringLiteral("Port"), port},
-                         {QStringLiteral("Database"), database},
-                         {QStringLiteral("Username"), QStringLiteral("pexalo")},
-                         {QStringLiteral("CommLog"), QStringLiteral("0")},
-                         {QStringLiteral("BoolsAsChar"), QStringLiteral("0")}}
-        : OdbcAttributes{{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
-                         {QStringLiteral("Port"), port},
-                         {QStringLiteral("Database"), database},
-                         {QStringLiteral("User"), QStringLiteral("pexalo")},
-                         // Rows matched, not rows changed, as the other engines count.
-                         {QStringLiteral("Option"), QStringLiteral("2")}};
-    const QString driver = postgres ? QStringLiteral("PostgreSQL Unicode")
-                                    : QStringLiteral("MariaDB Unicode");
-    if (!registerUserDataSource(dataSource, driver, attributes, why))
+    if (!registerServerDataSource(engine, dataSource, database, why))
         return nullptr;
     auto connection = std::make_unique<DatabaseConnection>();
     if (!connection->open(dataSource)) {
@@ -736,21 +755,14 @@ bool addPostgresDataSource(const QString &name, DatabaseConnection &company, QSt
         *error = QStringLiteral("cannot read the PostgreSQL database's name");
         return false;
     }
-    return registerUserDataSource(
-        name, QStringLiteral("PostgreSQL Unicode"),
-        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
-         {QStringLiteral("Port"), qEnvironmentVariable("PEXALO_TEST_PG_PORT")},
-         {QStringLiteral("Database"), database.value(0).toString()},
-         {QStringLiteral("Username"), QStringLiteral("pexalo")},
-         {QStringLiteral("CommLog"), QStringLiteral("0")},
-         {QStringLiteral("BoolsAsChar"), QStringLiteral("0")}},
-        error);
+    return registerServerDataSource(ServerEngine::Postgres, name, database.value(0).toString(),
+                                    error);
 }
 
 bool postgresRequired(const QString &why)
 {
     if (qEnvironmentVariable("CI") != QLatin1String("true")
-        || qEnvironmentVariableIsEmpty("PEXALO_TEST_PG_PORT"))
+        || qEnvironmentVariableIsEmpty(testServerPortVariable(ServerEngine::Postgres)))
         return false;
     std::fprintf(stderr, "PostgreSQL: %s\n", why.toStdString().c_str());
     return true;
@@ -1021,6 +1033,14 @@ bool SqliteFloorWriter::runPrepared(const QString &sql, std::span<const QVariant
 qint64 SqliteFloorWriter::lastKey() const
 {
     return sqlite3_last_insert_rowid(m_database);
+}
+
+double secondsOf(const std::function<bool()> &work, bool *ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *ok = work() && *ok;
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 QString takeFlag(std::vector<char *> &arguments, const char *prefix)

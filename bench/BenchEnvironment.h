@@ -79,6 +79,9 @@ QString keysPastGivenOnes();
 // The database servers ./test starts beside the SQLite file.
 enum class ServerEngine { Postgres, Mariadb };
 
+// The variable ./test names its server's port by, for each engine.
+const char *testServerPortVariable(ServerEngine engine);
+
 // An empty database of its own on ./test's server of that engine
 // (PEXALO_TEST_PG_PORT, PEXALO_TEST_MARIADB_PORT), named prefix + the time,
 // with the program's schema, reached by the user data source `dataSource`
@@ -228,6 +231,9 @@ private:
 // Binds the values in order (whole numbers, reals, anything else as text),
 // steps the statement to its end and resets it; false when a step failed.
 bool runSqliteStatement(sqlite3_stmt *statement, std::span<const QVariant> values);
+
+// The seconds `work` took; *ok turns false when it failed (and stays so).
+double secondsOf(const std::function<bool()> &work, bool *ok);
 
 // Takes "--name=value" out of the arguments (so that the benchmark library
 // does not refuse it) and gives the value; a null string when it is absent.

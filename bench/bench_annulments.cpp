@@ -262,16 +262,17 @@ bool buildEngines()
     using pexalo::bench::ServerEngine;
     struct Candidate {
         const char *engine;
-        const char *portVariable;
         std::optional<ServerEngine> server;
     };
-    const Candidate candidates[] = {{"SQLite", nullptr, std::nullopt},
-                                    {"PostgreSQL", "PEXALO_TEST_PG_PORT", ServerEngine::Postgres},
-                                    {"MariaDB", "PEXALO_TEST_MARIADB_PORT", ServerEngine::Mariadb}};
+    const Candidate candidates[] = {{"SQLite", std::nullopt},
+                                    {"PostgreSQL", ServerEngine::Postgres},
+                                    {"MariaDB", ServerEngine::Mariadb}};
     for (const Candidate &candidate : candidates) {
-        if (candidate.portVariable && qEnvironmentVariableIsEmpty(candidate.portVariable)) {
+        const char *portVariable =
+            candidate.server ? pexalo::bench::testServerPortVariable(*candidate.server) : nullptr;
+        if (portVariable && qEnvironmentVariableIsEmpty(portVariable)) {
             std::printf("%s: not measured, no test server (%s unset)\n", candidate.engine,
-                        candidate.portVariable);
+                        portVariable);
             continue;
         }
         const QString source = QStringLiteral("PEXALO_BENCH_%1_").arg(QLatin1String(candidate.engine)

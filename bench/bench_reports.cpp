@@ -607,14 +607,6 @@ void SalesPreviewGoTo(benchmark::State &state)
 // a ratio see the same moment's load.
 std::map<std::string, std::vector<double>> besideFreshPdf;
 
-double secondsOf(const std::function<bool()> &work, bool *ok)
-{
-    QElapsedTimer timer;
-    timer.start();
-    *ok = work() && *ok;
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 // A fresh PDF, the output from the open preview, a fresh PDF again; the
 // output's time is the iteration's.
 void outputBesideFreshPdf(benchmark::State &state, const std::string &name,
@@ -627,9 +619,9 @@ void outputBesideFreshPdf(benchmark::State &state, const std::string &name,
     }
     for (auto _ : state) {
         bool ok = true;
-        const double before = secondsOf(writeFreshSalesPdf, &ok);
-        const double seconds = secondsOf([&] { return output(*viewer); }, &ok);
-        const double after = secondsOf(writeFreshSalesPdf, &ok);
+        const double before = pexalo::bench::secondsOf(writeFreshSalesPdf, &ok);
+        const double seconds = pexalo::bench::secondsOf([&] { return output(*viewer); }, &ok);
+        const double after = pexalo::bench::secondsOf(writeFreshSalesPdf, &ok);
         state.SetIterationTime(seconds);
         if (!ok) {
             state.SkipWithError("the output or a fresh PDF failed");
@@ -757,6 +749,24 @@ void SalesLayOut(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+// A benchmark's most memory added, as the summary names it.
+struct Peak {
+    const char *label;
+    const char *benchmark;
+};
+
+// The ratio of two benchmarks' most memory added against its goal, both in MB beside it.
+void printPeakRatioGoal(const std::string &label, const Peak &ours, const Peak &floor, double goal)
+{
+    const double oursBytes = peakAdded[ours.benchmark];
+    const double floorBytes = peakAdded[floor.benchmark];
+    char note[96];
+    std::snprintf(note, sizeof note, "[%s %.1f MB, %s %.1f MB]", ours.label,
+                  oursBytes / (1024 * 1024), floor.label, floorBytes / (1024 * 1024));
+    const double ratio = floorBytes > 0 ? oursBytes / floorBytes : 0.0;
+    pexalo::bench::printRatioGoal(label, {ratio, ratio}, goal, note);
+}
+
 void printSummary(const pexalo::bench::GoalReporter &reporter)
 {
     using pexalo::bench::Figure;
@@ -792,14 +802,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     pexalo::bench::printRatioGoal(lines + " in its preview, opened / to PDF, time",
                                   salesPreview / salesReport, 1.1);
     pexalo::bench::printTime("  its preview opened, first page painted", salesPreview);
-    const double previewPeak = peakAdded["SalesPreview"];
-    const double pdfPeak = peakAdded["SalesReport"];
-    char salesMemory[96];
-    std::snprintf(salesMemory, sizeof salesMemory, "[preview %.1f MB, PDF %.1f MB]",
-                  previewPeak / (1024 * 1024), pdfPeak / (1024 * 1024));
-    const double salesMemoryRatio = pdfPeak > 0 ? previewPeak / pdfPeak : 0.0;
-    pexalo::bench::printRatioGoal(lines + " in its preview / to PDF, peak memory added",
-                                  {salesMemoryRatio, salesMemoryRatio}, 1.5, salesMemory);
+    printPeakRatioGoal(lines + " in its preview / to PDF, peak memory added",
+                       {"preview", "SalesPreview"}, {"PDF", "SalesReport"}, 1.5);
     pexalo::bench::printTimeGoal("  going to the last, a middle and a typed page, the slowest",
                                  reporter.figure("SalesPreviewGoTo"), 0.150);
     pexalo::bench::printRatioGoal(
@@ -831,14 +835,8 @@ void printSummary(const pexalo::bench::GoalReporter &reporter)
     pexalo::bench::printRatio(rows + " in its preview / to PDF, time", preview / engine,
                               previewMemory);
     pexalo::bench::printTime("  the preview opened (planned, shown)", preview);
-    const double engineMemory = peakAdded["EngineOnly"];
-    const double handMemory = peakAdded["HandPainted"];
-    char memory[96];
-    std::snprintf(memory, sizeof memory, "[engine %.1f MB, the bare loop %.1f MB]",
-                  engineMemory / (1024 * 1024), handMemory / (1024 * 1024));
-    const double memoryRatio = handMemory > 0 ? engineMemory / handMemory : 0.0;
-    pexalo::bench::printRatioGoal(rows + " to PDF / the bare loop, peak memory added",
-                                  {memoryRatio, memoryRatio}, 2.0, memory);
+    printPeakRatioGoal(rows + " to PDF / the bare loop, peak memory added",
+                       {"engine", "EngineOnly"}, {"the bare loop", "HandPainted"}, 2.0);
     pexalo::bench::printLoad(reporter.repetitions());
 }
 

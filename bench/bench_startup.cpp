@@ -254,14 +254,6 @@ void SqliteConnectionsAndAlerts(benchmark::State &state)
 std::vector<double> pairedRatios;
 std::vector<double> pairedWithWindow;
 
-double timedFloor(bool *ok)
-{
-    QElapsedTimer timer;
-    timer.start();
-    *ok = floorOnce() && *ok;
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 // The main window built and shown alone on the connections start-up left
 // open, with its alert grids empty.
 double timedWindowAlone()
@@ -284,12 +276,12 @@ void StartupBesideFloor(benchmark::State &state)
     const pexalo::VentanasInicio windows = startupWindows(&mainWindow);
     for (auto _ : state) {
         bool ok = true;
-        const double before = timedFloor(&ok);
+        const double before = pexalo::bench::secondsOf(floorOnce, &ok);
         double startup = 0;
         ok = startOnce(windows, mainWindow, &startup) && ok;
         const double window = timedWindowAlone();
         closeConnections();
-        const double after = timedFloor(&ok);
+        const double after = pexalo::bench::secondsOf(floorOnce, &ok);
         state.SetIterationTime(startup);
         if (!ok) {
             state.SkipWithError("start-up or the floor failed");
