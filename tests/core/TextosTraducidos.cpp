@@ -51,13 +51,14 @@ QString sinComentarios(const QString &fuente)
     return limpia;
 }
 
-// The text between the parenthesis at `abre` and its partner; literals skipped.
-QString argumento(const QString &fuente, qsizetype abre)
+// Calls `paso(i, c)` for each character c at i of `texto`, from `desde`, that
+// stands outside a string or character literal, until it returns false.
+template <typename Paso>
+void fueraDeLiterales(const QString &texto, qsizetype desde, Paso paso)
 {
-    int nivel = 0;
     QChar cierre;
-    for (qsizetype i = abre; i < fuente.size(); ++i) {
-        const QChar c = fuente.at(i);
+    for (qsizetype i = desde; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
         if (!cierre.isNull()) {
             if (c == u'\\')
                 ++i;
@@ -65,13 +66,27 @@ QString argumento(const QString &fuente, qsizetype abre)
                 cierre = QChar();
         } else if (c == u'"' || c == u'\'') {
             cierre = c;
-        } else if (c == u'(') {
-            ++nivel;
-        } else if (c == u')' && --nivel == 0) {
-            return fuente.mid(abre + 1, i - abre - 1);
+        } else if (!paso(i, c)) {
+            return;
         }
     }
-    return {};
+}
+
+// The text between the parenthesis at `abre` and its partner; literals skipped.
+QString argumento(const QString &fuente, qsizetype abre)
+{
+    QString dentro;
+    int nivel = 0;
+    fueraDeLiterales(fuente, abre, [&](qsizetype i, QChar c) {
+        if (c == u'(') {
+            ++nivel;
+        } else if (c == u')' && --nivel == 0) {
+            dentro = fuente.mid(abre + 1, i - abre - 1);
+            return false;
+        }
+        return true;
+    });
+    return dentro;
 }
 
 QString sinEscapes(const QString &literal)
@@ -184,18 +199,9 @@ QStringList argumentos(const QString &lista)
 {
     QStringList piezas;
     int nivel = 0;
-    QChar cierre;
     qsizetype desde = 0;
-    for (qsizetype i = 0; i < lista.size(); ++i) {
-        const QChar c = lista.at(i);
-        if (!cierre.isNull()) {
-            if (c == u'\\')
-                ++i;
-            else if (c == cierre)
-                cierre = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            cierre = c;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
+    fueraDeLiterales(lista, 0, [&](qsizetype i, QChar c) {
+        if (c == u'(' || c == u'{' || c == u'[') {
             ++nivel;
         } else if (c == u')' || c == u'}' || c == u']') {
             --nivel;
@@ -203,7 +209,8 @@ QStringList argumentos(const QString &lista)
             piezas.append(lista.mid(desde, i - desde));
             desde = i + 1;
         }
-    }
+        return true;
+    });
     piezas.append(lista.mid(desde));
     return piezas;
 }
