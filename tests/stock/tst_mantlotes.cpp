@@ -719,7 +719,9 @@ private slots:
     // ------------------------------------------------------------ products
 
     // Which products the list shows after filtering and searching (sorted:
-    // a search keeps the database's order), and whose lots are listed.
+    // a search keeps the database's order), and whose lots are listed: a
+    // named product, or (none named) the first the list shows, as a search
+    // of several rows lists them in the order the engine returns them.
     void listaDeProductos_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -734,7 +736,7 @@ private slots:
                                  const char *lista, const char *categoria) {
                 QTest::addRow("%s: %s", qPrintable(engine.name), name)
                     << engine << pasos << productos
-                    << u"LISTA DE STOCK DE "_s + QString::fromUtf8(lista)
+                    << (lista ? u"LISTA DE STOCK DE "_s + QString::fromUtf8(lista) : QString())
                     << QString::fromUtf8(categoria);
             };
             row("opened: the active products", {}, todos, "Agua", "");
@@ -742,7 +744,7 @@ private slots:
             row("Sin filtro", {u"cat:Limpieza"_s, u"Sin filtro"_s}, todos, "Agua", "");
             row("Buscar, any letter case", {u"buscar:  JA "_s}, {u"Jabón"_s}, "Jabón", "");
             row("Buscar blanks: every product", {u"cat:Limpieza"_s, u"buscar:   "_s}, todos,
-                "Agua", "");
+                nullptr, "");
             row("Buscar leaves the category", {u"cat:Limpieza"_s, u"buscar:gua"_s},
                 {u"Agua"_s}, "Agua", "");
             row("Buscar cancelled", {u"cat:Limpieza"_s, u"buscar!"_s}, limpieza, "Cera",
@@ -765,6 +767,8 @@ private slots:
         auto form = abrir();
         hacer(*form, pasos);
         QStringList listados = filas(form.get(), u"dtgProductos"_s, u"Producto"_s);
+        if (lista.isNull() && !listados.isEmpty())
+            lista = u"LISTA DE STOCK DE "_s + listados.first();
         listados.sort();
         QCOMPARE(listados, productos);
         QCOMPARE(control<QLabel>(form.get(), u"lblLista"_s)->text(), lista);
