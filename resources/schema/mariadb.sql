@@ -499,6 +499,7 @@ CREATE INDEX ix_facturas_devoluciones_devfecha ON facturas_devoluciones (DevFech
 CREATE INDEX ix_facturas_devoluciones_devnumero ON facturas_devoluciones (DevNumero);
 CREATE INDEX ix_facturas_devoluciones_ctaid ON facturas_devoluciones (CtaId);
 CREATE INDEX ix_facturas_devoluciones_empid ON facturas_devoluciones (EmpId);
+CREATE INDEX ix_facturas_devoluciones_facid ON facturas_devoluciones (FacId);
 CREATE INDEX ix_facturas_devoluciones_productos_proid ON facturas_devoluciones_productos (ProId);
 CREATE INDEX ix_facturas_devoluciones_productos_lotid ON facturas_devoluciones_productos (LotId);
 CREATE INDEX ix_acreedores_facid ON acreedores (FacId);
@@ -527,6 +528,7 @@ CREATE INDEX ix_ventas_devoluciones_devfecha ON ventas_devoluciones (DevFecha);
 CREATE INDEX ix_ventas_devoluciones_devnumero ON ventas_devoluciones (DevNumero);
 CREATE INDEX ix_ventas_devoluciones_ctaid ON ventas_devoluciones (CtaId);
 CREATE INDEX ix_ventas_devoluciones_empid ON ventas_devoluciones (EmpId);
+CREATE INDEX ix_ventas_devoluciones_venid ON ventas_devoluciones (VenId);
 CREATE INDEX ix_ventas_devoluciones_productos_proid ON ventas_devoluciones_productos (ProId);
 CREATE INDEX ix_ventas_devoluciones_productos_lotid ON ventas_devoluciones_productos (LotId);
 CREATE INDEX ix_deudores_venid ON deudores (VenId);
@@ -760,4 +762,4 @@ INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES
 INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES
     (1, 'admin', NULL, 'Administrador', 0);
 
-INSERT INTO schema_version (version) VALUES (2);
+INSERT INTO schema_version (version) VALUES (3);

@@ -493,6 +493,7 @@ CREATE INDEX ix_facturas_devoluciones_devfecha ON facturas_devoluciones (DevFech
 CREATE INDEX ix_facturas_devoluciones_devnumero ON facturas_devoluciones (DevNumero);
 CREATE INDEX ix_facturas_devoluciones_ctaid ON facturas_devoluciones (CtaId);
 CREATE INDEX ix_facturas_devoluciones_empid ON facturas_devoluciones (EmpId);
+CREATE INDEX ix_facturas_devoluciones_facid ON facturas_devoluciones (FacId);
 CREATE INDEX ix_facturas_devoluciones_productos_proid ON facturas_devoluciones_productos (ProId);
 CREATE INDEX ix_facturas_devoluciones_productos_lotid ON facturas_devoluciones_productos (LotId);
 CREATE INDEX ix_acreedores_facid ON acreedores (FacId);
@@ -521,6 +522,7 @@ CREATE INDEX ix_ventas_devoluciones_devfecha ON ventas_devoluciones (DevFecha NU
 CREATE INDEX ix_ventas_devoluciones_devnumero ON ventas_devoluciones (DevNumero);
 CREATE INDEX ix_ventas_devoluciones_ctaid ON ventas_devoluciones (CtaId);
 CREATE INDEX ix_ventas_devoluciones_empid ON ventas_devoluciones (EmpId);
+CREATE INDEX ix_ventas_devoluciones_venid ON ventas_devoluciones (VenId);
 CREATE INDEX ix_ventas_devoluciones_productos_proid ON ventas_devoluciones_productos (ProId);
 CREATE INDEX ix_ventas_devoluciones_productos_lotid ON ventas_devoluciones_productos (LotId);
 CREATE INDEX ix_deudores_venid ON deudores (VenId);
@@ -756,4 +758,4 @@ INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) V
 -- The key was given, so move the identity past it
 SELECT setval(pg_get_serial_sequence('usuarios', 'usuid'), (SELECT MAX(UsuId) FROM usuarios));
 
-INSERT INTO schema_version (version) VALUES (2);
+INSERT INTO schema_version (version) VALUES (3);

@@ -10,7 +10,7 @@ namespace pexalo {
 class DatabaseConnection;
 
 // The schema version this program writes and reads.
-constexpr int currentSchemaVersion = 2;
+constexpr int currentSchemaVersion = 3;
 
 // Runs the whole schema script inside the connection; false with *error set
 // (the failing statement and the engine's words) at the first failure.

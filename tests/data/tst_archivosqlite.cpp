@@ -277,8 +277,9 @@ private slots:
         QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
         QCOMPARE(count(u"SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%pexalo%'"_s), 0);
         QCOMPARE(count(u"SELECT COUNT(*) FROM sqlite_master WHERE name IN "
-                       "('ix_ventas_remnumero', 'ix_facturas_remid', 'ix_cuenta_corriente_saldo')"_s),
-                 3);
+                       "('ix_ventas_remnumero', 'ix_facturas_remid', 'ix_cuenta_corriente_saldo', "
+                       "'ix_facturas_devoluciones_facid', 'ix_ventas_devoluciones_venid')"_s),
+                 5);
         QCOMPARE(count(u"SELECT COUNT(*) FROM categorias WHERE "_s
                            + sameTextCondition(ConexionPrincipal()->dialect(), u"CatDescripcion"_s),
                        {u"ÑANDÚ"_s}),

@@ -763,7 +763,7 @@ private slots:
             QList<QVariantList> rows;
         };
         const Row table[] = {
-            {"schema version", "SELECT MAX(version) FROM schema_version", {{2}}},
+            {"schema version", "SELECT MAX(version) FROM schema_version", {{3}}},
             {"admin without password",
              "SELECT UsuLogin, COALESCE(UsuPassword, ''), UsuDesactivado FROM usuarios WHERE lower(UsuLogin) = 'admin'",
              {{u("admin"), u(""), 0}}},
@@ -806,7 +806,7 @@ private slots:
     }
 
     // A server database of the first schema version, without the indexes the
-    // annulments read through, gets them and the current version when the
+    // annulments and deletions read through, gets them and the current version when the
     // program opens it; opening it again finds nothing to do. (The SQLite
     // file's upgrade is tst_archivosqlite's.)
     void serverDatabaseOfTheFirstVersionIsUpgraded_data()
@@ -820,9 +820,14 @@ private slots:
         const QList<std::pair<QString, QString>> added = {
             {QStringLiteral("ix_ventas_remnumero"), QStringLiteral("ventas")},
             {QStringLiteral("ix_facturas_remid"), QStringLiteral("facturas")},
-            {QStringLiteral("ix_cuenta_corriente_saldo"), QStringLiteral("cuenta_corriente")}};
+            {QStringLiteral("ix_cuenta_corriente_saldo"), QStringLiteral("cuenta_corriente")},
+            {QStringLiteral("ix_facturas_devoluciones_facid"),
+             QStringLiteral("facturas_devoluciones")},
+            {QStringLiteral("ix_ventas_devoluciones_venid"), QStringLiteral("ventas_devoluciones")}};
         const QString names = QStringLiteral("('ix_ventas_remnumero', 'ix_facturas_remid', "
-                                             "'ix_cuenta_corriente_saldo')");
+                                             "'ix_cuenta_corriente_saldo', "
+                                             "'ix_facturas_devoluciones_facid', "
+                                             "'ix_ventas_devoluciones_venid')");
         const QString present
             = postgres ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ") + names
                        : QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM "
@@ -838,7 +843,7 @@ private slots:
         for (int opening = 1; opening <= 2; ++opening) {
             AbrirConexion(engine.dataSource);
             QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
-            QCOMPARE(test::valor(present).toInt(), 3);
+            QCOMPARE(test::valor(present).toInt(), int(added.size()));
         }
     }
 
