@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite
+    qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libxcb1-dev
     unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev libicu-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libsodium-dev
     fonts-dejavu-core qt6-translations-l10n

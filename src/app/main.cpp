@@ -11,6 +11,7 @@
 #include "frmPresentacion.h"
 #include "frmPrincipal.h"
 #include "platform/MessageSink.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,27 +31,16 @@ bool startupCheckAsked(int argc, char *argv[])
     return false;
 }
 
-// Whether Qt would find a window system to show windows on. Without one its
-// platform plugin aborts the process; an unset platform means X11 or Wayland.
-bool windowSystemReachable()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool desktop = platform.isEmpty() || platform.startsWith("xcb")
-        || platform.startsWith("wayland");
-    return !desktop || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const bool startupCheck = startupCheckAsked(argc, argv);
-    // The check needs no display.
-    if (startupCheck && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The check shows no window: it needs no display, whichever the session names.
+    if (startupCheck)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Told before any translation can be read, so in the program's own language.
-    if (!startupCheck && !windowSystemReachable()) {
+    if (!startupCheck && !pexalo::windowSystemReachable(argc, argv)) {
         std::fputs("Pexalo necesita una sesión gráfica (un escritorio X11 o Wayland) y aquí no "
                    "hay ninguna pantalla.\nPara comprobar la instalación sin pantalla: "
                    "pexalo --comprobar-inicio\n",

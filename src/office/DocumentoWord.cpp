@@ -596,9 +596,9 @@ bool DocumentoWord::guardar(const QString &destino)
     if (!reemplazar(d->partePrincipal, principal)
         || !reemplazar(QString::fromLatin1(tiposDeContenido), tipos) || !archivo.cerrar())
         return d->fallar(noSeGuardo);
-    // A document for the user, not a private temporary file: the mode the
-    // user's umask gives.
-    QFile::setPermissions(temporal.fileName(), newFilePermissions());
+    // A document for the user, not a private temporary file: the mode
+    // saving it in place would give.
+    QFile::setPermissions(temporal.fileName(), savedFilePermissions(info.absoluteFilePath()));
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
                     QFile::encodeName(info.absoluteFilePath()).constData())
         != 0)

@@ -383,9 +383,9 @@ void escribir(const LibroCalculo &libro, const QString &path,
         throw ErrorHojaCalculo(
             Traducir(QStringLiteral("No se puede escribir el archivo \"%1\": %2"))
                 .arg(QDir::toNativeSeparators(path), temporal.errorString()));
-    // The mode any file the user saves gets from the umask; the temporary
-    // name itself is removed when this ends, unless it became the target.
-    temporal.setPermissions(newFilePermissions());
+    // The mode saving the file in place would give; the temporary name
+    // itself is removed when this ends, unless it became the target.
+    temporal.setPermissions(savedFilePermissions(path));
     temporal.close();
 
     lxw_workbook_options opciones = {};

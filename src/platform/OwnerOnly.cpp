@@ -1,6 +1,7 @@
 #include "OwnerOnly.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <mutex>
 #include <utility>
@@ -36,8 +37,13 @@ bool makeOwnerOnlyPath(const QString &path)
     return QDir().mkpath(path);
 }
 
-QFileDevice::Permissions newFilePermissions()
+QFileDevice::Permissions savedFilePermissions(const QString &target)
 {
+    const QFileInfo replaced(target);
+    // Its owner's bits, not what the process may do with it.
+    if (replaced.exists())
+        return replaced.permissions()
+            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     mode_t mask = 0;
     {
         const std::lock_guard<std::mutex> lock(maskMutex);
@@ -60,6 +66,13 @@ QFileDevice::Permissions newFilePermissions()
             permissions |= permission;
     }
     return permissions;
+}
+
+QFileDevice::Permissions withoutGroupAndOthers(QFileDevice::Permissions permissions)
+{
+    return permissions & ~(QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                           | QFileDevice::ReadOther | QFileDevice::WriteOther
+                           | QFileDevice::ExeOther);
 }
 
 } // namespace pexalo

@@ -26,9 +26,13 @@ public:
 // not there afterwards.
 bool makeOwnerOnlyPath(const QString &path);
 
-// The permissions the process's umask gives a new file (0666 less the mask),
-// outside any owner-only creation: those of a file the user saves, for the
-// files handed to the user that are written under a private temporary name.
-QFileDevice::Permissions newFilePermissions();
+// The permissions a file the user saves ends with when it is written under a
+// private temporary name and renamed, as saving it in place would give: those
+// of the file it replaces, else those the process's umask gives a new file
+// (0666 less the mask, outside any owner-only creation).
+QFileDevice::Permissions savedFilePermissions(const QString &target);
+
+// The permissions without any of the group's or others'.
+QFileDevice::Permissions withoutGroupAndOthers(QFileDevice::Permissions permissions);
 
 } // namespace pexalo

@@ -126,6 +126,25 @@ QString valueOfLine(const QString &line)
     return value;
 }
 
+// Whether a line of the file gives a secret away: the database password, or
+// the shift that turns stored passwords of earlier versions back into text.
+// A secret named with no text is none.
+bool holdsSecret(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+        if (equals < 0 || isComment(trimmed))
+            continue;
+        const QString name = trimmed.left(equals).trimmed();
+        if ((name.compare(QLatin1String("ClaveBaseDatos"), Qt::CaseInsensitive) == 0
+             || name.compare(QLatin1String("DesplazamientoClave"), Qt::CaseInsensitive) == 0)
+            && !valueOfLine(trimmed).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The line that reads back as exactly this value.
 QString lineFor(const QString &name, const QString &value)
 {
@@ -178,9 +197,13 @@ long cQueryReg::SetReg(const QString &sKey, const QString &sName, const QString 
     const QString path = settingsFile(sKey, hKey);
     QStringList lines = readLines(path);
     const ValuePlace place = findValue(lines, sName);
-    // Writing what is already there would only rewrite the file.
-    if (place.line >= 0 && valueOfLine(lines.at(place.line)) == vValue)
+    // Writing what is already there would only rewrite the file; a secret in
+    // it is still made the user's alone, as a write would make it.
+    if (place.line >= 0 && valueOfLine(lines.at(place.line)) == vValue) {
+        if (hKey == Hive::CurrentUser && holdsSecret(lines))
+            QFile::setPermissions(path, withoutGroupAndOthers(QFile::permissions(path)));
         return 0;
+    }
     if (place.line >= 0) {
         // The name keeps the spelling it has in the file.
         const QString &line = lines.at(place.line);
@@ -195,11 +218,15 @@ long cQueryReg::SetReg(const QString &sKey, const QString &sName, const QString 
         ownerOnly.emplace();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return 1;
-    // A file already there keeps its mode: QSaveFile gives it to the new text.
+    // A file already there keeps its mode (QSaveFile gives it to the new
+    // text), unless it holds a secret: then it becomes the user's alone.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     ownerOnly.reset();
+    if (hKey == Hive::CurrentUser && holdsSecret(lines)
+        && !file.setPermissions(withoutGroupAndOthers(file.permissions())))
+        return 1;
     file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     return file.commit() ? 0 : 1;
 }

@@ -37,9 +37,11 @@ public:
     // Writes a text value, creating the key when missing and keeping every
     // other line of the file (comments included). The user's file, and the
     // folders it needs, are created owner-only (it may hold the database
-    // password); a file already there keeps its mode. 0 on success, non-zero when
-    // the scope's file cannot be written or the value holds a line break
-    // (callers may ignore it).
+    // password); a file already there keeps its mode, unless it holds a
+    // secret (ClaveBaseDatos, DesplazamientoClave): a write to such a file,
+    // even of the text it already holds, leaves it the owner's alone. 0 on
+    // success, non-zero when the scope's file cannot be written or the value
+    // holds a line break (callers may ignore it).
     long SetReg(const QString &sKey, const QString &sName, const QString &vValue, Hive hKey) const;
 
     // The INI file that holds a key in a scope.

@@ -7,6 +7,7 @@
 #include "core/Ventanas.h"
 #include "forms/ProgresoTrabajo.h"
 #include "platform/MessageSink.h"
+#include "platform/OwnerOnly.h"
 
 #include <QAction>
 #include <QCursor>
@@ -371,7 +372,9 @@ bool ReportViewer::print(QPrinter &printer)
     std::optional<QTemporaryFile> partial;
     if (!file.isEmpty()) {
         partial.emplace(file + QStringLiteral(".XXXXXX"));
-        if (!partial->open()) {
+        // The user's file, not a private one: the mode saving it in place
+        // would give, as "Guardar como PDF" gives.
+        if (!partial->open() || !partial->setPermissions(savedFilePermissions(file))) {
             showFailure(partial->errorString());
             return false;
         }

@@ -590,19 +590,26 @@ private slots:
     // What start-up creates that holds the company's data or a secret is
     // readable by its owner alone from the moment it exists: the user's
     // settings, the data-source file, the data folder with the database and
-    // the quotes folder, the backup copy. What was there keeps its mode, and
-    // the machine's settings file is left as it was.
+    // the quotes folder, the backup copy. What was there keeps its mode, but
+    // for the user's settings holding the database password, which start-up
+    // makes the user's alone when it writes them; the machine's settings
+    // file is left as it was.
     void filesHoldingDataAreTheOwnersAlone_data()
     {
         QTest::addColumn<bool>("existing");
+        QTest::addColumn<QByteArray>("ownSettings"); // the user's lines already there
         QTest::addColumn<QString>("modes");
         QTest::newRow("first start in a fresh home")
-            << false
+            << false << QByteArray()
             << "settings folder 700, settings 600, data sources 600, data folder 700, "
                "database 600, template 644, quotes folder 700, backup 600, machine 644";
         QTest::newRow("everything already there")
-            << true
+            << true << QByteArray()
             << "settings folder 755, settings 644, data sources 644, data folder 755, "
+               "database 644, template 644, quotes folder 755, backup 644, machine 644";
+        QTest::newRow("settings already there with the database password")
+            << true << QByteArray("ClaveBaseDatos=secreta\n")
+            << "settings folder 755, settings 600, data sources 644, data folder 755, "
                "database 644, template 644, quotes folder 755, backup 644, machine 644";
     }
     void filesHoldingDataAreTheOwnersAlone()
@@ -614,6 +621,7 @@ private slots:
             return;
         }
         QFETCH(bool, existing);
+        QFETCH(QByteArray, ownSettings);
         QFETCH(QString, modes);
         // The usual mode of this program's files, whatever the test was started with.
         ::umask(022);
@@ -639,8 +647,10 @@ private slots:
             QDir(ObtenerMisDocumentos()).removeRecursively();
             QDir(backups).removeRecursively();
             QDir().mkpath(backups); // the folder the user chose
+            setUserValue(QStringLiteral("idioma"), QStringLiteral("1"));
+            setUserValue(QStringLiteral("db_backup"), backups);
             if (existing) {
-                appendToSettings("idioma=1\n", Hive::CurrentUser);
+                appendToSettings(ownSettings, Hive::CurrentUser);
                 QDir().mkpath(quotes);
                 QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), database));
                 QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), backup));
@@ -654,8 +664,6 @@ private slots:
             } else {
                 QFile::remove(dataSources);
             }
-            setUserValue(QStringLiteral("idioma"), QStringLiteral("1"));
-            setUserValue(QStringLiteral("db_backup"), backups);
 
             RecordingMessageSink sink;
             QVERIFY(!runStartup().ended);

@@ -122,16 +122,40 @@ private slots:
                  data + QStringLiteral("/bd2000.db"));
     }
 
-    // Started where there is no window system, the program says so in plain
-    // words and how to check the installation, and ends without crashing.
+    // Started where no window system answers (none named, an X display with
+    // no server, a Wayland socket that is not there), the program says so in
+    // plain words and how to check the installation, and ends without crashing.
+    void withoutDisplayTellsWhyAndEnds_data()
+    {
+        QTest::addColumn<QStringList>("variables"); // NAME=value, over an environment without any
+        // A display number no X server of this machine listens on.
+        int number = 77;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        const QString deadDisplay = QStringLiteral("DISPLAY=:%1").arg(number);
+        const QString runtime = QStringLiteral("XDG_RUNTIME_DIR=") + pexalo::test::testRoot();
+        QTest::newRow("no display named") << QStringList();
+        QTest::newRow("X display with no server") << QStringList{deadDisplay};
+        QTest::newRow("only a Wayland socket that is not there")
+            << QStringList{runtime, QStringLiteral("WAYLAND_DISPLAY=pexalo-sin-compositor")};
+        QTest::newRow("Wayland then X11 asked, neither there")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), deadDisplay, runtime};
+    }
+
     void withoutDisplayTellsWhyAndEnds()
     {
+        QFETCH(QStringList, variables);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                 "XDG_SESSION_TYPE"})
             environment.remove(QString::fromLatin1(name));
+        for (const QString &variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                               variable.section(QLatin1Char('='), 1));
         const Run run = runProgram(QStringLiteral(PEXALO_BUILD_DIR "/bin/pexalo"), {},
                                    pexalo::test::testRoot(), environment);
-        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.exitCode == 2, qPrintable(run.errors));
         QVERIFY2(run.errors.contains(QStringLiteral("sesión gráfica"))
                      && run.errors.contains(QStringLiteral("--comprobar-inicio")),
                  qPrintable(run.errors));

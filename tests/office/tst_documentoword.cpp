@@ -2,8 +2,9 @@
 // finds them (read back with an independent reader): bookmarks found by their
 // exact name, empty ones and ones around text, in paragraphs, cells and
 // between rows; text kept as typed; the table of a bookmark removed; a
-// template turned into a document; and the print path through LibreOffice
+// template turned into a document; its mode; and the print path through LibreOffice
 // and a print command that records what it was asked.
+#include "support/FileModes.h"
 #include "support/TestEnvironment.h"
 
 #include "office/DocumentoWord.h"
@@ -429,6 +430,33 @@ private slots:
         QVERIFY(documento.escribirEnMarcador(u"txtIVA"_s, u"10,5"_s));
         QVERIFY(documento.guardar(destino));
         QCOMPARE(leer(destino).parrafos().constFirst(), u"IVA: 10,5"_s);
+    }
+
+    // A saved document is the user's file: its mode is what the user's umask
+    // gives, and a document it replaces keeps its mode.
+    void modoDelDocumento_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("reemplazado"); // the mode of the file there before; -1: none
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("the usual 022") << 0022 << -1 << u"644"_s;
+        QTest::newRow("private 077") << 0077 << -1 << u"600"_s;
+        QTest::newRow("over a file of mode 640") << 0022 << 0640 << u"640"_s;
+    }
+    void modoDelDocumento()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, reemplazado);
+        QFETCH(QString, modo);
+        const QString destino = m_carpeta.filePath(u"modo.docx"_s);
+        QFile::remove(destino);
+        if (reemplazado >= 0)
+            QVERIFY(test::makeFileWithMode(destino, reemplazado));
+        const test::ProcessUmask mascara(umask);
+        DocumentoWord documento;
+        QVERIFY(documento.abrir(m_plantilla));
+        QVERIFY2(documento.guardar(destino), qPrintable(documento.error()));
+        QCOMPARE(test::modeDigits(destino), modo);
     }
 
     void archivosQueNoSonDocumentos_data()

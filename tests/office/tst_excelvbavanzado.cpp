@@ -29,8 +29,6 @@
 
 #include <functional>
 
-#include <sys/stat.h>
-
 using namespace pexalo;
 using namespace Qt::StringLiterals;
 using pexalo::test::celdaLibro;
@@ -1329,24 +1327,29 @@ private slots:
     }
 
     // A saved workbook is the user's file: its mode is what the user's umask
-    // gives, as for any file the user saves.
+    // gives, as for any file the user saves, and a workbook it replaces keeps
+    // its mode.
     void modoDelArchivo_data()
     {
         QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("reemplazado"); // the mode of the file there before; -1: none
         QTest::addColumn<QString>("modo");
-        QTest::newRow("the usual 022") << 0022 << u"644"_s;
-        QTest::newRow("private 077") << 0077 << u"600"_s;
-        QTest::newRow("the group's 002") << 0002 << u"664"_s;
+        QTest::newRow("the usual 022") << 0022 << -1 << u"644"_s;
+        QTest::newRow("private 077") << 0077 << -1 << u"600"_s;
+        QTest::newRow("the group's 002") << 0002 << -1 << u"664"_s;
+        QTest::newRow("over a file of mode 640") << 0022 << 0640 << u"640"_s;
     }
 
     void modoDelArchivo()
     {
         QFETCH(int, umask);
+        QFETCH(int, reemplazado);
         QFETCH(QString, modo);
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(u"modo.xlsx"_s);
-        const mode_t antes = ::umask(mode_t(umask));
-        const auto restaurar = qScopeGuard([antes] { ::umask(antes); });
+        if (reemplazado >= 0)
+            QVERIFY(test::makeFileWithMode(archivo, reemplazado));
+        const test::ProcessUmask mascara(umask);
         ExcelVbAvanzado excel;
         excel.Crear();
         excel.NewBook();

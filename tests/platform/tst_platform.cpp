@@ -123,6 +123,55 @@ private slots:
                                             "[Otra]\nx=1\n"));
     }
 
+    // A settings file of the user that holds a secret is the user's alone
+    // after any write to it, whatever mode it had; without one it keeps its
+    // mode. The machine's file is for every user of the machine.
+    void secretMakesTheUserFileOwnerOnly_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("machine");
+        QTest::addColumn<QString>("written"); // empresa=
+        QTest::addColumn<QString>("expected");
+        const QByteArray password = "ClaveBaseDatos=secreta\nempresa=ACME\n";
+        QTest::newRow("database password") << password << 0644 << false << "Otra" << "600";
+        QTest::newRow("database password, the text already there")
+            << password << 0644 << false << "ACME" << "600";
+        QTest::newRow("database password, the group's file") << password << 0660 << false
+                                                             << "Otra" << "600";
+        QTest::newRow("old password shift") << QByteArray("desplazamientoclave = 7\n") << 0644
+                                            << false << "Otra" << "600";
+        QTest::newRow("password under another section")
+            << QByteArray("[Otra]\nClaveBaseDatos=secreta\n") << 0644 << false << "Otra" << "600";
+        QTest::newRow("no secret") << QByteArray("empresa=ACME\n") << 0644 << false << "Otra"
+                                   << "644";
+        QTest::newRow("password named with no text")
+            << QByteArray("ClaveBaseDatos=\n") << 0644 << false << "Otra" << "644";
+        QTest::newRow("password commented out")
+            << QByteArray("; ClaveBaseDatos=secreta\n") << 0644 << false << "Otra" << "644";
+        QTest::newRow("the machine's file") << password << 0644 << true << "Otra" << "644";
+    }
+
+    void secretMakesTheUserFileOwnerOnly()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, mode);
+        QFETCH(bool, machine);
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        const Hive hive = machine ? Hive::LocalMachine : Hive::CurrentUser;
+        const QString path = cQueryReg::settingsFile(programKey, hive);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        QVERIFY(pexalo::test::setMode(path, mode));
+        QCOMPARE(cQueryReg().SetReg(programKey, QStringLiteral("empresa"), written, hive), 0L);
+        QCOMPARE(pexalo::test::modeDigits(path), expected);
+        QFile::remove(path);
+    }
+
     void lineBreakIsRefused()
     {
         cQueryReg reg;

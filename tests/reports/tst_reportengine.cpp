@@ -2,7 +2,9 @@
 // flat recordset grouped by a column, totals, growing fields, pages and their
 // codes, where group headers land, the company header, label translation,
 // page orientation, empty data, text beyond Latin-1, the data sources, the
-// preview window, and the progress of a long report with its stop.
+// preview window, the mode of the files it writes, and the progress of a long
+// report with its stop.
+#include "support/FileModes.h"
 #include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -298,6 +300,17 @@ int pdfPages(const QString &path)
 QString tempPath(const QString &name)
 {
     return test::testRoot() + QLatin1Char('/') + name;
+}
+
+// The viewer's report in a file, printed to it or saved as PDF.
+bool writeToFile(ReportViewer &viewer, bool printed, const QString &path)
+{
+    if (!printed)
+        return viewer.saveAsPdf(path);
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(viewer.layout(), printer);
+    printer.setOutputFileName(path);
+    return viewer.print(printer);
 }
 
 // Runs statements on an SQLite file directly, not through the program's connections.
@@ -1302,6 +1315,44 @@ private slots:
         QCOMPARE(sink.messages.at(0).icon, MessageIcon::Warning);
         viewer->close();
     }
+
+    // A report the user keeps in a file, printed to it or saved as PDF, gets
+    // the mode saving any file gets: the umask's for a new file, the mode of
+    // the file it replaces otherwise.
+    void savedReportFollowsTheUmask_data()
+    {
+        QTest::addColumn<bool>("printed"); // to a file, else saved as PDF
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("replaced"); // the mode of the file there before; -1: none
+        QTest::addColumn<QString>("mode");
+        for (const bool printed : {true, false}) {
+            const char *way = printed ? "printed to a file" : "saved as PDF";
+            QTest::addRow("%s, the usual 022", way) << printed << 0022 << -1 << "644";
+            QTest::addRow("%s, private 077", way) << printed << 0077 << -1 << "600";
+            QTest::addRow("%s, the group's 002", way) << printed << 0002 << -1 << "664";
+            QTest::addRow("%s over a file of mode 640", way) << printed << 0022 << 0640 << "640";
+        }
+    }
+    void savedReportFollowsTheUmask()
+    {
+        QFETCH(bool, printed);
+        QFETCH(int, umask);
+        QFETCH(int, replaced);
+        QFETCH(QString, mode);
+        const QString path = tempPath(QStringLiteral("modo.pdf"));
+        QFile::remove(path);
+        if (replaced >= 0)
+            QVERIFY(test::makeFileWithMode(path, replaced));
+        const test::ProcessUmask mask(umask);
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        const bool written = writeToFile(*viewer, printed, path);
+        viewer->close();
+        QVERIFY(written);
+        QCOMPARE(test::modeDigits(path), mode);
+    }
+
     // A long report shows its progress as it reads its rows and plans its
     // pages, each figure rising, under the report's caption; then its
     // preview, the progress window gone and the pointer back.
@@ -1497,14 +1548,7 @@ private slots:
                                     : QStringLiteral("Guardando la página "));
             else
                 watch.emplace();
-            if (print) {
-                QPrinter printer(QPrinter::HighResolution);
-                applyPageSetup(viewer->layout(), printer);
-                printer.setOutputFileName(path);
-                written = viewer->print(printer);
-            } else {
-                written = viewer->saveAsPdf(path);
-            }
+            written = writeToFile(*viewer, print, path);
             QCOMPARE(watch->clicked, stop);
         }
         QCOMPARE(written, !stop);
