@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,18 +66,11 @@ Lectura leer(const QString &ruta)
     return lectura;
 }
 
-// A printed amount ("1080,17") in cents; 0 for what is no amount.
-long long centimos(const QString &impreso)
-{
-    static const QRegularExpression importe(u"^-?\\d+,\\d\\d$"_s);
-    return importe.match(impreso).hasMatch() ? QString(impreso).remove(u',').toLongLong() : 0;
-}
-
 long long sumaDeCentimos(const QStringList &impresos)
 {
     long long suma = 0;
     for (const QString &impreso : impresos)
-        suma += centimos(impreso);
+        suma += test::centimosImpresos(impreso);
     return suma;
 }
 
@@ -265,8 +257,8 @@ private slots:
         QVERIFY2(l.parrafos.contains(u"Total otros costos: "_s + totalOtros),
                  qPrintable(l.parrafos.join(u'|')));
         // Whatever the rows say, each total is the sum of what is printed above it.
-        QCOMPARE(centimos(totalProductos), sumaDeCentimos(subtotalesImpresos));
-        QCOMPARE(centimos(totalOtros), sumaDeCentimos(otrosImpresos));
+        QCOMPARE(test::centimosImpresos(totalProductos), sumaDeCentimos(subtotalesImpresos));
+        QCOMPARE(test::centimosImpresos(totalOtros), sumaDeCentimos(otrosImpresos));
     }
 
     // Without validity, the days' words go and the template's sentence stays.

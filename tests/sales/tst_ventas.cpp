@@ -32,7 +32,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QXmlStreamReader>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -80,36 +79,6 @@ QString textoDocx(const QString &archivo)
 
 // A document's lines: quantity and price.
 using Lineas = QList<QPair<double, double>>;
-
-// What a filled document holds in each bookmark, by name.
-QHash<QString, QString> textosDeMarcadores(const QString &archivo)
-{
-    QXmlStreamReader xml(parteDelArchivo(archivo, "word/document.xml"));
-    QHash<QString, QString> nombres; // by id, of the bookmarks open
-    QHash<QString, QString> textos;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QString id = xml.attributes().value(u"w:id"_s).toString();
-        if (xml.qualifiedName() == u"w:bookmarkStart"_s) {
-            nombres.insert(id, xml.attributes().value(u"w:name"_s).toString());
-        } else if (xml.qualifiedName() == u"w:bookmarkEnd"_s) {
-            nombres.remove(id);
-        } else if (xml.qualifiedName() == u"w:t"_s) {
-            const QString texto = xml.readElementText();
-            for (const QString &nombre : std::as_const(nombres))
-                textos[nombre] += texto;
-        }
-    }
-    return textos;
-}
-
-// A printed amount ("80,03") in cents; 0 for what is no amount.
-long long centimos(const QString &impreso)
-{
-    static const QRegularExpression importe(u"^-?\\d+,\\d\\d$"_s);
-    return importe.match(impreso).hasMatch() ? QString(impreso).remove(u',').toLongLong() : 0;
-}
 
 void escribirGuion(const QString &ruta, const QByteArray &texto)
 {
@@ -396,7 +365,7 @@ private slots:
         for (qsizetype i = 1; i <= lineas.size(); ++i) {
             preciosImpresos.append(impreso.value(u"txtPrecio%1"_s.arg(i)));
             importesImpresos.append(impreso.value(u"txtSubTotal%1"_s.arg(i)));
-            sumaDeImportes += centimos(importesImpresos.last());
+            sumaDeImportes += centimosImpresos(importesImpresos.last());
         }
         const QStringList totalesImpresos{impreso.value(u"txtSubTotal"_s),
                                           impreso.value(u"txtIVA"_s),
@@ -405,9 +374,9 @@ private slots:
         QCOMPARE(importesImpresos, importes);
         QCOMPARE(totalesImpresos, totales);
         // Whatever the rows say, the paper adds up.
-        QCOMPARE(centimos(totalesImpresos[0]), sumaDeImportes);
-        QCOMPARE(centimos(totalesImpresos[2]),
-                 centimos(totalesImpresos[0]) + centimos(totalesImpresos[1]));
+        QCOMPARE(centimosImpresos(totalesImpresos[0]), sumaDeImportes);
+        QCOMPARE(centimosImpresos(totalesImpresos[2]),
+                 centimosImpresos(totalesImpresos[0]) + centimosImpresos(totalesImpresos[1]));
     }
 
     // Marking the printed lines: whichever statement the database refuses, no
