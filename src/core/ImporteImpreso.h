@@ -9,8 +9,9 @@
 namespace pexalo {
 
 // "As written in decimal": the shortest decimal that reads back as the same
-// double, at most 15 significant digits (what a double holds of any decimal).
-// So 80.025, stored a hair below, is 80.025, and 0.1 + 0.2 is 0.3.
+// double; one that needs more than 15 significant digits (what a double holds
+// of any decimal) is the noise of arithmetic, and is taken at 15. So 80.025,
+// stored a hair below, is 80.025, and 0.1 + 0.2 is 0.3.
 
 // A number as written in decimal, in full: every digit, never an exponent, no
 // grouping, the chosen language's decimal separator, trailing zeros only up
