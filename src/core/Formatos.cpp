@@ -1,6 +1,7 @@
 #include "Formatos.h"
 
 #include "Estado.h"
+#include "ImporteImpreso.h"
 #include "Traduccion.h"
 
 #include <QDate>
@@ -97,7 +98,7 @@ QString importeParaTeclear(double valor)
 
 QString textoCantidad(double valor)
 {
-    return sinGrupos().toString(valor, 'g', 15);
+    return textoDecimal(valor);
 }
 
 } // namespace pexalo

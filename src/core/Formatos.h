@@ -28,17 +28,19 @@ QString numeroLinea(double value);
 // 15 significant digits a double holds reliably, so that 2.675 (stored a
 // hair below) is the tie it was written as and not a value under it.
 long long centimos(double valor);
-// Money as invoices, returns and quotes print it: rounded to the cent as
-// above, always two decimals, the chosen language's decimal separator, no
-// grouping ("518612,84" in Spanish, "518612.84" in English).
+// Money as the windows and the account figures show it: rounded to the cent
+// as above, always two decimals, the chosen language's decimal separator, no
+// grouping ("518612,84" in Spanish, "518612.84" in English). The printed
+// documents round their own way (ImporteImpreso.h).
 QString textoImporte(double valor);
 // Money as a box proposes it to be typed over: two decimals with "." as the
 // decimal separator, as every typed amount is read, whatever the language
 // ("100.00"), rounded to the cent as above.
 QString importeParaTeclear(double valor);
-// A quantity or rate as those documents print it: the chosen language's
-// decimal separator, no grouping, at most 15 significant digits, no trailing
-// zeros ("2,5", "3").
+// A quantity or rate as the printed documents print it: as written in
+// decimal (ImporteImpreso.h), at most 15 significant digits, never an
+// exponent, the chosen language's decimal separator, no grouping, no
+// trailing zeros ("2,5", "3", "0,00001").
 QString textoCantidad(double valor);
 
 } // namespace pexalo

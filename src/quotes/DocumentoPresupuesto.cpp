@@ -1,6 +1,8 @@
 #include "DocumentoPresupuesto.h"
 
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
+#include "core/NumeroTecleado.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "office/DocumentoWord.h"
@@ -62,38 +64,40 @@ std::optional<QString> DocumentoPresupuesto::generar(const QString &plantilla,
     for (int k = 0; k < 3; ++k)
         escribir(QStringLiteral("txtParrafo%1").arg(k + 1), datos.parrafos[k]);
 
-    double totalProductos = 0.0;
+    // Each total is the sum of the figures printed above it.
+    ImporteImpreso totalProductos;
     for (int n = 1; n <= lineas.size() && n <= lineasMaximas; ++n) {
         const LineaDocumentoPresupuesto &linea = lineas.at(n - 1);
-        const double subTotal = linea.cantidad * linea.precio;
+        const ImporteImpreso subTotal = ImporteImpreso::producto(linea.cantidad, linea.precio);
         escribir(QStringLiteral("txtCantidad%1").arg(n), textoCantidad(linea.cantidad));
         escribir(QStringLiteral("txtProducto%1").arg(n), linea.producto);
-        escribir(QStringLiteral("txtPrecio%1").arg(n), textoImporte(linea.precio));
-        escribir(QStringLiteral("txtSubTotal%1").arg(n), textoImporte(subTotal));
+        escribir(QStringLiteral("txtPrecio%1").arg(n), textoDecimal(linea.precio, 2));
+        escribir(QStringLiteral("txtSubTotal%1").arg(n), subTotal.texto());
         totalProductos += subTotal;
     }
-    escribir(QStringLiteral("txtTotalProductos"), textoImporte(totalProductos));
+    escribir(QStringLiteral("txtTotalProductos"), totalProductos.texto());
 
-    double totalOtros = 0.0;
+    ImporteImpreso totalOtros;
     const bool conOtros = std::any_of(datos.conceptos.begin(), datos.conceptos.end(),
                                       [](const QString &c) { return !c.isEmpty(); });
     if (conOtros) {
         for (int k = 0; k < 3; ++k) {
             const QString n = QString::number(k + 1);
-            // An amount is money like the totals; what is no number, as typed.
-            bool esNumero = false;
-            const double importe = QLocale::c().toDouble(datos.importes[k].trimmed(), &esNumero);
+            // An amount is money like the totals, read as the save reads it;
+            // what is no number, as typed.
+            const std::optional<double> importe
+                = leerNumeroTecleado(datos.importes[k], Coma::Agrupa).numero();
+            const ImporteImpreso impreso(importe.value_or(0.0));
             escribir(QStringLiteral("txtConcepto") + n, datos.conceptos[k]);
             escribir(QStringLiteral("txtImporte") + n,
-                     esNumero ? textoImporte(importe) : datos.importes[k]);
+                     importe ? impreso.texto() : datos.importes[k]);
             escribir(QStringLiteral("txtMoneda") + n, datos.monedas[k]);
-            if (esNumero)
-                totalOtros += importe;
+            totalOtros += impreso;
         }
     } else {
         documento.borrarTablaDeMarcador(QStringLiteral("txtConcepto1"));
     }
-    escribir(QStringLiteral("txtTotalManoDeObra"), textoImporte(totalOtros));
+    escribir(QStringLiteral("txtTotalManoDeObra"), totalOtros.texto());
 
     if (datos.conVigencia) {
         escribir(QStringLiteral("txtTextoVigencia"), datos.textoVigencia);

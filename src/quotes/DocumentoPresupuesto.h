@@ -52,8 +52,10 @@ public:
     // nothing when they could not be read (the error has been shown).
     static std::optional<QList<LineaDocumentoPresupuesto>> lineasGuardadas(int preId);
 
-    // Fills the template and writes the document: money with two decimals
-    // and the date in the chosen language. The reason in words when no
+    // Fills the template and writes the document: money rounded to the cent
+    // so that each total is the sum of the figures printed above it
+    // (ImporteImpreso.h), prices with their decimals, two at least, and the
+    // date in the chosen language. The reason in words when no
     // document was written; a template that lacks a bookmark the quote fills
     // gives none, and the reason names it.
     static std::optional<QString> generar(const QString &plantilla, const QString &destino,

@@ -5,6 +5,7 @@
 #include "core/Estado.h"
 #include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
+#include "core/ImporteImpreso.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
@@ -95,7 +96,8 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
              .ok)
         return QStringLiteral("No se pudieron leer las líneas del documento.");
     QVariantList impresas;
-    double subtotal = 0.0;
+    // Each total is the sum of the figures printed above it.
+    ImporteImpreso subtotal;
     for (lineas.moveFirst(); !lineas.eof() && impresas.size() < lineasImpresas;
          lineas.moveNext()) {
         const QString i = QString::number(impresas.size() + 1);
@@ -109,15 +111,16 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
         word.escribirEnMarcador(QStringLiteral("txtIVA") + i,
                                 tasaNumerica && !tasa.isNull() ? textoCantidad(tasaIva)
                                                                 : texto(tasa));
-        word.escribirEnMarcador(QStringLiteral("txtPrecio") + i, textoImporte(precio));
-        word.escribirEnMarcador(QStringLiteral("txtSubTotal") + i, textoImporte(cantidad * precio));
-        subtotal += cantidad * precio;
+        const ImporteImpreso importe = ImporteImpreso::producto(cantidad, precio);
+        word.escribirEnMarcador(QStringLiteral("txtPrecio") + i, textoDecimal(precio, 2));
+        word.escribirEnMarcador(QStringLiteral("txtSubTotal") + i, importe.texto());
+        subtotal += importe;
         impresas.append(lineas.value(0));
     }
-    const double iva = estado().PorcentajeIva * subtotal / 100;
-    word.escribirEnMarcador(QStringLiteral("txtSubTotal"), textoImporte(subtotal));
-    word.escribirEnMarcador(QStringLiteral("txtIVA"), textoImporte(iva));
-    word.escribirEnMarcador(QStringLiteral("txtTotal"), textoImporte(subtotal + iva));
+    const ImporteImpreso iva = subtotal.porcentaje(estado().PorcentajeIva);
+    word.escribirEnMarcador(QStringLiteral("txtSubTotal"), subtotal.texto());
+    word.escribirEnMarcador(QStringLiteral("txtIVA"), iva.texto());
+    word.escribirEnMarcador(QStringLiteral("txtTotal"), (subtotal + iva).texto());
     const QString faltan = word.errorDeMarcadores();
     if (!faltan.isEmpty())
         return Traducir(QStringLiteral("%1 El documento no se imprimió.")).arg(faltan);

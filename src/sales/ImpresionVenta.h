@@ -2,9 +2,13 @@
 // through its bookmarks with the document's header and at most fifteen of its
 // lines not printed yet, sent in two copies; the lines sent are then marked
 // printed in a small transaction of their own, so a document is never
-// printed twice. Money is printed with two decimals and dates in the chosen
-// language; a template that lacks a bookmark the document needs (the header,
-// a printed line's, a total) prints nothing and marks nothing.
+// printed twice. The figures add up on paper (ImporteImpreso.h): a line's
+// amount is its quantity times its price rounded to the cent, the subtotal
+// the sum of the printed amounts, the VAT rounded on the printed subtotal,
+// the total the printed subtotal plus the printed VAT; a price keeps every
+// decimal it has, two at least. Dates in the chosen language; a template that
+// lacks a bookmark the document needs (the header, a printed line's, a total)
+// prints nothing and marks nothing.
 #pragma once
 
 #include "GuardadoVenta.h"

@@ -1,12 +1,15 @@
 // How printed documents, workbooks and the windows show money, quantities and
 // dates: in the chosen language whatever the machine's locale, money always
 // with two decimals, rounded to the cent; the account windows' figures and the
-// grids' money cells alike. A box's proposal is written as amounts are typed.
+// grids' money cells alike, ties to the even cent; the printed documents'
+// money half a cent away from zero on the value as written in decimal. A
+// box's proposal is written as amounts are typed.
 #include "support/TestEnvironment.h"
 
 #include "accounts/CifraCuenta.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "forms/RecordsetModel.h"
 
 #include <QDate>
@@ -34,27 +37,29 @@ private slots:
         QTest::addColumn<QString>("cifra");
         QTest::addColumn<QString>("sinCifra");
         QTest::addColumn<QString>("celda");
+        // A printed document's amount: a negative half cent, away from zero.
+        QTest::addColumn<QString>("impreso");
         QTest::newRow("Español") << 1 << u"518612,84"_s << u"2,5"_s << u"14/12/26"_s
                                  << u"lunes, 14 de diciembre de 2026"_s << u"6074,20"_s
-                                 << u"0,00"_s << u"2420,00"_s;
+                                 << u"0,00"_s << u"2420,00"_s << u"-80,03"_s;
         QTest::newRow("English") << 2 << u"518612.84"_s << u"2.5"_s << u"12/14/26"_s
                                  << u"Monday, December 14, 2026"_s << u"6074.20"_s << u"0.00"_s
-                                 << u"2420.00"_s;
+                                 << u"2420.00"_s << u"-80.03"_s;
         QTest::newRow("Português") << 3 << u"518612,84"_s << u"2,5"_s << u"14/12/2026"_s
                                    << u"segunda-feira, 14 de dezembro de 2026"_s << u"6074,20"_s
-                                   << u"0,00"_s << u"2420,00"_s;
+                                   << u"0,00"_s << u"2420,00"_s << u"-80,03"_s;
         QTest::newRow("Français") << 4 << u"518612,84"_s << u"2,5"_s << u"14/12/2026"_s
                                   << u"lundi 14 décembre 2026"_s << u"6074,20"_s << u"0,00"_s
-                                  << u"2420,00"_s;
+                                  << u"2420,00"_s << u"-80,03"_s;
         QTest::newRow("Italiano") << 5 << u"518612,84"_s << u"2,5"_s << u"14/12/26"_s
                                   << u"lunedì 14 dicembre 2026"_s << u"6074,20"_s << u"0,00"_s
-                                  << u"2420,00"_s;
+                                  << u"2420,00"_s << u"-80,03"_s;
         QTest::newRow("Español (España)") << 6 << u"518612,84"_s << u"2,5"_s << u"14/12/26"_s
                                           << u"lunes, 14 de diciembre de 2026"_s << u"6074,20"_s
-                                          << u"0,00"_s << u"2420,00"_s;
+                                          << u"0,00"_s << u"2420,00"_s << u"-80,03"_s;
         QTest::newRow("Español (México)") << 7 << u"518612.84"_s << u"2.5"_s << u"14/12/26"_s
                                           << u"lunes, 14 de diciembre de 2026"_s << u"6074.20"_s
-                                          << u"0.00"_s << u"2420.00"_s;
+                                          << u"0.00"_s << u"2420.00"_s << u"-80.03"_s;
     }
     void enCadaIdioma()
     {
@@ -66,6 +71,7 @@ private slots:
         QFETCH(QString, cifra);
         QFETCH(QString, sinCifra);
         QFETCH(QString, celda);
+        QFETCH(QString, impreso);
         estado().IdiomaActual = idioma;
         const QDate fecha(2026, 12, 14);
         QCOMPARE(textoImporte(518612.84265), importe);
@@ -82,6 +88,7 @@ private slots:
         RecordsetModel grilla({{u"Debe"_s, u"CtaDebe"_s, GridColumn::Format::Importe}});
         grilla.setRecordset(Recordset({u"CtaDebe"_s}, {QVariant(2420)}));
         QCOMPARE(grilla.index(0, 0).data().toString(), celda);
+        QCOMPARE(ImporteImpreso(-80.025).texto(), impreso);
     }
 
     // The cent as the account figures round it; always two decimals.
@@ -114,12 +121,133 @@ private slots:
         QTest::newRow("whole") << 3.0 << u"3"_s;
         QTest::newRow("no grouping") << 1234567.25 << u"1234567,25"_s;
         QTest::newRow("fifteen digits") << 0.1 + 0.2 << u"0,3"_s;
+        QTest::newRow("small, no exponent") << 0.00001 << u"0,00001"_s;
+        QTest::newRow("the bound") << 999999999999.0 << u"999999999999"_s;
+        QTest::newRow("the bound, decimals") << 999999999999.125 << u"999999999999,125"_s;
+        QTest::newRow("beyond the bound, no exponent")
+            << 1e20 << u"100000000000000000000"_s;
+        QTest::newRow("negative") << -2.5 << u"-2,5"_s;
     }
     void cantidades()
     {
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(textoCantidad(valor), texto);
+    }
+
+    // A printed price: every decimal it was written with, two at least.
+    void precios_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("whole") << 3.0 << u"3,00"_s;
+        QTest::newRow("one decimal") << 2.5 << u"2,50"_s;
+        QTest::newRow("a tenth of a cent") << 2.675 << u"2,675"_s;
+        QTest::newRow("sum noise") << 0.1 + 0.2 << u"0,30"_s;
+        QTest::newRow("small") << 0.00001 << u"0,00001"_s;
+        QTest::newRow("twelve digits and cents") << 999999999999.99 << u"999999999999,99"_s;
+        QTest::newRow("negative") << -0.5 << u"-0,50"_s;
+    }
+    void precios()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(textoDecimal(valor, 2), texto);
+    }
+
+    // A printed document's amount: to the cent, half a cent away from zero,
+    // on the value as written in decimal (the double of 80.025 is a hair
+    // below it; the double of 0.125 is the tie itself).
+    void importesImpresos_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("zero") << 0.0 << u"0,00"_s;
+        QTest::newRow("whole") << 150.0 << u"150,00"_s;
+        QTest::newRow("half cent, stored below") << 80.025 << u"80,03"_s;
+        QTest::newRow("1.005") << 1.005 << u"1,01"_s;
+        QTest::newRow("2.675") << 2.675 << u"2,68"_s;
+        QTest::newRow("VAT of 72.75 at 10 %") << 7.275 << u"7,28"_s;
+        QTest::newRow("half cent, exact, even below") << 0.125 << u"0,13"_s;
+        QTest::newRow("half cent, stored above") << 0.135 << u"0,14"_s;
+        QTest::newRow("just below the half") << 80.0249 << u"80,02"_s;
+        QTest::newRow("just below the half, many nines") << 1.00499999 << u"1,00"_s;
+        QTest::newRow("just above the half") << 0.12500001 << u"0,13"_s;
+        QTest::newRow("a third") << 1.0 / 3 << u"0,33"_s;
+        QTest::newRow("two thirds") << 2.0 / 3 << u"0,67"_s;
+        QTest::newRow("sum noise is no tie") << 0.1 + 0.2 << u"0,30"_s;
+        QTest::newRow("negative half cent") << -1.005 << u"-1,01"_s;
+        QTest::newRow("negative exact half cent") << -0.125 << u"-0,13"_s;
+        QTest::newRow("negative below the half") << -2.674 << u"-2,67"_s;
+        QTest::newRow("negative, rounds to zero") << -0.004 << u"0,00"_s;
+        QTest::newRow("rounds to zero") << 0.0049 << u"0,00"_s;
+        QTest::newRow("rounds up to a cent") << 0.005 << u"0,01"_s;
+        QTest::newRow("tiny") << 1e-9 << u"0,00"_s;
+        QTest::newRow("the bound") << 999999999999.0 << u"999999999999,00"_s;
+        QTest::newRow("twelve digits and cents") << 999999999999.99 << u"999999999999,99"_s;
+        QTest::newRow("half cent up to a new digit") << 99999999999.995 << u"100000000000,00"_s;
+        QTest::newRow("the bound, negative") << -999999999999.0 << u"-999999999999,00"_s;
+        // Far past anything stored: no exponent, and no overflow in a sum.
+        QTest::newRow("beyond every bound") << 1e20 << u"1000000000000000,00"_s;
+    }
+    void importesImpresos()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(ImporteImpreso(valor).texto(), texto);
+    }
+
+    // A line's amount is quantity × price on the values as written; the
+    // double product of 3 × 2.675 is a hair below 8.025.
+    void productos_data()
+    {
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("3 × 2.675") << 3.0 << 2.675 << u"8,03"_s;
+        QTest::newRow("3 × 0.155") << 3.0 << 0.155 << u"0,47"_s;
+        QTest::newRow("half cent from halves") << 0.5 << 0.01 << u"0,01"_s;
+        QTest::newRow("below the half") << 7.0 << 0.1234 << u"0,86"_s;
+        QTest::newRow("a thousandth short of a cent") << 3.0 << 0.333 << u"1,00"_s;
+        QTest::newRow("quantity with sum noise") << 0.1 + 0.2 << 10.0 << u"3,00"_s;
+        QTest::newRow("negative quantity") << -2.0 << 1.0025 << u"-2,01"_s;
+        QTest::newRow("negative price") << 1.0 << -0.125 << u"-0,13"_s;
+        QTest::newRow("both negative") << -1.0 << -0.125 << u"0,13"_s;
+        QTest::newRow("zero quantity") << 0.0 << 2.675 << u"0,00"_s;
+        QTest::newRow("the bound") << 999999999999.0 << 1.0 << u"999999999999,00"_s;
+        QTest::newRow("the bound, from a product") << 1e6 << 999999.999999 << u"999999999999,00"_s;
+        QTest::newRow("a tie in millions") << 1234567.891 << 3.5 << u"4320987,62"_s;
+    }
+    void productos()
+    {
+        QFETCH(double, cantidad);
+        QFETCH(double, precio);
+        QFETCH(QString, texto);
+        QCOMPARE(ImporteImpreso::producto(cantidad, precio).texto(), texto);
+    }
+
+    // The VAT: a rate of a printed subtotal, rounded to the cent.
+    void porcentajes_data()
+    {
+        QTest::addColumn<double>("importe");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("72.75 at 10 %") << 72.75 << 10.0 << u"7,28"_s;
+        QTest::newRow("half cent") << 0.05 << 10.0 << u"0,01"_s;
+        QTest::newRow("below the half") << 0.15 << 21.0 << u"0,03"_s;
+        QTest::newRow("a rate with decimals") << 100.0 << 10.5 << u"10,50"_s;
+        QTest::newRow("a rate with a tie") << 1.0 << 10.5 << u"0,11"_s;
+        QTest::newRow("no rate") << 72.75 << 0.0 << u"0,00"_s;
+        QTest::newRow("negative amount") << -72.75 << 10.0 << u"-7,28"_s;
+        QTest::newRow("the bound") << 999999999999.0 << 21.0 << u"209999999999,79"_s;
+        QTest::newRow("a half cent at twelve digits") << 999999999999.5 << 0.01 << u"100000000,00"_s;
+    }
+    void porcentajes()
+    {
+        QFETCH(double, importe);
+        QFETCH(double, tasa);
+        QFETCH(QString, texto);
+        QCOMPARE(ImporteImpreso(importe).porcentaje(tasa).texto(), texto);
     }
 };
 

@@ -229,11 +229,12 @@ private slots:
             documentos.append(m_impresos + u'/' + nombre + u".docx"_s);
         const QString salida = convertir(u"pdf"_s, m_impresos, documentos);
 
-        // 2 × 1234.50; 1.5 × 10.01 = 15.015; 3 × 0.333 = 0.999; 21 % VAT.
+        // 2 × 1234.50; 1.5 × 10.01 = 15.015; 3 × 0.333 = 0.999: the subtotal
+        // is the sum of the printed amounts, 2485.02; 21 % VAT of it.
         const QStringList venta{u"Contado 55"_s, u"Farmacia Sur"_s, u"30-77"_s, u"Calle 9"_s,
                                 u"Fecha: 14/12/26"_s, u"Tornillo"_s, u"Arandela"_s,
                                 u"Tuerca"_s, u"1,5"_s, u"1234,50"_s, u"2469,00"_s, u"10,01"_s,
-                                u"15,02"_s, u"0,33"_s, u"1,00"_s, u"2485,01"_s, u"521,85"_s,
+                                u"15,02"_s, u"0,333"_s, u"1,00"_s, u"2485,02"_s, u"521,85"_s,
                                 u"3006,87"_s};
         const QList<QStringList> esperados{
             QStringList{u"Factura"_s} + venta, QStringList{u"Devolución"_s} + venta,

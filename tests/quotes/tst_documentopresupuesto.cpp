@@ -66,6 +66,14 @@ Lectura leer(const QString &ruta)
     return lectura;
 }
 
+long long sumaDeCentimos(const QStringList &impresos)
+{
+    long long suma = 0;
+    for (const QString &impreso : impresos)
+        suma += test::centimosImpresos(impreso);
+    return suma;
+}
+
 DatosDocumentoPresupuesto datos()
 {
     DatosDocumentoPresupuesto d;
@@ -178,6 +186,79 @@ private slots:
         QCOMPARE(l.tablas[0].value(15).value(1), lineas >= 15 ? u"P15"_s : QString());
         QVERIFY(l.parrafos.contains(u"Total productos: "_s + totalProductos));
         QVERIFY(l.parrafos.contains(u"Total otros costos: "_s + totalOtros));
+    }
+
+    // The printed figures add up: each line's amount is its quantity × price
+    // rounded to the cent (half a cent away from zero, on the values as
+    // written), each total the sum of the amounts printed above it; an other
+    // cost's amount is read as the save reads it.
+    void cifras_data()
+    {
+        QTest::addColumn<QList<LineaDocumentoPresupuesto>>("lineas");
+        QTest::addColumn<QStringList>("importes");
+        QTest::addColumn<QStringList>("precios");
+        QTest::addColumn<QStringList>("subtotales");
+        QTest::addColumn<QString>("totalProductos");
+        QTest::addColumn<QStringList>("otros");
+        QTest::addColumn<QString>("totalOtros");
+        QTest::addRow("half cents")
+            << QList<LineaDocumentoPresupuesto>{{3, u"A"_s, 2.675}, {1, u"B"_s, 1.005},
+                                                {0.5, u"C"_s, 0.01}}
+            << QStringList{u"0.125"_s, u"80.025"_s, u"1,000.005"_s}
+            << QStringList{u"2,675"_s, u"1,005"_s, u"0,01"_s}
+            << QStringList{u"8,03"_s, u"1,01"_s, u"0,01"_s} << u"9,05"_s
+            << QStringList{u"0,13"_s, u"80,03"_s, u"1000,01"_s} << u"1080,17"_s;
+        QTest::addRow("below the half")
+            << QList<LineaDocumentoPresupuesto>{{7, u"A"_s, 0.1234}, {3, u"B"_s, 0.333}}
+            << QStringList{u"0.0049"_s, u"2.674"_s, u"abc"_s}
+            << QStringList{u"0,1234"_s, u"0,333"_s} << QStringList{u"0,86"_s, u"1,00"_s}
+            << u"1,86"_s << QStringList{u"0,00"_s, u"2,67"_s, u"abc"_s} << u"2,67"_s;
+        QTest::addRow("negative amounts")
+            << QList<LineaDocumentoPresupuesto>{{1, u"A"_s, 10}, {1, u"Descuento"_s, -0.125}}
+            << QStringList{u"-0.125"_s, u"-1.005"_s, u"5"_s}
+            << QStringList{u"10,00"_s, u"-0,125"_s} << QStringList{u"10,00"_s, u"-0,13"_s}
+            << u"9,87"_s << QStringList{u"-0,13"_s, u"-1,01"_s, u"5,00"_s} << u"3,86"_s;
+        QTest::addRow("at the bound")
+            << QList<LineaDocumentoPresupuesto>{{1, u"A"_s, 999999999999}}
+            << QStringList{u"999999999999"_s, u"-0.005"_s, QString()}
+            << QStringList{u"999999999999,00"_s} << QStringList{u"999999999999,00"_s}
+            << u"999999999999,00"_s << QStringList{u"999999999999,00"_s, u"-0,01"_s, QString()}
+            << u"999999999998,99"_s;
+    }
+    void cifras()
+    {
+        QFETCH(QList<LineaDocumentoPresupuesto>, lineas);
+        QFETCH(QStringList, importes);
+        QFETCH(QStringList, precios);
+        QFETCH(QStringList, subtotales);
+        QFETCH(QString, totalProductos);
+        QFETCH(QStringList, otros);
+        QFETCH(QString, totalOtros);
+        DatosDocumentoPresupuesto d = datos();
+        d.conceptos = {u"Flete"_s, QString(), QString()};
+        d.importes = {importes.value(0), importes.value(1), importes.value(2)};
+        const Lectura l = generado(d, lineas);
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        QCOMPARE(l.tablas.size(), 2);
+        QStringList preciosImpresos;
+        QStringList subtotalesImpresos;
+        for (qsizetype n = 1; n <= lineas.size(); ++n) {
+            preciosImpresos.append(l.tablas[0].value(n).value(2));
+            subtotalesImpresos.append(l.tablas[0].value(n).value(3));
+        }
+        QStringList otrosImpresos;
+        for (qsizetype k = 1; k <= 3; ++k)
+            otrosImpresos.append(l.tablas[1].value(k).value(1));
+        QCOMPARE(preciosImpresos, precios);
+        QCOMPARE(subtotalesImpresos, subtotales);
+        QCOMPARE(otrosImpresos, otros);
+        QVERIFY2(l.parrafos.contains(u"Total productos: "_s + totalProductos),
+                 qPrintable(l.parrafos.join(u'|')));
+        QVERIFY2(l.parrafos.contains(u"Total otros costos: "_s + totalOtros),
+                 qPrintable(l.parrafos.join(u'|')));
+        // Whatever the rows say, each total is the sum of what is printed above it.
+        QCOMPARE(test::centimosImpresos(totalProductos), sumaDeCentimos(subtotalesImpresos));
+        QCOMPARE(test::centimosImpresos(totalOtros), sumaDeCentimos(otrosImpresos));
     }
 
     // Without validity, the days' words go and the template's sentence stays.

@@ -77,6 +77,9 @@ QString textoDocx(const QString &archivo)
         .remove(QRegularExpression(u"<[^>]*>"_s));
 }
 
+// A document's lines: quantity and price.
+using Lineas = QList<QPair<double, double>>;
+
 void escribirGuion(const QString &ruta, const QByteArray &texto)
 {
     QFile archivo(ruta);
@@ -123,6 +126,15 @@ struct ImpresionDePrueba {
     // priced 2.5, 3.5 and on; its id, 0 when it could not be stored.
     int documento(int cantidad, int empId)
     {
+        Lineas lineas;
+        for (int i = 0; i < cantidad; ++i)
+            lineas.append({1, 2.5 + i});
+        return documento(lineas, empId);
+    }
+
+    // The same with these lines (quantity, price), printed in this order.
+    int documento(const Lineas &lineas, int empId)
+    {
         if (!ejecutar(u"INSERT INTO ventas (TipDocDescripcion, VenNumero, VenFecha, DepIdOrigen, "
                       u"EmpId, UsuLogin, VenAnulada, CtaId) "
                       u"VALUES ('Crédito', '55', ?, 1, ?, 'pepe', 0, 0)"_s,
@@ -136,10 +148,11 @@ struct ImpresionDePrueba {
                 return 0;
             id = ConexionPrincipal()->lastInsertId().toInt();
         }
-        for (int i = 0; i < cantidad; ++i) {
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
             if (!ejecutar(u"INSERT INTO %1 (%2Id, ProId, %2ProPrecio, %2ProCantidad, LotId) "
-                          u"VALUES (?, ?, ?, 1, 0)"_s.arg(lineas(), prefijo()),
-                          {id, nuevoProducto(u"Producto %1"_s.arg(i)), 2.5 + i}))
+                          u"VALUES (?, ?, ?, ?, 0)"_s.arg(this->lineas(), prefijo()),
+                          {id, nuevoProducto(u"Producto %1"_s.arg(i)), lineas.at(i).second,
+                           lineas.at(i).first}))
                 return 0;
         }
         return id;
@@ -278,6 +291,92 @@ private slots:
         QVERIFY(QFile::remove(prueba.carpeta.filePath(prueba.plantilla())));
         QVERIFY(impresion.imprimir(documento).value_or(QString()).startsWith(
             u"No se ha encontrado la plantilla"_s));
+    }
+
+    // The printed figures add up, on a sale and on a return: each line's
+    // amount is its quantity × price rounded to the cent, half a cent away
+    // from zero, on the values as the database gives them back; the
+    // subtotal is the sum of the printed amounts, the VAT the company's rate
+    // of the printed subtotal, the total the printed subtotal plus the
+    // printed VAT. Prices keep their decimals.
+    void cifras_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("devolucion");
+        QTest::addColumn<double>("porcentajeIva");
+        QTest::addColumn<Lineas>("lineas");
+        QTest::addColumn<QStringList>("precios");
+        QTest::addColumn<QStringList>("importes");
+        QTest::addColumn<QStringList>("totales"); // subtotal, VAT, total
+        for (const TestEngine &engine : testEngines()) {
+            const QByteArray nombre = engine.name.toUtf8();
+            const char *motor = nombre.constData();
+            QTest::addRow("%s: VAT of a half cent", motor)
+                << engine << false << 10.0 << Lineas{{1, 72.75}} << QStringList{u"72,75"_s}
+                << QStringList{u"72,75"_s}
+                << QStringList{u"72,75"_s, u"7,28"_s, u"80,03"_s};
+            // Exactly, the lines come to 9.035: the subtotal is what is printed.
+            QTest::addRow("%s: half cents on the lines", motor)
+                << engine << false << 21.0 << Lineas{{3, 2.675}, {1, 1.005}, {0.5, 0.01}}
+                << QStringList{u"2,675"_s, u"1,005"_s, u"0,01"_s}
+                << QStringList{u"8,03"_s, u"1,01"_s, u"0,01"_s}
+                << QStringList{u"9,05"_s, u"1,90"_s, u"10,95"_s};
+            QTest::addRow("%s: below the half", motor)
+                << engine << false << 10.5 << Lineas{{3, 0.333}, {7, 0.1234}}
+                << QStringList{u"0,333"_s, u"0,1234"_s} << QStringList{u"1,00"_s, u"0,86"_s}
+                << QStringList{u"1,86"_s, u"0,20"_s, u"2,06"_s};
+            QTest::addRow("%s: a discount line", motor)
+                << engine << false << 10.0 << Lineas{{1, 10}, {1, -0.125}}
+                << QStringList{u"10,00"_s, u"-0,125"_s} << QStringList{u"10,00"_s, u"-0,13"_s}
+                << QStringList{u"9,87"_s, u"0,99"_s, u"10,86"_s};
+            QTest::addRow("%s: at the bound", motor)
+                << engine << false << 21.0 << Lineas{{1, 999999999999}}
+                << QStringList{u"999999999999,00"_s} << QStringList{u"999999999999,00"_s}
+                << QStringList{u"999999999999,00"_s, u"209999999999,79"_s,
+                               u"1209999999998,79"_s};
+            QTest::addRow("%s: sales return, half cents", motor)
+                << engine << true << 10.0 << Lineas{{2, 0.0025}, {1, 36.375}}
+                << QStringList{u"0,0025"_s, u"36,375"_s} << QStringList{u"0,01"_s, u"36,38"_s}
+                << QStringList{u"36,39"_s, u"3,64"_s, u"40,03"_s};
+        }
+    }
+    void cifras()
+    {
+        QFETCH(bool, devolucion);
+        QFETCH(double, porcentajeIva);
+        QFETCH(Lineas, lineas);
+        QFETCH(QStringList, precios);
+        QFETCH(QStringList, importes);
+        QFETCH(QStringList, totales);
+        estado().PorcentajeIva = porcentajeIva;
+        ImpresionDePrueba prueba(devolucion);
+        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
+                            prueba.carpeta.filePath(prueba.plantilla())));
+        const int id = prueba.documento(lineas, cliente);
+        QVERIFY(id);
+        const std::optional<QString> fallo = prueba.impresion().imprimir(
+            {id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, u"30-77"_s, u"Calle 9"_s,
+             QDate(2024, 3, 5)});
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        const QHash<QString, QString> impreso = textosDeMarcadores(prueba.registro);
+        QStringList preciosImpresos;
+        QStringList importesImpresos;
+        long long sumaDeImportes = 0;
+        for (qsizetype i = 1; i <= lineas.size(); ++i) {
+            preciosImpresos.append(impreso.value(u"txtPrecio%1"_s.arg(i)));
+            importesImpresos.append(impreso.value(u"txtSubTotal%1"_s.arg(i)));
+            sumaDeImportes += centimosImpresos(importesImpresos.last());
+        }
+        const QStringList totalesImpresos{impreso.value(u"txtSubTotal"_s),
+                                          impreso.value(u"txtIVA"_s),
+                                          impreso.value(u"txtTotal"_s)};
+        QCOMPARE(preciosImpresos, precios);
+        QCOMPARE(importesImpresos, importes);
+        QCOMPARE(totalesImpresos, totales);
+        // Whatever the rows say, the paper adds up.
+        QCOMPARE(centimosImpresos(totalesImpresos[0]), sumaDeImportes);
+        QCOMPARE(centimosImpresos(totalesImpresos[2]),
+                 centimosImpresos(totalesImpresos[0]) + centimosImpresos(totalesImpresos[1]));
     }
 
     // Marking the printed lines: whichever statement the database refuses, no

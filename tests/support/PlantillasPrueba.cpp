@@ -1,6 +1,8 @@
 #include "PlantillasPrueba.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
@@ -31,6 +33,34 @@ QByteArray parteDelArchivo(const QString &archivo, const char *parte)
     const QByteArray bytes = leerParte(zip, parte);
     zip_discard(zip);
     return bytes;
+}
+
+QHash<QString, QString> textosDeMarcadores(const QString &archivo)
+{
+    QXmlStreamReader xml(parteDelArchivo(archivo, "word/document.xml"));
+    QHash<QString, QString> abiertos; // names by id
+    QHash<QString, QString> textos;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString id = xml.attributes().value(QStringLiteral("w:id")).toString();
+        if (xml.qualifiedName() == QStringLiteral("w:bookmarkStart")) {
+            abiertos.insert(id, xml.attributes().value(QStringLiteral("w:name")).toString());
+        } else if (xml.qualifiedName() == QStringLiteral("w:bookmarkEnd")) {
+            abiertos.remove(id);
+        } else if (xml.qualifiedName() == QStringLiteral("w:t")) {
+            const QString texto = xml.readElementText();
+            for (const QString &nombre : std::as_const(abiertos))
+                textos[nombre] += texto;
+        }
+    }
+    return textos;
+}
+
+long long centimosImpresos(const QString &impreso)
+{
+    static const QRegularExpression importe(QStringLiteral("^-?\\d+,\\d\\d$"));
+    return importe.match(impreso).hasMatch() ? QString(impreso).remove(u',').toLongLong() : 0;
 }
 
 bool copiarSinMarcadores(const QString &plantilla, const QString &destino,

@@ -1,9 +1,10 @@
 // Word-processor templates as a company may leave them, for the tests of the
 // printed documents: a copy of a template with some of its bookmarks gone, and
-// one part of a filled document read back.
+// a filled document read back (one part, what its bookmarks hold, its money).
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,13 @@ namespace pexalo::test {
 // The bytes of one part of an OOXML file ("word/document.xml"); empty when
 // the file or the part cannot be read.
 QByteArray parteDelArchivo(const QString &archivo, const char *parte);
+
+// What a filled document holds in each of its bookmarks, by name.
+QHash<QString, QString> textosDeMarcadores(const QString &archivo);
+
+// A printed amount as the Spanish documents print it ("-80,03") in cents; 0
+// for what is no such amount.
+long long centimosImpresos(const QString &impreso);
 
 // Copies `plantilla` to `destino` with every start of the named bookmarks
 // renamed away, so the copy no longer has them. False when the copy could not

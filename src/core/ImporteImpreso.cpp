@@ -1,0 +1,153 @@
+#include "ImporteImpreso.h"
+
+#include "Formatos.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace pexalo {
+namespace {
+
+// Products of two numbers of 15 digits, and their cents, need 128 bits.
+__extension__ typedef unsigned __int128 Natural;
+
+// mantisa × 10^exponente, mantisa without trailing zeros.
+struct Decimal {
+    long long mantisa = 0;
+    int exponente = 0;
+};
+
+// No column holds an infinity or a NaN: such a value counts as zero.
+Decimal decimalDe(double valor)
+{
+    if (!std::isfinite(valor) || valor == 0)
+        return {};
+    // Fifteen significant digits, rounded from the double's exact value.
+    char texto[32];
+    const std::to_chars_result escrito
+        = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::scientific, 14);
+    const std::string_view cifras(texto, escrito.ptr);
+    const std::size_t e = cifras.find('e');
+    Decimal d;
+    std::from_chars(cifras.data() + e + 1 + (cifras[e + 1] == '+'), cifras.data() + cifras.size(),
+                    d.exponente);
+    for (const char c : cifras.substr(0, e)) {
+        if (c >= '0' && c <= '9')
+            d.mantisa = d.mantisa * 10 + (c - '0');
+    }
+    d.exponente -= 14;
+    while (d.mantisa % 10 == 0) {
+        d.mantisa /= 10;
+        ++d.exponente;
+    }
+    if (valor < 0)
+        d.mantisa = -d.mantisa;
+    return d;
+}
+
+Natural magnitudDe(long long valor)
+{
+    return valor < 0 ? Natural(-valor) : Natural(valor);
+}
+
+constexpr long long centimosMaximos = 100'000'000'000'000'000; // 10^15 in cents
+
+// The cents of magnitud × 10^exponente, signed, half a cent away from zero.
+long long centimosDe(bool negativo, Natural magnitud, int exponente)
+{
+    int desplazamiento = exponente + 2;
+    for (; desplazamiento > 0 && magnitud < Natural(centimosMaximos); --desplazamiento)
+        magnitud *= 10;
+    if (desplazamiento < 0) {
+        // Magnitudes stay below 10^32: a divisor of 10^37 already leaves no
+        // cent, and a larger one would not fit.
+        Natural divisor = 1;
+        for (int i = 0; i < -desplazamiento && i <= 36; ++i)
+            divisor *= 10;
+        const Natural resto = magnitud % divisor;
+        magnitud = magnitud / divisor + (resto >= divisor - resto ? 1 : 0);
+    }
+    const long long centimos
+        = magnitud < Natural(centimosMaximos) ? static_cast<long long>(magnitud) : centimosMaximos;
+    return negativo ? -centimos : centimos;
+}
+
+// The digits of mantisa × 10^exponente with at least `decimales` decimals.
+QString textoDe(const Decimal &d, int decimales)
+{
+    std::string digitos = std::to_string(static_cast<unsigned long long>(magnitudDe(d.mantisa)));
+    if (d.exponente > 0)
+        digitos.append(std::size_t(d.exponente), '0');
+    const std::size_t enFraccion = d.exponente < 0 ? std::size_t(-d.exponente) : 0;
+    if (digitos.size() <= enFraccion)
+        digitos.insert(0, enFraccion + 1 - digitos.size(), '0');
+    std::string fraccion = digitos.substr(digitos.size() - enFraccion);
+    if (fraccion.size() < std::size_t(decimales))
+        fraccion.append(std::size_t(decimales) - fraccion.size(), '0');
+    const QLocale locale = localeActual();
+    QString texto = d.mantisa < 0 ? locale.negativeSign() : QString();
+    texto += QString::fromStdString(digitos.substr(0, digitos.size() - enFraccion));
+    if (!fraccion.empty())
+        texto += locale.decimalPoint() + QString::fromStdString(fraccion);
+    return texto;
+}
+
+} // namespace
+
+QString textoDecimal(double valor, int decimales)
+{
+    return textoDe(decimalDe(valor), decimales);
+}
+
+ImporteImpreso::ImporteImpreso(double importe)
+{
+    const Decimal d = decimalDe(importe);
+    m_centimos = centimosDe(d.mantisa < 0, magnitudDe(d.mantisa), d.exponente);
+}
+
+ImporteImpreso ImporteImpreso::producto(double cantidad, double precio)
+{
+    const Decimal a = decimalDe(cantidad);
+    const Decimal b = decimalDe(precio);
+    return conCentimos(centimosDe((a.mantisa < 0) != (b.mantisa < 0),
+                                  magnitudDe(a.mantisa) * magnitudDe(b.mantisa),
+                                  a.exponente + b.exponente));
+}
+
+ImporteImpreso ImporteImpreso::porcentaje(double tasa) const
+{
+    // tasa / 100 of an amount in cents (10^-2): an exponent of -4.
+    const Decimal d = decimalDe(tasa);
+    return conCentimos(centimosDe((d.mantisa < 0) != (m_centimos < 0),
+                                  magnitudDe(d.mantisa) * magnitudDe(m_centimos),
+                                  d.exponente - 4));
+}
+
+ImporteImpreso ImporteImpreso::operator+(ImporteImpreso otro) const
+{
+    return conCentimos(m_centimos + otro.m_centimos);
+}
+
+ImporteImpreso &ImporteImpreso::operator+=(ImporteImpreso otro)
+{
+    m_centimos += otro.m_centimos;
+    return *this;
+}
+
+QString ImporteImpreso::texto() const
+{
+    return textoDe({m_centimos, -2}, 2);
+}
+
+ImporteImpreso ImporteImpreso::conCentimos(long long centimos)
+{
+    ImporteImpreso importe;
+    importe.m_centimos = centimos;
+    return importe;
+}
+
+} // namespace pexalo
