@@ -3,11 +3,12 @@
 // or creditor entry of a document annulled or deleted meanwhile, no return is
 // stored against one and the receipts' look-up no longer offers it; a sale
 // with a live return is not annulled; a sale line from a delivery note takes
-// no more than the note holds less what the live sales from it already took.
-// Each row is a sequence of actions through the program's own saves,
-// annulments and deletions, and what it leaves: the entries, the lots, the
-// documents a receipt may pay and the messages shown. Then the same
-// give-backs meeting the annulment on two workstations at once.
+// no more than the note holds less what the live sales from it already took,
+// and the note keeps the number its sales name, white space aside. Each row
+// is a sequence of actions through the program's own saves, annulments and
+// deletions, and what it leaves: the entries, the lots, the documents a
+// receipt may pay and the messages shown. Then the same give-backs meeting
+// the annulment on two workstations at once.
 #include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -152,6 +153,20 @@ class TestDocumentosAnulados : public QObject {
             r.lineas = {linea(f, cantidad)};
             if (GuardadoRemito(db()).guardar(r))
                 h.remId = r.remId;
+        } else if (accion.startsWith(u"renumber the note to ")) {
+            // As the note's form stores an edit: the stored line as loaded.
+            Remito r;
+            r.remId = h.remId;
+            r.numero = accion.sliced(21)
+                           .replace(u"{blank}"_s, u" "_s)
+                           .replace(u"{no-break space}"_s, u"\u00A0"_s);
+            r.fecha = dia;
+            r.depIdOrigen = central;
+            r.empId = f.cliente;
+            r.login = u"pepe"_s;
+            r.lineas = {linea(f, 5)};
+            r.lineas[0].movido = true;
+            GuardadoRemito(db()).guardar(r);
         } else if (accion == u"annul the note") {
             anularRemitoMostrando(db(), h.remId);
         } else if (palabras.first() == u"return" && palabras.size() == 2) {
@@ -321,6 +336,21 @@ private slots:
             *fila("note 5; sale 5 from the note; return 5; annul the return; annul the sale; "
                   "annul the note")
                 << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
+            // The note's number keeps no white space around it: renumbered
+            // to the same number with a blank, it is still the number the
+            // sale names, and the sale keeps the note.
+            *fila("note 5; sale 5 from the note; renumber the note to R-1{blank}; "
+                  "annul the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << facturado;
+            *fila("note 5; sale 5 from the note; renumber the note to R-1{no-break space}; "
+                  "annul the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << facturado;
+            *fila("note 5; sale 5 from the note; renumber the note to {blank}R-2; "
+                  "annul the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s
+                << u"Atención: No es posible cambiar el número del remito porque la venta 7 lo "
+                   u"facturó. Anule primero la venta. / "_s
+                       + facturado;
             *fila("sale 5; receipt 20; annul the receipt")
                 << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << QString();
             *fila("sale 5; receipt 20; annul the sale; annul the receipt")
