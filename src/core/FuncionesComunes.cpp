@@ -85,11 +85,36 @@ struct AnnulmentKind {
     // The document returned, which must still be live for its entry to get
     // anything back.
     DocumentoReferido (*returned)() = nullptr;
+    // Refuses the annulment while a document that is not annulled keeps this
+    // one (its id bound); nullptr: nothing keeps it.
+    bool (*keptBy)(PasosTransaccion &, int) = nullptr;
 };
+
+const QString saleWithReturn = QStringLiteral(
+    "No es posible anular esta venta pues ya tiene una devolución (%1). Anule primero la "
+    "devolución.");
+
+// A live sales return brought part of the sale back into its lots; annulling
+// the sale would give all of it back again. Returns name the sale chosen by
+// its id, which an index serves.
+bool saleKeptByLiveReturn(PasosTransaccion &steps, int venId)
+{
+    Recordset returns;
+    if (!steps.leer(QStringLiteral("SELECT DevNumero, DevId FROM ventas_devoluciones "
+                                   "WHERE VenId = ? AND DevAnulada = 0 ORDER BY DevId"),
+                    {venId}, returns))
+        return false;
+    if (returns.absolutePosition() < 1)
+        return true;
+    const QString number = returns.value(0).toString().trimmed();
+    return steps.rechazar(Traducir(saleWithReturn)
+                              .arg(number.isEmpty() ? returns.value(1).toString() : number));
+}
 
 constexpr AnnulmentKind annulledSale{
     "ventas_productos", "VenProCantidad", "VenProBajaStock", "ventas", "VenId", "VenAnulada", +1,
-    "cuenta_corriente", true, nullptr, nullptr, "UPDATE deudores SET Importe = 0 WHERE VenId = ?"};
+    "cuenta_corriente", true, nullptr, nullptr, "UPDATE deudores SET Importe = 0 WHERE VenId = ?",
+    nullptr, &saleKeptByLiveReturn};
 constexpr AnnulmentKind annulledReceipt{
     nullptr, nullptr, nullptr, "recibos", "RecId", "RecAnulado", 0, "cuenta_corriente", true};
 constexpr AnnulmentKind annulledPurchaseReturn{
@@ -137,6 +162,10 @@ bool annul(PasosTransaccion &steps, DatabaseConnection &db, const AnnulmentKind 
     // Annulled already, or no such document: nothing to give back.
     if (claim.rowsAffected == 0)
         return true;
+    // Checked with the document held: a return saved against it on another
+    // workstation is either seen here or waits and finds it annulled.
+    if (kind.keptBy && !kind.keptBy(steps, id))
+        return false;
     // A return's open amount goes back only to a document still live: an
     // annulled sale is owed nothing, a deleted purchase has no entry. Taken
     // before the lots, in the order every save and annulment takes them.
@@ -327,6 +356,13 @@ bool AnularDocumento(DatabaseConnection &connection, DocumentoAnulable tipo, int
     if (errors)
         *errors = connection.lastErrors();
     return false;
+}
+
+bool ventaAnulable(DatabaseConnection &connection, int venId)
+{
+    PasosTransaccion steps(connection);
+    return saleKeptByLiveReturn(steps, venId)
+        || MostrarResultadoPasos(steps.resultado(), MessageIcon::Warning);
 }
 
 bool AnularDocumento(DocumentoAnulable tipo, int id)

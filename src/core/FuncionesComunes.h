@@ -49,17 +49,23 @@ enum class DocumentoAnulable { Venta, Recibo, DevolucionCompra, DevolucionVenta 
 // (nothing more is owed on it); a return gives its total back to the creditor
 // or debtor entry of the document it returned, which its save lowered, unless
 // that document was annulled or deleted since (its entry is settled or gone,
-// and stays so). False when the database refused (nothing is changed then);
-// its errors are shown once the transaction is over.
+// and stays so). A sale is refused while a sales return that is not annulled
+// returns part of it. False when refused or when the database failed (nothing
+// is changed then); the reason is shown once the transaction is over.
 bool AnularDocumento(DocumentoAnulable tipo, int id);
+
+// The check before a sale's annulment is confirmed: false, with its reason
+// shown, while a sales return that is not annulled returns part of it (annul
+// the return first). The annulment checks again.
+bool ventaAnulable(DatabaseConnection &connection, int venId);
 
 // Tells the user why steps run in one transaction did not go through, once
 // nothing holds their locks: a rule's refusal under its own title, a
 // database failure in its plain words with the engine's after them.
 // True when they went through.
 bool MostrarResultadoPasos(const ResultadoPasos &resultado, MessageIcon iconoFalla);
-// The same on a connection, without any message box: the database's errors in
-// *errors when it returns false.
+// The same on a connection, without any message box: false when refused or
+// failed, the database's errors in *errors (none for a refusal).
 bool AnularDocumento(DatabaseConnection &connection, DocumentoAnulable tipo, int id,
                      QList<DatabaseError> *errors = nullptr);
 

@@ -1,5 +1,6 @@
 #include "DivisionDocumentos.h"
 
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 
 namespace pexalo {
@@ -7,10 +8,10 @@ namespace pexalo {
 std::optional<QStringList> numerosDeDocumentos(const QString &numeroTipeado, int lineas)
 {
     const int documentos = lineas <= 0 ? 1 : (lineas + lineasPorDocumento - 1) / lineasPorDocumento;
-    QStringList numeros{numeroTipeado};
+    const QString digitos = numeroDocumento(numeroTipeado);
+    QStringList numeros{digitos};
     if (documentos == 1)
         return numeros;
-    const QString digitos = numeroTipeado.trimmed();
     bool entero = !digitos.isEmpty();
     for (const QChar c : digitos)
         entero = entero && c >= u'0' && c <= u'9';

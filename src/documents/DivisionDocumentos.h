@@ -14,7 +14,7 @@ namespace pexalo {
 inline constexpr int lineasPorDocumento = 15;
 
 // The numbers of the documents a save of this many lines stores, the first
-// as typed. Several documents need a whole number to count from ("0012" is
+// as typed (numeroDocumento). Several documents need a whole number to count from ("0012" is
 // followed by "13"); without one, nullopt: the save is refused before
 // anything is written.
 std::optional<QStringList> numerosDeDocumentos(const QString &numeroTipeado, int lineas);

@@ -3,6 +3,7 @@
 #include "DivisionDocumentos.h"
 
 #include "core/Estado.h"
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 #include "data/Recordset.h"
 
@@ -23,7 +24,7 @@ bool GuardadoDevolucion::rechazarReferido(PasosTransaccion &pasos, const Devoluc
 {
     if (situacion == DocumentoReferido::Estado::Inexistente || m_d.anulado.isEmpty())
         return pasos.rechazar(m_d.noExiste);
-    return pasos.rechazar(Traducir(m_d.anulado).arg(devolucion.numeroReferido.trimmed()),
+    return pasos.rechazar(Traducir(m_d.anulado).arg(numeroDocumento(devolucion.numeroReferido)),
                           Traducir(QStringLiteral("Atención")));
 }
 
@@ -38,6 +39,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
 {
     const bool cuentaCorriente = estado().ModuloCuentaCorriente == QLatin1String("Si");
     const bool proveedor = m_d.cuenta == DescriptorDevolucion::Cuenta::Proveedor;
+    const QString numeroReferido = numeroDocumento(devolucion.numeroReferido);
     QList<LineaDocumento> lineas = devolucion.lineas;
     QList<int> devIds;
     QStringList numeros;
@@ -54,7 +56,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
         if (!pasos.numerosDeDocumentos(devolucion.numero, lineas.size(), largoNumero, numeros)
             || !pasos.cifrasAdmitidas(lineas))
             return false;
-        if (!pasos.cabe(devolucion.numeroReferido, m_d.largoNumeroReferido)
+        if (!pasos.cabe(numeroReferido, m_d.largoNumeroReferido)
             || !pasos.cabe(devolucion.tipoDocumento, largoTipo)
             || !pasos.cabe(devolucion.login, largoLogin))
             return false;
@@ -90,7 +92,7 @@ bool GuardadoDevolucion::guardar(Devolucion &devolucion)
             const QString &numero = numeros.at(documento);
             if (!pasos.consulta(m_d.consultaInsertar,
                                 {devolucion.tipoDocumento, numero, devolucion.fecha,
-                                 devolucion.numeroReferido, devolucion.empId, devolucion.login}))
+                                 numeroReferido, devolucion.empId, devolucion.login}))
                 return false;
             const int devId = pasos.ultimoId();
             if (devId == 0

@@ -9,6 +9,7 @@
 #include "MantenimientoBase.h"
 #include "ReloadOnActivation.h"
 #include "core/Estado.h"
+#include "core/NumeroDocumento.h"
 #include "core/Formatos.h"
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
@@ -423,8 +424,8 @@ std::optional<QStringList> DocumentoBase::faltantes()
             break;
         }
         case Prueba::DocumentoReferido: {
-            const QString numero = textoDe(control);
-            if (numero.trimmed().isEmpty()) {
+            const QString numero = numeroDocumento(textoDe(control));
+            if (numero.isEmpty()) {
                 items.append(requisito.texto);
                 break;
             }

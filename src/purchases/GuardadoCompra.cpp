@@ -5,6 +5,7 @@
 
 #include "documents/VinculoRecibos.h"
 #include "core/Estado.h"
+#include "core/NumeroDocumento.h"
 #include "data/Recordset.h"
 
 #include <QHash>
@@ -100,6 +101,8 @@ bool GuardadoCompra::guardar(Compra &compra)
 {
     const bool nueva = compra.facId == 0;
     const bool cuentaCorriente = estado().ModuloCuentaCorriente == QLatin1String("Si");
+    // Returns name the purchase by this number.
+    const QString numero = numeroDocumento(compra.numero);
     QList<LineaDocumento> lineas = compra.lineas;
     int facId = compra.facId;
     GuardadoDocumento pasos(m_db);
@@ -109,7 +112,7 @@ bool GuardadoCompra::guardar(Compra &compra)
         Guardada antes;
         if (nueva) {
             if (!pasos.consulta(QStringLiteral("Factura_Insertar"),
-                                {compra.tipoDocumento, compra.numero, compra.fecha,
+                                {compra.tipoDocumento, numero, compra.fecha,
                                  compra.descripcion, compra.empId, depositoOVacio(compra.depId),
                                  compra.login}))
                 return false;
@@ -124,7 +127,7 @@ bool GuardadoCompra::guardar(Compra &compra)
                                                "WHERE FacId = ?"),
                                 {facId})
                 || !pasos.consulta(QStringLiteral("Factura_Actualizar"),
-                                   {compra.tipoDocumento, compra.numero, compra.fecha,
+                                   {compra.tipoDocumento, numero, compra.fecha,
                                     compra.descripcion, compra.empId, compra.login, facId}))
                 return false;
         }
@@ -176,7 +179,7 @@ bool GuardadoCompra::guardar(Compra &compra)
             return true;
         int ctaId = 0;
         if (!pasos.movimientoProveedor(QStringLiteral("Compra según ") + compra.tipoDocumento
-                                           + QStringLiteral(" número ") + compra.numero,
+                                           + QStringLiteral(" número ") + numero,
                                        compra.fecha, 0, total, facId, &ctaId)
             || !pasos.ejecutar(QStringLiteral("UPDATE facturas SET CtaId = ? WHERE FacId = ?"),
                                {ctaId, facId}))

@@ -4,6 +4,7 @@
 
 #include "forms/DocumentoBase.h"
 
+#include "core/NumeroDocumento.h"
 #include "data/DatabaseConnection.h"
 #include "data/Dialect.h"
 #include "data/Recordset.h"
@@ -69,7 +70,8 @@ double otrosImportes(const Presupuesto &p)
 
 QVariantList valoresCabecera(const Presupuesto &p)
 {
-    QVariantList valores{p.numero, p.lugar, p.fecha, p.saludo, p.empId};
+    // Delivery notes name the quote by its number.
+    QVariantList valores{numeroDocumento(p.numero), p.lugar, p.fecha, p.saludo, p.empId};
     for (const QString &descripcion : p.descripciones)
         valores.append(descripcion);
     for (const OtroCosto &otro : p.otrosCostos)
@@ -93,7 +95,7 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
         if (presupuesto.empId <= 0)
             return pasos.rechazar(
                 QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"));
-        if (!pasos.cabe(presupuesto.numero, largoNumero)
+        if (!pasos.cabe(numeroDocumento(presupuesto.numero), largoNumero)
             || !pasos.cabe(presupuesto.login, largoLogin)
             || !pasos.cifrasAdmitidas(cifras(presupuesto.lineas), otrosImportes(presupuesto)))
             return false;

@@ -1,6 +1,7 @@
 #include "ServicioRecibos.h"
 
 #include "core/Estado.h"
+#include "core/NumeroDocumento.h"
 #include "core/NumeroTecleado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
@@ -99,7 +100,8 @@ bool ServicioRecibos::guardar(Recibo &recibo)
             return pasos.rechazar(Traducir(importeInvalido));
         if (recibo.docId <= 0)
             return pasos.rechazar(Traducir(sinDocumento));
-        if (!pasos.cabe(recibo.numero, largoNumero))
+        const QString numero = numeroDocumento(recibo.numero);
+        if (!pasos.cabe(numero, largoNumero))
             return false;
         // The document paid is taken first and read as it stands now: one
         // annulled, deleted or edited on another workstation since the
@@ -116,10 +118,10 @@ bool ServicioRecibos::guardar(Recibo &recibo)
         if (entero(documento.value(4)) != 0)
             return pasos.rechazar(Traducir(documentoAnulado));
         const QVariant ctaIdSobre = documento.value(1);
-        const QString numeroDocumento = texto(documento.value(2));
+        const QString numeroPagado = numeroDocumento(texto(documento.value(2)));
         const QString tipo = texto(documento.value(3));
 
-        if (!pasos.consulta(t.insertar, {recibo.empId, recibo.numero, recibo.fecha, *importe,
+        if (!pasos.consulta(t.insertar, {recibo.empId, numero, recibo.fecha, *importe,
                                          recibo.login}))
             return false;
         recId = pasos.ultimoId();
@@ -132,23 +134,23 @@ bool ServicioRecibos::guardar(Recibo &recibo)
             : QStringLiteral(", %1 = ?").arg(t.copiaNumero);
         const auto conCopia = [&](QVariantList valores) {
             if (!t.copiaNumero.isEmpty())
-                valores.insert(valores.size() - 1, numeroDocumento);
+                valores.insert(valores.size() - 1, numeroPagado);
             return valores;
         };
         if (!cuentaCorriente) {
             return t.copiaNumero.isEmpty()
                 || pasos.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecId = ?")
                                       .arg(t.recibos, t.copiaNumero),
-                                  {numeroDocumento, recId});
+                                  {numeroPagado, recId});
         }
 
         const QString concepto = QStringLiteral("Recibo sobre ") + tipo
-            + QStringLiteral(" número ") + numeroDocumento;
+            + QStringLiteral(" número ") + numeroPagado;
         int ctaId = 0;
         const bool posteado = m_lado == Cuenta::Clientes
             ? pasos.movimientoCliente(concepto, recibo.fecha, *importe, 0, recibo.docId, &ctaId)
             : pasos.movimientoProveedor(QStringLiteral("Documento pendiente número ")
-                                            + numeroDocumento,
+                                            + numeroPagado,
                                         recibo.fecha, 0, *importe, recibo.docId)
                 && pasos.movimientoProveedor(concepto, recibo.fecha, *importe, 0, recibo.docId,
                                              &ctaId);

@@ -1,8 +1,8 @@
 #include "GuardadoRemito.h"
 
-#include "core/Traduccion.h"
 #include "documents/GuardadoDocumento.h"
 
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 #include "data/Recordset.h"
 
@@ -37,7 +37,7 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdD
             QStringLiteral("Este remito está anulado y no puede modificarse. No se guardó nada.")));
     depIdDestino = nota.value(1).toInt();
     depIdOrigen = nota.value(2).toInt();
-    numero = nota.value(3).toString().trimmed();
+    numero = numeroDocumento(nota.value(3).toString());
     return true;
 }
 
@@ -46,7 +46,7 @@ bool reclamar(GuardadoDocumento &pasos, int remId, int &depIdOrigen, int &depIdD
 // claimed first, so a sale from it saved meanwhile is seen here.
 bool numeroCambiable(GuardadoDocumento &pasos, const QString &guardado, const QString &nuevo)
 {
-    if (guardado.isEmpty() || guardado == nuevo.trimmed())
+    if (guardado.isEmpty() || guardado == nuevo)
         return true;
     Recordset ventas;
     if (!pasos.leer(QStringLiteral("SELECT VenNumero, VenId FROM ventas "
@@ -90,6 +90,9 @@ GuardadoRemito::GuardadoRemito(DatabaseConnection &connection)
 bool GuardadoRemito::guardar(Remito &remito)
 {
     const bool nuevo = remito.remId == 0;
+    // Sales name the note, and the note its quote, by these numbers.
+    const QString numero = numeroDocumento(remito.numero);
+    const QString preNumero = numeroDocumento(remito.preNumero);
     QList<LineaDocumento> lineas = remito.lineas;
     int remId = remito.remId;
     GuardadoDocumento pasos(m_db);
@@ -102,17 +105,17 @@ bool GuardadoRemito::guardar(Remito &remito)
         QString numeroGuardado;
         if (nuevo) {
             if (!pasos.consulta(QStringLiteral("Remito_Insertar"),
-                                {remito.numero, remito.fecha, remito.depIdOrigen, destino,
-                                 remito.preNumero, remito.empId, remito.secId,
+                                {numero, remito.fecha, remito.depIdOrigen, destino,
+                                 preNumero, remito.empId, remito.secId,
                                  remito.solicitante, remito.login}))
                 return false;
             remId = pasos.ultimoId();
             if (remId == 0)
                 return false;
         } else if (!reclamar(pasos, remId, origen, destino, numeroGuardado)
-                   || !numeroCambiable(pasos, numeroGuardado, remito.numero)
+                   || !numeroCambiable(pasos, numeroGuardado, numero)
                    || !pasos.consulta(QStringLiteral("Remito_Actualizar"),
-                                      {remito.numero, remito.fecha, remito.preNumero,
+                                      {numero, remito.fecha, preNumero,
                                        remito.empId, remito.secId, remito.solicitante,
                                        remito.login, remId, 0})) {
             return false;

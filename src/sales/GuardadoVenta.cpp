@@ -2,6 +2,7 @@
 
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 #include "data/Recordset.h"
 #include "documents/DivisionDocumentos.h"
@@ -127,7 +128,7 @@ GuardadoVenta::GuardadoVenta(DatabaseConnection &connection)
 bool GuardadoVenta::guardar(Venta &venta)
 {
     const bool cuentaCorriente = estado().ModuloCuentaCorriente == QLatin1String("Si");
-    const QString remNumero = venta.remNumero.trimmed();
+    const QString remNumero = numeroDocumento(venta.remNumero);
     QList<LineaDocumento> lineas = venta.lineas;
     QList<DocumentoVenta> documentos;
     GuardadoDocumento pasos(m_db);

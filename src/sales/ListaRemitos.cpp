@@ -2,6 +2,7 @@
 
 #include "documents/GuardadoDocumento.h"
 
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
@@ -26,8 +27,8 @@ bool sinVentaQueLoFacture(PasosTransaccion &pasos, int remId, bool tomandolo)
         return false;
     if (remito.absolutePosition() < 1 || remito.value(1).toInt() != 0)
         return true;
-    const QString numero = remito.value(0).toString();
-    if (numero.trimmed().isEmpty())
+    const QString numero = numeroDocumento(remito.value(0).toString());
+    if (numero.isEmpty())
         return true;
     Recordset ventas;
     if (!pasos.leer(QStringLiteral("SELECT VenNumero, VenId FROM ventas "

@@ -1,6 +1,7 @@
 #include "ListaVentas.h"
 
 #include "core/FuncionesComunes.h"
+#include "data/Conexiones.h"
 
 namespace pexalo {
 
@@ -59,6 +60,9 @@ DescriptorLista listaVentas()
     lista.confirmaSinNumero
         = QStringLiteral("Esta seguro que desa Anular la venta Sin Número, código %1");
     lista.accion = [](int venId) { return AnularDocumento(DocumentoAnulable::Venta, venId); };
+    lista.admite = [](int venId) {
+        return ConexionPrincipal() && ventaAnulable(*ConexionPrincipal(), venId);
+    };
     return lista;
 }
 

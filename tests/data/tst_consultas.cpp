@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include "data/Conexiones.h"
+#include "data/Recordset.h"
 #include "data/SchemaInstaller.h"
 #include "data/StatementCatalogue.h"
 #include "data/TextSearch.h"
@@ -844,6 +845,68 @@ private slots:
             AbrirConexion(engine.dataSource);
             QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
             QCOMPARE(test::valor(present).toInt(), int(added.size()));
+        }
+    }
+
+    // Document numbers stored with white space around them (any character
+    // Qt counts as white space) lose it when the program opens a database of
+    // the version before, so that a look-up by number finds them on every
+    // engine; white space inside a number, and what is not white space, stay.
+    void numbersLoseTheWhiteSpaceAroundThemOnUpgrade_data() { test::addEngineRows(); }
+    void numbersLoseTheWhiteSpaceAroundThemOnUpgrade()
+    {
+        QFETCH(TestEngine, engine);
+        const QList<std::pair<QString, QString>> numberColumns = {
+            {QStringLiteral("facturas"), QStringLiteral("FacNumero")},
+            {QStringLiteral("facturas_devoluciones"), QStringLiteral("DevNumero")},
+            {QStringLiteral("facturas_devoluciones"), QStringLiteral("FacNumero")},
+            {QStringLiteral("recibos_proveedores"), QStringLiteral("RecNumero")},
+            {QStringLiteral("recibos_proveedores"), QStringLiteral("FacNumero")},
+            {QStringLiteral("remitos"), QStringLiteral("RemNumero")},
+            {QStringLiteral("remitos"), QStringLiteral("PreNumero")},
+            {QStringLiteral("ventas"), QStringLiteral("VenNumero")},
+            {QStringLiteral("ventas"), QStringLiteral("RemNumero")},
+            {QStringLiteral("ventas_devoluciones"), QStringLiteral("DevNumero")},
+            {QStringLiteral("ventas_devoluciones"), QStringLiteral("VenNumero")},
+            {QStringLiteral("recibos"), QStringLiteral("RecNumero")},
+            {QStringLiteral("recibos"), QStringLiteral("VenNumero")},
+            {QStringLiteral("presupuestos"), QStringLiteral("PreNumero")}};
+        // "ws" marks this test's rows: every other test's numbers lack it.
+        QStringList stored = {QStringLiteral("ws 1"), QStringLiteral("\u200Bws2\u200B"),
+                              QStringLiteral("ws3")};
+        QStringList expected = stored;
+        for (char16_t unit = 0; unit < 0xFFFF; ++unit) {
+            if (!QChar(unit).isSpace())
+                continue;
+            const QString number = QStringLiteral("ws-%1").arg(int(unit), 4, 16, QLatin1Char('0'));
+            stored.append(QChar(unit) + number + QChar(unit));
+            expected.append(number);
+        }
+        expected.sort();
+        for (const auto &[table, column] : numberColumns) {
+            for (const QString &number : std::as_const(stored))
+                QVERIFY(test::ejecutar(
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {number}));
+        }
+        QVERIFY(test::ejecutar(QStringLiteral("UPDATE schema_version SET version = 2")));
+        AbrirConexion(engine.dataSource);
+        QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
+        for (const auto &[table, column] : numberColumns) {
+            Recordset rows;
+            QVERIFY(ConexionPrincipal()
+                        ->execute(QStringLiteral("SELECT %2 FROM %1 WHERE %2 LIKE '%ws%'")
+                                      .arg(table, column),
+                                  {}, &rows)
+                        .ok);
+            QStringList found;
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+                found.append(rows.value(0).toString());
+            found.sort();
+            const QString where = table + u'.' + column + QStringLiteral(": ");
+            QCOMPARE(where + found.join(QStringLiteral(", ")),
+                     where + expected.join(QStringLiteral(", ")));
+            QVERIFY(test::ejecutar(
+                QStringLiteral("DELETE FROM %1 WHERE %2 LIKE '%ws%'").arg(table, column)));
         }
     }
 

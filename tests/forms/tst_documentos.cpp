@@ -697,6 +697,10 @@ private slots:
                 << QStringList{u"txtFields_2=V-1"_s, u"dtcTiposDocumento"_s, u"txtFields_1=9"_s,
                                u"txtCliente=5"_s, u"lineas"_s}
                 << QStringList{};
+            *fila("sales return, sale's number between blanks", T::DevolucionVenta)
+                << QStringList{u"txtFields_2=\u00A0V-1 "_s, u"dtcTiposDocumento"_s,
+                               u"txtFields_1=9"_s, u"txtCliente=5"_s, u"lineas"_s}
+                << QStringList{};
         });
     }
 

@@ -141,6 +141,8 @@ private slots:
         QTest::newRow("31 lines, three") << u"99"_s << 31 << QStringList{u"99"_s, u"100"_s, u"101"_s} << true;
         QTest::newRow("leading zeros kept on the first only")
             << u"0012"_s << 16 << QStringList{u"0012"_s, u"13"_s} << true;
+        QTest::newRow("white space around the number dropped")
+            << u"\u00A07 "_s << 16 << QStringList{u"7"_s, u"8"_s} << true;
         QTest::newRow("no lines, one document") << u"A-1"_s << 0 << QStringList{u"A-1"_s} << true;
         QTest::newRow("text, one document") << u"A-1"_s << 15 << QStringList{u"A-1"_s} << true;
         QTest::newRow("text, two documents") << u"A-1"_s << 16 << QStringList() << false;

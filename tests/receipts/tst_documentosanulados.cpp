@@ -1,12 +1,14 @@
 // What refers to a document once it is annulled or deleted, on every engine:
 // a sale's or purchase's receipts and returns never give back to the debtor
 // or creditor entry of a document annulled or deleted meanwhile, no return is
-// stored against one and the receipts' look-up no longer offers it; a sale line
-// from a delivery note takes no more than the note holds less what the live
-// sales from it already took. Each row is a sequence of actions through the
-// program's own saves, annulments and deletions, and what it leaves: the
-// entries, the lots, the documents a receipt may pay and the messages shown.
-// Then the same give-backs meeting the annulment on two workstations at once.
+// stored against one and the receipts' look-up no longer offers it; a sale
+// with a live return is not annulled; a sale line from a delivery note takes
+// no more than the note holds less what the live sales from it already took,
+// and the note keeps the number its sales name, white space aside. Each row
+// is a sequence of actions through the program's own saves, annulments and
+// deletions, and what it leaves: the entries, the lots, the documents a
+// receipt may pay and the messages shown. Then the same give-backs meeting
+// the annulment on two workstations at once.
 #include "support/DocumentosPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -26,6 +28,7 @@
 #include "sales/DevolucionVenta.h"
 #include "sales/GuardadoRemito.h"
 #include "sales/GuardadoVenta.h"
+#include "sales/ListaRemitos.h"
 
 #include <QRegularExpression>
 
@@ -150,6 +153,22 @@ class TestDocumentosAnulados : public QObject {
             r.lineas = {linea(f, cantidad)};
             if (GuardadoRemito(db()).guardar(r))
                 h.remId = r.remId;
+        } else if (accion.startsWith(u"renumber the note to ")) {
+            // As the note's form stores an edit: the stored line as loaded.
+            Remito r;
+            r.remId = h.remId;
+            r.numero = accion.sliced(21)
+                           .replace(u"{blank}"_s, u" "_s)
+                           .replace(u"{no-break space}"_s, u"\u00A0"_s);
+            r.fecha = dia;
+            r.depIdOrigen = central;
+            r.empId = f.cliente;
+            r.login = u"pepe"_s;
+            r.lineas = {linea(f, 5)};
+            r.lineas[0].movido = true;
+            GuardadoRemito(db()).guardar(r);
+        } else if (accion == u"annul the note") {
+            anularRemitoMostrando(db(), h.remId);
         } else if (palabras.first() == u"return" && palabras.size() == 2) {
             Devolucion d = devolucion(h.venId, u"7"_s, f.cliente, cantidad);
             if (GuardadoDevolucion(db(), devolucionVenta()).guardar(d))
@@ -283,6 +302,10 @@ private slots:
         QTest::addColumn<QString>("ofrecido");
         QTest::addColumn<QString>("mensajes");
         const QString anulada = u"Atención: La venta 7 está anulada: no admite devoluciones."_s;
+        const QString devuelta = u"Atención: No es posible anular esta venta pues ya tiene una "
+                                 u"devolución (1). Anule primero la devolución."_s;
+        const QString facturado = u"Atención: No es posible anular el remito porque la venta 7 "
+                                  u"lo facturó. Anule primero la venta."_s;
         for (const TestEngine &engine : testEngines()) {
             const auto fila = [&](const char *acciones) {
                 return &(QTest::addRow("%s: %s", qPrintable(engine.name), acciones)
@@ -293,8 +316,41 @@ private slots:
             *fila("sale 5; return 1") << u"debtor 44"_s << u"16; 20"_s << u"7 44"_s << QString();
             *fila("sale 5; return 1; annul the return")
                 << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << QString();
-            *fila("sale 5; return 1; annul the sale; annul the return")
+            // A live return keeps its sale: the sale's annulment would give
+            // back what the return brought back already. Annulled first, the
+            // return lets the sale be annulled.
+            *fila("sale 5; return 2; annul the sale")
+                << u"debtor 33"_s << u"17; 20"_s << u"7 33"_s << devuelta;
+            *fila("sale 5; return 2; annul the return; annul the sale")
                 << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
+            // Nor is a note the sale invoiced annulled, or invoiced again.
+            *fila("note 5; sale 5 from the note; return 5; annul the sale; annul the note")
+                << u"debtor 0"_s << u"20; 20"_s << QString() << devuelta + u" / "_s + facturado;
+            *fila("note 5; sale 5 from the note; return 5; annul the sale; "
+                  "sale 5 from the note")
+                << u"debtor 0"_s << u"20; 20"_s << QString()
+                << devuelta
+                       + u" / Verifique: El remito R-1 tiene 5 de Tornillo en el lote {L} y "
+                         u"otras ventas ya facturaron 5: la venta no puede llevar 5. Corrija la "
+                         u"cantidad."_s;
+            *fila("note 5; sale 5 from the note; return 5; annul the return; annul the sale; "
+                  "annul the note")
+                << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
+            // The note's number keeps no white space around it: renumbered
+            // to the same number with a blank, it is still the number the
+            // sale names, and the sale keeps the note.
+            *fila("note 5; sale 5 from the note; renumber the note to R-1{blank}; "
+                  "annul the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << facturado;
+            *fila("note 5; sale 5 from the note; renumber the note to R-1{no-break space}; "
+                  "annul the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << facturado;
+            *fila("note 5; sale 5 from the note; renumber the note to {blank}R-2; "
+                  "annul the note")
+                << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s
+                << u"Atención: No es posible cambiar el número del remito porque la venta 7 lo "
+                   u"facturó. Anule primero la venta. / "_s
+                       + facturado;
             *fila("sale 5; receipt 20; annul the receipt")
                 << u"debtor 55"_s << u"15; 20"_s << u"7 55"_s << QString();
             *fila("sale 5; receipt 20; annul the sale; annul the receipt")
@@ -303,8 +359,8 @@ private slots:
                 << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
             *fila("sale 5; receipt 20; annul the receipt; annul the sale; delete the receipt")
                 << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
-            *fila("sale 5; return 1; receipt 20; annul the sale; annul the receipt; "
-                  "annul the return")
+            *fila("sale 5; return 1; receipt 20; annul the return; annul the sale; "
+                  "annul the receipt")
                 << u"debtor 0"_s << u"20; 20"_s << QString() << QString();
             // Nor does a receipt pay one.
             *fila("sale 5; annul the sale; receipt 20")
@@ -315,8 +371,8 @@ private slots:
             // back for goods that never left.
             *fila("sale 5; annul the sale; return 5")
                 << u"debtor 0"_s << u"20; 20"_s << QString() << anulada;
-            *fila("sale 5; return 1; annul the sale; return 1")
-                << u"debtor 0"_s << u"21; 20"_s << QString() << anulada;
+            *fila("sale 5; return 1; annul the return; annul the sale; return 1")
+                << u"debtor 0"_s << u"20; 20"_s << QString() << anulada;
             // A sale from a delivery note: what the note holds left with it;
             // more is refused; a line of another lot is not the note's.
             *fila("note 5; sale 5 from the note")
@@ -397,9 +453,10 @@ private slots:
     }
 
     // A give-back and the annulment of the document it gives back to, on two
-    // workstations at once, round after round: whichever goes first, the
-    // annulled sale's entry ends at 0, and a return is stored only against a
-    // sale still live when it was saved.
+    // workstations at once, round after round: whichever goes first, an
+    // annulled sale's entry ends at 0; a return is stored only against a sale
+    // still live when it was saved, and a sale with a live return is not
+    // annulled: of a return and the sale's annulment, exactly one stands.
     void alMismoTiempo_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -417,7 +474,7 @@ private slots:
         QFETCH(QString, accion);
         constexpr int vueltas = 10;
         WorkstationMessages mensajes;
-        int guardadas = 0;
+        int anuladas = 0;
         for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
             QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = 20"_s));
             Hechos h;
@@ -430,11 +487,12 @@ private slots:
             const int venId = h.venId;
             const int devId = h.devId;
             const int recId = h.recId;
+            bool anulada = false;
             int devuelta = 0;
             QVERIFY(onWorkstations(engine, 2, [&](Workstation &puesto) {
                 puesto.together();
                 if (puesto.index == 0) {
-                    AnularDocumento(puesto.connection, DocumentoAnulable::Venta, venId);
+                    anulada = AnularDocumento(puesto.connection, DocumentoAnulable::Venta, venId);
                 } else if (accion == u"annul the return") {
                     QString rechazo;
                     anularDevolucionVenta(puesto.connection, devId, &rechazo);
@@ -448,30 +506,39 @@ private slots:
                         devuelta = d.devIds.first();
                 }
             }));
-            QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"0"_s);
-            QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}), u"1"_s);
+            anuladas += anulada ? 1 : 0;
+            QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
+                     anulada ? u"1"_s : u"0"_s);
+            const QString lote
+                = filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {f.lote});
+            const QString deudor
+                = filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId});
             if (accion == u"return 1") {
-                guardadas += devuelta != 0 ? 1 : 0;
-                // A stored return brought its unit back; the sale's annulment
-                // gave back its five.
-                QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {f.lote}),
-                         devuelta != 0 ? u"21"_s : u"20"_s);
+                // The annulled sale gave its five back, and no return was
+                // stored; or the return brought its unit back, and the sale
+                // stands.
+                QVERIFY2(anulada != (devuelta != 0), anulada ? "both stood" : "neither stood");
+                QCOMPARE(lote + u", "_s + deudor, anulada ? u"20, 0"_s : u"16, 44"_s);
             } else if (accion == u"annul the return") {
-                QCOMPARE(filas(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {f.lote}),
-                         u"20"_s);
+                // The return is annulled whichever came first; the sale only
+                // when the return's annulment came before it.
+                QCOMPARE(filas(u"SELECT DevAnulada FROM ventas_devoluciones WHERE DevId = ?"_s,
+                               {devId}),
+                         u"1"_s);
+                QCOMPARE(lote + u", "_s + deudor, anulada ? u"20, 0"_s : u"15, 55"_s);
             } else {
+                QVERIFY(anulada);
+                QCOMPARE(deudor, u"0"_s);
                 QCOMPARE(filas(u"SELECT COUNT(*) FROM recibos WHERE RecAnulado = 0"_s), u"0"_s);
             }
             QVERIFY(ejecutar(u"DELETE FROM deudores"_s));
         }
-        // Only refusals of a return against the annulled sale were shown.
+        // Only refusals of a return against the annulled sale were shown,
+        // one for each round the sale's annulment stood.
         for (qsizetype i = 0; i < mensajes.texts.size(); ++i)
             QCOMPARE(mensajes.titles.at(i) + u": "_s + mensajes.texts.at(i),
                      u"Atención: La venta 7 está anulada: no admite devoluciones."_s);
-        if (accion == u"return 1")
-            QCOMPARE(guardadas + mensajes.texts.size(), vueltas);
-        else
-            QCOMPARE(mensajes.texts, QStringList());
+        QCOMPARE(mensajes.texts.size(), accion == u"return 1" ? anuladas : 0);
     }
 };
 

@@ -562,7 +562,8 @@ private slots:
         QCOMPARE(sink.messages.size(), 0);
     }
 
-    // A failure at any statement of a sales return's save, and of its
+    // A failure at any statement of a sales return's save, of the sale's
+    // annulment that the live return refuses, and of the return's
     // annulment, leaves the database as it was, with one message.
     void devolucionCadaSentenciaFalla_data() { addEngineRows(); }
     void devolucionCadaSentenciaFalla()
@@ -592,6 +593,10 @@ private slots:
         const int devId
             = valor(u"SELECT DevId FROM ventas_devoluciones WHERE VenId = ?"_s, {venId}).toInt();
         QVERIFY(devId);
+        PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] {
+            AnularDocumento(DocumentoAnulable::Venta, venId);
+        });
+        QCOMPARE(filas(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}), u"0"_s);
         PEXALO_VERIFY_EACH_STATEMENT_FAILURE(db(), [&] { anularDevolucionVenta(devId); });
         QCOMPARE(filas(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}), u"61"_s);
         // An annulment gives lots back; warehouse totals stay as the return left them.

@@ -462,31 +462,40 @@ private slots:
     }
 
     // The questions after a print: printed well, or not annulled, or annulled
-    // once an administrator confirms.
+    // once an administrator confirms, unless a return made on another
+    // workstation meanwhile keeps the sale.
     void trasImprimir_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QList<bool>>("respuestas");
         QTest::addColumn<bool>("administrador");
+        QTest::addColumn<bool>("devuelta");
         QTest::addColumn<int>("preguntas");
         QTest::addColumn<bool>("anulada");
         for (const TestEngine &engine : testEngines()) {
             const auto fila = [&](const char *caso) {
                 return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
             };
-            *fila("printed well") << QList<bool>{true} << true << 1 << false;
-            *fila("not printed, kept") << QList<bool>{false, false} << true << 2 << false;
-            *fila("annulled") << QList<bool>{false, true} << true << 2 << true;
-            *fila("administrator refuses") << QList<bool>{false, true} << false << 2 << false;
+            *fila("printed well") << QList<bool>{true} << true << false << 1 << false;
+            *fila("not printed, kept") << QList<bool>{false, false} << true << false << 2 << false;
+            *fila("annulled") << QList<bool>{false, true} << true << false << 2 << true;
+            *fila("administrator refuses")
+                << QList<bool>{false, true} << false << false << 2 << false;
+            *fila("returned meanwhile") << QList<bool>{false, true} << true << true << 3 << false;
         }
     }
     void trasImprimir()
     {
         QFETCH(QList<bool>, respuestas);
         QFETCH(bool, administrador);
+        QFETCH(bool, devuelta);
         QFETCH(int, preguntas);
         QFETCH(bool, anulada);
         const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
+        if (devuelta)
+            QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, VenId, "
+                             u"EmpId, DevAnulada) VALUES ('D-3', '55', ?, ?, 0)"_s,
+                             {venId, cliente}));
         for (const bool si : respuestas)
             sink.answers.append(si ? MessageAnswer::Yes : MessageAnswer::No);
         QCOMPARE(anularTrasImpresion(DocumentoAnulable::Venta, venId, [&] { return administrador; }), anulada);
@@ -497,6 +506,10 @@ private slots:
             QCOMPARE(sink.messages.at(1).text, u"¿Desea anular el documento y crear uno nuevo?"_s);
             QCOMPARE(sink.messages.at(1).title, u"Anular"_s);
         }
+        if (preguntas > 2)
+            QCOMPARE(sink.messages.at(2).text,
+                     u"No es posible anular esta venta pues ya tiene una devolución (D-3). Anule "
+                     u"primero la devolución."_s);
         QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
                  anulada ? u"1"_s : u"0"_s);
     }
@@ -650,27 +663,41 @@ private slots:
     }
 
     // Anular: the administrator first, then the row, then the question with
-    // its own words; Yes annuls the sale and settles its debtor entry.
+    // its own words; Yes annuls the sale and settles its debtor entry. A sale
+    // with a live return is refused before the question.
     void anular_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QVariant>("numero");
         QTest::addColumn<QString>("pregunta");
         QTest::addColumn<bool>("si");
+        QTest::addColumn<QString>("devolucion"); // "", "live", "annulled"
         for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: with a live return", qPrintable(engine.name))
+                << engine << QVariant(u"7"_s)
+                << u"Atención: No es posible anular esta venta pues ya tiene una devolución "
+                   u"(D-3). Anule primero la devolución."_s
+                << true << u"live"_s;
+            QTest::addRow("%s: with an annulled return, yes", qPrintable(engine.name))
+                << engine << QVariant(u"7"_s)
+                << u"Confirme que desea hacer: Esta seguro que desa Anular el venta Nro. 7\r\n"
+                   u"(esta acción no se puede deshacer)"_s
+                << true << u"annulled"_s;
             QTest::addRow("%s: with number, yes", qPrintable(engine.name))
                 << engine << QVariant(u"7"_s)
-                << u"Esta seguro que desa Anular el venta Nro. 7\r\n(esta acción no se puede "
-                   u"deshacer)"_s
-                << true;
+                << u"Confirme que desea hacer: Esta seguro que desa Anular el venta Nro. 7\r\n"
+                   u"(esta acción no se puede deshacer)"_s
+                << true << QString();
             QTest::addRow("%s: without number, yes", qPrintable(engine.name))
-                << engine << nulo << u"Esta seguro que desa Anular la venta Sin Número, código "_s
-                << true;
+                << engine << nulo
+                << u"Confirme que desea hacer: Esta seguro que desa Anular la venta Sin Número, "
+                   u"código "_s
+                << true << QString();
             QTest::addRow("%s: with number, no", qPrintable(engine.name))
                 << engine << QVariant(u"7"_s)
-                << u"Esta seguro que desa Anular el venta Nro. 7\r\n(esta acción no se puede "
-                   u"deshacer)"_s
-                << false;
+                << u"Confirme que desea hacer: Esta seguro que desa Anular el venta Nro. 7\r\n"
+                   u"(esta acción no se puede deshacer)"_s
+                << false << QString();
         }
     }
     void anular()
@@ -678,10 +705,15 @@ private slots:
         QFETCH(QVariant, numero);
         QFETCH(QString, pregunta);
         QFETCH(bool, si);
+        QFETCH(QString, devolucion);
         const int venId = venta(numero, QDate(2024, 3, 5), cliente);
         QVERIFY(venId);
         QVERIFY(ejecutar(u"INSERT INTO deudores (EmpId, VenId, Importe) VALUES (?, ?, 61)"_s,
                          {cliente, venId}));
+        if (!devolucion.isEmpty())
+            QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, VenId, "
+                             u"EmpId, DevAnulada) VALUES ('D-3', '7', ?, ?, ?)"_s,
+                             {venId, cliente, devolucion == u"annulled" ? 1 : 0}));
         const auto form = lista();
         grilla(*form)->setCurrentIndex(QModelIndex());
         press(form.get(), 5);
@@ -693,9 +725,8 @@ private slots:
         QCOMPARE(m_preguntasAdministrador, 2);
         QCOMPARE(sink.messages.size(), 1);
         const QString esperada = numero.isNull() ? pregunta + QString::number(venId) : pregunta;
-        QCOMPARE(sink.messages.first().text, esperada);
-        QCOMPARE(sink.messages.first().title, u"Confirme que desea hacer"_s);
-        const bool anulada = si;
+        QCOMPARE(sink.messages.first().title + u": "_s + sink.messages.first().text, esperada);
+        const bool anulada = si && devolucion != u"live";
         QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
                  anulada ? u"1"_s : u"0"_s);
         QCOMPARE(texto(u"SELECT Importe FROM deudores WHERE VenId = ?"_s, {venId}),
