@@ -6,12 +6,12 @@
 #include "core/Traduccion.h"
 #include "core/Ventanas.h"
 #include "forms/ProgresoTrabajo.h"
+#include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
@@ -419,7 +419,7 @@ bool ReportViewer::print(QPrinter &printer)
 void ReportViewer::saveAsPdf()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(
+    QString path = elegirArchivoNuevo(
         this, Traducir(QStringLiteral("Guardar como PDF")), QDir(folder).filePath(proposedPdfName()),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
