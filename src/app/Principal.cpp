@@ -34,6 +34,8 @@
 namespace pexalo {
 namespace {
 
+// The title of the backup's message about a database in use, Spanish as that
+// message; translated over the program's own texts about the backup.
 const QString backupTitle = QStringLiteral("Copia de seguridad automática");
 const QString copiando = QStringLiteral("Copiando la base de datos...");
 
@@ -148,10 +150,14 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
     {
         // The wait pointer while the copy runs, and its progress once it takes
         // a while; a copy left halfway would be no backup, so it cannot be stopped.
-        ProgresoTrabajo progreso({backupTitle, Traducir(copiando), false});
+        ProgresoTrabajo progreso(
+            {Traducir(backupTitle) + QStringLiteral(" - ") + applicationTitle(), Traducir(copiando),
+             false});
         QFile::remove(partial);
         if (!QFileInfo(carpeta).isDir()) {
-            error = QStringLiteral("No existe la carpeta %1.").arg(carpeta);
+            error = Traducir(QStringLiteral("No existe la carpeta %1.")).arg(carpeta);
+        } else if (!QFileInfo(origen).isFile()) {
+            error = Traducir(QStringLiteral("No se encontró %1.")).arg(origen);
         } else if (createBackupFile(partial, target, &error)) {
             constexpr int pasos = 1000;
             const QString texto = Traducir(copiando);
@@ -179,8 +185,8 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
                                    "siendo utilizada por otro usuario."),
                     backupTitle, MessageIcon::Information);
     } else {
-        showMessage(QStringLiteral("La copia de seguridad no se realizó: ") + error, backupTitle,
-                    MessageIcon::Warning);
+        showMessage(Traducir(QStringLiteral("La copia de seguridad no se realizó: %1")).arg(error),
+                    Traducir(backupTitle), MessageIcon::Warning);
     }
 }
 

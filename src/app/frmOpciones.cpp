@@ -9,10 +9,10 @@
 #include "core/FormRegistry.h"
 #include "frmIdioma.h"
 #include "platform/Carpetas.h"
+#include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -27,7 +27,7 @@ const QString lineBreak = QStringLiteral("\n");
 
 QString openFileOnDesktop(QWidget *owner, const QString &title, const QString &filter, const QString &current)
 {
-    return QFileDialog::getOpenFileName(owner, title, current, filter);
+    return elegirArchivoExistente(owner, title, current, filter);
 }
 
 // A full path of this system; Qt's resource paths (":/...") count as

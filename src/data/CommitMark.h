@@ -36,8 +36,9 @@ public:
 
     // On a connection being opened to change data: true when the database has
     // the table of marks, made now (from the engine's schema script) when a
-    // database made before it lacks it. Marks older than two days, whose
-    // commits were long told, are removed.
+    // database made before it lacks it (or by another workstation meanwhile).
+    // Marks older than two days, whose commits were long told, are removed,
+    // but for any that another session holds: opening never waits on a lock.
     static bool prepareTable(QSqlDatabase &database, const Dialect &dialect);
 
 private:

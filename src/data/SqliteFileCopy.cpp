@@ -8,11 +8,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace pexalo {
 namespace {
@@ -65,55 +60,45 @@ int beginRead(sqlite3 *database)
     return rc;
 }
 
-SqliteFileCopyResult copyBytes(const QString &source, const QString &target,
+// Copies the file's bytes through the handle SQLite opened for the
+// connection. A descriptor of the program's own on the file would release,
+// once closed, every lock the process holds on it (POSIX locks belong to the
+// process and the file, not to a descriptor): another workstation would then
+// take itself for the file's last user and remove the log under this one.
+SqliteFileCopyResult copyBytes(sqlite3 *database, const QString &target,
                                const std::function<void(double)> &progress)
 {
     SqliteFileCopyResult result;
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly)) {
-        result.error = source + QStringLiteral(": ") + in.errorString();
+    const auto readFailure = [&result, database](int rc) {
+        result.error = QString::fromUtf8(sqlite3_db_filename(database, "main"))
+            + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(rc));
         return result;
-    }
+    };
+    sqlite3_file *in = nullptr;
+    int rc = sqlite3_file_control(database, "main", SQLITE_FCNTL_FILE_POINTER, &in);
+    if (rc != SQLITE_OK || !in || !in->pMethods)
+        return readFailure(rc == SQLITE_OK ? SQLITE_NOTFOUND : rc);
+    sqlite3_int64 total = 0;
+    rc = in->pMethods->xFileSize(in, &total);
+    if (rc != SQLITE_OK)
+        return readFailure(rc);
+    QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         result.error = target + QStringLiteral(": ") + out.errorString();
         return result;
     }
-    const qint64 total = in.size();
-    qint64 done = 0;
-    // The system copies the bytes itself where it can, as a plain copy
-    // does; elsewhere they pass through a buffer.
-    loff_t from = 0;
-    loff_t to = 0;
-    while (done < total) {
-        const ssize_t copied = ::copy_file_range(in.handle(), &from, out.handle(), &to,
-                                                 size_t(std::min(bytesPerChunk, total - done)), 0);
-        if (copied <= 0)
-            break;
-        done += copied;
-        if (progress)
-            progress(double(done) / double(total));
-    }
-    if (done > 0 && done < total) {
-        result.error = target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        return result;
-    }
-    if (done == total) {
-        result.ok = true;
-        return result;
-    }
-    QByteArray buffer(bytesPerChunk, Qt::Uninitialized);
-    while (done < total) {
-        const qint64 read = in.read(buffer.data(), bytesPerChunk);
-        if (read <= 0) {
-            result.error = source + QStringLiteral(": ") + in.errorString();
-            return result;
-        }
-        if (out.write(buffer.constData(), read) != read) {
+    QByteArray buffer(int(std::min<sqlite3_int64>(bytesPerChunk, std::max<sqlite3_int64>(total, 1))),
+                      Qt::Uninitialized);
+    for (sqlite3_int64 done = 0; done < total;) {
+        const int chunk = int(std::min<sqlite3_int64>(buffer.size(), total - done));
+        rc = in->pMethods->xRead(in, buffer.data(), chunk, done);
+        if (rc != SQLITE_OK)
+            return readFailure(rc);
+        if (out.write(buffer.constData(), chunk) != chunk) {
             result.error = target + QStringLiteral(": ") + out.errorString();
             return result;
         }
-        done += read;
+        done += chunk;
         if (progress)
             progress(double(done) / double(total));
     }
@@ -202,7 +187,7 @@ SqliteFileCopyResult copySqliteFile(const QString &source, const QString &target
         // Read with an empty log, this transaction sees the file alone, and
         // the file stays as it is until the transaction ends.
         if (logIsEmpty(source)) {
-            SqliteFileCopyResult copied = copyBytes(source, target, progress);
+            SqliteFileCopyResult copied = copyBytes(original.database, target, progress);
             sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);
             return copied;
         }

@@ -1,10 +1,12 @@
 // A copy of an SQLite database file that other connections may be using,
 // made as fast as the file can be copied: the write-ahead log is folded into
-// the file first, and the file's bytes are copied while a read transaction
-// that sees the file alone keeps every other connection from writing into
-// it. When the log cannot be emptied (another program keeps reading or
-// writing), SQLite's online backup copies a consistent state instead, page by
-// page. Either way the copy is the database at one moment; nothing is rebuilt.
+// the file first, and the file's bytes are read, through the file handle
+// SQLite opened, while a read transaction that sees the file alone keeps
+// every other connection from writing into it. When the log cannot be emptied
+// (another program keeps reading or writing), SQLite's online backup copies a
+// consistent state instead, page by page. Either way the copy is the database
+// at one moment; nothing is rebuilt. Only SQLite opens the file, its log and
+// its shared memory, so the program's own connections keep their locks.
 #pragma once
 
 #include <QString>

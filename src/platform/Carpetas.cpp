@@ -1,5 +1,7 @@
 #include "Carpetas.h"
 
+#include "DialogosArchivo.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -19,7 +21,11 @@ QString ObtenerMisDocumentos()
 
 QString SeleccionarCarpeta(QWidget *owner, const QString &title)
 {
-    return QFileDialog::getExistingDirectory(owner, title);
+    QFileDialog dialogo(owner, title);
+    prepararDialogoArchivo(dialogo);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly);
+    return archivoElegido(dialogo);
 }
 
 bool nombreArchivoAdmitido(const QString &nombre)

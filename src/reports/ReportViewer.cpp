@@ -6,13 +6,13 @@
 #include "core/Traduccion.h"
 #include "core/Ventanas.h"
 #include "forms/ProgresoTrabajo.h"
+#include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 #include "platform/OwnerOnly.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
@@ -422,7 +422,7 @@ bool ReportViewer::print(QPrinter &printer)
 void ReportViewer::saveAsPdf()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(
+    QString path = elegirArchivoNuevo(
         this, Traducir(QStringLiteral("Guardar como PDF")), QDir(folder).filePath(proposedPdfName()),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())

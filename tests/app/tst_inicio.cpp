@@ -3,6 +3,7 @@
 #include "support/FileModes.h"
 #include "support/RecordingMessageSink.h"
 #include "support/OwnProcess.h"
+#include "support/ProgressWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "core/AperturaBaseDatos.h"
@@ -11,6 +12,7 @@
 #include "core/Estado.h"
 #include "app/Principal.h"
 #include "app/TraduccionesQt.h"
+#include "forms/ProgresoTrabajo.h"
 #include "platform/Carpetas.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OsUser.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -585,6 +588,58 @@ private slots:
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Copia de seguridad automática"));
         QVERIFY(QDir(pexalo::test::testRoot() + QStringLiteral("/respaldo")).isEmpty());
+    }
+
+    // The backup's progress window and its failure speak the chosen language,
+    // title and text alike.
+    void backupSpeaksOneLanguage_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString window = QStringLiteral(" - ") + applicationTitle();
+        QTest::newRow("French, copied") << " 4" << false << "Sauvegarde automatique" + window
+                                        << "Copie de la base de données...";
+        QTest::newRow("French, no such folder")
+            << " 4" << true << "Sauvegarde automatique"
+            << "La sauvegarde n'a pas été effectuée : Le dossier %1 n'existe pas.";
+        QTest::newRow("Spanish, copied") << " 1" << false
+                                         << "Copia de seguridad automática" + window
+                                         << "Copiando la base de datos...";
+        QTest::newRow("Spanish, no such folder")
+            << " 1" << true << "Copia de seguridad automática"
+            << "La copia de seguridad no se realizó: No existe la carpeta %1.";
+    }
+    void backupSpeaksOneLanguage()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, folderMissing);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
+        if (folderMissing)
+            backups += QStringLiteral("/no/existe");
+        else
+            QDir().mkpath(backups);
+        setUserValue(QStringLiteral("idioma"), idioma);
+        setUserValue(QStringLiteral("db_backup"), backups);
+        const std::chrono::milliseconds wait = ProgresoTrabajo::espera();
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0));
+        const auto restoreWait = qScopeGuard([wait] { ProgresoTrabajo::setEspera(wait); });
+        RecordingMessageSink sink;
+        const pexalo::test::ProgressWatch watch;
+        QVERIFY(!runStartup().ended);
+        if (folderMissing) {
+            QCOMPARE(sink.messages.size(), 1);
+            QCOMPARE(sink.messages.constFirst().title, title);
+            QCOMPARE(sink.messages.constFirst().text, text.arg(backups));
+        } else {
+            QVERIFY(sink.messages.isEmpty());
+            QVERIFY(!watch.seen.isEmpty());
+            QCOMPARE(watch.seen.constFirst().title, title);
+            QCOMPARE(watch.seen.constFirst().label, text);
+        }
     }
 
     // What start-up creates that holds the company's data or a secret is

@@ -56,14 +56,12 @@ inline constexpr Entrada entradas[] = {
 
     // Start-up and the program's fixed texts.
     {"app/Principal.cpp", "Copia de seguridad automática", Destino::Espanol,
-     "the automatic backup's title, Spanish as its message"},
+     "the automatic backup's title, Spanish over its Spanish message (translated over the "
+     "program's own texts about the backup)"},
     {"app/Principal.cpp",
      "La copia de seguridad no se realizó porque la base de datos está siendo utilizada por "
      "otro usuario.",
      Destino::Espanol, "the automatic backup's own message"},
-    {"app/Principal.cpp", "La copia de seguridad no se realizó: ", Destino::Espanol,
-     "the backup's other failures, under the backup's Spanish title and beside its Spanish "
-     "message: Spanish whole, the system's words after it"},
     {"app/Principal.cpp", "DSN Creation Failed", Destino::Espanol,
      "start-up's own words for a data source it could not register, in every language"},
     {"app/Principal.cpp", "No se pudieron leer las traducciones %1.", Destino::Espanol,

@@ -3,6 +3,7 @@
 // program then keeps its rules over what the tool wrote (unique descriptions
 // letter case aside, the grids' order). A file of the first schema version
 // is brought to the current one when the program opens it.
+#include "support/HerramientaSqlite.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -18,53 +19,18 @@
 #include "data/Transaction.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace pexalo;
+using pexalo::test::described;
+using pexalo::test::ToolRun;
+using pexalo::test::sqliteTool;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString dataSource = u"PEXALO_ARCHIVO_SOLO"_s;
 const QString oldDataSource = u"PEXALO_ARCHIVO_VIEJO"_s;
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The standard sqlite3 tool on a file, the script on its input; it stops at
-// the first error (-bail).
-ToolRun sqliteTool(const QString &file, const QByteArray &script)
-{
-    ToolRun run;
-    const QString tool = QStandardPaths::findExecutable(u"sqlite3"_s);
-    if (tool.isEmpty()) {
-        run.err = u"the sqlite3 tool is missing: install the package sqlite3 "
-                  "(scripts/packages.sh test)"_s;
-        return run;
-    }
-    QProcess process;
-    process.start(tool, {u"-bail"_s, file});
-    process.write(script);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        run.err = u"the sqlite3 tool did not end"_s;
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    run.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    return run;
-}
-
-QString described(const ToolRun &run)
-{
-    return u"exit %1, error: %2"_s.arg(run.exitCode).arg(run.err);
-}
 
 bool execute(const QString &sql, const QVariantList &values = {})
 {

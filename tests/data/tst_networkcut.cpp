@@ -5,8 +5,10 @@
 // The save is told as what the server did with it (saved, not saved, or not
 // known, never "nothing saved" for a commit that may have been kept); the
 // server soon lets go of the rows the cut transaction held, so that another
-// workstation saves; and connecting to a server that does not answer gives up
-// in bounded time.
+// workstation saves; a workstation that connects meanwhile does not wait for
+// the cut transaction's mark; two workstations making the table of marks at
+// once both mark their commits; and connecting to a server that does not
+// answer gives up in bounded time.
 #include "CompraDePrueba.h"
 #include "support/ConsultasPrueba.h"
 #include "support/RecordingMessageSink.h"
@@ -14,16 +16,24 @@
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "data/CommitMark.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/MensajesDatos.h"
+#include "data/Recordset.h"
 #include "data/StatementFailure.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
 
+#include <barrier>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using namespace pexalo;
 using namespace pexalo::test;
@@ -52,6 +62,14 @@ quint16 puertoCompartido(const QString &motor)
 {
     return quint16(qEnvironmentVariableIntValue(motor == u"postgresql"_s ? "PEXALO_TEST_PG_PORT"
                                                                          : "PEXALO_TEST_MARIADB_PORT"));
+}
+
+// One row per server engine.
+void filaPorServidor()
+{
+    QTest::addColumn<QString>("nombreMotor");
+    for (const QString &motor : {u"postgresql"_s, u"mariadb"_s})
+        QTest::newRow(qPrintable(motor)) << motor;
 }
 
 // The purchases and the lot as they stand.
@@ -199,6 +217,90 @@ private slots:
         QVERIFY(comprar(db(), u"A-3"_s));
         QCOMPARE(sink.messages.size(), mensaje.isEmpty() ? 0 : 1);
         QCOMPARE(estadoCompras(), compras);
+    }
+
+    // A workstation cut off just before its commit leaves its transaction, and
+    // the mark written in it, on the server until the server ends it; another
+    // workstation connecting meanwhile is not kept waiting for that mark, and
+    // still clears the marks older than two days as it connects.
+    void connectingPassesACutSessionsMark_data() { filaPorServidor(); }
+    void connectingPassesACutSessionsMark()
+    {
+        QFETCH(QString, nombreMotor);
+        TcpRelay &relay = *relays.value(nombreMotor);
+        // The server ends the cut transaction well after a connection is
+        // made here: whoever waited for its mark would wait that long.
+        constexpr int retenidaSegundos = 8;
+        constexpr qint64 conexionMs = 3000;
+        CerrarConexion();
+        Dialect::setServerWaits(
+            {.idleTransaction = retenidaSegundos, .connect = esperasDePrueba.connect});
+        const auto restaurar = qScopeGuard([] { Dialect::setServerWaits(esperasDePrueba); });
+        AbrirConexion(u"PEXALO_RELAY_"_s + nombreMotor.toUpper());
+        int sentencias = 0;
+        {
+            StatementFailure contadas(db(), std::numeric_limits<int>::max());
+            QVERIFY(comprar(db(), u"A-1"_s));
+            sentencias = contadas.statementsCounted();
+        }
+        QVERIFY(db().execute(u"INSERT INTO commit_marks (Token, MadeAt) VALUES ('viejo', ?)"_s,
+                             {QDateTime::currentDateTime().addDays(-3)})
+                    .ok);
+        {
+            StatementFailure caida(db(), sentencias, [&relay] {
+                relay.setCutOff(true);
+                relay.cut();
+            });
+            QVERIFY(!comprar(db(), u"A-2"_s));
+            QVERIFY(caida.fired());
+        }
+        QElapsedTimer espera;
+        espera.start();
+        DatabaseConnection otroPuesto;
+        QVERIFY2(otroPuesto.open(motor(nombreMotor).dataSource), qPrintable(otroPuesto.openError()));
+        QVERIFY2(espera.elapsed() < conexionMs, qPrintable(u"%1 ms"_s.arg(espera.elapsed())));
+        QVERIFY(otroPuesto.marksCommits());
+        Recordset viejas;
+        QVERIFY(otroPuesto.execute(u"SELECT COUNT(*) FROM commit_marks WHERE Token = 'viejo'"_s, {},
+                                   &viejas)
+                    .ok);
+        QCOMPARE(viejas.value(0).toInt(), 0);
+    }
+
+    // Two workstations starting at once on a database made before the table
+    // of marks: each makes it, or finds it made by the other, and marks its
+    // commits. A few rounds, so that the two meet where one finds no table
+    // and the other has just made it.
+    void marksTableMadeTogether_data() { filaPorServidor(); }
+    void marksTableMadeTogether()
+    {
+        QFETCH(QString, nombreMotor);
+        const QString dataSource = motor(nombreMotor).dataSource;
+        const Dialect &dialect = db().dialect();
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
+            QVERIFY(db().execute(u"DROP TABLE commit_marks"_s).ok);
+            std::barrier<> juntos(2);
+            bool marcan[2] = {false, false};
+            QString fallas[2];
+            const auto puesto = [&](int indice) {
+                const QString nombre = u"puesto-%1"_s.arg(indice);
+                {
+                    QSqlDatabase database = QSqlDatabase::addDatabase(u"QODBC"_s, nombre);
+                    database.setDatabaseName(dataSource);
+                    const bool abierta = database.open();
+                    fallas[indice] = database.lastError().text();
+                    juntos.arrive_and_wait();
+                    marcan[indice] = abierta && CommitMark::prepareTable(database, dialect);
+                }
+                QSqlDatabase::removeDatabase(nombre);
+            };
+            std::thread primero(puesto, 0);
+            std::thread segundo(puesto, 1);
+            primero.join();
+            segundo.join();
+            QVERIFY2(marcan[0] && marcan[1],
+                     qPrintable(u"round %1 %2 %3"_s.arg(vuelta + 1).arg(fallas[0], fallas[1])));
+        }
     }
 
     // Connecting to a server that does not answer gives up after the bound,

@@ -1,9 +1,14 @@
 // The copy of an SQLite file in use: whatever other connections hold on it
 // (committed rows still in the log, a reader that keeps the log, a write
 // under way), the copy opens, passes integrity_check and holds exactly the
-// committed rows; a file that cannot be copied says why.
+// committed rows; a file that cannot be copied says why. A copy made while
+// the program's own connections are open on the file leaves them their locks,
+// so that the file's other users still see what the program saves.
+#include "support/HerramientaSqlite.h"
+#include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "data/DatabaseConnection.h"
 #include "data/SqliteFileCopy.h"
 
 #include <QDir>
@@ -40,6 +45,15 @@ private:
     sqlite3 *m_database = nullptr;
 };
 
+// The table of each case, its first 1,000 rows, and 500 rows more.
+const char *const tableOfRows = "CREATE TABLE filas (id INTEGER PRIMARY KEY, texto TEXT)";
+const char *const thousandRows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 1000) INSERT INTO filas (texto) "
+                                 "SELECT printf('fila %d', i) FROM n";
+const char *const fiveHundredMore = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < 500) INSERT INTO filas (texto) "
+                                    "SELECT 'más' FROM n";
+
 // "ok" and the rows of the copy's table, or what failed.
 QString contents(const QString &file)
 {
@@ -69,6 +83,8 @@ class TestSqliteFileCopy : public QObject {
     Q_OBJECT
 
     QString m_folder;
+    QString m_source;
+    QString m_target;
 
 private slots:
     void init()
@@ -76,6 +92,8 @@ private slots:
         m_folder = test::testRoot() + u"/copia"_s;
         QDir(m_folder).removeRecursively();
         QVERIFY(QDir().mkpath(m_folder));
+        m_source = m_folder + u"/bd2000.db"_s;
+        m_target = m_folder + u"/copia.db"_s;
     }
 
     void inUse_data()
@@ -92,40 +110,88 @@ private slots:
     {
         QFETCH(int, situation);
         QFETCH(QString, expected);
-        const QString source = m_folder + u"/bd2000.db"_s;
-        const QString target = m_folder + u"/copia.db"_s;
-        Other writer(source);
-        QVERIFY(writer.run("CREATE TABLE filas (id INTEGER PRIMARY KEY, texto TEXT)"));
-        QVERIFY(writer.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 1000) INSERT INTO filas (texto) SELECT printf('fila %d', i) "
-                           "FROM n"));
+        Other writer(m_source);
+        QVERIFY(writer.run(tableOfRows));
+        QVERIFY(writer.run(thousandRows));
         QVERIFY(writer.run("PRAGMA wal_checkpoint(TRUNCATE)"));
         std::unique_ptr<Other> reader;
-        const char *more = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 500) INSERT INTO filas (texto) SELECT 'más' FROM n";
         if (situation == 1) {
-            QVERIFY(writer.run(more));
+            QVERIFY(writer.run(fiveHundredMore));
         } else if (situation == 2) {
-            QVERIFY(writer.run(more));
-            reader = std::make_unique<Other>(source);
+            QVERIFY(writer.run(fiveHundredMore));
+            reader = std::make_unique<Other>(m_source);
             QVERIFY(reader->run("BEGIN"));
             QVERIFY(reader->run("SELECT count(*) FROM filas"));
         } else if (situation == 3) {
             QVERIFY(writer.run("BEGIN IMMEDIATE"));
-            QVERIFY(writer.run(more));
+            QVERIFY(writer.run(fiveHundredMore));
         }
         double last = -1;
         bool rising = true;
-        const SqliteFileCopyResult copied = copySqliteFile(source, target, [&](double done) {
+        const SqliteFileCopyResult copied = copySqliteFile(m_source, m_target, [&](double done) {
             rising = rising && done >= last;
             last = done;
         });
         QVERIFY2(copied.ok, qPrintable(copied.error));
         QVERIFY(rising);
         QCOMPARE(last, 1.0);
-        QCOMPARE(contents(target), expected);
+        QCOMPARE(contents(m_target), expected);
         if (situation == 3)
             QVERIFY(writer.run("COMMIT"));
+    }
+
+    // The program's connection is open on the file, and has read it, when the
+    // copy is made; then another workstation opens the file and leaves, the
+    // program saves a row, and a third workstation reads the file. Had the
+    // program lost its locks, the second would have taken itself for the
+    // file's last user and removed the log: the program's row would have gone
+    // into a log nobody else reads.
+    void programKeepsItsLocks_data()
+    {
+        QTest::addColumn<bool>("readerKeepsLog");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("seenByAThird");
+        QTest::newRow("the log folded, the file copied") << false << u"ok 1000"_s << u"1001"_s;
+        QTest::newRow("a reader keeping the log, the pages copied")
+            << true << u"ok 1500"_s << u"1501"_s;
+    }
+    void programKeepsItsLocks()
+    {
+        QFETCH(bool, readerKeepsLog);
+        QFETCH(QString, copied);
+        QFETCH(QString, seenByAThird);
+        {
+            Other maker(m_source);
+            QVERIFY(maker.run(tableOfRows));
+            QVERIFY(maker.run(thousandRows));
+        }
+        const QString dataSource = u"PEXALO_COPIA_EN_USO"_s;
+        QCOMPARE(test::registerSqliteDataSource(dataSource, m_source), QString());
+        DatabaseConnection program;
+        QVERIFY2(program.open(dataSource), qPrintable(program.openError()));
+        QVERIFY(program.execute(u"SELECT count(*) FROM filas"_s).ok);
+        std::unique_ptr<Other> reader;
+        if (readerKeepsLog) {
+            reader = std::make_unique<Other>(m_source);
+            QVERIFY(reader->run(fiveHundredMore));
+            QVERIFY(reader->run("BEGIN"));
+            QVERIFY(reader->run("SELECT count(*) FROM filas"));
+        }
+        const QStringList locks = test::locksHeldOn(m_source);
+        QVERIFY(!locks.isEmpty());
+
+        const SqliteFileCopyResult copy = copySqliteFile(m_source, m_target);
+        QVERIFY2(copy.ok, qPrintable(copy.error));
+        QCOMPARE(contents(m_target), copied);
+        QCOMPARE(test::locksHeldOn(m_source), locks);
+
+        reader.reset();
+        const test::ToolRun second = test::sqliteTool(m_source, "SELECT count(*) FROM filas;\n");
+        QVERIFY2(second.exitCode == 0, qPrintable(test::described(second)));
+        QVERIFY(program.execute(u"INSERT INTO filas (texto) VALUES ('venta 7')"_s).ok);
+        const test::ToolRun third = test::sqliteTool(m_source, "SELECT count(*) FROM filas;\n");
+        QVERIFY2(third.exitCode == 0, qPrintable(test::described(third)));
+        QCOMPARE(third.out, seenByAThird);
     }
 
     void cannotCopy_data()

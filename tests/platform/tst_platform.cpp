@@ -1,9 +1,13 @@
-// The settings store, the documents folder, data-source registration and the
-// desktop's message box.
+// The settings store, the documents folder, data-source registration, the
+// desktop's message box and the file dialogs.
 #include "support/FileModes.h"
+#include "support/HerramientaSqlite.h"
+#include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "data/DatabaseConnection.h"
 #include "platform/Carpetas.h"
+#include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OwnerOnly.h"
@@ -11,8 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
@@ -217,6 +224,53 @@ private slots:
         QVERIFY(documents.startsWith(pexalo::test::testRoot()));
         QVERIFY(QFileInfo(documents).isDir());
         QVERIFY(!documents.endsWith(QLatin1Char('/')));
+    }
+
+    // A file dialog open on the database's folder lists the database, its
+    // log and its shared memory; had it opened one of them to tell its type,
+    // closing it would have released the program's locks on it.
+    void fileDialogsLeaveTheDatabaseLocked_data()
+    {
+        QTest::addColumn<QFileDialog::FileMode>("mode");
+        QTest::addColumn<QFileDialog::AcceptMode>("accept");
+        QTest::newRow("open a file") << QFileDialog::ExistingFile << QFileDialog::AcceptOpen;
+        QTest::newRow("save a file") << QFileDialog::AnyFile << QFileDialog::AcceptSave;
+        QTest::newRow("choose a folder") << QFileDialog::Directory << QFileDialog::AcceptOpen;
+    }
+    void fileDialogsLeaveTheDatabaseLocked()
+    {
+        QFETCH(QFileDialog::FileMode, mode);
+        QFETCH(QFileDialog::AcceptMode, accept);
+        const QString folder = pexalo::test::testRoot() + u"/dialogos"_s;
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + u"/bd2000.db"_s;
+        QCOMPARE(pexalo::test::registerSqliteDataSource(u"PEXALO_DIALOGOS"_s, file), QString());
+        DatabaseConnection connection;
+        QVERIFY2(connection.open(u"PEXALO_DIALOGOS"_s), qPrintable(connection.openError()));
+        QVERIFY(connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok);
+        QVERIFY(connection.execute(u"SELECT count(*) FROM filas"_s).ok);
+        const QString sharedMemory = file + u"-shm"_s;
+        QVERIFY(QFileInfo::exists(file + u"-wal"_s));
+        const QStringList locks = pexalo::test::locksHeldOn(file);
+        const QStringList sharedLocks = pexalo::test::locksHeldOn(sharedMemory);
+        QVERIFY(!locks.isEmpty());
+        QVERIFY(!sharedLocks.isEmpty());
+
+        QFileDialog dialog(nullptr, {}, folder);
+        prepararDialogoArchivo(dialog);
+        dialog.setFileMode(mode);
+        dialog.setAcceptMode(accept);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(!loaded.isEmpty());
+        // The types and icons are found on a thread of the dialog's own, after the listing.
+        QTest::qWait(500);
+        QCOMPARE(pexalo::test::locksHeldOn(file), locks);
+        QCOMPARE(pexalo::test::locksHeldOn(sharedMemory), sharedLocks);
     }
 
     void registersUserDataSourceInTheTestFile()

@@ -13,12 +13,12 @@
 #include "forms/ReloadOnActivation.h"
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
+#include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 #include "reports/html/RsAHtml.h"
 #include "reports/layouts/CatalogueLayouts.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,7 +60,7 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
 {
     ui->setupUi(this);
     elegirImagen = [](QWidget *owner) {
-        return QFileDialog::getOpenFileName(owner, {}, {}, u"Archivos de imágen (*.jpg *.gif)"_s);
+        return elegirArchivoExistente(owner, {}, {}, u"Archivos de imágen (*.jpg *.gif)"_s);
     };
     busquedaAvanzada = [this](QWidget *owner) {
         return frmBuscarProductos::buscar(m_entorno, owner);

@@ -6,6 +6,7 @@
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "forms/Controles.h"
+#include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 
 #include <QApplication>
@@ -20,11 +21,10 @@ namespace {
 QString elegirEnElEscritorio(QWidget *owner, const QString &title, const QString &filter)
 {
     QFileDialog dialogo(owner, title, QString(), filter);
+    prepararDialogoArchivo(dialogo);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().constFirst();
+    return archivoElegido(dialogo);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#include "DialogosArchivo.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
+
+namespace pexalo {
+namespace {
+
+// Qt's provider asks the type of a file whose name does not settle it from
+// its first bytes, and so opens the file.
+class IconosPorNombre final : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info.isDir() ? Folder : File);
+        const QIcon themed = QIcon::fromTheme(tipo(info).iconName());
+        return themed.isNull() ? QFileIconProvider::icon(File) : themed;
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = tipo(info);
+        // A name that says nothing: what Qt says of a file by its suffix alone,
+        // in the words of its dialog, which Qt translates.
+        if (mime.isDefault()) {
+            return info.suffix().isEmpty()
+                ? QCoreApplication::translate("QFileDialog", "File")
+                : QCoreApplication::translate("QFileDialog", "%1 File")
+                      .arg(info.suffix());
+        }
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    static QMimeType tipo(const QFileInfo &info)
+    {
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+};
+
+} // namespace
+
+void prepararDialogoArchivo(QFileDialog &dialogo)
+{
+    // Asked from the dialog's own thread until the dialog is gone: it lives
+    // as long as the program.
+    static IconosPorNombre *const iconos = new IconosPorNombre;
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setIconProvider(iconos);
+}
+
+QString archivoElegido(QFileDialog &dialogo)
+{
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+QString elegirArchivoExistente(QWidget *owner, const QString &titulo, const QString &inicio,
+                               const QString &filtro)
+{
+    QFileDialog dialogo(owner, titulo, inicio, filtro);
+    prepararDialogoArchivo(dialogo);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    return archivoElegido(dialogo);
+}
+
+QString elegirArchivoNuevo(QWidget *owner, const QString &titulo, const QString &inicio,
+                           const QString &filtro)
+{
+    QFileDialog dialogo(owner, titulo, inicio, filtro);
+    prepararDialogoArchivo(dialogo);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    return archivoElegido(dialogo);
+}
+
+} // namespace pexalo

@@ -1,0 +1,63 @@
+#include "HerramientaSqlite.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace pexalo::test {
+
+ToolRun sqliteTool(const QString &file, const QByteArray &script)
+{
+    ToolRun run;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty()) {
+        run.err = QStringLiteral("the sqlite3 tool is missing: install the package sqlite3 "
+                                 "(scripts/packages.sh test)");
+        return run;
+    }
+    QProcess process;
+    process.start(tool, {QStringLiteral("-bail"), file});
+    process.write(script);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        run.err = QStringLiteral("the sqlite3 tool did not end");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    run.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    return run;
+}
+
+QString described(const ToolRun &run)
+{
+    return QStringLiteral("exit %1, error: %2").arg(run.exitCode).arg(run.err);
+}
+
+QStringList locksHeldOn(const QString &file)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        return {QStringLiteral("no file")};
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no /proc/locks")};
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString inode = QString::number(status.st_ino);
+    QStringList held;
+    // "1: POSIX  ADVISORY  READ 4242 fe:01:131074 1073741826 1073742335";
+    // a lock waited for has "->" after its number.
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() == 8 && fields.at(4) == pid
+            && fields.at(5).section(QLatin1Char(':'), 2) == inode)
+            held.append(fields.at(1) + QLatin1Char(' ') + fields.at(3) + QLatin1Char(' ')
+                        + fields.at(6) + QLatin1Char('-') + fields.at(7));
+    }
+    return held;
+}
+
+} // namespace pexalo::test
