@@ -345,7 +345,8 @@ bool MostrarResultadoPasos(const ResultadoPasos &resultado, MessageIcon iconoFal
     switch (resultado.falla) {
     case ResultadoPasos::Falla::Ninguna: return true;
     case ResultadoPasos::Falla::Rechazo:
-        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
+        showMessage(resultado.motivo, Traducir(resultado.titulo, resultado.idioma),
+                    MessageIcon::Information);
         break;
     case ResultadoPasos::Falla::BaseDatos:
         showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(), iconoFalla);

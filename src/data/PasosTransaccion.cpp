@@ -134,9 +134,10 @@ int PasosTransaccion::ultimoId()
     return id;
 }
 
-bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo)
+bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo,
+                                IdiomaMensajes idioma)
 {
-    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, {}};
+    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, {}, idioma};
     return false;
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "CommitMark.h"
+#include "IdiomaMensajes.h"
+#include "MensajesDatos.h"
 
 #include <QString>
 #include <QVariantList>
@@ -31,6 +33,8 @@ struct ResultadoPasos {
     // (detalleFalla, MensajesDatos.h); empty when the program's words alone
     // tell it.
     QString detalle;
+    // The language of a refusal's words: its title is shown in the same one.
+    IdiomaMensajes idioma = IdiomaMensajes::Elegido;
 
     bool ok() const { return falla == Falla::Ninguna; }
 };
@@ -67,8 +71,10 @@ public:
     // The key the engine gave the last insert; 0 (and failed) when none.
     int ultimoId();
     // Ends the body with a refusal: nothing is written, the message says why.
-    // The title is Spanish; whoever shows the message translates it.
-    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
+    // The title is Spanish; whoever shows the message translates it, unless
+    // the words are a text the form keeps Spanish in every language.
+    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"),
+                  IdiomaMensajes idioma = IdiomaMensajes::Elegido);
     // Ends the body with the connection's last failure told in plain words
     // (MensajesDatos.h), or with a failure a service described in words.
     bool fallar();

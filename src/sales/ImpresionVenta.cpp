@@ -93,7 +93,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
                           .arg(t.cantidad, t.precio, t.lineas, t.impreso, t.id),
                       {documento.id}, &lineas)
              .ok)
-        return QStringLiteral("No se pudieron leer las líneas del documento.");
+        return Traducir(QStringLiteral("No se pudieron leer las líneas del documento."));
     QVariantList impresas;
     double subtotal = 0.0;
     for (lineas.moveFirst(); !lineas.eof() && impresas.size() < lineasImpresas;
