@@ -313,8 +313,9 @@ namespace {
 ResultadoPasos anularEn(DatabaseConnection &connection, DocumentoAnulable tipo, int id)
 {
     const AnnulmentKind &kind = annulmentKindOf(tipo);
-    return enTransaccion(connection,
-                         [&](PasosTransaccion &steps) { return annul(steps, connection, kind, id); });
+    return enTransaccion(
+        connection, [&](PasosTransaccion &steps) { return annul(steps, connection, kind, id); },
+        Operacion::Anular);
 }
 
 } // namespace

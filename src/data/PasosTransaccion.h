@@ -41,7 +41,9 @@ struct ResultadoPasos {
 
 class PasosTransaccion {
 public:
-    explicit PasosTransaccion(DatabaseConnection &connection);
+    // What the steps do, for the words of a failure (a save, an annulment...).
+    explicit PasosTransaccion(DatabaseConnection &connection,
+                              Operacion operacion = Operacion::Guardar);
 
     // Runs the body in one transaction of the connection (joining the
     // caller's when one is open): committed when it returns true, rolled
@@ -90,11 +92,13 @@ private:
     void contarDesenlace(CommitMark::Outcome desenlace);
 
     DatabaseConnection &m_db;
+    Operacion m_operacion;
     ResultadoPasos m_resultado;
 };
 
 // The same for a body that takes the steps as its argument.
 ResultadoPasos enTransaccion(DatabaseConnection &connection,
-                             const std::function<bool(PasosTransaccion &)> &cuerpo);
+                             const std::function<bool(PasosTransaccion &)> &cuerpo,
+                             Operacion operacion = Operacion::Guardar);
 
 } // namespace pexalo

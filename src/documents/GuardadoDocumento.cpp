@@ -26,8 +26,8 @@ bool mostrar(const ResultadoPasos &resultado)
 
 } // namespace
 
-GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
-    : PasosTransaccion(connection)
+GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection, Operacion operacion)
+    : PasosTransaccion(connection, operacion)
     , m_stock(connection)
 {
 }

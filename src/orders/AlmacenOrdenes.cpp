@@ -183,14 +183,17 @@ ResultadoOrden AlmacenOrdenes::guardar(OrdenCompra &orden)
 
 ResultadoOrden AlmacenOrdenes::eliminar(const QList<int> &ordIds)
 {
-    return enTransaccion(m_connection, [&](PasosTransaccion &pasos) {
-        for (const int ordId : ordIds) {
-            if (!pasos.ejecutar(QStringLiteral("DELETE FROM precios WHERE OrdId = ?"), {ordId})
-                || !pasos.consulta(QStringLiteral("orden_eliminar"), {ordId}))
-                return false;
-        }
-        return true;
-    });
+    return enTransaccion(
+        m_connection,
+        [&](PasosTransaccion &pasos) {
+            for (const int ordId : ordIds) {
+                if (!pasos.ejecutar(QStringLiteral("DELETE FROM precios WHERE OrdId = ?"), {ordId})
+                    || !pasos.consulta(QStringLiteral("orden_eliminar"), {ordId}))
+                    return false;
+            }
+            return true;
+        },
+        Operacion::Eliminar);
 }
 
 } // namespace pexalo

@@ -146,7 +146,7 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
 
 bool AlmacenPresupuestos::eliminar(int preId)
 {
-    GuardadoDocumento pasos(m_db);
+    GuardadoDocumento pasos(m_db, Operacion::Eliminar);
     return pasos.guardar([&] {
         return pasos.ejecutar(QStringLiteral("DELETE FROM presupuestos_productos WHERE PreId = ?"),
                               {preId})

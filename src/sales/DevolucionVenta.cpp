@@ -107,11 +107,14 @@ bool anular(DatabaseConnection &connection, int devId, QString *rechazo)
 
 bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *rechazo)
 {
-    return enTransaccion(connection, [&](PasosTransaccion &) {
-               if (rechazo)
-                   rechazo->clear();
-               return anular(connection, devId, rechazo);
-           })
+    return enTransaccion(
+               connection,
+               [&](PasosTransaccion &) {
+                   if (rechazo)
+                       rechazo->clear();
+                   return anular(connection, devId, rechazo);
+               },
+               Operacion::Anular)
         .ok();
 }
 
@@ -128,7 +131,7 @@ bool anularDevolucionVenta(int devId)
         showMessage(rechazo, Traducir(QStringLiteral("Verifique")), MessageIcon::Information);
         return false;
     }
-    showMessage(mensajeFallaConDetalle(fallaDe(*connection), Operacion::Guardar),
+    showMessage(mensajeFallaConDetalle(fallaDe(*connection), Operacion::Anular),
                 applicationTitle(), MessageIcon::Critical);
     return false;
 }

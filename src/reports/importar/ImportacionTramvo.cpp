@@ -142,7 +142,7 @@ bool ImportacionTramvo::importar(DatabaseConnection &origen)
         return false;
 
     CuentaImportacion cuenta;
-    GuardadoDocumento guardado(m_destino);
+    GuardadoDocumento guardado(m_destino, Operacion::Importar);
     const bool hecho = guardado.guardar([&] {
         cuenta = {};
         Recordset existentes;
