@@ -64,8 +64,11 @@ QString ImpresionVenta::plantilla() const
     return QDir(estado().CarpetaBaseDatos).filePath(tablasDe(m_clase).plantilla);
 }
 
-std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &documento)
+std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &documento,
+                                                bool *quizaEnviado)
 {
+    if (quizaEnviado)
+        *quizaEnviado = false;
     const Tablas t = tablasDe(m_clase);
     DocumentoWord word;
     if (!QFileInfo::exists(plantilla()))
@@ -126,10 +129,16 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     const QString archivo = carpeta.filePath(QStringLiteral("documento %1.docx").arg(documento.id));
     if (!carpeta.isValid() || !word.guardar(archivo))
         return word.error();
-    if (const std::optional<QString> fallo = SalidaDocumentos(m_comandos).imprimir(archivo, 2))
-        return fallo;
+    bool incierto = false;
+    const std::optional<QString> envio
+        = SalidaDocumentos(m_comandos).imprimir(archivo, 2, &incierto);
+    if (envio && !incierto)
+        return envio;
 
-    // Sent: its lines are printed, whatever the user says of the paper.
+    // Sent, or perhaps sent: its lines are printed, whatever the user says of
+    // the paper, so that a print that did come out never comes out again.
+    if (quizaEnviado)
+        *quizaEnviado = incierto;
     Transaction marcado(m_db);
     bool ok = marcado.begun();
     for (const QVariant &proId : std::as_const(impresas)) {
@@ -139,10 +148,14 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
                             {documento.id, proId})
                    .ok;
     }
-    if (!ok || !marcado.commit())
+    if (!ok || !marcado.commit()) {
+        if (envio)
+            return *envio + u'\n'
+                + Traducir(QStringLiteral("Sus líneas no se pudieron marcar como impresas."));
         return Traducir(QStringLiteral("El documento se imprimió, pero sus líneas no se pudieron "
                                        "marcar como impresas."));
-    return std::nullopt;
+    }
+    return envio;
 }
 
 bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
@@ -168,10 +181,13 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
 {
     if (!ConexionPrincipal())
         return false;
+    bool quizaImpreso = false;
     if (const std::optional<QString> fallo
-        = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento)) {
+        = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento, &quizaImpreso)) {
         showMessage(*fallo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
-        return false;
+        // Perhaps printed: the user, having looked at the print queue, says.
+        if (!quizaImpreso)
+            return false;
     }
     return anularTrasImpresion(clase == ImpresionVenta::Clase::Venta
                                    ? DocumentoAnulable::Venta
