@@ -461,12 +461,11 @@ private slots:
         // the save, stay Spanish under its Spanish title; the program's own
         // are French under a French title.
         const QString linea = u"\nProducto: Gasa - Lote: %1"_s;
+        const QString loteCorto = u"El Stock del Lote seleccionado no es suficiente para quitar "
+                                  "la cantidad ingresada."_s
+            + linea.arg(lote);
         *fila(u"sqlite: French, a lot short at a delivery note's save"_s, u"sqlite"_s,
-              Falla::LoteCorto, Accion::GuardarRemito,
-              u"El Stock del Lote seleccionado no es suficiente para quitar la cantidad "
-              "ingresada."_s
-                  + linea.arg(lote),
-              false)
+              Falla::LoteCorto, Accion::GuardarRemito, loteCorto, false)
             << frances << u"Verifique"_s;
         *fila(u"sqlite: French, another lot gone at a delivery note's save"_s, u"sqlite"_s,
               Falla::OtroLoteInexistente, Accion::GuardarRemito,
@@ -479,11 +478,7 @@ private slots:
               false)
             << frances << u"Attention"_s;
         *fila(u"sqlite: Spanish, a lot short at a delivery note's save"_s, u"sqlite"_s,
-              Falla::LoteCorto, Accion::GuardarRemito,
-              u"El Stock del Lote seleccionado no es suficiente para quitar la cantidad "
-              "ingresada."_s
-                  + linea.arg(lote),
-              false)
+              Falla::LoteCorto, Accion::GuardarRemito, loteCorto, false)
             << espanol << u"Verifique"_s;
     }
     void palabras()
