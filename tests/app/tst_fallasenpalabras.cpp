@@ -279,9 +279,9 @@ private slots:
         // Recorded by the connection when the server went away at the commit itself.
         const QString commitIncierto
             = u"Se perdió la conexión con el servidor de la base de datos mientras se confirmaba "
-              "la operación, y el programa no pudo comprobar si quedó guardada. Antes de "
-              "repetirla, cuando el servidor esté disponible, abra la lista del documento y "
-              "compruebe si el cambio ya figura."_s;
+              "el guardado, y el programa no pudo comprobar si se guardó. Antes de intentarlo de "
+              "nuevo, cuando el servidor esté disponible, abra la lista del documento y compruebe "
+              "si el cambio ya figura."_s;
         fila("postgresql: a commit's answer lost", "PostgreSQL", "08007", 0,
              u"La conexión se perdió durante el commit."_s, commitIncierto);
         fila("mariadb: a commit's answer lost", "MariaDB", "08007", 0,
