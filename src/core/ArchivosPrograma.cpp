@@ -1,5 +1,6 @@
 #include "ArchivosPrograma.h"
 
+#include "Traduccion.h"
 #include "platform/OwnerOnly.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,12 @@ QString archivoPrograma(const QString &name)
 }
 
 bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error,
-                           LecturaArchivo lectura)
+                           LecturaArchivo lectura, IdiomaMensajes idioma)
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se pudo leer %1: %2").arg(source, input.errorString());
+        *error = Traducir(QStringLiteral("No se pudo leer %1: %2"), idioma)
+                     .arg(source, input.errorString());
         return false;
     }
     QSaveFile output(target);
@@ -38,7 +40,8 @@ bool copiarArchivoCompleto(const QString &source, const QString &target, QString
     const bool opened = output.open(QIODevice::WriteOnly);
     ownerOnly.reset();
     if (!opened) {
-        *error = QStringLiteral("No se pudo crear %1: %2").arg(target, output.errorString());
+        *error = Traducir(QStringLiteral("No se pudo crear %1: %2"), idioma)
+                     .arg(target, output.errorString());
         return false;
     }
     while (!input.atEnd()) {
@@ -49,7 +52,7 @@ bool copiarArchivoCompleto(const QString &source, const QString &target, QString
             break;
     }
     if (input.error() != QFile::NoError || !output.commit()) {
-        *error = QStringLiteral("No se pudo copiar %1 en %2: %3")
+        *error = Traducir(QStringLiteral("No se pudo copiar %1 en %2: %3"), idioma)
                      .arg(source, target, output.errorString());
         return false;
     }

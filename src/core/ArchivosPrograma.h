@@ -2,6 +2,8 @@
 // document templates) lie beside its executable.
 #pragma once
 
+#include "data/IdiomaMensajes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +28,9 @@ enum class LecturaArchivo { Propietario, Usual };
 // Copies a file whole or not at all: into a temporary name beside the target,
 // then renamed over it. A new target is readable as `lectura` says from the
 // moment it exists; one replaced keeps its mode. False with *error set when
-// anything failed.
+// anything failed, in Spanish where the translations are not open yet.
 bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error,
-                           LecturaArchivo lectura = LecturaArchivo::Usual);
+                           LecturaArchivo lectura = LecturaArchivo::Usual,
+                           IdiomaMensajes idioma = IdiomaMensajes::Elegido);
 
 } // namespace pexalo

@@ -87,8 +87,9 @@ QString databasePath(SettingsLoader &settings)
         makeFolder(dataFolder);
         if (!QFileInfo::exists(path)) {
             QString error;
+            // Told before the translations are open: in Spanish.
             if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, &error,
-                                       LecturaArchivo::Propietario))
+                                       LecturaArchivo::Propietario, IdiomaMensajes::Espanol))
                 throw StartupError(error.toStdString());
         }
     }

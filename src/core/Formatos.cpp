@@ -41,10 +41,14 @@ QString fechaCorta(const QVariant &value)
     return date.isValid() ? localeActual().toString(date, QStringLiteral("d-MMM-yy")) : value.toString();
 }
 
-QString siNo(const QVariant &value)
+QString siNo(const QVariant &value, IdiomaMensajes idioma)
 {
-    const bool yes = !value.isNull() && value.toDouble() != 0;
-    return Traducir(yes ? QStringLiteral("Si") : QStringLiteral("No"));
+    return siNo(!value.isNull() && value.toDouble() != 0, idioma);
+}
+
+QString siNo(bool yes, IdiomaMensajes idioma)
+{
+    return Traducir(yes ? QStringLiteral("Si") : QStringLiteral("No"), idioma);
 }
 
 QString numeroLinea(double value)

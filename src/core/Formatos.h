@@ -4,6 +4,8 @@
 // printed documents.
 #pragma once
 
+#include "data/IdiomaMensajes.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QVariant>
@@ -18,8 +20,9 @@ QDate fechaDe(const QVariant &value);
 // A date as the grids show it ("d-MMM-yy"); "" for Null or no date.
 QString fechaCorta(const QVariant &value);
 // A Yes/No column as every grid and report shows it: "Si" for any value but
-// 0, "No" for 0 and Null, translated.
-QString siNo(const QVariant &value);
+// 0, "No" for 0 and Null, in the language of the form that shows it.
+QString siNo(const QVariant &value, IdiomaMensajes idioma);
+QString siNo(bool yes, IdiomaMensajes idioma);
 // A number as a document line's cell holds it: "." as the decimal separator,
 // at most 15 significant digits, no trailing zeros, no grouping (7.5, 4).
 QString numeroLinea(double value);

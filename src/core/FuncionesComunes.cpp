@@ -342,8 +342,9 @@ namespace {
 ResultadoPasos anularEn(DatabaseConnection &connection, DocumentoAnulable tipo, int id)
 {
     const AnnulmentKind &kind = annulmentKindOf(tipo);
-    return enTransaccion(connection,
-                         [&](PasosTransaccion &steps) { return annul(steps, connection, kind, id); });
+    return enTransaccion(
+        connection, [&](PasosTransaccion &steps) { return annul(steps, connection, kind, id); },
+        Operacion::Anular);
 }
 
 } // namespace
@@ -381,7 +382,8 @@ bool MostrarResultadoPasos(const ResultadoPasos &resultado, MessageIcon iconoFal
     switch (resultado.falla) {
     case ResultadoPasos::Falla::Ninguna: return true;
     case ResultadoPasos::Falla::Rechazo:
-        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
+        showMessage(resultado.motivo, Traducir(resultado.titulo, resultado.idioma),
+                    MessageIcon::Information);
         break;
     case ResultadoPasos::Falla::BaseDatos:
         showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(), iconoFalla);

@@ -109,7 +109,7 @@ ResultadoUsuario GuardadoUsuario::guardar(const DatosUsuario &usuario)
         if (!written && m_connection.lastErrorKind() == ErrorKind::DuplicateKey)
             return rechazar(Rechazo::LoginRepetido, u"El Login ingresado ya existe."_s);
         return written;
-    });
+    }, Operacion::GuardarRegistro);
 
     static_cast<ResultadoPasos &>(resultado) = pasos;
     // A number out of range is also a refusal of the steps, by no rule of the users.

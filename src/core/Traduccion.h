@@ -2,6 +2,8 @@
 // forms display them, are the keys of the translations in lang.db.
 #pragma once
 
+#include "data/IdiomaMensajes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,6 @@ namespace pexalo {
 // language of its group without regard to letter case; the text itself when
 // the language is Spanish, the text is unknown or the look-up fails.
 QString Traducir(const QString &texto);
-
-// Where a message is shown: on a form that speaks the chosen language, or on
-// one whose messages stay Spanish in every language (a message is never half
-// one language and half another).
-enum class IdiomaMensajes { Elegido, Espanol };
 
 // The text in the chosen language, or as given (Spanish) for IdiomaMensajes::Espanol.
 QString Traducir(const QString &texto, IdiomaMensajes idioma);

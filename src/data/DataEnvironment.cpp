@@ -59,7 +59,7 @@ QStringList DataEnvironment::commandNames() const
 DatabaseConnection *DataEnvironment::connection(QString *error)
 {
     if (m_closed) {
-        *error = QStringLiteral("La conexión del entorno de datos está cerrada.");
+        *error = textoTraducido(QStringLiteral("La conexión del entorno de datos está cerrada."));
         m_openFailure = {ErrorKind::Other, {{QString(), 0, *error}}};
         return nullptr;
     }
@@ -68,7 +68,7 @@ DatabaseConnection *DataEnvironment::connection(QString *error)
     if (m_connection && (m_connection->isOpen() || m_connection->connectionLost()))
         return m_connection.get();
     if (!m_dataSourceSet) {
-        *error = QStringLiteral("El entorno de datos no tiene origen de datos.");
+        *error = textoTraducido(QStringLiteral("El entorno de datos no tiene origen de datos."));
         m_openFailure = {ErrorKind::Other, {{QString(), 0, *error}}};
         return nullptr;
     }

@@ -214,13 +214,17 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     const QString engine = dbmsName(database);
     std::unique_ptr<Dialect> dialect = Dialect::forDbmsName(engine);
     if (!dialect) {
-        return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa no "
-                                     "conoce (%2). Use SQLite, PostgreSQL o MariaDB.")
-                          .arg(named, engine.isEmpty() ? QStringLiteral("sin nombre") : engine));
+        return refuse(textoTraducido(QStringLiteral("La base de datos%1 es de un motor que el "
+                                                    "programa no conoce (%2). Use SQLite, "
+                                                    "PostgreSQL o MariaDB."))
+                          .arg(named, engine.isEmpty()
+                                          ? textoTraducido(QStringLiteral("sin nombre"))
+                                          : engine));
     }
     if (dialect->onlyReads() && use != Use::ReadOnly) {
-        return refuse(QStringLiteral("La base de datos%1 es de un motor que el programa sólo lee "
-                                     "para importar (%2). Use SQLite, PostgreSQL o MariaDB.")
+        return refuse(textoTraducido(QStringLiteral("La base de datos%1 es de un motor que el "
+                                                    "programa sólo lee para importar (%2). Use "
+                                                    "SQLite, PostgreSQL o MariaDB."))
                           .arg(named, engine));
     }
     // The engine is known only once connected: the first connection to a data
@@ -244,8 +248,8 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
             error = setup.lastError().text();
         }
         if (failed) {
-            return refuse(QStringLiteral("No se pudo preparar la conexión con la base de datos%1 "
-                                         "(%2): %3")
+            return refuse(textoTraducido(QStringLiteral("No se pudo preparar la conexión con la "
+                                                        "base de datos%1 (%2): %3"))
                               .arg(named, statement, error));
         }
     }

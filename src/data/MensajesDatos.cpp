@@ -66,16 +66,8 @@ Frases frases(ErrorKind tipo)
                 QStringLiteral("Revise el usuario del origen de datos y el ajuste "
                                "ClaveBaseDatos.")};
     case ErrorKind::CommitUnknown:
-        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
-                               "se confirmaba la operación, y el programa no pudo comprobar si "
-                               "quedó guardada."),
-                QStringLiteral("Antes de repetirla, cuando el servidor esté disponible, abra la "
-                               "lista del documento y compruebe si el cambio ya figura.")};
     case ErrorKind::CommitNotKept:
-        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
-                               "se confirmaba la operación. El programa volvió a conectarse y "
-                               "comprobó que no quedó guardada."),
-                intenteNuevamente};
+        // Told by what was being done (commitPerdido).
     case ErrorKind::Other: break;
     }
     return {QStringLiteral("La base de datos no pudo completar la operación."), {}};
@@ -84,11 +76,78 @@ Frases frases(ErrorKind tipo)
 QString consecuencia(Operacion operacion)
 {
     switch (operacion) {
-    case Operacion::Guardar: return QStringLiteral("No se guardó nada.");
     case Operacion::Leer: return QStringLiteral("No se pudieron leer los datos.");
-    case Operacion::Abrir: break;
+    case Operacion::Abrir: return QStringLiteral("No se pudo abrir la base de datos.");
+    default: break;
     }
-    return QStringLiteral("No se pudo abrir la base de datos.");
+    return QStringLiteral("No se guardó nada.");
+}
+
+// A commit whose answer was lost: what the user did, whether the program
+// found it done once connected again (CommitNotKept) or could not look
+// (CommitUnknown), and then what to do: try again, or first look where what
+// was done shows. Whole sentences, each one translation.
+Frases commitPerdido(ErrorKind tipo, Operacion operacion)
+{
+    const bool incierto = tipo == ErrorKind::CommitUnknown;
+    switch (operacion) {
+    case Operacion::Anular:
+        if (!incierto)
+            return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos "
+                                   "mientras se confirmaba la anulación. El programa volvió a "
+                                   "conectarse y comprobó que el documento no quedó anulado."),
+                    intenteNuevamente};
+        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
+                               "se confirmaba la anulación, y el programa no pudo comprobar si el "
+                               "documento quedó anulado."),
+                QStringLiteral("Antes de intentarlo de nuevo, cuando el servidor esté disponible, "
+                               "abra la lista del documento y compruebe si ya figura anulado.")};
+    case Operacion::Eliminar:
+    case Operacion::EliminarRegistro:
+        if (!incierto)
+            return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos "
+                                   "mientras se confirmaba la eliminación. El programa volvió a "
+                                   "conectarse y comprobó que no se eliminó nada."),
+                    intenteNuevamente};
+        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
+                               "se confirmaba la eliminación, y el programa no pudo comprobar si "
+                               "se eliminó."),
+                operacion == Operacion::Eliminar
+                    ? QStringLiteral("Antes de intentarlo de nuevo, cuando el servidor esté "
+                                     "disponible, abra la lista del documento y compruebe si "
+                                     "todavía figura.")
+                    : QStringLiteral("Antes de intentarlo de nuevo, cuando el servidor esté "
+                                     "disponible, vuelva a abrir esta ventana y compruebe si "
+                                     "todavía figura en su lista.")};
+    case Operacion::Importar:
+        if (!incierto)
+            return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos "
+                                   "mientras se confirmaba la importación. El programa volvió a "
+                                   "conectarse y comprobó que no se importó nada."),
+                    intenteNuevamente};
+        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
+                               "se confirmaba la importación, y el programa no pudo comprobar si "
+                               "se importaron los datos."),
+                QStringLiteral("Antes de intentarlo de nuevo, cuando el servidor esté disponible, "
+                               "abra la lista de productos y compruebe si ya figuran los "
+                               "productos importados.")};
+    default: break;
+    }
+    if (!incierto)
+        return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras "
+                               "se confirmaba el guardado. El programa volvió a conectarse y "
+                               "comprobó que no se guardó nada."),
+                intenteNuevamente};
+    return {QStringLiteral("Se perdió la conexión con el servidor de la base de datos mientras se "
+                           "confirmaba el guardado, y el programa no pudo comprobar si se "
+                           "guardó."),
+            operacion == Operacion::GuardarRegistro
+                ? QStringLiteral("Antes de intentarlo de nuevo, cuando el servidor esté "
+                                 "disponible, vuelva a abrir esta ventana y compruebe si el "
+                                 "cambio ya figura en su lista.")
+                : QStringLiteral("Antes de intentarlo de nuevo, cuando el servidor esté "
+                                 "disponible, abra la lista del documento y compruebe si el "
+                                 "cambio ya figura.")};
 }
 
 constexpr ErrorKind todosLosTipos[] = {
@@ -101,7 +160,7 @@ constexpr ErrorKind todosLosTipos[] = {
 
 // A commit whose answer was lost: what happened to it is the whole sentence,
 // never the consequence of a failure before it ("nothing was saved").
-bool commitPerdido(ErrorKind tipo)
+bool esCommitPerdido(ErrorKind tipo)
 {
     return tipo == ErrorKind::CommitUnknown || tipo == ErrorKind::CommitNotKept;
 }
@@ -112,9 +171,11 @@ QStringList piezas(ErrorKind tipo, Operacion operacion)
     // Opening, "it could not be opened" says all the program knows.
     if (tipo == ErrorKind::Other && operacion == Operacion::Abrir)
         return {consecuencia(operacion)};
-    const Frases dichas = frases(tipo);
-    if (commitPerdido(tipo))
+    if (esCommitPerdido(tipo)) {
+        const Frases dichas = commitPerdido(tipo, operacion);
         return {dichas.causa, dichas.consejo};
+    }
+    const Frases dichas = frases(tipo);
     QStringList partes{dichas.causa, consecuencia(operacion)};
     // Opening, nothing reconnects by itself: the caller says what follows.
     const bool sinConsejo = tipo == ErrorKind::ConnectionLost && operacion == Operacion::Abrir;
@@ -131,7 +192,7 @@ QStringList piezas(ErrorKind tipo, Operacion operacion)
 bool soloPalabrasPropias(ErrorKind tipo)
 {
     return tipo == ErrorKind::ConnectionLost || tipo == ErrorKind::OutOfRange
-        || tipo == ErrorKind::FileMoved || tipo == ErrorKind::Conflict || commitPerdido(tipo);
+        || tipo == ErrorKind::FileMoved || tipo == ErrorKind::Conflict || esCommitPerdido(tipo);
 }
 
 } // namespace
@@ -222,7 +283,10 @@ QStringList textosDeFallas()
 {
     QStringList textos;
     for (const ErrorKind tipo : todosLosTipos) {
-        for (const Operacion operacion : {Operacion::Guardar, Operacion::Leer, Operacion::Abrir}) {
+        for (const Operacion operacion :
+             {Operacion::Guardar, Operacion::Anular, Operacion::Eliminar,
+              Operacion::GuardarRegistro, Operacion::EliminarRegistro, Operacion::Importar,
+              Operacion::Leer, Operacion::Abrir}) {
             for (const QString &parte : piezas(tipo, operacion)) {
                 if (!textos.contains(parte))
                     textos.append(parte);

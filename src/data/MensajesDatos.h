@@ -21,11 +21,20 @@ void setTraduccionMensajes(TraduccionMensajes traducir);
 // interface language, through the translation installed above.
 QString textoTraducido(const QString &texto);
 
-// What was under way when the database failed: the user hears what did not happen.
+// What was under way when the database failed: the user hears what did not
+// happen. A change (the first six) wrote nothing; when the answer to its
+// commit was lost, the words name what the user did and where to see whether
+// it was done.
 enum class Operacion {
-    Guardar, // a save, annulment or deletion: nothing of it was written
-    Leer,    // a list, a form's rows, a look-up: nothing was read
-    Abrir,   // opening the database: the program could not reach it
+    Guardar,          // a document's save: its list shows it
+    Anular,           // a document's annulment
+    Eliminar,         // a document's deletion
+    GuardarRegistro,  // a save in a maintenance window (a product, a sector, a user):
+                      // the window's own list shows it
+    EliminarRegistro, // a deletion in a maintenance window
+    Importar,         // the import of another database's products and contacts
+    Leer,             // a list, a form's rows, a look-up: nothing was read
+    Abrir,            // opening the database: the program could not reach it
 };
 
 // A failure as the user is told it: its kind, and the engine's own errors.

@@ -12,8 +12,9 @@
 
 namespace pexalo {
 
-PasosTransaccion::PasosTransaccion(DatabaseConnection &connection)
+PasosTransaccion::PasosTransaccion(DatabaseConnection &connection, Operacion operacion)
     : m_db(connection)
+    , m_operacion(operacion)
 {
 }
 
@@ -46,7 +47,7 @@ void PasosTransaccion::intentar(const std::function<bool()> &cuerpo, bool propia
         // could not take the database.
         if (m_db.lastErrors().isEmpty())
             m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                           mensajeFalla(ErrorKind::Busy, Operacion::Guardar), {}, {}};
+                           mensajeFalla(ErrorKind::Busy, m_operacion), {}, {}};
         else
             fallar();
     } else if (!cuerpo() || (propia && !marca.write())) {
@@ -76,11 +77,11 @@ void PasosTransaccion::contarDesenlace(CommitMark::Outcome desenlace)
         return;
     case CommitMark::Outcome::NotKept:
         m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                       mensajeFalla(ErrorKind::CommitNotKept, Operacion::Guardar), {}, {}};
+                       mensajeFalla(ErrorKind::CommitNotKept, m_operacion), {}, {}};
         return;
     case CommitMark::Outcome::Unknown:
         m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                       mensajeFalla(ErrorKind::CommitUnknown, Operacion::Guardar), {}, {}};
+                       mensajeFalla(ErrorKind::CommitUnknown, m_operacion), {}, {}};
         return;
     }
 }
@@ -92,7 +93,7 @@ bool PasosTransaccion::consulta(const QString &nombre, const QVariantList &valor
     if (!query || query->parameterCount != valores.size()) {
         // A slip of the program: plain words, and what went wrong behind them.
         m_resultado = {ResultadoPasos::Falla::BaseDatos,
-                       mensajeFalla(ErrorKind::Other, Operacion::Guardar), {},
+                       mensajeFalla(ErrorKind::Other, m_operacion), {},
                        QStringLiteral("La consulta guardada '%1' no existe o recibió %2 "
                                       "parámetros.")
                            .arg(nombre)
@@ -134,9 +135,10 @@ int PasosTransaccion::ultimoId()
     return id;
 }
 
-bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo)
+bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo,
+                                IdiomaMensajes idioma)
 {
-    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, {}};
+    m_resultado = {ResultadoPasos::Falla::Rechazo, motivo, titulo, {}, idioma};
     return false;
 }
 
@@ -146,7 +148,7 @@ bool PasosTransaccion::fallar()
     // A number out of range is the user's to mend, not a failure of the database.
     if (falla.tipo == ErrorKind::OutOfRange)
         return rechazar(mensajeFueraDeRango());
-    m_resultado = {ResultadoPasos::Falla::BaseDatos, mensajeFalla(falla, Operacion::Guardar), {},
+    m_resultado = {ResultadoPasos::Falla::BaseDatos, mensajeFalla(falla, m_operacion), {},
                    detalleFalla(falla)};
     return false;
 }
@@ -158,9 +160,10 @@ bool PasosTransaccion::fallar(const QString &motivo, const QString &detalle)
 }
 
 ResultadoPasos enTransaccion(DatabaseConnection &connection,
-                             const std::function<bool(PasosTransaccion &)> &cuerpo)
+                             const std::function<bool(PasosTransaccion &)> &cuerpo,
+                             Operacion operacion)
 {
-    PasosTransaccion pasos(connection);
+    PasosTransaccion pasos(connection, operacion);
     return pasos.enTransaccion([&] { return cuerpo(pasos); });
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "CommitMark.h"
+#include "IdiomaMensajes.h"
+#include "MensajesDatos.h"
 
 #include <QString>
 #include <QVariantList>
@@ -31,13 +33,17 @@ struct ResultadoPasos {
     // (detalleFalla, MensajesDatos.h); empty when the program's words alone
     // tell it.
     QString detalle;
+    // The language of a refusal's words: its title is shown in the same one.
+    IdiomaMensajes idioma = IdiomaMensajes::Elegido;
 
     bool ok() const { return falla == Falla::Ninguna; }
 };
 
 class PasosTransaccion {
 public:
-    explicit PasosTransaccion(DatabaseConnection &connection);
+    // What the steps do, for the words of a failure (a save, an annulment...).
+    explicit PasosTransaccion(DatabaseConnection &connection,
+                              Operacion operacion = Operacion::Guardar);
 
     // Runs the body in one transaction of the connection (joining the
     // caller's when one is open): committed when it returns true, rolled
@@ -67,8 +73,10 @@ public:
     // The key the engine gave the last insert; 0 (and failed) when none.
     int ultimoId();
     // Ends the body with a refusal: nothing is written, the message says why.
-    // The title is Spanish; whoever shows the message translates it.
-    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"));
+    // The title is Spanish; whoever shows the message translates it, unless
+    // the words are a text the form keeps Spanish in every language.
+    bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"),
+                  IdiomaMensajes idioma = IdiomaMensajes::Elegido);
     // Ends the body with the connection's last failure told in plain words
     // (MensajesDatos.h), or with a failure a service described in words.
     bool fallar();
@@ -84,11 +92,13 @@ private:
     void contarDesenlace(CommitMark::Outcome desenlace);
 
     DatabaseConnection &m_db;
+    Operacion m_operacion;
     ResultadoPasos m_resultado;
 };
 
 // The same for a body that takes the steps as its argument.
 ResultadoPasos enTransaccion(DatabaseConnection &connection,
-                             const std::function<bool(PasosTransaccion &)> &cuerpo);
+                             const std::function<bool(PasosTransaccion &)> &cuerpo,
+                             Operacion operacion = Operacion::Guardar);
 
 } // namespace pexalo

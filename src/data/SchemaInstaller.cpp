@@ -1,6 +1,7 @@
 #include "SchemaInstaller.h"
 
 #include "DatabaseConnection.h"
+#include "MensajesDatos.h"
 #include "Recordset.h"
 #include "SessionTriggers.h"
 #include "SqlScript.h"
@@ -18,7 +19,8 @@ bool readScript(const DatabaseConnection &connection, const QString &path,
 {
     QFile script(path);
     if (!script.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No hay esquema para el motor %1.").arg(connection.dialect().name());
+        *error = textoTraducido(QStringLiteral("No hay esquema para el motor %1."))
+                     .arg(connection.dialect().name());
         return false;
     }
     *statements = splitSqlScript(QString::fromUtf8(script.readAll()));

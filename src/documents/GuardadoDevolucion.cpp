@@ -23,7 +23,7 @@ bool GuardadoDevolucion::rechazarReferido(PasosTransaccion &pasos, const Devoluc
                                           DocumentoReferido::Estado situacion) const
 {
     if (situacion == DocumentoReferido::Estado::Inexistente || m_d.anulado.isEmpty())
-        return pasos.rechazar(m_d.noExiste);
+        return pasos.rechazar(m_d.noExiste, QStringLiteral("Atención"), IdiomaMensajes::Espanol);
     return pasos.rechazar(Traducir(m_d.anulado).arg(numeroDocumento(devolucion.numeroReferido)),
                           Traducir(QStringLiteral("Atención")));
 }

@@ -26,8 +26,8 @@ bool mostrar(const ResultadoPasos &resultado)
 
 } // namespace
 
-GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection)
-    : PasosTransaccion(connection)
+GuardadoDocumento::GuardadoDocumento(DatabaseConnection &connection, Operacion operacion)
+    : PasosTransaccion(connection, operacion)
     , m_stock(connection)
 {
 }
@@ -53,7 +53,7 @@ bool GuardadoDocumento::mover(const ResultadoStock &resultado)
     switch (resultado.falla) {
     case ResultadoStock::Falla::Ninguna: return true;
     case ResultadoStock::Falla::Rechazo:
-        return rechazar(resultado.motivo, QStringLiteral("Verifique"));
+        return rechazar(resultado.motivo, QStringLiteral("Verifique"), resultado.idioma);
     case ResultadoStock::Falla::BaseDatos:
         return resultado.motivo.isEmpty() ? fallar() : fallar(resultado.motivo, resultado.detalle);
     }

@@ -37,7 +37,9 @@ struct DatosProducto {
 
 class GuardadoDocumento : public PasosTransaccion {
 public:
-    explicit GuardadoDocumento(DatabaseConnection &connection);
+    // A document's save unless told otherwise (an annulment, a deletion...).
+    explicit GuardadoDocumento(DatabaseConnection &connection,
+                               Operacion operacion = Operacion::Guardar);
 
     // Runs the body in one transaction: committed when it returns true;
     // otherwise (or when the commit fails) everything is rolled back and

@@ -36,6 +36,7 @@ const QString stockInsuficiente = QStringLiteral(
 const QString compraSinStock = QStringLiteral(
     "No es posible eliminar la compra seleccionada porque no hay suficientes unidades en stock "
     "de alguno de los productos que contiene.");
+const QString remitoNoExiste = QStringLiteral("El remito %1 no existe.");
 const QString entradaConsumida = QStringLiteral(
     "No es posible anular el remito porque el lote que recibió su entrada autogenerada ya no "
     "tiene esas unidades.");
@@ -69,10 +70,11 @@ public:
         return true;
     }
 
-    bool refuse(const QString &reason)
+    bool refuse(const QString &reason, IdiomaMensajes idioma = IdiomaMensajes::Elegido)
     {
         result.falla = ResultadoStock::Falla::Rechazo;
         result.motivo = reason;
+        result.idioma = idioma;
         result.movido = false;
         return false;
     }
@@ -136,7 +138,8 @@ public:
 
     bool checkLine(const LineaStock &linea)
     {
-        return (std::isfinite(linea.cantidad) && linea.cantidad > 0.0) || refuse(cantidadNoValida);
+        return (std::isfinite(linea.cantidad) && linea.cantidad > 0.0)
+            || refuse(cantidadNoValida, IdiomaMensajes::Espanol);
     }
 
     // Whoever creates the single lot of a product waits here for anyone else
@@ -185,7 +188,7 @@ public:
         if (lot.absolutePosition() > 0)
             return refuse(mensajeFueraDeRango()
                           + lineDetail(proId, lotId, IdiomaMensajes::Elegido));
-        return refuse(missingReason + lineDetail(proId, lotId));
+        return refuse(missingReason + lineDetail(proId, lotId), IdiomaMensajes::Espanol);
     }
 
     // Takes the quantity out of a lot of the product only when the lot holds it.
@@ -213,9 +216,11 @@ public:
         case Take::Done:
             return true;
         case Take::Missing:
-            return refuse(loteOrigenNoExiste + lineDetail(linea.proId, linea.lotId));
+            return refuse(loteOrigenNoExiste + lineDetail(linea.proId, linea.lotId),
+                          IdiomaMensajes::Espanol);
         case Take::Short:
-            return refuse(stockInsuficiente + lineDetail(linea.proId, linea.lotId));
+            return refuse(stockInsuficiente + lineDetail(linea.proId, linea.lotId),
+                          IdiomaMensajes::Espanol);
         case Take::Failed:
             break;
         }
@@ -284,7 +289,8 @@ public:
             case Take::Missing:
                 break;
             case Take::Short:
-                return refuse(entradaConsumida + lineDetail(proId, lotId));
+                return refuse(Traducir(entradaConsumida)
+                              + lineDetail(proId, lotId, IdiomaMensajes::Elegido));
             case Take::Failed:
                 return false;
             }
@@ -303,7 +309,8 @@ public:
                   {otroLote, linea.proId}, lot))
             return false;
         if (lot.absolutePosition() < 1)
-            return refuse(otroLoteNoExiste + lineDetail(linea.proId, otroLote));
+            return refuse(otroLoteNoExiste + lineDetail(linea.proId, otroLote),
+                          IdiomaMensajes::Espanol);
         const QString numero = lot.value(1).toString().trimmed();
         const QString reference = numero.isEmpty() || numero == QLatin1String("0")
             ? QString::number(otroLote)
@@ -331,7 +338,8 @@ public:
                  &rows))
             return false;
         if (rows != 1)
-            return refuse(QStringLiteral("No se pudo registrar la entrada autogenerada."));
+            return refuse(
+                Traducir(QStringLiteral("No se pudo registrar la entrada autogenerada.")));
         if (!runSaved(QStringLiteral("Factura_Producto_Insertar"),
                       {facId, linea.proId, found ? product.value(0) : QVariant(),
                        found ? product.value(1) : QVariant(), found ? product.value(2) : QVariant(),
@@ -449,8 +457,8 @@ ResultadoStock MovimientoStock::altaCompra(int facId, const LineaStock &linea)
                           purchase))
             return false;
         if (purchase.absolutePosition() < 1 || purchase.value(0).isNull()) {
-            return s.refuse(
-                QStringLiteral("La compra %1 no existe o no tiene depósito.").arg(facId));
+            return s.refuse(Traducir(QStringLiteral("La compra %1 no existe o no tiene depósito."))
+                                .arg(facId));
         }
         return s.addToWarehouse(purchase.value(0), linea.proId, linea.cantidad, MissingRow::Create)
             && s.addToLot(linea.lotId, linea.proId, linea.cantidad, loteDestinoNoExiste)
@@ -485,7 +493,7 @@ ResultadoStock MovimientoStock::bajaRemito(int remId, int depIdDestino, const Li
                           note))
             return false;
         if (note.absolutePosition() < 1)
-            return s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId));
+            return s.refuse(Traducir(remitoNoExiste).arg(remId));
         const QVariant origen = note.value(0);
         if (depIdDestino != 0
             && !s.addToWarehouse(depIdDestino, linea.proId, linea.cantidad, MissingRow::Create))
@@ -520,7 +528,7 @@ ResultadoStock MovimientoStock::salidaVenta(int venId, const LineaStock &linea, 
                 sale))
             return false;
         if (sale.absolutePosition() < 1)
-            return s.refuse(QStringLiteral("La venta %1 no existe.").arg(venId));
+            return s.refuse(Traducir(QStringLiteral("La venta %1 no existe.")).arg(venId));
         if (segunRemito && isText(sale.value(1)))
             return true;
         return s.addToWarehouse(sale.value(0), linea.proId, -linea.cantidad, MissingRow::Skip)
@@ -560,7 +568,7 @@ ResultadoStock MovimientoStock::anularRemito(int remId)
             if (!s.read(QStringLiteral("SELECT RemId FROM remitos WHERE RemId = ?"), {remId}, note))
                 return false;
             return note.absolutePosition() > 0
-                || s.refuse(QStringLiteral("El remito %1 no existe.").arg(remId));
+                || s.refuse(Traducir(remitoNoExiste).arg(remId));
         }
         Recordset lines;
         if (!s.read(QStringLiteral("SELECT ProId, LotId, RemProCantidad FROM remitos_productos "
@@ -627,7 +635,7 @@ ResultadoStock MovimientoStock::quitarCompra(int facId)
                 break;
             case Take::Missing:
             case Take::Short:
-                return s.refuse(compraSinStock);
+                return s.refuse(compraSinStock, IdiomaMensajes::Espanol);
             case Take::Failed:
                 return false;
             }

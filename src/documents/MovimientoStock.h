@@ -4,6 +4,7 @@
 // quantities back, and the automatic lot of the single-lot mode.
 #pragma once
 
+#include "data/IdiomaMensajes.h"
 #include "data/Recordset.h"
 
 #include <QList>
@@ -48,6 +49,10 @@ struct ResultadoStock {
     QString motivo;
     // A database failure: the engine's own words behind motivo (MensajesDatos.h).
     QString detalle;
+    // The language of a refusal's words: the lot dialog's own sentences,
+    // told again when the save checks the lot, stay Spanish; the program's
+    // own are translated.
+    IdiomaMensajes idioma = IdiomaMensajes::Elegido;
     // The moved flag the line is stored with: 1 only when it moved stock.
     bool movido = false;
     // The lot of loteUnico(); the automatic incoming entry (a purchase) of bajaRemito().

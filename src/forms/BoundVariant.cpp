@@ -98,7 +98,7 @@ SaveResult BoundVariant::save()
     case UpdateResult::Duplicate: return SaveResult::Duplicate;
     case UpdateResult::Failed: break;
     }
-    reportFailure(Operacion::Guardar);
+    reportFailure(Operacion::GuardarRegistro);
     return SaveResult::Failed;
 }
 

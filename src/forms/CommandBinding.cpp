@@ -76,7 +76,7 @@ public:
             if (column && column->format == GridColumn::Format::ShortDate)
                 return fechaCorta(value);
             if (column && column->format == GridColumn::Format::YesNo)
-                return siNo(value);
+                return siNo(value, column->idioma);
         }
         return value;
     }

@@ -264,6 +264,11 @@ bool ConfiguracionDocumento::tieneEditar() const
     return tieneComando(Comando::Editar);
 }
 
+IdiomaMensajes ConfiguracionDocumento::idioma() const
+{
+    return traducidos.isEmpty() ? IdiomaMensajes::Espanol : IdiomaMensajes::Elegido;
+}
+
 ConfiguracionDocumento ConfiguracionDocumento::de(TipoDocumento tipo)
 {
     switch (tipo) {

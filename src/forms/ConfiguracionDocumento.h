@@ -5,6 +5,8 @@
 // buttons. Statements take the document's identifier as their one value.
 #pragma once
 
+#include "data/IdiomaMensajes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -94,6 +96,9 @@ struct ConfiguracionDocumento {
 
     bool tieneEditar() const;
     bool tieneComando(Comando comando) const;
+    // The language of what the form shows: the chosen one where it
+    // translates its controls, Spanish where it translates none.
+    IdiomaMensajes idioma() const;
 
     static ConfiguracionDocumento de(TipoDocumento tipo);
 };

@@ -13,7 +13,7 @@ const QString registroInexistente
 
 QString errorsOf(const DatabaseConnection &connection)
 {
-    return mensajeFallaConDetalle(fallaDe(connection), Operacion::Guardar);
+    return mensajeFallaConDetalle(fallaDe(connection), Operacion::GuardarRegistro);
 }
 
 } // namespace

@@ -92,6 +92,7 @@ LineasDocumento::LineasDocumento(DocumentoBase &documento, TipoDocumento tipo, Q
     : QObject(lista)
     , m_documento(documento)
     , m_tipo(tipo)
+    , m_idioma(ConfiguracionDocumento::de(tipo).idioma())
     , m_lista(lista)
 {
     Q_ASSERT(lista);
@@ -160,6 +161,15 @@ void LineasDocumento::escribir(QTreeWidgetItem *item, Columna columna, const QSt
     const int columnaLista = columnaDe(columna);
     if (columnaLista >= 0)
         item->setText(columnaLista, texto);
+}
+
+void LineasDocumento::escribirMovido(QTreeWidgetItem *item, bool movido) const
+{
+    const int columnaLista = columnaDe(Movido);
+    if (columnaLista < 0)
+        return;
+    item->setData(columnaLista, Qt::UserRole, movido);
+    item->setText(columnaLista, siNo(movido, m_idioma));
 }
 
 QStringList LineasDocumento::celdas(const QStringList &todas) const
@@ -312,6 +322,9 @@ void LineasDocumento::agregarLinea(int proId, const QStringList &celdas)
 {
     auto *item = new QTreeWidgetItem(m_lista, celdas);
     item->setData(0, Qt::UserRole, QStringLiteral("P") + QString::number(proId));
+    const QString movido = celda(item, Movido);
+    if (!movido.isEmpty())
+        escribirMovido(item, movido == QLatin1String("Si"));
 }
 
 void LineasDocumento::cargarGuardadas(const LineasGuardadas &origen, int id)
@@ -358,7 +371,8 @@ QList<LineaDocumento> LineasDocumento::lineas() const
         l.descripcion = celda(item, Producto);
         l.importe = leerNumero(celda(item, Importe)).value_or(0);
         l.cantidad = leerNumero(celda(item, Cantidad)).value_or(0);
-        l.movido = celda(item, Movido) == QLatin1String("Si");
+        const int movido = columnaDe(Movido);
+        l.movido = movido >= 0 && item->data(movido, Qt::UserRole).toBool();
         l.lote = celda(item, Lote).trimmed().toInt();
         l.otroLote = celda(item, OtroLote).trimmed().toInt();
         todas.append(l);
@@ -369,7 +383,7 @@ QList<LineaDocumento> LineasDocumento::lineas() const
 void LineasDocumento::marcarMovida(int posicion)
 {
     if (QTreeWidgetItem *item = m_lista->topLevelItem(posicion))
-        escribir(item, Movido, QStringLiteral("Si"));
+        escribirMovido(item, true);
 }
 
 } // namespace pexalo

@@ -99,7 +99,8 @@ public:
     void QuitarCantidad();
 
     // A line as the forms load it from a stored or referenced document: one
-    // cell per column the form shows.
+    // cell per column the form shows, the moved flag as "Si" or "No" (shown
+    // in the form's language) or empty for none.
     void agregarLinea(int proId, const QStringList &celdas);
     // The list shows the stored document's lines: each product's own code,
     // description and current VAT (not the VAT stored with the line), the
@@ -127,6 +128,8 @@ private:
     int columnaDe(Columna columna) const;
     QString celda(const QTreeWidgetItem *item, Columna columna) const;
     void escribir(QTreeWidgetItem *item, Columna columna, const QString &texto) const;
+    // The moved flag: kept beside its cell, which shows it in the form's language.
+    void escribirMovido(QTreeWidgetItem *item, bool movido) const;
     // A line's cells in this kind's columns, from the cells of every column.
     QStringList celdas(const QStringList &todas) const;
     // The stored document's guards, for the product; false after a refusal
@@ -138,6 +141,7 @@ private:
 
     DocumentoBase &m_documento;
     TipoDocumento m_tipo;
+    IdiomaMensajes m_idioma;
     QTreeWidget *m_lista;
 };
 

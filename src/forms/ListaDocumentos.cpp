@@ -114,8 +114,10 @@ ListaDocumentos::ListaDocumentos(DescriptorLista descriptor, QWidget *parent)
     titulo->setAlignment(Qt::AlignCenter);
 
     QList<GridColumn> columnas = m_d.columnas;
-    for (GridColumn &columna : columnas)
+    for (GridColumn &columna : columnas) {
         columna.header = texto(columna.header);
+        columna.idioma = m_d.traduce ? IdiomaMensajes::Elegido : IdiomaMensajes::Espanol;
+    }
     m_modelo = new RecordsetModel(columnas, this);
     m_grilla = new QTableView(this);
     m_grilla->setObjectName(QStringLiteral("dtgLista"));

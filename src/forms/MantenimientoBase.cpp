@@ -100,8 +100,10 @@ void MantenimientoBase::iniciar(Configuracion configuracion,
     view.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.grid->horizontalHeader()->setStretchLastSection(true);
     view.columns = m_config.columnas;
-    for (GridColumn &column : view.columns)
+    for (GridColumn &column : view.columns) {
         column.header = texto(column.header);
+        column.idioma = idiomaMensajes();
+    }
     for (const Campo &definicion : m_config.campos) {
         QWidget *control = campo(definicion);
         auto *box = qobject_cast<QLineEdit *>(control);

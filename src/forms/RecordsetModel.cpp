@@ -203,7 +203,7 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     const QVariant value = m_rows.valueAt(recordsetRow(index.row()), field);
     switch (m_columns.at(index.column()).format) {
     case GridColumn::Format::ShortDate: return fechaCorta(value);
-    case GridColumn::Format::YesNo: return siNo(value);
+    case GridColumn::Format::YesNo: return siNo(value, m_columns.at(index.column()).idioma);
     case GridColumn::Format::Importe:
         return value.isNull() ? QString() : textoImporte(value.toDouble());
     case GridColumn::Format::Text: break;

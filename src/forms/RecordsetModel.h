@@ -9,6 +9,7 @@
 // rows for a report) waits for them.
 #pragma once
 
+#include "data/IdiomaMensajes.h"
 #include "data/ListRead.h"
 #include "data/Recordset.h"
 
@@ -25,6 +26,8 @@ struct GridColumn {
     QString header;
     QString field;
     Format format = Format::Text;
+    // The language of the form that shows it, for the words of a YesNo column.
+    IdiomaMensajes idioma = IdiomaMensajes::Elegido;
 };
 
 class RecordsetModel : public QAbstractTableModel {

@@ -497,9 +497,13 @@ void ExcelVbAvanzado::imprimir(AlcanceImpresion alcance)
     escribirCopiaImpresion(impreso, copia, alcance);
     const SalidaDocumentos salida(comandosImpresion ? *comandosImpresion
                                                     : ComandosSalida::deAjustes());
-    if (const std::optional<QString> fallo = salida.imprimir(copia, 1))
+    bool incierto = false;
+    if (const std::optional<QString> fallo = salida.imprimir(copia, 1, &incierto)) {
+        // Perhaps printed: the words say so themselves.
         throw ErrorHojaCalculo(
-            Traducir(QStringLiteral("No se pudo imprimir el libro: %1")).arg(*fallo));
+            incierto ? *fallo
+                     : Traducir(QStringLiteral("No se pudo imprimir el libro: %1")).arg(*fallo));
+    }
 }
 
 void ExcelVbAvanzado::PrintSheet()

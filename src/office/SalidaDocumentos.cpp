@@ -20,7 +20,8 @@ namespace {
 
 // LibreOffice's first conversion on a new working folder takes a few seconds.
 constexpr int esperaConversionMs = 120'000;
-constexpr int esperaImpresionMs = 30'000;
+// The desktop's own helpers (xdg-mime, xdg-email) answer within this.
+constexpr int esperaEscritorioMs = 30'000;
 
 QString ajusteO(const QString &nombre, const QString &predeterminado)
 {
@@ -68,7 +69,7 @@ QString ComandosSalida::nuevoDocumentoDelEscritorio()
                    {QStringLiteral("query"), QStringLiteral("default"),
                     QStringLiteral("application/vnd.openxmlformats-officedocument."
                                    "wordprocessingml.document")});
-    if (!consulta.waitForFinished(esperaImpresionMs) || consulta.exitCode() != 0)
+    if (!consulta.waitForFinished(esperaEscritorioMs) || consulta.exitCode() != 0)
         return {};
     const QString escritorio = QString::fromLocal8Bit(consulta.readAllStandardOutput()).trimmed();
     const QString ruta
@@ -115,35 +116,41 @@ SalidaDocumentos::SalidaDocumentos(ComandosSalida comandos, IdiomaMensajes idiom
 {
 }
 
-std::optional<QString> SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
+std::optional<SalidaDocumentos::FalloComando>
+SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
 {
     if (argumentos.isEmpty())
-        return Traducir(QStringLiteral("El comando no está configurado."), m_idioma);
+        return FalloComando{Traducir(QStringLiteral("El comando no está configurado."), m_idioma)};
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::MergedChannels);
     proceso.start(argumentos.first(), argumentos.mid(1));
     if (!proceso.waitForStarted())
-        return Traducir(QStringLiteral("No se pudo ejecutar %1."), m_idioma)
-            .arg(argumentos.first());
+        return FalloComando{
+            Traducir(QStringLiteral("No se pudo ejecutar %1."), m_idioma).arg(argumentos.first())};
     if (!proceso.waitForFinished(esperaMs)) {
         proceso.kill();
         proceso.waitForFinished();
-        return Traducir(QStringLiteral("%1 no terminó a tiempo."), m_idioma)
-            .arg(argumentos.first());
+        return FalloComando{
+            Traducir(QStringLiteral("%1 no terminó a tiempo."), m_idioma).arg(argumentos.first()),
+            true, QString::fromLocal8Bit(proceso.readAll()).trimmed()};
     }
     if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) {
         const QString salida = QString::fromLocal8Bit(proceso.readAll()).trimmed();
-        return Traducir(QStringLiteral("%1 terminó con error %2. %3"), m_idioma)
-            .arg(argumentos.first())
-            .arg(proceso.exitCode())
-            .arg(salida)
-            .trimmed();
+        return FalloComando{Traducir(QStringLiteral("%1 terminó con error %2. %3"), m_idioma)
+                                .arg(argumentos.first())
+                                .arg(proceso.exitCode())
+                                .arg(salida)
+                                .trimmed(),
+                            false, salida};
     }
     return std::nullopt;
 }
 
-std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int copias) const
+std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int copias,
+                                                  bool *quizaEnviado) const
 {
+    if (quizaEnviado)
+        *quizaEnviado = false;
     const QFileInfo info(documento);
     if (!info.isFile())
         return Traducir(QStringLiteral("No se encontró el documento %1."), m_idioma).arg(documento);
@@ -162,22 +169,38 @@ std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int 
                                                    {QStringLiteral("{archivo}"),
                                                     info.absoluteFilePath()}}),
                               esperaConversionMs))
-        return fallo;
+        return fallo->motivo;
     const QString pdf = carpeta.filePath(info.completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo::exists(pdf))
         return Traducir(QStringLiteral("No se pudo convertir %1 a PDF."), m_idioma).arg(documento);
     // The print command's own words ("No default destination") do not say
     // what the user can check: one sentence does, and the words follow it.
-    if (const std::optional<QString> fallo
+    const std::optional<FalloComando> fallo
         = ejecutar(argumentosDeComando(m_comandos.imprimir,
                                        {{QStringLiteral("{copias}"), QString::number(copias)},
                                         {QStringLiteral("{archivo}"), pdf}}),
-                   esperaImpresionMs))
-        return Traducir(QStringLiteral("No se imprimió nada. Verifique que haya una impresora "
-                                       "instalada y que el servicio de impresión responda."),
+                   m_comandos.esperaImpresionMs);
+    if (!fallo)
+        return std::nullopt;
+    // lp tells a job it queued as "request id is QUEUE-NUMBER (N file(s))",
+    // the same figures in every language; it ends with an error only when it
+    // queued nothing. A command that ran out of time may have queued the job
+    // before it hung, and one that failed after telling of a job did queue it.
+    static const QRegularExpression trabajoEnCola(QStringLiteral(R"(\S-\d+\s*\(\d+\s)"));
+    if (fallo->sinTiempo || trabajoEnCola.match(fallo->salida).hasMatch()) {
+        if (quizaEnviado)
+            *quizaEnviado = true;
+        return Traducir(QStringLiteral("No se sabe si el documento se imprimió: el comando de "
+                                       "impresión no terminó bien, pero el trabajo pudo haber "
+                                       "quedado en la cola de impresión. Revise la cola de "
+                                       "impresión antes de volver a imprimirlo."),
                         m_idioma)
-            + u'\n' + *fallo;
-    return std::nullopt;
+            + u'\n' + fallo->motivo;
+    }
+    return Traducir(QStringLiteral("No se imprimió nada. Verifique que haya una impresora "
+                                   "instalada y que el servicio de impresión responda."),
+                    m_idioma)
+        + u'\n' + fallo->motivo;
 }
 
 std::optional<QString> SalidaDocumentos::abrir(const QString &documento, const QObject *contexto,
@@ -254,9 +277,12 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
 
 std::optional<QString> SalidaDocumentos::enviarPorCorreo(const QString &documento) const
 {
-    return ejecutar({QStringLiteral("xdg-email"), QStringLiteral("--attach"),
-                     QFileInfo(documento).absoluteFilePath()},
-                    esperaImpresionMs);
+    if (const std::optional<FalloComando> fallo
+        = ejecutar({QStringLiteral("xdg-email"), QStringLiteral("--attach"),
+                    QFileInfo(documento).absoluteFilePath()},
+                   esperaEscritorioMs))
+        return fallo->motivo;
+    return std::nullopt;
 }
 
 } // namespace pexalo

@@ -31,6 +31,8 @@ struct ComandosSalida {
     // {archivo} a file the desktop opens with its own program for that kind
     // of file; the command ends with an error when no program took it.
     QString abrirArchivo = abrirArchivoPredeterminado();
+    // How long the print command may run before it is ended.
+    int esperaImpresionMs = 30'000;
 
     // The settings ComandoConvertirPdf, ComandoImprimir and
     // ComandoNuevoDocumento; the defaults for those unset.
@@ -55,9 +57,14 @@ public:
                               IdiomaMensajes idioma = IdiomaMensajes::Elegido);
 
     // Converts the document and sends it to the default printer. The reason
-    // in words when it was not sent: when the print command fails, that
-    // nothing was printed and what to check, then the command's own words.
-    std::optional<QString> imprimir(const QString &documento, int copias) const;
+    // in words when it was not sent for sure: when the print command fails,
+    // that nothing was printed and what to check, then the command's own
+    // words. A print command that ran out of time, or failed after telling of
+    // a job in the print queue, may have queued it all the same: then the
+    // words say that nobody knows whether it printed and to look at the print
+    // queue, and *quizaEnviado is set.
+    std::optional<QString> imprimir(const QString &documento, int copias,
+                                    bool *quizaEnviado = nullptr) const;
     // What opening a file later tells, in words, when no program took it.
     using SiNoSeAbre = std::function<void(const QString &motivo)>;
 
@@ -80,7 +87,14 @@ public:
     std::optional<QString> enviarPorCorreo(const QString &documento) const;
 
 private:
-    std::optional<QString> ejecutar(const QStringList &argumentos, int esperaMs) const;
+    // Why a command did not end well: its reason in words, whether it ran out
+    // of time (and was ended), and what it wrote.
+    struct FalloComando {
+        QString motivo;
+        bool sinTiempo = false;
+        QString salida{};
+    };
+    std::optional<FalloComando> ejecutar(const QStringList &argumentos, int esperaMs) const;
 
     ComandosSalida m_comandos;
     IdiomaMensajes m_idioma;

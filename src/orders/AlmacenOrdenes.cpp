@@ -14,6 +14,8 @@ const QString ordenAutorizada
 const QString sinPrecioAceptado = QStringLiteral(
     "No es posible autorizar esta Orden porque no tiene un precio Aceptado.");
 const QString ordenInexistente = QStringLiteral("La Orden de Compra ya no existe.");
+// The order form's messages are Spanish in every language, their title too.
+const QString atencion = QStringLiteral("Atención");
 const QString autorizacionCambiada = QStringLiteral(
     "La autorización de la Orden de Compra cambió en otro puesto. Vuelva a abrirla.");
 
@@ -73,8 +75,9 @@ bool reservar(PasosTransaccion &pasos, const OrdenCompra &orden)
                     {orden.ordId}, actual))
         return false;
     if (actual.eof())
-        return pasos.rechazar(ordenInexistente);
-    return pasos.rechazar(actual.value(0).toInt() > 0 ? ordenAutorizada : autorizacionCambiada);
+        return pasos.rechazar(ordenInexistente, atencion, IdiomaMensajes::Espanol);
+    return pasos.rechazar(actual.value(0).toInt() > 0 ? ordenAutorizada : autorizacionCambiada,
+                          atencion, IdiomaMensajes::Espanol);
 }
 
 bool actualizar(PasosTransaccion &pasos, const OrdenCompra &orden)
@@ -167,7 +170,7 @@ ResultadoOrden AlmacenOrdenes::guardar(OrdenCompra &orden)
     int nuevoId = 0;
     const ResultadoOrden resultado = enTransaccion(m_connection, [&](PasosTransaccion &pasos) {
         if (orden.autorizada() && !orden.tienePrecioAceptado())
-            return pasos.rechazar(sinPrecioAceptado);
+            return pasos.rechazar(sinPrecioAceptado, atencion, IdiomaMensajes::Espanol);
         return orden.ordId == 0 ? insertar(pasos, orden, nuevoId) : actualizar(pasos, orden);
     });
     if (resultado.ok()) {
@@ -180,14 +183,17 @@ ResultadoOrden AlmacenOrdenes::guardar(OrdenCompra &orden)
 
 ResultadoOrden AlmacenOrdenes::eliminar(const QList<int> &ordIds)
 {
-    return enTransaccion(m_connection, [&](PasosTransaccion &pasos) {
-        for (const int ordId : ordIds) {
-            if (!pasos.ejecutar(QStringLiteral("DELETE FROM precios WHERE OrdId = ?"), {ordId})
-                || !pasos.consulta(QStringLiteral("orden_eliminar"), {ordId}))
-                return false;
-        }
-        return true;
-    });
+    return enTransaccion(
+        m_connection,
+        [&](PasosTransaccion &pasos) {
+            for (const int ordId : ordIds) {
+                if (!pasos.ejecutar(QStringLiteral("DELETE FROM precios WHERE OrdId = ?"), {ordId})
+                    || !pasos.consulta(QStringLiteral("orden_eliminar"), {ordId}))
+                    return false;
+            }
+            return true;
+        },
+        Operacion::Eliminar);
 }
 
 } // namespace pexalo

@@ -9,7 +9,8 @@ namespace pexalo {
 void mostrarFalla(const ResultadoOrden &resultado)
 {
     if (resultado.falla == ResultadoOrden::Falla::Rechazo)
-        showMessage(resultado.motivo, Traducir(resultado.titulo), MessageIcon::Information);
+        showMessage(resultado.motivo, Traducir(resultado.titulo, resultado.idioma),
+                    MessageIcon::Information);
     else
         showMessage(conDetalle(resultado.motivo, resultado.detalle), applicationTitle(),
                     MessageIcon::Critical);

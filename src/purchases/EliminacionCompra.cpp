@@ -62,7 +62,7 @@ bool eliminarCompraMostrando(int facId)
 
 bool eliminarCompra(DatabaseConnection &connection, int facId)
 {
-    GuardadoDocumento pasos(connection);
+    GuardadoDocumento pasos(connection, Operacion::Eliminar);
     return pasos.guardar([&] {
         // The purchase is taken first: a receipt paying it or a return of it
         // on another workstation is either stored before this looks for it,

@@ -47,7 +47,7 @@ bool leerGuardada(GuardadoDocumento &pasos, int facId, Guardada &guardada)
     if (!pasos.leer(pagos.sql, pagos.values, pago))
         return false;
     if (pago.absolutePosition() > 0)
-        return pasos.rechazar(conRecibo);
+        return pasos.rechazar(conRecibo, QStringLiteral("Atención"), IdiomaMensajes::Espanol);
     Recordset total;
     if (!pasos.leer(QStringLiteral("SELECT SUM(CtaDebe) FROM cuenta_corriente_proveedores "
                                    "WHERE FacId = ?"),

@@ -18,6 +18,9 @@ namespace {
 constexpr int largoNumero = 12; // presupuestos.PreNumero
 constexpr int largoLogin = 20;  // presupuestos.UsuLogin
 
+// The quote form's messages are Spanish in every language, their title too.
+const QString atencion = QStringLiteral("Atención");
+
 QString texto(const Recordset &fila, const QString &campo)
 {
     const QVariant valor = fila.value(campo);
@@ -94,7 +97,8 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
     const bool hecho = pasos.guardar([&] {
         if (presupuesto.empId <= 0)
             return pasos.rechazar(
-                QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"));
+                QStringLiteral("Los siguientes datos son requeridos: \nCliente\n"), atencion,
+                IdiomaMensajes::Espanol);
         if (!pasos.cabe(numeroDocumento(presupuesto.numero), largoNumero)
             || !pasos.cabe(presupuesto.login, largoLogin)
             || !pasos.cifrasAdmitidas(cifras(presupuesto.lineas), otrosImportes(presupuesto)))
@@ -112,8 +116,10 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
                             {presupuesto.preId}, existe))
                 return false;
             if (existe.absolutePosition() < 1)
-                return pasos.rechazar(QStringLiteral(
-                    "El presupuesto ya no existe: otro usuario lo eliminó. No se guardó nada."));
+                return pasos.rechazar(
+                    QStringLiteral("El presupuesto ya no existe: otro usuario lo eliminó. No se "
+                                   "guardó nada."),
+                    atencion, IdiomaMensajes::Espanol);
             if (!pasos.consulta(QStringLiteral("Presupuesto_Actualizar"),
                                 QVariantList(cabecera) << presupuesto.preId))
                 return false;
@@ -142,7 +148,7 @@ bool AlmacenPresupuestos::guardar(Presupuesto &presupuesto)
 
 bool AlmacenPresupuestos::eliminar(int preId)
 {
-    GuardadoDocumento pasos(m_db);
+    GuardadoDocumento pasos(m_db, Operacion::Eliminar);
     return pasos.guardar([&] {
         return pasos.ejecutar(QStringLiteral("DELETE FROM presupuestos_productos WHERE PreId = ?"),
                               {preId})

@@ -185,7 +185,7 @@ bool ServicioRecibos::eliminar(int recId)
 bool ServicioRecibos::quitar(int recId, bool borrar)
 {
     const Lado t = ladoDe(m_lado);
-    GuardadoDocumento pasos(m_db);
+    GuardadoDocumento pasos(m_db, borrar ? Operacion::Eliminar : Operacion::Anular);
     return pasos.guardar([&] {
         Recordset recibo;
         if (!pasos.leer(QStringLiteral("SELECT RecImporte, CtaId, CtaIdSobre, %1 FROM %2 "

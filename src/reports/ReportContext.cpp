@@ -63,7 +63,7 @@ QString formatValue(const QVariant &value, const DisplayFormat &format,
                     const ReportContext &context)
 {
     if (format.kind == DisplayFormat::Kind::YesNo)
-        return siNo(value);
+        return siNo(value, IdiomaMensajes::Elegido);
     if (value.isNull() || !value.isValid())
         return {};
     switch (format.kind) {

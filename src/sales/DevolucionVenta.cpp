@@ -4,6 +4,7 @@
 
 #include "core/Estado.h"
 #include "core/FuncionesComunes.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
@@ -95,7 +96,7 @@ bool anular(DatabaseConnection &connection, int devId, QString *rechazo)
         // A hair below zero is what adding and taking back decimals leaves.
         if (lote.absolutePosition() > 0 && lote.value(0).toDouble() < -1e-9) {
             if (rechazo)
-                *rechazo = loteCorto;
+                *rechazo = Traducir(loteCorto);
             return false;
         }
     }
@@ -106,11 +107,14 @@ bool anular(DatabaseConnection &connection, int devId, QString *rechazo)
 
 bool anularDevolucionVenta(DatabaseConnection &connection, int devId, QString *rechazo)
 {
-    return enTransaccion(connection, [&](PasosTransaccion &) {
-               if (rechazo)
-                   rechazo->clear();
-               return anular(connection, devId, rechazo);
-           })
+    return enTransaccion(
+               connection,
+               [&](PasosTransaccion &) {
+                   if (rechazo)
+                       rechazo->clear();
+                   return anular(connection, devId, rechazo);
+               },
+               Operacion::Anular)
         .ok();
 }
 
@@ -124,10 +128,10 @@ bool anularDevolucionVenta(int devId)
         return true;
     // Shown once the transaction is over.
     if (!rechazo.isEmpty()) {
-        showMessage(rechazo, QStringLiteral("Verifique"), MessageIcon::Information);
+        showMessage(rechazo, Traducir(QStringLiteral("Verifique")), MessageIcon::Information);
         return false;
     }
-    showMessage(mensajeFallaConDetalle(fallaDe(*connection), Operacion::Guardar),
+    showMessage(mensajeFallaConDetalle(fallaDe(*connection), Operacion::Anular),
                 applicationTitle(), MessageIcon::Critical);
     return false;
 }

@@ -65,8 +65,11 @@ QString ImpresionVenta::plantilla() const
     return QDir(estado().CarpetaBaseDatos).filePath(tablasDe(m_clase).plantilla);
 }
 
-std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &documento)
+std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &documento,
+                                                bool *quizaEnviado)
 {
+    if (quizaEnviado)
+        *quizaEnviado = false;
     const Tablas t = tablasDe(m_clase);
     DocumentoWord word;
     if (!QFileInfo::exists(plantilla()))
@@ -94,7 +97,7 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
                           .arg(t.cantidad, t.precio, t.lineas, t.impreso, t.id),
                       {documento.id}, &lineas)
              .ok)
-        return QStringLiteral("No se pudieron leer las líneas del documento.");
+        return Traducir(QStringLiteral("No se pudieron leer las líneas del documento."));
     QVariantList impresas;
     // Each total is the sum of the figures printed above it.
     ImporteImpreso subtotal;
@@ -129,10 +132,16 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     const QString archivo = carpeta.filePath(QStringLiteral("documento %1.docx").arg(documento.id));
     if (!carpeta.isValid() || !word.guardar(archivo))
         return word.error();
-    if (const std::optional<QString> fallo = SalidaDocumentos(m_comandos).imprimir(archivo, 2))
-        return fallo;
+    bool incierto = false;
+    const std::optional<QString> envio
+        = SalidaDocumentos(m_comandos).imprimir(archivo, 2, &incierto);
+    if (envio && !incierto)
+        return envio;
 
-    // Sent: its lines are printed, whatever the user says of the paper.
+    // Sent, or perhaps sent: its lines are printed, whatever the user says of
+    // the paper, so that a print that did come out never comes out again.
+    if (quizaEnviado)
+        *quizaEnviado = incierto;
     Transaction marcado(m_db);
     bool ok = marcado.begun();
     for (const QVariant &proId : std::as_const(impresas)) {
@@ -142,10 +151,14 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
                             {documento.id, proId})
                    .ok;
     }
-    if (!ok || !marcado.commit())
+    if (!ok || !marcado.commit()) {
+        if (envio)
+            return *envio + u'\n'
+                + Traducir(QStringLiteral("Sus líneas no se pudieron marcar como impresas."));
         return Traducir(QStringLiteral("El documento se imprimió, pero sus líneas no se pudieron "
                                        "marcar como impresas."));
-    return std::nullopt;
+    }
+    return envio;
 }
 
 bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
@@ -171,10 +184,13 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
 {
     if (!ConexionPrincipal())
         return false;
+    bool quizaImpreso = false;
     if (const std::optional<QString> fallo
-        = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento)) {
+        = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento, &quizaImpreso)) {
         showMessage(*fallo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
-        return false;
+        // Perhaps printed: the user, having looked at the print queue, says.
+        if (!quizaImpreso)
+            return false;
     }
     return anularTrasImpresion(clase == ImpresionVenta::Clase::Venta
                                    ? DocumentoAnulable::Venta

@@ -1,7 +1,8 @@
 // The printed sale or sales-return document: the company's template filled
 // through its bookmarks with the document's header and at most fifteen of its
-// lines not printed yet, sent in two copies; the lines sent are then marked
-// printed in a small transaction of their own, so a document is never
+// lines not printed yet, sent in two copies; the lines sent (or perhaps sent,
+// when the print command may have queued them before it failed) are then
+// marked printed in a small transaction of their own, so a document is never
 // printed twice. The figures add up on paper (ImporteImpreso.h): a line's
 // amount is its quantity times its price rounded to the cent, the subtotal
 // the sum of the printed amounts, the VAT rounded on the printed subtotal,
@@ -37,8 +38,11 @@ public:
     // Fills, sends and marks. The reason in words when the document was not
     // sent (its lines then stay unprinted: a bookmark missing from the
     // template, named with it, among the reasons) or its lines could not be
-    // marked.
-    std::optional<QString> imprimir(const DocumentoImpreso &documento);
+    // marked. When the print command may have queued it all the same, its
+    // lines are marked as a sent document's, the words tell the user to look
+    // at the print queue, and *quizaEnviado is set.
+    std::optional<QString> imprimir(const DocumentoImpreso &documento,
+                                    bool *quizaEnviado = nullptr);
 
     // The template in the database's folder: factura.dotx or devolucion.dotx.
     QString plantilla() const;
@@ -57,8 +61,8 @@ bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador);
 
 // The whole print of a form's document: the print itself (its failure shown,
-// the program going on) and the questions that follow. True when the
-// document was annulled.
+// the program going on) and the questions that follow, also after a print
+// that may have come out. True when the document was annulled.
 bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso &documento,
                             const std::function<bool()> &confirmarAdministrador);
 

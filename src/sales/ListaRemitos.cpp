@@ -53,7 +53,7 @@ bool remitoAnulable(DatabaseConnection &connection, int remId)
 
 bool anularRemitoMostrando(DatabaseConnection &connection, int remId)
 {
-    GuardadoDocumento pasos(connection);
+    GuardadoDocumento pasos(connection, Operacion::Anular);
     return pasos.guardar([&] {
         return sinVentaQueLoFacture(pasos, remId, true)
             && pasos.mover(pasos.stock().anularRemito(remId));

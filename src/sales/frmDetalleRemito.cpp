@@ -43,11 +43,11 @@ frmDetalleRemito::frmDetalleRemito(QWidget *parent)
     ui->cmdBuscarProveedor->setToolTip(QStringLiteral("Buscar Contactos por texto"));
     ui->cmdFicha->setToolTip(QStringLiteral("Ingresar Ficha"));
     iniciar(ConfiguracionDocumento::de(TipoDocumento::Remito));
-    ui->fraProductos->configurar(QStringLiteral("o doble clic para agregar productos al remito"),
+    ui->fraFrames_1->configurar(QStringLiteral("o doble clic para agregar productos al remito"),
                                  true);
     m_lineas = new LineasDocumento(*this, TipoDocumento::Remito, ui->lvRemPro);
     m_lineas->pedirLinea = &frmAgregarProducto::pedirLinea;
-    ui->fraProductos->agregarA(*this, *m_lineas, [this] {
+    ui->fraFrames_1->agregarA(*this, *m_lineas, [this] {
         return ListaDatos::valor(ui->dtcDepositoOrigen).toInt();
     });
     elegirCliente = [](QWidget *owner, const QString &nombre) {
@@ -89,7 +89,7 @@ void frmDetalleRemito::Actualizar()
                      {}, QStringLiteral("RemNomSolicitante"), QStringLiteral("RemNomSolicitante"));
     ui->dtcSolicitantes->setCurrentIndex(ui->dtcSolicitantes->findText(solicitante));
     ui->dtcSolicitantes->setEditText(solicitante);
-    ui->fraProductos->cargar();
+    ui->fraFrames_1->cargar();
     // Deactivated sectors stay listed: a stored note may name one.
     ListaDatos::leer(ui->dtcSectores, QStringLiteral("SELECT SecId, SecDescripcion FROM sectores"),
                      {}, QStringLiteral("SecDescripcion"), QStringLiteral("SecId"));

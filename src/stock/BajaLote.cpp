@@ -75,7 +75,8 @@ namespace {
 // Shown once the transaction has ended, so that no box holds its locks.
 void mostrarFallaDeConexion(DatabaseConnection &connection)
 {
-    const QString texto = mensajeFallaConDetalle(fallaDe(connection), Operacion::Guardar);
+    const QString texto
+        = mensajeFallaConDetalle(fallaDe(connection), Operacion::EliminarRegistro);
     connection.afterTransaction([texto] { MostrarError(0, texto); });
 }
 

@@ -411,7 +411,7 @@ void frmMantLotes::guardar()
         escrito = m_lotes.setValue(u"DepId"_s, *deposito);
     if (!escrito || m_lotes.update() != UpdateResult::Saved) {
         // Still editing, with the row as typed.
-        mostrarFallaDe(m_lotes, Operacion::Guardar);
+        mostrarFallaDe(m_lotes, Operacion::GuardarRegistro);
         return;
     }
     setEstado(EstadoFormulario::EstadoConsulta);

@@ -1,24 +1,31 @@
 // Every database failure as a user meets it, on the engine where it happens,
 // for the action under way (a save, opening a list, opening a maintenance
 // form): the plain words shown, the engine's own after them where it gave
-// any, and nothing written. The servers are this program's own, stopped and
-// started without disturbing those the other test programs share; the full
-// and the read-only disk are a small file system of its own (root only).
+// any, and nothing written; and a save's refusals. Each box is in one
+// language, its title as its words. The servers are this program's own,
+// stopped and started without disturbing those the other test programs share;
+// the full and the read-only disk are a small file system of its own (root
+// only).
 #include "support/ConsultasPrueba.h"
 #include "support/OwnServers.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "support/DocumentosPrueba.h"
+
 #include "catalogue/productos/Productos.h"
 #include "core/AperturaBaseDatos.h"
+#include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
 #include "data/Dialect.h"
 #include "data/MensajesDatos.h"
 #include "data/SchemaInstaller.h"
 #include "data/Transaction.h"
+#include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
+#include "sales/GuardadoRemito.h"
 #include "app/FormularioRegistro.h"
 #include "core/FormRegistry.h"
 
@@ -54,10 +61,17 @@ enum class Falla {
     ArchivoMovido,
     Ocupada,      // another workstation holds what the save needs
     TextoLargo, // a save class handed a text longer than its column
+    // A save's refusals: a delivery note's line that its lot cannot give, or
+    // whose other lot is gone (the lot dialog's Spanish words), or whose
+    // quantity is beyond what the program stores (the program's own words).
+    LoteCorto,
+    OtroLoteInexistente,
+    CantidadFueraDeRango,
 };
 
 enum class Accion {
     Guardar,
+    GuardarRemito,      // a delivery note of the product, out of its lot
     AbrirLista,         // a document list, from the menu
     AbrirMantenimiento, // a maintenance form, from the menu
     // A maintenance form opened, closed, and opened again after the failure.
@@ -88,6 +102,14 @@ const QString ocupada
     = u"La base de datos está ocupada por otro usuario. No se guardó nada. Intente nuevamente."_s;
 const QString textoLargo = u"Un texto es más largo de lo que la base de datos admite. No se "
                            "guardó nada. Acórtelo e intente nuevamente."_s;
+// The languages the rows are told in.
+constexpr int espanol = 1;
+constexpr int frances = 4;
+
+// The delivery note's lot: one unit of the product, in warehouse 1.
+constexpr int lote = 7;
+// Another lot of the product that does not exist.
+constexpr int loteInexistente = 99;
 
 // The product the save stores, on a category of its own.
 Producto producto(const QString &descripcion)
@@ -171,6 +193,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(carpeta.isValid());
+        abrirTraducciones(u"PEXALO_FALLAS_LANG"_s);
         registrarFormularios();
         servers.emplace();
         for (const QString &name : {u"postgresql"_s, u"mariadb"_s}) {
@@ -187,6 +210,7 @@ private slots:
 
     void cleanup()
     {
+        estado().IdiomaActual = espanol;
         sink.messages.clear();
         CerrarConexion();
         soltarEntornoDeDatos();
@@ -255,9 +279,9 @@ private slots:
         // Recorded by the connection when the server went away at the commit itself.
         const QString commitIncierto
             = u"Se perdió la conexión con el servidor de la base de datos mientras se confirmaba "
-              "la operación, y el programa no pudo comprobar si quedó guardada. Antes de "
-              "repetirla, cuando el servidor esté disponible, abra la lista del documento y "
-              "compruebe si el cambio ya figura."_s;
+              "el guardado, y el programa no pudo comprobar si se guardó. Antes de intentarlo de "
+              "nuevo, cuando el servidor esté disponible, abra la lista del documento y compruebe "
+              "si el cambio ya figura."_s;
         fila("postgresql: a commit's answer lost", "PostgreSQL", "08007", 0,
              u"La conexión se perdió durante el commit."_s, commitIncierto);
         fila("mariadb: a commit's answer lost", "MariaDB", "08007", 0,
@@ -385,48 +409,77 @@ private slots:
         QTest::addColumn<bool>("detalle");
         // The form the action opens.
         QTest::addColumn<QString>("formulario");
-        for (const char *motor : {"postgresql", "mariadb"}) {
-            QTest::addRow("%s: server stopped, save", motor)
-                << QString::fromLatin1(motor) << Falla::ServidorDetenido << Accion::Guardar
-                << sinConexionGuardando << false << QString();
+        // The language chosen, and the box's title, in the language of its words.
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("titulo");
+        // Told in Spanish under the program's title, unless a row says otherwise.
+        const QString pexalo = applicationTitle();
+        const auto fila = [&pexalo](const QString &nombre, const QString &motor, Falla falla,
+                                    Accion accion, const QString &palabras, bool detalle,
+                                    const QString &formulario = {}) {
+            return &(QTest::newRow(qPrintable(nombre)) << motor << falla << accion << palabras
+                                                       << detalle << formulario);
+        };
+        const auto enEspanol = [&](QTestData *datos) { *datos << espanol << pexalo; };
+        for (const QString &motor : {u"postgresql"_s, u"mariadb"_s}) {
+            enEspanol(fila(motor + u": server stopped, save"_s, motor, Falla::ServidorDetenido,
+                           Accion::Guardar, sinConexionGuardando, false));
             for (const char *lista : listas) {
-                QTest::addRow("%s: server stopped, open the list %s", motor, lista)
-                    << QString::fromLatin1(motor) << Falla::ServidorDetenido
-                    << Accion::AbrirLista << sinConexionLeyendo << false
-                    << QString::fromLatin1(lista);
+                enEspanol(fila(motor + u": server stopped, open the list "_s
+                                   + QLatin1String(lista),
+                               motor, Falla::ServidorDetenido, Accion::AbrirLista,
+                               sinConexionLeyendo, false, QString::fromLatin1(lista)));
             }
             for (const char *formulario : {"frmMantDepositos", "frmMantLotes"}) {
-                QTest::addRow("%s: server stopped, open %s", motor, formulario)
-                    << QString::fromLatin1(motor) << Falla::ServidorDetenido
-                    << Accion::AbrirMantenimiento << sinConexionLeyendo << false
-                    << QString::fromLatin1(formulario);
+                enEspanol(fila(motor + u": server stopped, open "_s + QLatin1String(formulario),
+                               motor, Falla::ServidorDetenido, Accion::AbrirMantenimiento,
+                               sinConexionLeyendo, false, QString::fromLatin1(formulario)));
             }
             // Its rows read at the first opening are not shown again as if read now.
             for (const char *formulario : {"frmMantDepositos", "frmMantCategorias"}) {
-                QTest::addRow("%s: server stopped, open %s again", motor, formulario)
-                    << QString::fromLatin1(motor) << Falla::ServidorDetenido
-                    << Accion::ReabrirMantenimiento << sinConexionLeyendo << false
-                    << QString::fromLatin1(formulario);
+                enEspanol(fila(motor + u": server stopped, open "_s + QLatin1String(formulario)
+                                   + u" again"_s,
+                               motor, Falla::ServidorDetenido, Accion::ReabrirMantenimiento,
+                               sinConexionLeyendo, false, QString::fromLatin1(formulario)));
             }
         }
-        for (const char *motor : {"sqlite", "postgresql", "mariadb"}) {
-            QTest::addRow("%s: busy, save", motor)
-                << QString::fromLatin1(motor) << Falla::Ocupada << Accion::Guardar << ocupada
-                << true << QString();
-            QTest::addRow("%s: text longer than its column, save", motor)
-                << QString::fromLatin1(motor) << Falla::TextoLargo << Accion::Guardar
-                << textoLargo << true << QString();
+        for (const QString &motor : {u"sqlite"_s, u"postgresql"_s, u"mariadb"_s}) {
+            enEspanol(fila(motor + u": busy, save"_s, motor, Falla::Ocupada, Accion::Guardar,
+                           ocupada, true));
+            enEspanol(fila(motor + u": text longer than its column, save"_s, motor,
+                           Falla::TextoLargo, Accion::Guardar, textoLargo, true));
         }
-        QTest::newRow("sqlite: disk full, save")
-            << u"sqlite"_s << Falla::DiscoLleno << Accion::Guardar << discoLleno << true
-            << QString();
-        QTest::newRow("sqlite: read-only file, save")
-            << u"sqlite"_s << Falla::ArchivoSoloLectura << Accion::Guardar << soloLectura << true
-            << QString();
+        enEspanol(fila(u"sqlite: disk full, save"_s, u"sqlite"_s, Falla::DiscoLleno,
+                       Accion::Guardar, discoLleno, true));
+        enEspanol(fila(u"sqlite: read-only file, save"_s, u"sqlite"_s,
+                       Falla::ArchivoSoloLectura, Accion::Guardar, soloLectura, true));
         // The program's words alone: the engine's would only say "read-only".
-        QTest::newRow("sqlite: moved file, save")
-            << u"sqlite"_s << Falla::ArchivoMovido << Accion::Guardar << archivoMovido << false
-            << QString();
+        enEspanol(fila(u"sqlite: moved file, save"_s, u"sqlite"_s, Falla::ArchivoMovido,
+                       Accion::Guardar, archivoMovido, false));
+
+        // A save's refusals in French: the lot dialog's words, told again by
+        // the save, stay Spanish under its Spanish title; the program's own
+        // are French under a French title.
+        const QString linea = u"\nProducto: Gasa - Lote: %1"_s;
+        const QString loteCorto = u"El Stock del Lote seleccionado no es suficiente para quitar "
+                                  "la cantidad ingresada."_s
+            + linea.arg(lote);
+        *fila(u"sqlite: French, a lot short at a delivery note's save"_s, u"sqlite"_s,
+              Falla::LoteCorto, Accion::GuardarRemito, loteCorto, false)
+            << frances << u"Verifique"_s;
+        *fila(u"sqlite: French, another lot gone at a delivery note's save"_s, u"sqlite"_s,
+              Falla::OtroLoteInexistente, Accion::GuardarRemito,
+              u"El Otro Lote ingresado no existe."_s + linea.arg(loteInexistente), false)
+            << frances << u"Verifique"_s;
+        *fila(u"sqlite: French, a quantity out of range at a delivery note's save"_s,
+              u"sqlite"_s, Falla::CantidadFueraDeRango, Accion::GuardarRemito,
+              u"Une quantité, un prix, un coût, un montant ou un pourcentage, saisi ou calculé, "
+              "est en dehors de la plage admise (de -999 999 999 999 à 999 999 999 999)."_s,
+              false)
+            << frances << u"Attention"_s;
+        *fila(u"sqlite: Spanish, a lot short at a delivery note's save"_s, u"sqlite"_s,
+              Falla::LoteCorto, Accion::GuardarRemito, loteCorto, false)
+            << espanol << u"Verifique"_s;
     }
     void palabras()
     {
@@ -436,6 +489,8 @@ private slots:
         QFETCH(QString, palabras);
         QFETCH(bool, detalle);
         QFETCH(QString, formulario);
+        QFETCH(int, idioma);
+        QFETCH(QString, titulo);
 
         // The database and, for the disk rows, the file system under it.
         QString dataSource;
@@ -472,7 +527,13 @@ private slots:
                          "VALUES (1, 'Central', 0)"_s));
         Producto guardado = producto(u"Gasa"_s);
         QCOMPARE(guardarProducto(guardado), ResultadoGuardado::Guardado);
+        const int gasa = guardado.proId.toInt();
         dtrAdedi().setDataSource(dataSource);
+        if (accion == Accion::GuardarRemito) {
+            QVERIFY(ejecutar(u"INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad) "
+                             "VALUES (?, ?, 1, 'L7', 1)"_s,
+                             {lote, gasa}));
+        }
         // Opened, read and closed while the server answered.
         if (accion == Accion::ReabrirMantenimiento) {
             QPointer<QWidget> abierto = FormRegistry::instance().show(formulario);
@@ -482,15 +543,21 @@ private slots:
             QCOMPARE(sink.messages.size(), 0);
         }
 
+        const QString lotes = filas(u"SELECT LotCantidad FROM lotes"_s);
+
         // The failure, set up as it comes about.
         DatabaseConnection otroPuesto;
         std::optional<Transaction> retenida;
         QString descripcion = u"Venda"_s;
+        LineaDocumento linea = lineaDocumento(gasa, u"Gasa"_s, 2, 1, lote);
         switch (falla) {
         case Falla::ServidorDetenido:
             QVERIFY(servers->stop(motor));
             detenido = motor;
             break;
+        case Falla::LoteCorto: linea.cantidad = 5; break;
+        case Falla::OtroLoteInexistente: linea.otroLote = loteInexistente; break;
+        case Falla::CantidadFueraDeRango: linea.cantidad = 1e13; break;
         case Falla::DiscoLleno: {
             QFile relleno(QString::fromLocal8Bit(montado) + u"/relleno"_s);
             QVERIFY(relleno.open(QIODevice::WriteOnly));
@@ -532,10 +599,21 @@ private slots:
         }
 
         const QString antes = falla == Falla::ServidorDetenido ? QString() : productos();
+        estado().IdiomaActual = idioma;
         switch (accion) {
         case Accion::Guardar: {
             Producto nuevo = producto(descripcion);
             QCOMPARE(guardarProducto(nuevo), ResultadoGuardado::Fallo);
+            break;
+        }
+        case Accion::GuardarRemito: {
+            Remito remito;
+            remito.numero = u"R-1"_s;
+            remito.fecha = QDate(2025, 6, 2);
+            remito.depIdOrigen = 1;
+            remito.login = u"admin"_s;
+            remito.lineas = {linea};
+            QVERIFY(!GuardadoRemito(*ConexionPrincipal()).guardar(remito));
             break;
         }
         case Accion::AbrirLista: {
@@ -560,13 +638,15 @@ private slots:
         }
         retenida.reset();
 
-        // One box for the failure, whatever the action.
+        // One box for the failure, whatever the action, in one language.
         QCOMPARE(sink.texts().size(), 1);
         const QString mensaje = sink.messages.constFirst().text;
         if (detalle)
             QVERIFY2(mensaje.startsWith(palabras + u"\n\nError número: "_s), qPrintable(mensaje));
         else
             QCOMPARE(mensaje, palabras);
+        QCOMPARE(sink.messages.constFirst().title, titulo);
+        estado().IdiomaActual = espanol;
         if (falla == Falla::ServidorDetenido) {
             QVERIFY(servers->start(motor));
             detenido.clear();
@@ -577,6 +657,7 @@ private slots:
         } else {
             QCOMPARE(productos(), antes);
         }
+        QCOMPARE(filas(u"SELECT LotCantidad FROM lotes"_s), lotes);
     }
 };
 

@@ -26,7 +26,13 @@ inline constexpr const char *formularioEnEspanol
 inline constexpr const char *mensajesDelFormulario
     = "one of its form's own messages, which are Spanish in every language";
 inline constexpr const char *tituloDelRechazo
-    = "the title of a refusal: whoever shows the refusal translates it";
+    = "the title of a refusal: whoever shows the refusal translates it, unless its words stay "
+      "Spanish";
+inline constexpr const char *tituloEnEspanol
+    = "the title of a refusal whose words its form keeps Spanish in every language";
+inline constexpr const char *dialogoDelLote
+    = "the lot dialog's own words, told again when the save checks the line: Spanish in every "
+      "language, under the dialog's Spanish title";
 inline constexpr const char *captionAlCargar
     = "a caption set before the form translates its controls, which translates it";
 inline constexpr const char *tooltipDelBoton
@@ -134,6 +140,14 @@ inline constexpr Entrada entradas[] = {
     {"purchases/GuardadoCompra.cpp",
      "No es posible modificar esta compra pues ya tiene un recibo de pago.", Destino::Espanol,
      mensajesDelFormulario},
+    {"purchases/GuardadoCompra.cpp", "Atención", Destino::Espanol, tituloEnEspanol},
+    {"documents/GuardadoDevolucion.cpp", "Atención", Destino::Espanol, tituloEnEspanol},
+    {"documents/MovimientoStock.cpp", "La Cantidad debe ser mayor que 0.", Destino::Espanol,
+     dialogoDelLote},
+    {"documents/MovimientoStock.cpp",
+     "No es posible eliminar la compra seleccionada porque no hay suficientes unidades en stock "
+     "de alguno de los productos que contiene.",
+     Destino::Espanol, "the purchase list's own refusal of a deletion, Spanish in every language"},
     {"sales/ImpresionVenta.cpp", "¿El documento se imprimió correctamente?", Destino::Espanol,
      "the printing's own question, Spanish in every language"},
     {"sales/ImpresionVenta.cpp", "Confirme resultado", Destino::Espanol,
@@ -147,7 +161,6 @@ inline constexpr Entrada entradas[] = {
      "¿Está seguro?",
      Destino::Espanol, mensajesDelFormulario},
     {"sales/frmDetalleRemito.cpp", "Confirme", Destino::Espanol, mensajesDelFormulario},
-    {"sales/DevolucionVenta.cpp", "Verifique", Destino::Espanol, mensajesDelFormulario},
     {"documents/frmAgregarProducto.cpp", "Verifique", Destino::Espanol, mensajesDelFormulario},
     {"documents/frmDetalleDevolucion.cpp", "Atención", Destino::Espanol,
      mensajesDelFormulario},
@@ -158,6 +171,13 @@ inline constexpr Entrada entradas[] = {
     {"documents/picklists/ListaParaElegir.cpp", "Seleccionar", Destino::Espanol,
      "the pick lists do not translate"},
     {"quotes/frmAgregarProductoPresupuesto.cpp", "Verifique", Destino::Espanol,
+     mensajesDelFormulario},
+    {"quotes/frmAgregarProductoPresupuesto.cpp", "\nLa Cantidad debe ser un valor numérico.",
+     Destino::Espanol, mensajesDelFormulario},
+    {"quotes/frmAgregarProductoPresupuesto.cpp", "\nLa Cantidad debe ser mayor que 0.",
+     Destino::Espanol, mensajesDelFormulario},
+    {"quotes/frmAgregarProductoPresupuesto.cpp",
+     "\nDebe utilizar el punto (.) como separador de decimales.", Destino::Espanol,
      mensajesDelFormulario},
     {"forms/DocumentoBase.cpp", "Atención", Destino::Espanol, mensajesDelFormulario},
     {"forms/LineasDocumento.cpp", "Atención", Destino::Espanol, mensajesDelFormulario},

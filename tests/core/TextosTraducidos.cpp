@@ -147,6 +147,58 @@ QStringList declarado(const QString &fuente, const QString &nombre)
     return literales(declaracion(fuente, nombre, QStringLiteral(R"(QString\s|auto\s)")));
 }
 
+// The end of the statement that starts at `desde`: its ";" outside literals.
+qsizetype finDeSentencia(const QString &fuente, qsizetype desde)
+{
+    qsizetype fin = fuente.size();
+    fueraDeLiterales(fuente, desde, [&](qsizetype i, QChar c) {
+        if (c != u';')
+            return true;
+        fin = i;
+        return false;
+    });
+    return fin;
+}
+
+// A value given to a name after its declaration ("motivo = ...;", "motivo +=
+// ...;", or through a pointer, "*error = ...;"): where it starts, and what it is.
+struct Asignacion {
+    qsizetype posicion = 0;
+    QString valor;
+};
+
+QList<Asignacion> asignaciones(const QString &fuente, const QString &nombre, bool porPuntero)
+{
+    const QRegularExpression asignada(
+        QStringLiteral(R"((?<![\w.>*&])%1%2\s*\+?=(?!=))")
+            .arg(porPuntero ? QStringLiteral(R"(\*\s*)") : QString(),
+                 QRegularExpression::escape(nombre)));
+    QList<Asignacion> halladas;
+    QRegularExpressionMatchIterator todas = asignada.globalMatch(fuente);
+    while (todas.hasNext()) {
+        const QRegularExpressionMatch una = todas.next();
+        const qsizetype fin = finDeSentencia(fuente, una.capturedEnd());
+        halladas.append({una.capturedStart(), fuente.mid(una.capturedEnd(), fin - una.capturedEnd())});
+    }
+    return halladas;
+}
+
+// The names of the file's text parameters given by pointer ("QString *error"):
+// what is put into them reaches the caller, who shows it.
+QStringList salidasDeTexto(const QString &fuente)
+{
+    static const QRegularExpression salida(
+        QStringLiteral(R"(\bQString\s*\*\s*([A-Za-z_]\w*)\s*(?=[,)=]))"));
+    QStringList nombres;
+    QRegularExpressionMatchIterator todas = salida.globalMatch(fuente);
+    while (todas.hasNext()) {
+        const QString nombre = todas.next().captured(1);
+        if (!nombres.contains(nombre))
+            nombres.append(nombre);
+    }
+    return nombres;
+}
+
 // A call of Traducir, or of the data layer's textoTraducido (the same look-up
 // for the layer below the translations).
 const QRegularExpression traduccion(QStringLiteral(R"((?<![\w])(?:Traducir|textoTraducido)\s*\()"));
@@ -179,8 +231,14 @@ QString sinLlamadasAnidadas(const QString &pieza)
         = {QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
            QStringLiteral("QString"),        QStringLiteral("fromUtf8"),
            QStringLiteral("fromLatin1"),     QStringLiteral("arg")};
+    // Calls are looked for outside literals: "el punto (.)" is no call.
+    QString codigo(pieza.size(), u' ');
+    fueraDeLiterales(pieza, 0, [&](qsizetype i, QChar c) {
+        codigo[i] = c;
+        return true;
+    });
     QString resto = pieza;
-    QRegularExpressionMatchIterator llamadas = llamada.globalMatch(pieza);
+    QRegularExpressionMatchIterator llamadas = llamada.globalMatch(codigo);
     while (llamadas.hasNext()) {
         const QRegularExpressionMatch una = llamadas.next();
         if (envoltorios.contains(una.captured(1)))
@@ -246,12 +304,12 @@ QList<TextoTraducido> textosTraducidos(const QString &fuente)
 
 QList<TextoTraducido> textosSinTraducir(const QString &fuente)
 {
-    // The message box and the forms' own shorthands for it, a save's refusal
-    // or failure, the error box of a handler, a thrown error, and the texts a
-    // form sets on itself in code.
+    // The message box and the forms' own shorthands for it, a save's or a
+    // stock movement's refusal or failure, the error box of a handler, a
+    // thrown error, and the texts a form sets on itself in code.
     static const QRegularExpression llamada(QStringLiteral(
         R"((?<![\w])(?:(?:showMessage|aviso|avisar|verifique|atencion|showFailure|MostrarError)"
-        R"(|rechazar|fallar|setWindowTitle|setText|setTitle)"
+        R"(|rechazar|refuse|fallar|setWindowTitle|setText|setTitle)"
         R"(|setToolTip|setStatusTip|setPlaceholderText|setLabelText|setTabText|setHeaderLabels?)"
         R"(|setHorizontalHeaderLabels)|throw\s+[A-Za-z_][\w:]*)\s*\()"));
     // A parameter's declaration ("const QString &motivo"), not a call's argument.
@@ -264,24 +322,48 @@ QList<TextoTraducido> textosSinTraducir(const QString &fuente)
     const QString codigo = sinComentarios(fuente);
     const QString libre = sinTraducir(codigo);
     const QString tiposConstantes = QStringLiteral(R"(QString\s|auto\s|char\s*\*|QLatin1String\s)");
+    const auto lineaDe = [&libre](qsizetype posicion) {
+        return int(libre.left(posicion).count(u'\n')) + 1;
+    };
     QList<TextoTraducido> textos;
+    const auto agregar = [&](const QStringList &hallados, int linea) {
+        for (const QString &texto : hallados) {
+            if (QString(texto).remove(marcador).contains(palabra))
+                textos.append({texto, linea});
+        }
+    };
+    // What a name of the file holds: its declaration's literals and those of
+    // every value given to it later, a Traducir call's left out.
+    const auto valoresDe = [&](const QString &dado) {
+        QStringList hallados
+            = literales(sinTraducir(declaracion(codigo, dado, tiposConstantes)));
+        for (const Asignacion &asignacion : asignaciones(libre, dado, false))
+            hallados += literales(sinLlamadasAnidadas(asignacion.valor));
+        hallados.removeDuplicates();
+        return hallados;
+    };
     QRegularExpressionMatchIterator llamadas = llamada.globalMatch(libre);
     while (llamadas.hasNext()) {
         const QRegularExpressionMatch una = llamadas.next();
         const QStringList piezas = argumentos(argumento(libre, una.capturedEnd() - 1));
         if (parametro.match(piezas.constFirst()).hasMatch())
             continue;
-        const int linea = int(libre.left(una.capturedStart()).count(u'\n')) + 1;
         for (const QString &pieza : piezas) {
             QStringList hallados = literales(sinLlamadasAnidadas(pieza));
             const QRegularExpressionMatch solo = nombre.match(pieza);
             if (hallados.isEmpty() && solo.hasMatch())
-                hallados = literales(
-                    sinTraducir(declaracion(codigo, solo.captured(1), tiposConstantes)));
-            for (const QString &texto : std::as_const(hallados)) {
-                if (QString(texto).remove(marcador).contains(palabra))
-                    textos.append({texto, linea});
-            }
+                hallados = valoresDe(solo.captured(1));
+            agregar(hallados, lineaDe(una.capturedStart()));
+        }
+    }
+    // A text put into a pointer parameter reaches the caller, who shows it.
+    for (const QString &salida : salidasDeTexto(libre)) {
+        for (const Asignacion &asignacion : asignaciones(libre, salida, true)) {
+            QStringList hallados = literales(sinLlamadasAnidadas(asignacion.valor));
+            const QRegularExpressionMatch solo = nombre.match(asignacion.valor);
+            if (hallados.isEmpty() && solo.hasMatch() && solo.captured(1) != salida)
+                hallados = valoresDe(solo.captured(1));
+            agregar(hallados, lineaDe(asignacion.posicion));
         }
     }
     return textos;

@@ -920,6 +920,27 @@ private slots:
         QTest::newRow("a column's name handed to a read")
             << u"ui->lblCodigo->setText(rs.value(u\"ProCodigo\"_s).toString());"_s
             << QStringList{};
+        QTest::newRow("a literal given to a name after its declaration")
+            << u"QString failure;\nif (!ok)\n    failure = QStringLiteral(\"No se pudo escribir "
+               "%1\")\n                  .arg(p);\nshowFailure(failure);"_s
+            << QStringList{u"No se pudo escribir %1"_s};
+        QTest::newRow("a translated literal given to a name")
+            << u"QString failure;\nfailure = Traducir(u\"Sin papel.\"_s);\nshowFailure(failure);"_s
+            << QStringList{};
+        QTest::newRow("a comparison is no assignment")
+            << u"QString error = texto();\nif (error == u\"Sin papel\"_s)\n    showFailure(error);"_s
+            << QStringList{};
+        QTest::newRow("a literal put into a text parameter given by pointer")
+            << u"bool copiar(const QString &a, QString *error)\n{\n    *error = "
+               "QStringLiteral(\"No se pudo crear %1: %2\")\n        .arg(a, b);\n}"_s
+            << QStringList{u"No se pudo crear %1: %2"_s};
+        QTest::newRow("a constant put into a text parameter")
+            << u"const QString corto = u\"No alcanza el lote.\"_s;\n"
+               "void f(QString *rechazo) { *rechazo = corto; }"_s
+            << QStringList{u"No alcanza el lote."_s};
+        QTest::newRow("a stock movement's refusal")
+            << u"return s.refuse(QStringLiteral(\"El remito %1 no existe.\").arg(remId));"_s
+            << QStringList{u"El remito %1 no existe."_s};
     }
     void textosSinTraducirDeUnaFuente()
     {

@@ -3,7 +3,8 @@
 // a save, just before its commit reaches the server, or after the server
 // committed and before its answer came back; and comes back at once, or not.
 // The save is told as what the server did with it (saved, not saved, or not
-// known, never "nothing saved" for a commit that may have been kept); the
+// known, never "nothing saved" for a commit that may have been kept), in the
+// words of what the user did and of where to look whether it was done; the
 // server soon lets go of the rows the cut transaction held, so that another
 // workstation saves; a workstation that connects meanwhile does not wait for
 // the cut transaction's mark; two workstations making the table of marks at
@@ -16,12 +17,16 @@
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "catalogue/productos/Productos.h"
+#include "core/Estado.h"
 #include "data/CommitMark.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "data/StatementFailure.h"
+#include "platform/MessageSink.h"
+#include "purchases/EliminacionCompra.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -33,6 +38,7 @@
 #include <barrier>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace pexalo;
@@ -52,6 +58,11 @@ enum class Corte {
     AntesDelCommit, // just before the commit: it never reaches the server
     SinRespuesta,   // the server commits; its answer never comes back
 };
+
+// What the user does when the network goes away: a document's save or
+// deletion (a purchase, from its form and its list), a save or a deletion in
+// the product window.
+enum class Cambio { GuardarCompra, EliminarCompra, GuardarProducto, EliminarProducto };
 
 DatabaseConnection &db()
 {
@@ -81,6 +92,8 @@ QString estadoCompras()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Cambio)
+
 class TestNetworkCut : public QObject {
     Q_OBJECT
 
@@ -107,6 +120,7 @@ private slots:
     void initTestCase()
     {
         Dialect::setServerWaits(esperasDePrueba);
+        abrirTraducciones(u"PEXALO_CORTE_LANG"_s);
         preparacion = instalarEsquemaEnCadaMotor();
         for (const QString &nombre : {u"postgresql"_s, u"mariadb"_s}) {
             const TestEngine engine = motor(nombre);
@@ -138,7 +152,11 @@ private slots:
         sink.messages.clear();
     }
 
-    void cleanup() { CerrarConexion(); }
+    void cleanup()
+    {
+        estado().IdiomaActual = 1;
+        CerrarConexion();
+    }
 
     // Saves A-1, then A-2 with the network going away; another workstation,
     // connected straight to the server, then saves B-1 on the same lot, and
@@ -301,6 +319,126 @@ private slots:
             QVERIFY2(marcan[0] && marcan[1],
                      qPrintable(u"round %1 %2 %3"_s.arg(vuelta + 1).arg(fallas[0], fallas[1])));
         }
+    }
+
+    // What the user did, told back when its commit's answer never came, or
+    // when the commit never reached the server: a save, a deletion, and
+    // where to look whether it was done (the document's list, the product
+    // window's own list), in the chosen language, under the program's title.
+    void cambioCortado_data()
+    {
+        QTest::addColumn<QString>("nombreMotor");
+        QTest::addColumn<Cambio>("cambio");
+        QTest::addColumn<Corte>("corte");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("mensaje");
+        // What the server then holds: the purchases, and the products but the fixture's.
+        QTest::addColumn<QString>("queda");
+        const QString perdida = u"Se perdió la conexión con el servidor de la base de datos "
+                                "mientras se confirmaba "_s;
+        const QString antes = u" Antes de intentarlo de nuevo, cuando el servidor esté "
+                              "disponible, "_s;
+        for (const QString &motor : {u"postgresql"_s, u"mariadb"_s}) {
+            const auto fila = [&](const char *nombre, Cambio cambio, Corte corte, int idioma,
+                                  const QString &mensaje, const QString &queda) {
+                QTest::addRow("%s: %s", qPrintable(motor), nombre)
+                    << motor << cambio << corte << idioma << mensaje << queda;
+            };
+            fila("a purchase saved, answer lost", Cambio::GuardarCompra, Corte::SinRespuesta, 1,
+                 perdida + u"el guardado, y el programa no pudo comprobar si se guardó."_s
+                     + antes + u"abra la lista del documento y compruebe si el cambio ya "
+                               "figura."_s,
+                 u"A-1; A-2 / "_s);
+            fila("a purchase deleted, answer lost", Cambio::EliminarCompra, Corte::SinRespuesta,
+                 1,
+                 perdida + u"la eliminación, y el programa no pudo comprobar si se eliminó."_s
+                     + antes + u"abra la lista del documento y compruebe si todavía figura."_s,
+                 u" / "_s);
+            fila("a purchase deleted, its commit never sent", Cambio::EliminarCompra,
+                 Corte::AntesDelCommit, 1,
+                 perdida + u"la eliminación. El programa volvió a conectarse y comprobó que no "
+                           "se eliminó nada. Intente nuevamente."_s,
+                 u"A-1 / "_s);
+            fila("a product saved, answer lost", Cambio::GuardarProducto, Corte::SinRespuesta, 1,
+                 perdida + u"el guardado, y el programa no pudo comprobar si se guardó."_s
+                     + antes + u"vuelva a abrir esta ventana y compruebe si el cambio ya figura "
+                               "en su lista."_s,
+                 u" / Gasa"_s);
+            fila("a product deleted, answer lost, in French", Cambio::EliminarProducto,
+                 Corte::SinRespuesta, 4,
+                 u"La connexion au serveur de base de données a été perdue pendant la "
+                 "confirmation de la suppression, et le programme n'a pas pu vérifier si elle a "
+                 "eu lieu. Avant de réessayer, lorsque le serveur sera de nouveau disponible, "
+                 "rouvrez cette fenêtre et vérifiez s'il figure encore dans sa liste."_s,
+                 u" / "_s);
+        }
+    }
+    void cambioCortado()
+    {
+        QFETCH(QString, nombreMotor);
+        QFETCH(Cambio, cambio);
+        QFETCH(Corte, corte);
+        QFETCH(int, idioma);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, queda);
+        TcpRelay &relay = *relays.value(nombreMotor);
+        QVERIFY(ejecutar(u"DELETE FROM categorias"_s));
+        QVERIFY(ejecutar(u"INSERT INTO categorias (CatId, CatDescripcion, CatDesactivada) "
+                         u"VALUES (1, 'Insumos', 0)"_s));
+        const QString fijo = filas(u"SELECT ProId FROM productos"_s).replace(u"; "_s, u", "_s);
+        Producto gasa;
+        gasa.descripcion = u"Gasa"_s;
+        gasa.catId = 1;
+        if (cambio == Cambio::EliminarProducto)
+            QCOMPARE(guardarProducto(gasa), ResultadoGuardado::Guardado);
+        if (cambio == Cambio::GuardarCompra || cambio == Cambio::EliminarCompra)
+            QVERIFY(comprar(db(), u"A-1"_s));
+        const int facId = valor(u"SELECT FacId FROM facturas"_s).toInt();
+        // The statements of a purchase's deletion, counted on another purchase.
+        int sentencias = 0;
+        if (corte == Corte::AntesDelCommit) {
+            QVERIFY(comprar(db(), u"B-1"_s));
+            const int otra = valor(u"SELECT FacId FROM facturas WHERE FacNumero = 'B-1'"_s).toInt();
+            StatementFailure contadas(db(), std::numeric_limits<int>::max());
+            QVERIFY(eliminarCompra(db(), otra));
+            sentencias = contadas.statementsCounted();
+        }
+        sink.messages.clear();
+
+        estado().IdiomaActual = idioma;
+        std::optional<StatementFailure> caida;
+        if (corte == Corte::SinRespuesta) {
+            relay.setCutOff(true);
+            relay.cutBeforeAnswerTo("COMMIT");
+        } else {
+            caida.emplace(db(), sentencias, [&relay] {
+                relay.setCutOff(false);
+                relay.cut();
+            });
+        }
+        switch (cambio) {
+        case Cambio::GuardarCompra: QVERIFY(!comprar(db(), u"A-2"_s)); break;
+        case Cambio::EliminarCompra: QVERIFY(!eliminarCompra(db(), facId)); break;
+        case Cambio::GuardarProducto:
+            QCOMPARE(guardarProducto(gasa), ResultadoGuardado::Fallo);
+            break;
+        case Cambio::EliminarProducto: QVERIFY(!eliminarProducto(gasa.proId.toInt()).ok); break;
+        }
+        estado().IdiomaActual = 1;
+        if (caida)
+            QVERIFY(caida->fired());
+        caida.reset();
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.first().text, mensaje);
+        QCOMPARE(sink.messages.first().title, applicationTitle());
+
+        relay.setCutOff(false);
+        CerrarConexion();
+        AbrirConexion(u"PEXALO_RELAY_"_s + nombreMotor.toUpper());
+        QCOMPARE(filas(u"SELECT FacNumero FROM facturas ORDER BY FacNumero"_s) + u" / "_s
+                     + filas(u"SELECT ProDescripcion FROM productos WHERE ProId NOT IN (%1) "
+                             u"ORDER BY ProId"_s.arg(fijo)),
+                 queda);
     }
 
     // Connecting to a server that does not answer gives up after the bound,

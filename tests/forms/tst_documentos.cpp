@@ -276,9 +276,17 @@ class TestDocumentos : public QObject {
     RecordingMessageSink sink;
 
 private slots:
-    void initTestCase() { instalarEsquemas(); }
+    void initTestCase()
+    {
+        instalarEsquemas();
+        abrirTraducciones(u"PEXALO_DOCUMENTOS_LANG"_s);
+    }
     void init() { sink.messages.clear(); }
-    void cleanup() { CerrarConexion(); }
+    void cleanup()
+    {
+        estado().IdiomaActual = 1;
+        CerrarConexion();
+    }
 
     void numeroPropuesto_data()
     {
@@ -493,6 +501,46 @@ private slots:
                  QStringList{u"Cantidad: Ingrese la cantidad que desea quitar: [1]"_s});
         QCOMPARE(test::lines(&form, u"lvFacPro"_s), lineas);
         QCOMPARE(sink.texts(), mensajes);
+    }
+
+    // A line's moved flag reads "Si" or "No" in its form's language: the
+    // chosen one where the form translates, Spanish in the purchase form,
+    // which translates nothing; the save reads the flag whatever it shows.
+    void banderaEnElIdiomaDelFormulario_data()
+    {
+        QTest::addColumn<TipoDocumento>("tipo");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("si");
+        QTest::newRow("sale, Spanish") << TipoDocumento::Venta << 1 << u"No"_s << u"Si"_s;
+        QTest::newRow("sale, French") << TipoDocumento::Venta << 4 << u"Non"_s << u"Oui"_s;
+        QTest::newRow("delivery note, English") << TipoDocumento::Remito << 2 << u"No"_s
+                                                << u"Yes"_s;
+        QTest::newRow("purchase, French") << TipoDocumento::Compra << 4 << u"No"_s << u"Si"_s;
+    }
+    void banderaEnElIdiomaDelFormulario()
+    {
+        QFETCH(TipoDocumento, tipo);
+        QFETCH(int, idioma);
+        QFETCH(QString, no);
+        QFETCH(QString, si);
+        estado().IdiomaActual = idioma;
+        Documento form(tipo);
+        ListaDePrueba lista(form, tipo);
+        auto *vista = form.findChild<QTreeWidget *>(form.configuracion().lista);
+        constexpr int columna = 6; // "Alta" or "Baja" in every kind with stock
+        lista.lineas.agregarLinea(57, {u"C1"_s, u"Yerba"_s, u"21"_s, u"20"_s, u"5"_s, u"100"_s,
+                                       u"No"_s, u"7"_s});
+        lista.lineas.agregarLinea(58, {u"C2"_s, u"Mate"_s, u"21"_s, u"20"_s, u"1"_s, u"20"_s,
+                                       u"Si"_s, u"8"_s});
+        QCOMPARE(vista->topLevelItem(0)->text(columna), no);
+        QCOMPARE(vista->topLevelItem(1)->text(columna), si);
+        lista.lineas.marcarMovida(0);
+        QCOMPARE(vista->topLevelItem(0)->text(columna), si);
+        QList<bool> movidas;
+        for (const LineaDocumento &linea : lista.lineas.lineas())
+            movidas.append(linea.movido);
+        QCOMPARE(movidas, (QList<bool>{true, true}));
     }
 
     // Enter in the list takes a quantity off as a double click does.

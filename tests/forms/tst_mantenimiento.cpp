@@ -1288,8 +1288,9 @@ private slots:
 
     // ------------------------------------------------------------ Yes/No
 
-    // The deactivation column reads "Si" or "No" in the chosen language, as
-    // the products grid and the reports show it.
+    // The deactivation column reads "Si" or "No" in the language of its form:
+    // the chosen one in a form that translates (as the products grid and the
+    // reports show it), Spanish in a form that keeps its texts Spanish.
     void deactivationColumnReadsYesOrNo_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -1299,12 +1300,18 @@ private slots:
         addFormRows({u"frmMantCategorias"_s, u"frmMantCentrosDeCosto"_s, u"frmMantDepositos"_s},
                     [](const TestEngine &engine, const QString &form) {
                         const QByteArray row = engine.name.toUtf8() + ": " + form.toUtf8();
+                        // The warehouses' form is translated; the others keep Spanish.
+                        const bool traducido = form == u"frmMantDepositos"_s;
                         QTest::addRow("%s: Spanish", row.constData())
                             << engine << form << 1 << QStringList{u"No"_s, u"Si"_s};
                         QTest::addRow("%s: English", row.constData())
-                            << engine << form << 2 << QStringList{u"No"_s, u"Yes"_s};
+                            << engine << form << 2
+                            << (traducido ? QStringList{u"No"_s, u"Yes"_s}
+                                          : QStringList{u"No"_s, u"Si"_s});
                         QTest::addRow("%s: French", row.constData())
-                            << engine << form << 4 << QStringList{u"Non"_s, u"Oui"_s};
+                            << engine << form << 4
+                            << (traducido ? QStringList{u"Non"_s, u"Oui"_s}
+                                          : QStringList{u"No"_s, u"Si"_s});
                     });
     }
     void deactivationColumnReadsYesOrNo()

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -120,6 +121,29 @@ struct ImpresionDePrueba {
                                          : ImpresionVenta::Clase::Venta,
                               {convertir + u" {archivo} {carpeta}"_s,
                                imprimir + u" {copias} {archivo} "_s + registro});
+    }
+
+    // The same, with a print command of its own (`guion`, a shell script)
+    // that may take `esperaMs` to end; its commands are also the settings'
+    // (the print that a form's save starts reads them).
+    ImpresionVenta impresionCon(const QByteArray &guion, int esperaMs)
+    {
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString imprimir = carpeta.filePath(u"imprimir.sh"_s);
+        escribirGuion(convertir, "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        escribirGuion(imprimir, guion);
+        ComandosSalida comandos{convertir + u" {archivo} {carpeta}"_s,
+                                imprimir + u" {copias} {archivo}"_s};
+        comandos.esperaImpresionMs = esperaMs;
+        QFile ajustes(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/VELQO Software/Pexalo.ini"_s);
+        QDir().mkpath(QFileInfo(ajustes).absolutePath());
+        if (ajustes.open(QIODevice::WriteOnly))
+            ajustes.write("ComandoConvertirPdf=" + QFile::encodeName(comandos.convertirPdf)
+                          + "\nComandoImprimir=" + QFile::encodeName(comandos.imprimir) + '\n');
+        return ImpresionVenta(*ConexionPrincipal(),
+                              devolucion ? ImpresionVenta::Clase::DevolucionVenta
+                                         : ImpresionVenta::Clase::Venta,
+                              comandos);
     }
 
     // Sale 55 (or a return of it) with `cantidad` lines of one unit each,
@@ -512,6 +536,79 @@ private slots:
                      u"primero la devolución."_s);
         QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
                  anulada ? u"1"_s : u"0"_s);
+    }
+
+    // A print command that fails: nothing was printed when it queued nothing
+    // (lp ends with an error only then); when it ran out of time, or failed
+    // after telling of a job in the queue, the job may print: the lines are
+    // marked, so that a slow queue never prints the invoice twice, the user
+    // is told to look at the print queue and asked whether it printed.
+    void impresionIncierta_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QByteArray>("guion");
+        QTest::addColumn<int>("esperaMs");
+        QTest::addColumn<bool>("incierta");
+        QTest::addColumn<QString>("pendientes");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: nothing queued", qPrintable(engine.name))
+                << engine << QByteArray("#!/bin/sh\necho 'lp: No default destination'\nexit 1\n")
+                << 30'000 << false << u"2"_s;
+            QTest::addRow("%s: failed after queueing", qPrintable(engine.name))
+                << engine
+                << QByteArray("#!/bin/sh\necho 'request id is Pexalo-12 (1 file(s))'\nexit 1\n")
+                << 30'000 << true << u"0"_s;
+            QTest::addRow("%s: ran out of time", qPrintable(engine.name))
+                << engine << QByteArray("#!/bin/sh\nexec sleep 10\n") << 300 << true << u"0"_s;
+        }
+    }
+    void impresionIncierta()
+    {
+        QFETCH(QByteArray, guion);
+        QFETCH(int, esperaMs);
+        QFETCH(bool, incierta);
+        QFETCH(QString, pendientes);
+        ImpresionDePrueba prueba(false);
+        const auto sinAjustes = qScopeGuard([] {
+            QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME")
+                          + u"/VELQO Software/Pexalo.ini"_s);
+        });
+        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
+                            prueba.carpeta.filePath(prueba.plantilla())));
+        const int venId = prueba.documento(2, cliente);
+        QVERIFY(venId);
+        const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
+                                         u"30-77"_s, u"Calle 9"_s, QDate(2024, 3, 5)};
+        bool quizaEnviado = !incierta;
+        const std::optional<QString> fallo
+            = prueba.impresionCon(guion, esperaMs).imprimir(documento, &quizaEnviado);
+        QVERIFY(fallo);
+        QCOMPARE(quizaEnviado, incierta);
+        const QString comienzo = incierta
+            ? u"No se sabe si el documento se imprimió: el comando de impresión no terminó bien, "
+              "pero el trabajo pudo haber quedado en la cola de impresión. Revise la cola de "
+              "impresión antes de volver a imprimirlo.\n"_s
+            : u"No se imprimió nada. Verifique que haya una impresora instalada y que el servicio "
+              "de impresión responda.\n"_s;
+        QVERIFY2(fallo->startsWith(comienzo), qPrintable(*fallo));
+        QCOMPARE(prueba.pendientes(venId), pendientes);
+        if (esperaMs < 30'000)
+            return;
+
+        // As a form's save prints: the words, then, when it may have printed,
+        // the question whether it did.
+        QVERIFY(ejecutar(u"UPDATE ventas_productos SET VenProFacturado = 0"_s));
+        sink.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+        QVERIFY(!imprimirDocumentoVenta(ImpresionVenta::Clase::Venta, documento,
+                                        [] { return true; }));
+        QStringList vistos;
+        for (const Message &mensaje : std::as_const(sink.messages))
+            vistos.append(mensaje.title);
+        const QStringList titulos = incierta
+            ? QStringList{u"Atención"_s, u"Confirme resultado"_s}
+            : QStringList{u"Atención"_s};
+        QCOMPARE(vistos, titulos);
+        QCOMPARE(prueba.pendientes(venId), pendientes);
     }
 
     // The sales-return form takes over a sale made from a delivery note with

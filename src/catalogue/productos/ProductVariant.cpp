@@ -39,7 +39,7 @@ public:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         const QVariant value = RecordsetModel::data(index, role);
         if (role == Qt::DisplayRole && column == ProductVariant::Desactivado && value.isValid())
-            return siNo(value);
+            return siNo(value, IdiomaMensajes::Elegido);
         return value;
     }
 };

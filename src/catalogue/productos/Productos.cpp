@@ -29,9 +29,9 @@ bool esNumero(const NumeroTecleado &numero)
 
 // A transaction that could not begin or commit, or a step that failed without
 // a box of its own, in plain words. Shown once the transaction has ended.
-void mostrarFallo(DatabaseConnection &connection)
+void mostrarFallo(DatabaseConnection &connection, Operacion operacion)
 {
-    const QString texto = mensajeFallaConDetalle(fallaDe(connection), Operacion::Guardar);
+    const QString texto = mensajeFallaConDetalle(fallaDe(connection), operacion);
     connection.afterTransaction([texto] { MostrarError(0, texto); });
 }
 
@@ -143,7 +143,7 @@ ResultadoGuardado guardarProducto(Producto &producto)
     }
     Transaction transaccion(*connection);
     if (!transaccion.begun()) {
-        mostrarFallo(*connection);
+        mostrarFallo(*connection, Operacion::GuardarRegistro);
         return ResultadoGuardado::Fallo;
     }
     if (!nuevo)
@@ -158,7 +158,7 @@ ResultadoGuardado guardarProducto(Producto &producto)
         return ResultadoGuardado::NoExiste;
     const QVariant proId = nuevo ? UltimoIdInsertado() : producto.proId;
     if (!proId.isValid() || proId.isNull()) {
-        mostrarFallo(*connection);
+        mostrarFallo(*connection, Operacion::GuardarRegistro);
         return ResultadoGuardado::Fallo;
     }
     const QVariant foto = producto.foto.isEmpty() ? QVariant(QMetaType::fromType<QString>())
@@ -167,7 +167,7 @@ ResultadoGuardado guardarProducto(Producto &producto)
                         {foto, proId}))
         return ResultadoGuardado::Fallo;
     if (!transaccion.commit()) {
-        mostrarFallo(*connection);
+        mostrarFallo(*connection, Operacion::GuardarRegistro);
         return ResultadoGuardado::Fallo;
     }
     producto.proId = proId;
@@ -203,7 +203,7 @@ ResultadoEliminacion eliminarProducto(int proId)
     }
     Transaction transaccion(*connection);
     if (!transaccion.begun()) {
-        mostrarFallo(*connection);
+        mostrarFallo(*connection, Operacion::EliminarRegistro);
         return resultado;
     }
     for (const Referente &referente : referentes) {
@@ -221,7 +221,7 @@ ResultadoEliminacion eliminarProducto(int proId)
     if (!AbrirRecordset(u"DELETE FROM productos WHERE ProId = ?"_s, filas, {proId}))
         return resultado;
     if (!transaccion.commit()) {
-        mostrarFallo(*connection);
+        mostrarFallo(*connection, Operacion::EliminarRegistro);
         return resultado;
     }
     resultado.ok = true;

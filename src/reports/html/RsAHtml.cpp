@@ -389,7 +389,7 @@ bool RsAHtml::publicar(const QString &Path_Html, Recordset &rs,
                 reason = file.errorString();
             }
             if (!reason.isEmpty()) {
-                failure = QStringLiteral("No se pudo escribir el archivo %1: %2")
+                failure = Traducir(QStringLiteral("No se pudo escribir el archivo %1: %2"))
                               .arg(QDir::toNativeSeparators(Path_Html), reason);
             }
         } catch (const std::exception &error) {

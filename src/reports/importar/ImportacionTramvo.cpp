@@ -142,7 +142,7 @@ bool ImportacionTramvo::importar(DatabaseConnection &origen)
         return false;
 
     CuentaImportacion cuenta;
-    GuardadoDocumento guardado(m_destino);
+    GuardadoDocumento guardado(m_destino, Operacion::Importar);
     const bool hecho = guardado.guardar([&] {
         cuenta = {};
         Recordset existentes;
@@ -154,7 +154,7 @@ bool ImportacionTramvo::importar(DatabaseConnection &origen)
             return guardado.rechazar(QStringLiteral(
                 "La base de datos de la empresa ya tiene productos o contactos. La importación "
                 "sólo se hace en una base de datos sin productos ni contactos."),
-                                     titulo);
+                                     titulo, IdiomaMensajes::Espanol);
 
         // Keys of the source to keys of the company database.
         QHash<QString, int> claveCategoria, claveProveedor;
