@@ -132,7 +132,8 @@ GuardadoProducto guardarProducto(DatabaseConnection &connection, Producto &produ
         if (!otro.eof()) {
             guardado.resultado = ResultadoGuardado::Repetido;
             guardado.repetido = otro.value(0).toInt();
-            return paso.rechazar(u"El producto ingresado ya existe"_s, u"Verifique"_s);
+            // Told by the caller, which shows the product.
+            return paso.rechazar({});
         }
         QVariantList valores{producto.codigo,
                              producto.descripcion,
@@ -156,7 +157,8 @@ GuardadoProducto guardarProducto(DatabaseConnection &connection, Producto &produ
         }
         if (!nuevo && afectados == 0) {
             guardado.resultado = ResultadoGuardado::NoExiste;
-            return paso.rechazar(u"El producto que estaba modificando ya no existe"_s);
+            // Told by the caller.
+            return paso.rechazar({});
         }
         proId = nuevo ? QVariant(paso.ultimoId()) : producto.proId;
         return proId.toInt() > 0
