@@ -39,8 +39,7 @@ namespace {
 const QString backupTitle = QStringLiteral("Copia de seguridad automática");
 const QString copiando = QStringLiteral("Copiando la base de datos...");
 const QString preparando = QStringLiteral("Preparando la base de datos...");
-const QString esperandoOtroEquipo
-    = QStringLiteral("Esperando a que otro equipo termine de preparar la base de datos...");
+const QString esperandoOtroEquipo = QStringLiteral("Otro equipo está preparando la base de datos...");
 
 // Opens the company database; bringing it up to date (an earlier version,
 // rows another tool wrote) shows its progress once it takes a while, and
