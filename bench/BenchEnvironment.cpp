@@ -10,7 +10,7 @@
 #include "data/Dialect.h"
 #include "data/SqliteDirect.h"
 #include "data/SchemaInstaller.h"
-#include "data/SessionTriggers.h"
+#include "data/ProgramColumns.h"
 #include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
 #include "platform/OdbcInstaller.h"
@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <list>
 #include <string>
 
@@ -279,7 +278,11 @@ public:
                        "INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
                        "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
                    error)
-            && makeProgramColumns(error);
+            // What the program's connections give every row they write
+            // (ProgramColumns.h): a company's file has them, and a start
+            // measured on it does not make them for every product, as it
+            // would for a file another tool filled.
+            && makeProgramColumnsOfNewFile(m_database, error);
         if (!ok) {
             QString ignored;
             run(m_database, QStringLiteral("ROLLBACK"), &ignored);
@@ -289,32 +292,6 @@ public:
     }
 
 private:
-    // What the program's connections give every row they write, and the
-    // file's record of it (ProgramColumns.h), in the program's own
-    // statements: a company's file has them, and a start measured on it does
-    // not make them for every product as it would for a file another tool
-    // filled.
-    bool makeProgramColumns(QString *error)
-    {
-        const ProgramColumnsWork work = programColumnsWork(
-            *Dialect::embedded(),
-            {QStringLiteral("categorias"), QStringLiteral("sectores"), QStringLiteral("productos"),
-             QStringLiteral("usuarios")});
-        const QVariantList everyKey{qint64(0), std::numeric_limits<qint64>::max()};
-        for (const ProgramColumnsWork::Table &table : work.tables) {
-            for (const QString &fill : table.fill) {
-                QSqlQuery query(m_database);
-                if (!query.prepare(fill) || !runPrepared(query, everyKey, error))
-                    return false;
-            }
-        }
-        constexpr int stamp = 20240601;
-        QSqlQuery record(m_database);
-        return run(m_database, work.clearRecord, error) && record.prepare(work.writeRecord)
-            && runPrepared(record, {programColumnsMaker(), stamp}, error)
-            && run(m_database, work.stampFile.arg(stamp), error);
-    }
-
     // The product and warehouse of a lot: lots go round the products, and the
     // warehouses independently of them.
     int productOfLot(int lot) const { return (lot - 1) % m_size.products + 1; }

@@ -1,14 +1,20 @@
 #include "ProgramColumns.h"
 
 #include "DatabaseConnection.h"
+#include "Dialect.h"
 #include "Recordset.h"
 #include "SessionTriggers.h"
+#include "SqliteFunctions.h"
 #include "Transaction.h"
 
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace pexalo {
 namespace {
@@ -116,6 +122,12 @@ bool makeColumns(DatabaseConnection &connection, const ProgramColumnsWork &work,
     return true;
 }
 
+// The stamp a record is written with, which the file's header carries too.
+qint64 newStamp()
+{
+    return QRandomGenerator::global()->bounded(1, std::numeric_limits<int>::max());
+}
+
 bool workOf(DatabaseConnection &connection, ProgramColumnsWork *work)
 {
     QStringList tables;
@@ -161,11 +173,45 @@ bool makeProgramColumns(DatabaseConnection &connection, const WorkProgress &prog
         if (!connection.execute(drop).ok)
             return false;
     }
-    const qint64 stamp = QRandomGenerator::global()->bounded(1, std::numeric_limits<int>::max());
+    const qint64 stamp = newStamp();
     return makeColumns(connection, work, true, progress)
         && connection.execute(work.clearRecord).ok
         && connection.execute(work.writeRecord, {programColumnsMaker(), stamp}).ok
         && connection.execute(work.stampFile.arg(stamp)).ok && prepareSessionTriggers(connection);
+}
+
+bool makeProgramColumnsOfNewFile(QSqlDatabase &database, QString *error)
+{
+    registerSqliteFunctions();
+    const std::unique_ptr<Dialect> dialect = Dialect::embedded();
+    QSqlQuery query(database);
+    const auto run = [&](const QString &sql, const QVariantList &values) {
+        bool ok = query.prepare(sql);
+        for (int i = 0; ok && i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        ok = ok && query.exec();
+        if (!ok)
+            *error = sql + QStringLiteral(": ") + query.lastError().text();
+        return ok;
+    };
+    QStringList tables;
+    if (!run(sessionTriggersQuery(*dialect), {}))
+        return false;
+    while (query.next())
+        tables << query.value(0).toString();
+    if (tables.isEmpty())
+        return true;
+    const ProgramColumnsWork work = programColumnsWork(*dialect, tables);
+    const QVariantList everyKey{qint64(0), std::numeric_limits<qint64>::max()};
+    for (const ProgramColumnsWork::Table &table : work.tables) {
+        for (const QString &fill : table.fill) {
+            if (!run(fill, everyKey))
+                return false;
+        }
+    }
+    const qint64 stamp = newStamp();
+    return run(work.clearRecord, {}) && run(work.writeRecord, {programColumnsMaker(), stamp})
+        && run(work.stampFile.arg(stamp), {});
 }
 
 void fillMissingGridKeys(DatabaseConnection &connection)

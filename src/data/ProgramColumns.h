@@ -4,9 +4,12 @@
 // from a dump, keys made by another version of ICU.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
+
+class QSqlDatabase;
 
 namespace pexalo {
 
@@ -28,6 +31,13 @@ bool programColumnsMade(DatabaseConnection &connection);
 // program as their maker. A folded copy that another row holds stays empty.
 // False, with the connection's lastErrors() set, at the first failure.
 bool makeProgramColumns(DatabaseConnection &connection, const WorkProgress &progress = {});
+
+// For a file that SQLite's own interface filled, outside the program's
+// connections (the build's empty database, a benchmark's company file): its
+// rows' columns, which it has none of yet, and the record of this program as
+// their maker, inside the caller's transaction. The program's functions are
+// registered first. False with *error set at the first failure.
+bool makeProgramColumnsOfNewFile(QSqlDatabase &database, QString *error);
 
 // The collation keys that another tool left empty while the program runs,
 // filled (with the other columns of those rows) in a transaction of their
