@@ -10,6 +10,7 @@
 #include "data/Dialect.h"
 #include "data/SqliteDirect.h"
 #include "data/SchemaInstaller.h"
+#include "data/ProgramColumns.h"
 #include "data/SqlScript.h"
 #include "data/StatementCatalogue.h"
 #include "platform/OdbcInstaller.h"
@@ -276,7 +277,12 @@ public:
                    QStringLiteral(
                        "INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
                        "SELECT DepId, ProId, SUM(LotCantidad) FROM lotes GROUP BY DepId, ProId"),
-                   error);
+                   error)
+            // What the program's connections give every row they write
+            // (ProgramColumns.h): a company's file has them, and a start
+            // measured on it does not make them for every product, as it
+            // would for a file another tool filled.
+            && makeProgramColumnsOfNewFile(m_database, error);
         if (!ok) {
             QString ignored;
             run(m_database, QStringLiteral("ROLLBACK"), &ignored);

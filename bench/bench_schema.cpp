@@ -3,7 +3,8 @@
 // them (the first rows at once, the rest on a thread), the alert views read
 // whole through the program's connection as reports and exports read them,
 // and start-up's own steps up to the open connections, on a first start and
-// on a later one, each against its goal.
+// on a later one, each against its goal; and the one start after another
+// tool wrote every product, which gives them their copies and keys.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
 // the smoke test uses 2,000 of each.
 // "--try-sql=FILE" runs a script on the filled database before measuring, to
@@ -29,6 +30,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <cstdio>
@@ -277,8 +280,51 @@ double firstStartInProcess()
     return ok ? seconds : -1;
 }
 
+// The one start after another tool wrote every product, their folded copies
+// and collation keys empty: it makes them, in one transaction. The company
+// file copied whole, its products' columns emptied as such a tool leaves
+// them. One sample; -1 when it failed.
+double startAfterAToolWroteTheProducts()
+{
+    const QString copy = QFileInfo(databaseFile).absolutePath() + QStringLiteral("/herramienta.db");
+    const QString source = QStringLiteral("PEXALO_BENCH_HERRAMIENTA");
+    const QString connectionName = QStringLiteral("bench-tool");
+    QFile::remove(copy);
+    const auto runOn = [&connectionName](const QString &file, const QString &sql) {
+        bool ran = false;
+        {
+            QSqlDatabase database
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            database.setDatabaseName(file);
+            ran = database.open() && QSqlQuery(database).exec(sql);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        return ran;
+    };
+    const bool ok = runOn(databaseFile, QStringLiteral("VACUUM INTO '%1'").arg(copy))
+        && runOn(copy, QStringLiteral("UPDATE productos SET ProClave = NULL, ProOrden = NULL"));
+    QString error;
+    if (!ok || !pexalo::bench::addSystemDataSource(source, copy, &error)) {
+        std::fprintf(stderr, "cannot prepare the file a tool wrote %s\n", qPrintable(error));
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        pexalo::AbrirConexion(source);
+    } catch (const pexalo::ConnectionError &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return -1;
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    pexalo::CerrarConexion();
+    QFile::remove(copy);
+    return seconds;
+}
+
 void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
-                  const pexalo::bench::CompanyDatabaseSize &size)
+                  double afterTool, const pexalo::bench::CompanyDatabaseSize &size)
 {
     std::printf("\nGoals (%d documents, %d lots, %d products, "
                 "%.1f MB):\n",
@@ -313,6 +359,11 @@ void printSummary(const pexalo::bench::GoalReporter &reporter, double coldStart,
         pexalo::bench::printTimeGoal("start-up to open connections, first in the process",
                                      {coldStart, coldStart}, startupGoal,
                                      "(one sample, loads QODBC and the driver)");
+    if (afterTool >= 0)
+        pexalo::bench::printTime("opening after another tool wrote every product",
+                                 {afterTool, afterTool},
+                                 "(one sample, makes " + std::to_string(size.products)
+                                     + " products' copies and keys, no goal)");
     pexalo::bench::printLoad(reporter.repetitions());
 }
 
@@ -380,7 +431,8 @@ int main(int argc, char **argv)
 
     pexalo::bench::GoalReporter reporter;
     pexalo::bench::runBenchmarks(reporter);
-    printSummary(reporter, coldStart, size);
+    const double afterTool = startAfterAToolWroteTheProducts();
+    printSummary(reporter, coldStart, afterTool, size);
     benchmark::Shutdown();
 
     closeConnections();

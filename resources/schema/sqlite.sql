@@ -462,6 +462,16 @@ CREATE TABLE schema_version (
     version INTEGER NOT NULL
 );
 
+-- Who made the folded copies and collation keys (the program's folding and
+-- ICU's collator, by their versions), and the stamp that the file's header
+-- (user_version) carries beside it: a file loaded from a dump has the row
+-- without the stamp, and its copies came with its rows. The program makes
+-- every copy and key again when this names another maker, or nothing.
+CREATE TABLE program_keys (
+    Maker     VARCHAR(255) NOT NULL CHECK (length(Maker) <= 255),
+    FileStamp INTEGER NOT NULL
+);
+
 -- ---------------------------------------------------------------- indexes
 
 -- Descriptions and logins are unique without regard to letter case, for every
@@ -469,8 +479,10 @@ CREATE TABLE schema_version (
 -- program's connections keep in CatClave, SecClave, ProClave and UsuClave.
 -- Nothing here needs the program: any SQLite tool checks, reads and writes
 -- the file. A row written by another tool has its copy Null (the triggers
--- below clear it when a description changes) until the program's next
--- start fills it, finding those rows through these same indexes.
+-- below clear it when a description changes or a copy comes with the row)
+-- until the program's next start fills it, finding those rows through these
+-- same indexes; meanwhile the program's connections compare such a row by
+-- its text.
 CREATE UNIQUE INDEX ux_categorias_catdescripcion ON categorias (CatClave);
 CREATE UNIQUE INDEX ux_sectores_secdescripcion ON sectores (SecClave);
 CREATE UNIQUE INDEX ux_productos_prodescripcion ON productos (ProClave);
@@ -570,8 +582,34 @@ CREATE INDEX ix_permisos_modid ON permisos (ModId);
 -- ---------------------------------------------------------------- triggers
 
 -- A description or login that changes loses its folded copy (and a product
--- its collation key): the program's connections fill them again at once, a
--- row written by another tool at the program's next start.
+-- its collation key), and so does a row inserted with copies of its own
+-- (the program inserts none: another tool's, perhaps made for another text):
+-- the program's connections fill them again at once, a row written by
+-- another tool at the program's next start.
+CREATE TRIGGER tr_categorias_clave_alta AFTER INSERT ON categorias
+WHEN NEW.CatClave IS NOT NULL
+BEGIN
+    UPDATE categorias SET CatClave = NULL WHERE CatId = NEW.CatId;
+END;
+
+CREATE TRIGGER tr_sectores_clave_alta AFTER INSERT ON sectores
+WHEN NEW.SecClave IS NOT NULL
+BEGIN
+    UPDATE sectores SET SecClave = NULL WHERE SecId = NEW.SecId;
+END;
+
+CREATE TRIGGER tr_productos_clave_alta AFTER INSERT ON productos
+WHEN NEW.ProClave IS NOT NULL OR NEW.ProOrden IS NOT NULL
+BEGIN
+    UPDATE productos SET ProClave = NULL, ProOrden = NULL WHERE ProId = NEW.ProId;
+END;
+
+CREATE TRIGGER tr_usuarios_clave_alta AFTER INSERT ON usuarios
+WHEN NEW.UsuClave IS NOT NULL
+BEGIN
+    UPDATE usuarios SET UsuClave = NULL WHERE UsuId = NEW.UsuId;
+END;
+
 CREATE TRIGGER tr_categorias_clave AFTER UPDATE OF CatDescripcion ON categorias
 BEGIN
     UPDATE categorias SET CatClave = NULL WHERE CatId = NEW.CatId;
@@ -830,7 +868,7 @@ INSERT INTO "tipos de documento" (TipDocDescripcion, TipDocOperacion) VALUES
     ('Devolución', 'Devolución');
 
 -- The one user of an empty database: admin, no password until one is set
-INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado, UsuClave) VALUES
-    (1, 'admin', NULL, 'Administrador', 0, 'admin');
+INSERT INTO usuarios (UsuId, UsuLogin, UsuPassword, UsuNombre, UsuDesactivado) VALUES
+    (1, 'admin', NULL, 'Administrador', 0);
 
 INSERT INTO schema_version (version) VALUES (3);

@@ -1,6 +1,7 @@
 // Build tool: makes the empty company database from the SQLite schema script.
 // The file is written whole or not at all, so a failed build leaves no
 // half-made database behind.
+#include "data/ProgramColumns.h"
 #include "data/SqlScript.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,13 @@ int main(int argc, char *argv[])
                 err << schemaPath << ": " << query.lastError().text() << "\nin: " << statement << '\n';
                 ok = false;
             }
+        }
+        // The starting rows get the columns the program's connections keep,
+        // so that a first start finds nothing to make.
+        QString error;
+        if (ok && !pexalo::makeProgramColumnsOfNewFile(db, &error)) {
+            err << schemaPath << ": " << error << '\n';
+            ok = false;
         }
         // The shipped file is already in the journal mode every connection uses.
         ok = ok && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));

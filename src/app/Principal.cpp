@@ -38,6 +38,26 @@ namespace {
 // message; translated over the program's own texts about the backup.
 const QString backupTitle = QStringLiteral("Copia de seguridad automática");
 const QString copiando = QStringLiteral("Copiando la base de datos...");
+const QString preparando = QStringLiteral("Preparando la base de datos...");
+const QString esperandoOtroEquipo = QStringLiteral("Otro equipo está preparando la base de datos...");
+
+// Opens the company database; bringing it up to date (an earlier version,
+// rows another tool wrote) shows its progress once it takes a while, and
+// cannot be stopped halfway.
+void abrirBaseDatos(const QString &dataSource, bool embedded)
+{
+    const Estado &state = estado();
+    const QString texto = Traducir(preparando);
+    const QString esperando = Traducir(esperandoOtroEquipo);
+    ProgresoTrabajo progreso({applicationTitle(), texto, false});
+    const WorkProgress avance = [&](qint64 hecho, qint64 total) {
+        progreso.avanzar(total > 0 ? texto : esperando, hecho, total);
+    };
+    if (embedded)
+        AbrirConexionConPassword(dataSource, state.ClaveBaseDatos, state.RutaBaseDatos, avance);
+    else
+        AbrirConexion(dataSource, state.ClaveBaseDatos, avance);
+}
 
 void copyMissingTemplates()
 {
@@ -221,12 +241,9 @@ bool Main(const VentanasInicio &ventanas)
         if (embedded)
             ComprobarUbicacionBaseDatos(state.RutaBaseDatos);
         copyMissingTemplates();
-        if (embedded) {
+        if (embedded)
             CrearDSN(mainDataSource, state.RutaBaseDatos);
-            AbrirConexionConPassword(mainDataSource, state.ClaveBaseDatos, state.RutaBaseDatos);
-        } else {
-            AbrirConexion(mainDataSource, state.ClaveBaseDatos);
-        }
+        abrirBaseDatos(mainDataSource, embedded);
         // The main window's alert readers open their connections while the
         // user logs in.
         alertReaders.emplace(state.DiasAviso);

@@ -73,12 +73,13 @@ void ComprobarUbicacionBaseDatos(const QString &archivo)
         failAt(permissionText, archivo);
 }
 
-void AbrirConexionConPassword(const QString &dataSource, const QString &password, const QString &archivo)
+void AbrirConexionConPassword(const QString &dataSource, const QString &password,
+                              const QString &archivo, const WorkProgress &progress)
 {
     if (!archivo.isEmpty())
         ComprobarUbicacionBaseDatos(archivo);
     try {
-        AbrirConexion(dataSource, password);
+        AbrirConexion(dataSource, password, progress);
     } catch (const ConnectionError &error) {
         // The message the user knows, then what really stopped the opening.
         failAt(permissionText, archivo,

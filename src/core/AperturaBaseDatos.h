@@ -3,6 +3,8 @@
 // options dialog) and ends the program.
 #pragma once
 
+#include "data/ProgramColumns.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,8 +22,9 @@ void ComprobarUbicacionBaseDatos(const QString &archivo);
 // so that a file that is not a database fails here and not at the login.
 // On failure: the permission message (with archivo when given), the
 // recovery handler, then the end of the program.
+// The database's own preparation tells its progress (AbrirConexion).
 void AbrirConexionConPassword(const QString &dataSource, const QString &password,
-                              const QString &archivo = {});
+                              const QString &archivo = {}, const WorkProgress &progress = {});
 
 // What the failures above show after their message so that the user can
 // mend the database location (the options dialog once it is registered).

@@ -91,14 +91,15 @@ DatabaseConnection *ConexionSecundaria()
     return translationConnection().get();
 }
 
-void AbrirConexion(const QString &dataSource, const QString &password)
+void AbrirConexion(const QString &dataSource, const QString &password,
+                   const WorkProgress &progress)
 {
     mainConnection().reset();
     std::unique_ptr<DatabaseConnection> opened = openConnection(dataSource, password);
     // A company database of an earlier schema version is brought to this one
     // before anything reads it (SchemaInstaller.h).
     QString error;
-    if (!upgradeSchema(*opened, &error))
+    if (!upgradeSchema(*opened, &error, progress))
         throw ConnectionError(error.toStdString());
     mainConnection() = std::move(opened);
 }

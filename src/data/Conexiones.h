@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DatabaseConnection.h"
+#include "ProgramColumns.h"
 #include "Recordset.h"
 
 #include <QString>
@@ -27,7 +28,11 @@ DatabaseConnection *ConexionPrincipal();
 DatabaseConnection *ConexionSecundaria();
 
 // The password, when given, is passed to the driver (never kept in a data-source file).
-void AbrirConexion(const QString &dataSource, const QString &password = {});
+// A database of an earlier version, or whose columns the program keeps
+// another tool left empty, is brought up to date first (SchemaInstaller.h),
+// telling its progress.
+void AbrirConexion(const QString &dataSource, const QString &password = {},
+                   const WorkProgress &progress = {});
 void CerrarConexion();
 void AbrirConexionSecundaria(const QString &dataSource, const QString &password);
 // The translation connection otherwise lasts as long as the process.

@@ -71,16 +71,54 @@ const AccentTable &accentTable()
 
 // The tables whose description or login is unique without regard to letter
 // case, with its folded copy (and the products' collation key) that the
-// program's SQLite connections keep; `missing`, the rows whose copy another
-// tool left empty (Null, which the copies' own indexes find).
+// program's SQLite connections keep: each column the program keeps with what
+// fills it, and the triggers of the connection's session.
 struct FoldedTable {
+    struct Kept {
+        QString column;
+        QString value;
+        // A folded copy is unique: one another row holds stays empty.
+        bool unique = false;
+    };
     QString table;
     QString key;
     QString text;
     QString folded;
-    QString fill;
-    QString missing;
+    QList<Kept> kept;
     QString trigger;
+
+    // The columns' assignments, the values made or Null.
+    QString fill() const
+    {
+        QStringList assignments;
+        for (const Kept &column : kept)
+            assignments << column.column + QStringLiteral(" = ") + column.value;
+        return assignments.join(QStringLiteral(", "));
+    }
+    QString clear() const
+    {
+        QStringList assignments;
+        for (const Kept &column : kept)
+            assignments << column.column + QStringLiteral(" = NULL");
+        return assignments.join(QStringLiteral(", "));
+    }
+    // A row another tool wrote: a text without its columns (Null, which the
+    // columns' own indexes find).
+    QString missing() const
+    {
+        QStringList empty;
+        for (const Kept &column : kept)
+            empty << column.column + QStringLiteral(" IS NULL");
+        return QStringLiteral("(%1) AND %2 IS NOT NULL")
+            .arg(empty.join(QStringLiteral(" OR ")), text);
+    }
+    QString anyKept() const
+    {
+        QStringList present;
+        for (const Kept &column : kept)
+            present << column.column + QStringLiteral(" IS NOT NULL");
+        return present.join(QStringLiteral(" OR "));
+    }
 };
 
 FoldedTable foldedTable(const char *table, const char *key, const char *text, const char *folded)
@@ -90,28 +128,32 @@ FoldedTable foldedTable(const char *table, const char *key, const char *text, co
             QLatin1String(key),
             QLatin1String(text),
             QLatin1String(folded),
-            QStringLiteral("%1 = pexalo_casefold(%2)").arg(QLatin1String(folded), QLatin1String(text)),
-            QStringLiteral("%1 IS NULL AND %2 IS NOT NULL").arg(QLatin1String(folded), QLatin1String(text)),
+            {{QLatin1String(folded),
+              QStringLiteral("pexalo_casefold(%1)").arg(QLatin1String(text)), true}},
             QStringLiteral("tr_%1_clave_sesion").arg(name)};
 }
 
 const QList<FoldedTable> foldedTables = [] {
     FoldedTable productos = foldedTable("productos", "ProId", "ProDescripcion", "ProClave");
-    productos.fill += QStringLiteral(", ProOrden = pexalo_clave_grilla(ProDescripcion)");
-    productos.missing = QStringLiteral("(ProClave IS NULL OR ProOrden IS NULL) "
-                                       "AND ProDescripcion IS NOT NULL");
+    productos.kept.append({QStringLiteral("ProOrden"),
+                           QStringLiteral("pexalo_clave_grilla(ProDescripcion)"), false});
     return QList<FoldedTable>{foldedTable("categorias", "CatId", "CatDescripcion", "CatClave"),
                               foldedTable("sectores", "SecId", "SecDescripcion", "SecClave"),
                               productos,
                               foldedTable("usuarios", "UsuId", "UsuLogin", "UsuClave")};
 }();
 
+const FoldedTable *foldedTableOf(QStringView column)
+{
+    for (const FoldedTable &table : foldedTables) {
+        if (column.compare(table.text, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
 // Column names by the column a statement names, letter case aside.
 using ColumnMap = QList<std::pair<QLatin1String, QLatin1String>>;
-const ColumnMap foldedColumns = {{QLatin1String("CatDescripcion"), QLatin1String("CatClave")},
-                                 {QLatin1String("SecDescripcion"), QLatin1String("SecClave")},
-                                 {QLatin1String("ProDescripcion"), QLatin1String("ProClave")},
-                                 {QLatin1String("UsuLogin"), QLatin1String("UsuClave")}};
 const ColumnMap sortKeyColumns = {{QLatin1String("ProDescripcion"), QLatin1String("ProOrden")}};
 
 // The column the map gives for a plain column name, with the same table
@@ -166,11 +208,18 @@ public:
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
     // functions (SqliteFunctions.h). A description or login that must be
-    // unique is compared through its folded copy, which its unique index holds.
+    // unique is compared through its folded copy, which its unique index
+    // holds, and, where another tool left the copy empty, through its text;
+    // the index finds both.
     QString sameText(const QString &column) const override
     {
-        if (const QString folded = programColumn(column, foldedColumns); !folded.isEmpty())
-            return QStringLiteral("%1 = pexalo_casefold(?)").arg(folded);
+        const qsizetype dot = column.lastIndexOf(QLatin1Char('.'));
+        if (const FoldedTable *table = foldedTableOf(QStringView(column).mid(dot + 1))) {
+            return QStringLiteral("%1%2 IN (SELECT t.%2 FROM %3 t, (SELECT pexalo_casefold(?) AS v) "
+                                  "q WHERE t.%4 = q.v OR t.%4 IS NULL AND t.%5 IS NOT NULL AND "
+                                  "pexalo_casefold(t.%5) = q.v)")
+                .arg(column.left(dot + 1), table->key, table->table, table->folded, table->text);
+        }
         return QStringLiteral("pexalo_casefold(%1) = pexalo_casefold(?)").arg(column);
     }
     QString containsSearch(const QString &column) const override
@@ -240,8 +289,9 @@ public:
     // so that any SQLite tool can check, dump and write it. Triggers of the
     // connection's session (TEMP), which live outside the file, fill them
     // whatever statement writes the row; the file's own triggers clear them
-    // when a description changes, and the start-up fills those that another
-    // tool left empty (SchemaInstaller.h, SessionTriggers.h).
+    // when a description changes or another tool brings its own, and the
+    // start-up makes those that another tool left empty (SchemaInstaller.h,
+    // SessionTriggers.h).
     QString sessionTriggersQuery() const
     {
         QStringList tables;
@@ -255,35 +305,110 @@ public:
                               "pragma_table_info(m.name) c WHERE c.name IN (%2))")
             .arg(tables.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")));
     }
+    static QList<const FoldedTable *> presentTables(const QStringList &present)
+    {
+        QList<const FoldedTable *> tables;
+        for (const FoldedTable &table : foldedTables) {
+            if (present.contains(table.table, Qt::CaseInsensitive))
+                tables << &table;
+        }
+        return tables;
+    }
+    static QStringList triggerNames(const FoldedTable &table)
+    {
+        QStringList names;
+        for (const char *suffix : {"_alta", "_cambio", "_repetido_alta", "_repetido_cambio"})
+            names << table.trigger + QLatin1String(suffix);
+        return names;
+    }
     QStringList sessionTriggers(const QStringList &present) const
     {
         QStringList triggers;
-        for (const FoldedTable &table : foldedTables) {
-            if (!present.contains(table.table, Qt::CaseInsensitive))
-                continue;
-            const QString fill = table.fill;
-            triggers << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_alta AFTER INSERT ON "
+        for (const FoldedTable *table : presentTables(present)) {
+            const QStringList names = triggerNames(*table);
+            const QString fill = table->fill();
+            triggers << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON "
                                        "main.%2 WHEN NEW.%3 IS NOT NULL BEGIN UPDATE %2 SET %4 "
                                        "WHERE %5 = NEW.%5; END")
-                            .arg(table.trigger, table.table, table.text, fill, table.key)
-                     << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_cambio AFTER UPDATE "
+                            .arg(names.at(0), table->table, table->text, fill, table->key)
+                     << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE "
                                        "OF %6 ON main.%2 WHEN NEW.%6 IS NULL AND NEW.%3 IS NOT "
                                        "NULL BEGIN UPDATE %2 SET %4 WHERE %5 = NEW.%5; END")
-                            .arg(table.trigger, table.table, table.text, fill, table.key,
-                                 table.folded);
+                            .arg(names.at(1), table->table, table->text, fill, table->key,
+                                 table->folded);
+            // A row whose copy another tool left empty holds its text as
+            // the unique index would: refused in the index's own words.
+            const QString sameAsEmptyCopy
+                = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL AND %3 IS NOT NULL%4 "
+                                 "AND pexalo_casefold(%3) = pexalo_casefold(NEW.%3))");
+            const QString refuse = QStringLiteral("BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint "
+                                                  "failed: %1.%2'); END")
+                                       .arg(table->table, table->folded);
+            triggers << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON "
+                                       "main.%2 WHEN %3 %4")
+                            .arg(names.at(2), table->table,
+                                 sameAsEmptyCopy.arg(table->table, table->folded, table->text,
+                                                     QString()),
+                                 refuse)
+                     << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %3 "
+                                       "ON main.%2 WHEN %4 %5")
+                            .arg(names.at(3), table->table, table->text,
+                                 sameAsEmptyCopy.arg(table->table, table->folded, table->text,
+                                                     QStringLiteral(" AND %1 <> NEW.%1")
+                                                         .arg(table->key)),
+                                 refuse);
         }
         return triggers;
     }
-    QStringList programColumnRepairs(const QStringList &present) const
+    QStringList sessionTriggerDrops(const QStringList &present) const
     {
-        QStringList repairs;
-        for (const FoldedTable &table : foldedTables) {
-            if (!present.contains(table.table, Qt::CaseInsensitive))
-                continue;
-            repairs << QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(table.key, table.table, table.missing)
-                    << QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table.table, table.fill, table.key);
+        QStringList drops;
+        for (const FoldedTable *table : presentTables(present)) {
+            for (const QString &name : triggerNames(*table))
+                drops << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(name);
         }
-        return repairs;
+        return drops;
+    }
+    ProgramColumnsWork programColumnsWork(const QStringList &present) const
+    {
+        ProgramColumnsWork work;
+        QStringList missing;
+        QStringList gridKeysMissing;
+        for (const FoldedTable *table : presentTables(present)) {
+            ProgramColumnsWork::Table made;
+            made.keysOfAll = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2")
+                                 .arg(table->key, table->table);
+            made.keysOfMissing = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3")
+                                     .arg(table->key, table->table, table->missing());
+            made.clear = QStringLiteral("UPDATE %1 SET %2 WHERE %3 BETWEEN ? AND ? AND (%4)")
+                             .arg(table->table, table->clear(), table->key, table->anyKept());
+            for (const FoldedTable::Kept &column : table->kept) {
+                made.fill << QStringLiteral("UPDATE%1 %2 SET %3 = %4 WHERE %5 BETWEEN ? AND ? "
+                                            "AND %3 IS NULL AND %6 IS NOT NULL")
+                                 .arg(column.unique ? QStringLiteral(" OR IGNORE") : QString(),
+                                      table->table, column.column, column.value, table->key,
+                                      table->text);
+                if (!column.unique)
+                    gridKeysMissing << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS "
+                                                      "NULL AND %3 IS NOT NULL)")
+                                           .arg(table->table, column.column, table->text);
+            }
+            work.tables << made;
+            missing << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                           .arg(table->table, table->missing());
+        }
+        if (!missing.isEmpty())
+            work.anyMissing = QStringLiteral("SELECT ") + missing.join(QStringLiteral(" OR "));
+        if (!gridKeysMissing.isEmpty())
+            work.gridKeysMissing = QStringLiteral("SELECT ")
+                + gridKeysMissing.join(QStringLiteral(" OR "));
+        work.readRecord = QStringLiteral("SELECT k.Maker, k.FileStamp, v.user_version "
+                                         "FROM program_keys k, pragma_user_version v");
+        work.clearRecord = QStringLiteral("DELETE FROM program_keys");
+        work.writeRecord = QStringLiteral("INSERT INTO program_keys (Maker, FileStamp) "
+                                          "VALUES (?, ?)");
+        work.stampFile = QStringLiteral("PRAGMA user_version = %1");
+        return work;
     }
     // Dates are ISO text, which orders as the days; Nulls come first.
     QString gridValueOrder(const QString &column, const QString &key) const override
@@ -685,10 +810,16 @@ QStringList sessionTriggers(const Dialect &dialect, const QStringList &tables)
     return sqlite ? sqlite->sessionTriggers(tables) : QStringList();
 }
 
-QStringList programColumnRepairs(const Dialect &dialect, const QStringList &tables)
+QStringList sessionTriggerDrops(const Dialect &dialect, const QStringList &tables)
 {
     const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
-    return sqlite ? sqlite->programColumnRepairs(tables) : QStringList();
+    return sqlite ? sqlite->sessionTriggerDrops(tables) : QStringList();
+}
+
+ProgramColumnsWork programColumnsWork(const Dialect &dialect, const QStringList &tables)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->programColumnsWork(tables) : ProgramColumnsWork();
 }
 
 std::unique_ptr<Dialect> Dialect::embedded()

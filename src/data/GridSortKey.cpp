@@ -1,6 +1,8 @@
 #include "GridSortKey.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
+#include <unicode/uversion.h>
 
 #include <memory>
 
@@ -11,6 +13,10 @@ struct CollatorCloser {
     void operator()(UCollator *collator) const { ucol_close(collator); }
 };
 using Collator = std::unique_ptr<UCollator, CollatorCloser>;
+
+// Raised whenever makeCollator() sets the collator up otherwise: its keys
+// then differ though ICU's versions do not.
+constexpr int collatorSettings = 1;
 
 // Set up as Qt sets up the grids' collator (makeGridCollator(): Spanish,
 // letter case aside) on ICU: normalised, secondary strength, digits as
@@ -28,7 +34,34 @@ Collator makeCollator()
     return U_FAILURE(status) ? nullptr : std::move(collator);
 }
 
+QString versionText(const UVersionInfo version)
+{
+    char text[U_MAX_VERSION_STRING_LENGTH] = {};
+    u_versionToString(version, text);
+    return QString::fromLatin1(text);
+}
+
 } // namespace
+
+QString gridSortKeyMaker()
+{
+    static const QString maker = [] {
+        const Collator collator = makeCollator();
+        if (!collator)
+            return QStringLiteral("UTF-8");
+        UVersionInfo icu;
+        u_getVersion(icu);
+        UVersionInfo rules;
+        ucol_getVersion(collator.get(), rules);
+        UErrorCode status = U_ZERO_ERROR;
+        const char *locale = ucol_getLocaleByType(collator.get(), ULOC_ACTUAL_LOCALE, &status);
+        return QStringLiteral("ICU %1, collator %2 %3, settings %4")
+            .arg(versionText(icu), versionText(rules),
+                 QString::fromLatin1(U_SUCCESS(status) && locale ? locale : "?"))
+            .arg(collatorSettings);
+    }();
+    return maker;
+}
 
 QByteArray gridSortKey(QStringView text)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 
 namespace pexalo {
@@ -11,5 +12,10 @@ namespace pexalo {
 // The key of a text; texts the collator holds equal (letter case aside) have
 // equal keys. Safe on any thread.
 QByteArray gridSortKey(QStringView text);
+
+// What makes the keys: ICU's version, the collator's own and the locale it
+// was made for, or the text's UTF-8 bytes where the collator cannot be made.
+// Keys made by another maker do not order with these.
+QString gridSortKeyMaker();
 
 } // namespace pexalo

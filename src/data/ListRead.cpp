@@ -2,6 +2,7 @@
 
 #include "Conexiones.h"
 #include "Dialect.h"
+#include "ProgramColumns.h"
 #include "SqliteDirect.h"
 #include "SqliteRows.h"
 #include "platform/MessageSink.h"
@@ -280,8 +281,13 @@ QString ArchivoListasPropias()
 
 QString OrdenDeGrilla(const QString &columna, const QString &clave)
 {
-    const DatabaseConnection *connection = ConexionPrincipal();
-    return connection ? connection->dialect().gridOrder(columna, clave) : QString();
+    DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection)
+        return {};
+    // Rows another tool wrote meanwhile get their keys first, so that the
+    // list read in that order holds them in their place.
+    fillMissingGridKeys(*connection);
+    return connection->dialect().gridOrder(columna, clave);
 }
 
 QString OrdenDeGrillaPorValor(const QString &columna, const QString &clave)

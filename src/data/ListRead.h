@@ -84,7 +84,9 @@ private:
 // (RowOrder.h), ties by the key, where the engine orders so: the embedded
 // SQLite file, through the program's collation (SqliteFunctions.h), and a
 // PostgreSQL database through the ICU collation its schema creates; an index
-// may hold either. Empty elsewhere: those lists are ordered once read.
+// may hold either. Empty elsewhere: those lists are ordered once read. Rows
+// that another tool wrote into the SQLite file meanwhile get their collation
+// keys first (ProgramColumns.h), so that the list holds them in their place.
 QString OrdenDeGrilla(const QString &columna, const QString &clave);
 // The same for a column of dates or numbers, which the engines the program
 // writes to all order as the grids do.

@@ -87,7 +87,7 @@ void PasosTransaccion::contarDesenlace(CommitMark::Outcome desenlace)
 }
 
 bool PasosTransaccion::consulta(const QString &nombre, const QVariantList &valores,
-                                Recordset *filas)
+                                Recordset *filas, int *filasAfectadas)
 {
     const SavedQuery *query = StatementCatalogue::program().find(nombre, m_db.dialect().name());
     if (!query || query->parameterCount != valores.size()) {
@@ -100,7 +100,12 @@ bool PasosTransaccion::consulta(const QString &nombre, const QVariantList &valor
                            .arg(valores.size())};
         return false;
     }
-    return m_db.execute(query->sql, valores, filas).ok || fallar();
+    const StatementResult hecho = m_db.execute(query->sql, valores, filas);
+    if (!hecho.ok)
+        return fallar();
+    if (filasAfectadas)
+        *filasAfectadas = hecho.rowsAffected;
+    return true;
 }
 
 bool PasosTransaccion::ejecutar(const QString &sql, const QVariantList &valores,

@@ -61,8 +61,10 @@ public:
 
     // The steps of a body. Each returns false once something failed or was
     // refused; the body then stops and returns false.
-    // A saved query by name, its parameter count checked; rows into *filas.
-    bool consulta(const QString &nombre, const QVariantList &valores, Recordset *filas = nullptr);
+    // A saved query by name, its parameter count checked; rows into *filas,
+    // the rows it changed into *filasAfectadas.
+    bool consulta(const QString &nombre, const QVariantList &valores, Recordset *filas = nullptr,
+                  int *filasAfectadas = nullptr);
     bool ejecutar(const QString &sql, const QVariantList &valores, int *filasAfectadas = nullptr);
     bool leer(const QString &sql, const QVariantList &valores, Recordset &filas);
     // A read (a SELECT) that also holds the rows it found until the

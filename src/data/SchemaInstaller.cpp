@@ -7,6 +7,7 @@
 #include "SqlScript.h"
 #include "Transaction.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace pexalo {
@@ -38,37 +39,29 @@ bool runStatements(DatabaseConnection &connection, const QStringList &statements
     return true;
 }
 
-// Fills the program's columns of the rows another tool wrote
-// (SessionTriggers.h), one row at a time: a row whose folded description
-// another row already holds keeps its column empty rather than stopping the
-// start; the duplicate is the writer's, to mend with the program.
-bool fillProgramColumns(DatabaseConnection &connection, QString *error)
+// The upgrade scripts from the version the database records, then the
+// program's columns, inside the caller's transaction.
+bool upgradeInside(DatabaseConnection &connection, QString *error, const WorkProgress &progress)
 {
-    QStringList tables;
-    if (!tablesWithProgramColumns(connection, &tables)) {
+    for (int version = schemaVersion(connection) + 1; version <= currentSchemaVersion; ++version) {
+        QStringList statements;
+        if (!readScript(connection,
+                        QStringLiteral(":/pexalo/schema/upgrades/%1-%2.sql")
+                            .arg(connection.dialect().name())
+                            .arg(version),
+                        &statements, error)
+            || !runStatements(connection, statements, error))
+            return false;
+    }
+    if (!makeProgramColumns(connection, progress)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
-    const QStringList repairs = programColumnRepairs(connection.dialect(), tables);
-    for (qsizetype i = 0; i + 1 < repairs.size(); i += 2) {
-        Recordset missing;
-        if (!connection.execute(repairs.at(i), {}, &missing).ok) {
-            *error = connection.lastErrors().value(0).message + QStringLiteral("\n") + repairs.at(i);
-            return false;
-        }
-        if (missing.absolutePosition() < 1)
-            continue;
-        QVariantList keys;
-        for (missing.moveFirst(); !missing.eof(); missing.moveNext())
-            keys.append(missing.value(0));
-        for (const QVariant &key : keys) {
-            if (!connection.execute(repairs.at(i + 1), {key}).ok)
-                qWarning("A row written outside the program repeats a unique text: %s",
-                         qPrintable(connection.lastErrors().value(0).message));
-        }
-    }
     return true;
 }
+
+// How long a start waits for another workstation's upgrade before it gives up.
+constexpr qint64 longestWaitMs = 120000;
 
 } // namespace
 
@@ -81,7 +74,10 @@ bool installSchema(DatabaseConnection &connection, QString *error)
         return false;
     if (!runStatements(connection, statements, error))
         return false;
-    if (!prepareSessionTriggers(connection)) {
+    // The starting rows get their columns, and the file its record of them.
+    Transaction transaction(connection);
+    if (!transaction.begun() || !makeProgramColumns(connection) || !transaction.commit()
+        || !prepareSessionTriggers(connection)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
@@ -97,36 +93,39 @@ int schemaVersion(DatabaseConnection &connection)
     return version.value(0).toInt();
 }
 
-bool upgradeSchema(DatabaseConnection &connection, QString *error)
+bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress)
 {
     const int found = schemaVersion(connection);
-    if (found == 0)
+    if (found == 0 || (found >= currentSchemaVersion && programColumnsMade(connection)))
         return true;
-    for (int version = found + 1; version <= currentSchemaVersion; ++version) {
-        QStringList statements;
-        if (!readScript(connection,
-                        QStringLiteral(":/pexalo/schema/upgrades/%1-%2.sql")
-                            .arg(connection.dialect().name())
-                            .arg(version),
-                        &statements, error))
-            return false;
+    // Read again once the transaction holds the database: another
+    // workstation may have done the work meanwhile.
+    QElapsedTimer waiting;
+    waiting.start();
+    for (;;) {
         Transaction transaction(connection);
-        if (!transaction.begun()) {
+        if (transaction.begun()) {
+            if (!upgradeInside(connection, error, progress))
+                return false;
+            if (!transaction.commit()) {
+                *error = connection.lastErrors().value(0).message;
+                return false;
+            }
+            break;
+        }
+        if (connection.lastErrorKind() != ErrorKind::Busy || waiting.elapsed() > longestWaitMs) {
             *error = connection.lastErrors().value(0).message;
             return false;
         }
-        if (!runStatements(connection, statements, error))
-            return false;
-        if (!transaction.commit()) {
-            *error = connection.lastErrors().value(0).message;
-            return false;
-        }
+        if (progress)
+            progress(0, 0);
     }
-    if (found < currentSchemaVersion && !prepareSessionTriggers(connection)) {
+    // The session's triggers on the tables as they are now.
+    if (!prepareSessionTriggers(connection)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
-    return fillProgramColumns(connection, error);
+    return true;
 }
 
 } // namespace pexalo

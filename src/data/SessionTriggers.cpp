@@ -1,9 +1,20 @@
 #include "SessionTriggers.h"
 
 #include "DatabaseConnection.h"
+#include "GridSortKey.h"
 #include "Recordset.h"
 
+#include <QChar>
+
 namespace pexalo {
+
+QString programColumnsMaker()
+{
+    // Dialect::foldCase() folds by Qt's Unicode tables.
+    return QStringLiteral("Unicode %1; %2")
+        .arg(int(QChar::currentUnicodeVersion()))
+        .arg(gridSortKeyMaker());
+}
 
 bool tablesWithProgramColumns(DatabaseConnection &connection, QStringList *tables)
 {

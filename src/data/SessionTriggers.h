@@ -5,6 +5,7 @@
 // so, each of these is empty or does nothing.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,12 +17,47 @@ class Dialect;
 // A query listing the tables of the database that have such columns.
 QString sessionTriggersQuery(const Dialect &dialect);
 // The statements that make the connection's own (TEMP) triggers on those
-// tables, which fill the columns whatever statement writes a row.
+// tables: they fill the columns whatever statement writes a row, and refuse
+// a text that a row whose copy another tool left empty already holds, as
+// the unique index refuses one that a copy holds.
 QStringList sessionTriggers(const Dialect &dialect, const QStringList &tables);
-// For each of those tables, two statements: one that selects the keys of the
-// rows whose columns are empty (written by another tool), one that fills
-// them for one key.
-QStringList programColumnRepairs(const Dialect &dialect, const QStringList &tables);
+// The statements that drop them again.
+QStringList sessionTriggerDrops(const Dialect &dialect, const QStringList &tables);
+
+// What making the columns of those tables takes, in the dialect's statements.
+struct ProgramColumnsWork {
+    struct Table {
+        // One row: the lowest and the highest key, of every row or of the
+        // rows whose columns another tool left empty.
+        QString keysOfAll;
+        QString keysOfMissing;
+        // Each takes the lowest and the highest key of a batch of rows.
+        // `clear` empties their columns; each of `fill` fills one column
+        // where it is empty, a folded copy that another row holds staying
+        // empty (that row is the other tool's duplicate, to mend with the
+        // program).
+        QString clear;
+        QStringList fill;
+    };
+    QList<Table> tables;
+    // One row, not 0 when a row of any of the tables has its columns empty;
+    // the same for the columns a grid orders by (the collation keys).
+    QString anyMissing;
+    QString gridKeysMissing;
+    // One row: who made the columns and the stamp the record was written
+    // with, then the file's own stamp, which a copy made row by row (a dump
+    // loaded into a new file) does not carry.
+    QString readRecord;
+    // Empties the record; writes it for a maker and a stamp.
+    QString clearRecord;
+    QString writeRecord;
+    // The file's own stamp set to a number.
+    QString stampFile;
+};
+ProgramColumnsWork programColumnsWork(const Dialect &dialect, const QStringList &tables);
+// Who makes the columns as this program makes them: the folding's Unicode
+// version and the collation key's maker (GridSortKey.h).
+QString programColumnsMaker();
 
 // The tables of the connection's database that have such columns; false,
 // with the connection's lastErrors() set, when they could not be read.

@@ -1,23 +1,30 @@
 // The company's SQLite file stands alone: the standard sqlite3 tool checks,
 // dumps, reloads and writes a file the program made and used, and the
 // program then keeps its rules over what the tool wrote (unique descriptions
-// letter case aside, the grids' order). A file of the first schema version
-// is brought to the current one when the program opens it.
+// letter case aside, the grids' order), whether it wrote before the program
+// started or while it runs, with copies of its own or none, and over copies
+// and keys that another maker made. A file of the first schema version is
+// brought to the current one when the program opens it, once however many
+// workstations open it at the same moment.
 #include "support/HerramientaSqlite.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/ListRead.h"
+#include "data/ProgramColumns.h"
 #include "data/RowOrder.h"
 #include "data/SchemaInstaller.h"
+#include "data/SessionTriggers.h"
 #include "data/SqlScript.h"
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -65,6 +72,66 @@ QPair<QList<int>, QList<int>> productOrders()
     for (const int row : rowOrder(byKey, u"ProDescripcion"_s, false))
         orders.second.append(byKey.valueAt(row, 0).toInt());
     return orders;
+}
+
+// Rows whose folded copy or collation key is not what the program makes of
+// their text, in every table that has them.
+int rowsNotAsTheProgramMakesThem()
+{
+    return count(u"SELECT (SELECT COUNT(*) FROM categorias WHERE CatClave IS NOT "
+                 "pexalo_casefold(CatDescripcion)) + (SELECT COUNT(*) FROM sectores WHERE "
+                 "SecClave IS NOT pexalo_casefold(SecDescripcion)) + (SELECT COUNT(*) FROM "
+                 "usuarios WHERE UsuClave IS NOT pexalo_casefold(UsuLogin)) + (SELECT COUNT(*) "
+                 "FROM productos WHERE ProClave IS NOT pexalo_casefold(ProDescripcion) OR "
+                 "ProOrden IS NOT pexalo_clave_grilla(ProDescripcion))"_s);
+}
+
+// Whether the program takes the text into the table, tried and rolled back;
+// a refusal must be the unique rule's.
+bool takes(const QString &table, const QString &column, const QString &text)
+{
+    DatabaseConnection &db = *ConexionPrincipal();
+    Transaction transaction(db);
+    if (!transaction.begun())
+        return false;
+    const bool written
+        = db.execute(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(table, column), {text}).ok;
+    const ErrorKind kind = db.lastErrorKind();
+    transaction.rollback();
+    if (!written && kind != ErrorKind::DuplicateKey)
+        qWarning("refused, but not as a repeated text: %s",
+                 qPrintable(db.lastErrors().value(0).message));
+    return written;
+}
+
+// A file of the first schema version with categories and products in it,
+// its data source registered.
+QString firstVersionFile(const QString &name, const QString &source)
+{
+    const QString file = test::testRoot() + u'/' + name;
+    QFile::remove(file);
+    if (const QString error = test::registerSqliteDataSource(source, file); !error.isEmpty())
+        return error;
+    DatabaseConnection old;
+    if (!old.open(source))
+        return old.openError();
+    QFile script(QFINDTESTDATA("esquema_sqlite_v1.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        return u"esquema_sqlite_v1.sql cannot be read"_s;
+    for (const QString &statement : splitSqlScript(QString::fromUtf8(script.readAll()))) {
+        if (!old.execute(statement).ok)
+            return statement;
+    }
+    for (const QString &category : {u"Cafés"_s, u"Ñandú"_s}) {
+        if (!old.execute(u"INSERT INTO categorias (CatDescripcion) VALUES (?)"_s, {category}).ok)
+            return category;
+    }
+    for (const QString &product :
+         {u"Zapallo"_s, u"ácido"_s, u"Oso"_s, u"Ñandú"_s, u"nandu"_s, u"Acido"_s}) {
+        if (!old.execute(u"INSERT INTO productos (ProDescripcion) VALUES (?)"_s, {product}).ok)
+            return product;
+    }
+    return schemaVersion(old) == 1 ? QString() : u"not of the first version"_s;
 }
 
 } // namespace
@@ -137,6 +204,19 @@ private slots:
     }
 
     void cleanupTestCase() { CerrarConexion(); }
+
+    // A copy of the file as the program and the tool left it, its data
+    // source registered; the program's connection closed meanwhile.
+    QString copyOfTheFile(const QString &name, const QString &source)
+    {
+        CerrarConexion();
+        const QString copy = test::testRoot() + u'/' + name;
+        QFile::remove(copy);
+        if (!QFile::copy(m_file, copy))
+            return {};
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return test::registerSqliteDataSource(source, copy).isEmpty() ? copy : QString();
+    }
 
     // No schema object of the shipped file names anything of the program's.
     void schemaNamesNothingOfTheProgram()
@@ -219,26 +299,7 @@ private slots:
     void firstVersionFileIsUpgradedOnOpening()
     {
         const QString file = test::testRoot() + u"/version1.db"_s;
-        QFile::remove(file);
-        QCOMPARE(test::registerSqliteDataSource(oldDataSource, file), QString());
-        {
-            DatabaseConnection old;
-            QVERIFY2(old.open(oldDataSource), qPrintable(old.openError()));
-            QFile script(QFINDTESTDATA("esquema_sqlite_v1.sql"));
-            QVERIFY(script.open(QIODevice::ReadOnly));
-            for (const QString &statement : splitSqlScript(QString::fromUtf8(script.readAll())))
-                QVERIFY2(old.execute(statement).ok, qPrintable(statement));
-            QCOMPARE(schemaVersion(old), 1);
-            for (const QString &category : {u"Cafés"_s, u"Ñandú"_s})
-                QVERIFY(old.execute(u"INSERT INTO categorias (CatDescripcion) VALUES (?)"_s,
-                                    {category})
-                            .ok);
-            for (const QString &product : {u"Zapallo"_s, u"ácido"_s, u"Oso"_s, u"Ñandú"_s,
-                                           u"nandu"_s, u"Acido"_s})
-                QVERIFY(old.execute(u"INSERT INTO productos (ProDescripcion) VALUES (?)"_s,
-                                    {product})
-                            .ok);
-        }
+        QCOMPARE(firstVersionFile(u"version1.db"_s, oldDataSource), QString());
         AbrirConexion(oldDataSource);
         QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
         QCOMPARE(count(u"SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%pexalo%'"_s), 0);
@@ -263,6 +324,196 @@ private slots:
             file, "PRAGMA integrity_check;\nINSERT INTO categorias (CatDescripcion) VALUES ('x');\n");
         QVERIFY2(checked.exitCode == 0 && checked.err.isEmpty(), qPrintable(described(checked)));
         QCOMPARE(checked.out, u"ok"_s);
+        AbrirConexion(dataSource);
+    }
+
+    // Eight workstations start at once on a file of the first version: one
+    // brings it up to date in one transaction, the others wait for it, find
+    // it done and go on.
+    void startsAtOnceUpgradeTheFileOnce()
+    {
+        const QString source = u"PEXALO_ARCHIVO_OCHO"_s;
+        QCOMPARE(firstVersionFile(u"ocho.db"_s, source), QString());
+        constexpr int starts = 8;
+        std::vector<QString> errors(starts);
+        std::vector<char> upgraded(starts, 0);
+        QString why;
+        QVERIFY2(test::onWorkstations(
+                     test::TestEngine{u"sqlite"_s, source, {}}, starts,
+                     [&](test::Workstation &station) {
+                         station.together();
+                         QString error;
+                         upgraded[size_t(station.index)] = upgradeSchema(station.connection, &error);
+                         errors[size_t(station.index)] = error;
+                     },
+                     &why),
+                 qPrintable(why));
+        for (int start = 0; start < starts; ++start)
+            QVERIFY2(upgraded[size_t(start)], qPrintable(errors[size_t(start)]));
+        CerrarConexion();
+        AbrirConexion(source);
+        QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
+        QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        QCOMPARE(count(u"SELECT COUNT(*) FROM program_keys"_s), 1);
+        QVERIFY(!takes(u"productos"_s, u"ProDescripcion"_s, u"ÑANDÚ"_s));
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // What the tool writes while the program has the file open: a row
+    // without its copy, one that brings a copy of its own, a rename. The
+    // program refuses the tool's text in another letter case at once, takes
+    // a text that only a stale copy held, and lists the products in their
+    // place.
+    void toolRowsWhileTheProgramRuns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QByteArray>("tool");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("taken");
+        const QString productos = u"productos"_s;
+        const QString proDescripcion = u"ProDescripcion"_s;
+        QTest::newRow("category without its copy")
+            << u"categorias"_s << u"CatDescripcion"_s
+            << QByteArray("INSERT INTO categorias (CatDescripcion) VALUES ('Martillos');")
+            << u"MARTILLOS"_s << QString();
+        QTest::newRow("sector without its copy")
+            << u"sectores"_s << u"SecDescripcion"_s
+            << QByteArray("INSERT INTO sectores (SecDescripcion) VALUES ('Órdenes');")
+            << u"órdenes"_s << QString();
+        QTest::newRow("login without its copy")
+            << u"usuarios"_s << u"UsuLogin"_s
+            << QByteArray("INSERT INTO usuarios (UsuLogin) VALUES ('Cajero');") << u"CAJERO"_s
+            << QString();
+        QTest::newRow("product without its copy")
+            << productos << proDescripcion
+            << QByteArray("INSERT INTO productos (ProDescripcion) VALUES ('Martillos');")
+            << u"MARTILLOS"_s << QString();
+        QTest::newRow("product with a copy of another text")
+            << productos << proDescripcion
+            << QByteArray("INSERT INTO productos (ProDescripcion, ProClave, ProOrden) "
+                          "VALUES ('Leche', 'yogur', X'00');")
+            << u"LECHE"_s << u"YOGUR"_s;
+        QTest::newRow("product renamed")
+            << productos << proDescripcion
+            << QByteArray("UPDATE productos SET ProDescripcion = 'Clavos' "
+                          "WHERE ProDescripcion = 'Té verde';")
+            << u"CLAVOS"_s << u"TÉ VERDE"_s;
+    }
+    void toolRowsWhileTheProgramRuns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QByteArray, tool);
+        QFETCH(QString, refused);
+        QFETCH(QString, taken);
+        const QString source = u"PEXALO_ARCHIVO_EN_USO"_s;
+        const QString copy = copyOfTheFile(u"en_uso.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        AbrirConexion(source);
+        const ToolRun written = sqliteTool(copy, tool);
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+
+        QCOMPARE(count(u"SELECT COUNT(*) FROM %1 WHERE "_s.arg(table)
+                           + sameTextCondition(ConexionPrincipal()->dialect(), column),
+                       {refused}),
+                 1);
+        QVERIFY(!takes(table, column, refused));
+        if (!taken.isEmpty())
+            QVERIFY(takes(table, column, taken));
+        const auto [listed, ordered] = productOrders();
+        QCOMPARE(listed, ordered);
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // A start makes every copy and key again where the file says another
+    // maker made them (another ICU, the raw bytes of a collator that could
+    // not be made), or the record is not this file's own (a dump edited and
+    // loaded into a new file, its copies written as the tool found them).
+    void startMakesTheColumnsAgain_data()
+    {
+        QTest::addColumn<bool>("throughDump");
+        QTest::addColumn<QByteArray>("tool");
+        QTest::newRow("keys of another ICU")
+            << false
+            << QByteArray("UPDATE program_keys SET Maker = 'Unicode 1; ICU 1.0, collator 1.0 es';\n"
+                          "UPDATE productos SET ProOrden = CAST(ProId AS BLOB);\n");
+        QTest::newRow("keys of the raw bytes")
+            << false
+            << QByteArray("UPDATE program_keys SET Maker = 'UTF-8';\n"
+                          "UPDATE productos SET ProOrden = CAST(ProDescripcion AS BLOB);\n");
+        QTest::newRow("record of another file")
+            << false
+            << QByteArray("PRAGMA user_version = 7;\nUPDATE usuarios SET UsuClave = 'otro';\n");
+        QTest::newRow("dump edited and loaded into a new file") << true << QByteArray();
+    }
+    void startMakesTheColumnsAgain()
+    {
+        QFETCH(bool, throughDump);
+        QFETCH(QByteArray, tool);
+        const QString source = u"PEXALO_ARCHIVO_REHECHO"_s;
+        const QString copy = copyOfTheFile(u"rehecho.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        if (throughDump) {
+            const ToolRun dumped = sqliteTool(m_file, ".dump\n");
+            QVERIFY2(dumped.exitCode == 0 && dumped.err.isEmpty(), qPrintable(described(dumped)));
+            QVERIFY(dumped.out.contains(u"'Té verde'"_s));
+            QVERIFY(dumped.out.contains(u"'té verde'"_s));
+            QFile::remove(copy);
+            tool = QString(dumped.out).replace(u"'Té verde'"_s, u"'Yogur'"_s).toUtf8();
+        }
+        const ToolRun written = sqliteTool(copy, tool);
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+
+        AbrirConexion(source);
+        QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        QCOMPARE(count(u"SELECT COUNT(*) FROM program_keys WHERE Maker = ?"_s,
+                       {programColumnsMaker()}),
+                 1);
+        const auto [listed, ordered] = productOrders();
+        QCOMPARE(listed, ordered);
+        if (throughDump) {
+            QVERIFY(takes(u"productos"_s, u"ProDescripcion"_s, u"TÉ VERDE"_s));
+            QVERIFY(!takes(u"productos"_s, u"ProDescripcion"_s, u"YOGUR"_s));
+        }
+        // Made once: the next start only reads.
+        QVERIFY(programColumnsMade(*ConexionPrincipal()));
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // Fifty thousand products another tool wrote get their copies and keys
+    // at the program's next start in one transaction, telling its progress,
+    // in seconds (one at a time, they took most of a minute).
+    void manyToolRowsAreMadeInOneGo()
+    {
+        const QString source = u"PEXALO_ARCHIVO_LLENO"_s;
+        const QString copy = copyOfTheFile(u"lleno.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        const ToolRun written = sqliteTool(
+            copy, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                  "INSERT INTO productos (ProCodigo, ProDescripcion, CatId) "
+                  "SELECT 'H' || i, 'Herramienta ' || (i * 7919 % 50000), 1 FROM n;\n");
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+
+        qint64 done = -1;
+        qint64 total = -1;
+        QElapsedTimer start;
+        start.start();
+        AbrirConexion(source, {}, [&](qint64 stepsDone, qint64 steps) {
+            done = stepsDone;
+            total = steps;
+        });
+        const qint64 elapsed = start.elapsed();
+        qInfo("50,000 products made in %lld ms", elapsed);
+        QVERIFY2(elapsed < 20000, qPrintable(u"%1 ms"_s.arg(elapsed)));
+        QVERIFY(total > 0);
+        QCOMPARE(done, total);
+        QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        QVERIFY(programColumnsMade(*ConexionPrincipal()));
+        CerrarConexion();
         AbrirConexion(dataSource);
     }
 };

@@ -10,6 +10,7 @@
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "forms/MantenimientoBase.h"
 #include "forms/RecordsetModel.h"
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(pexalo::MessageAnswer)
@@ -592,6 +594,50 @@ private slots:
         QCOMPARE(stored(form), QStringList{u"Bebidas"_s});
         press(opened.get(), u"Cancelar"_s);
         QCOMPARE(listed(opened.get()), QStringList{u"Bebidas"_s});
+    }
+
+    // Two workstations add the same description at the same moment (in
+    // other letter case), round after round: one stores it, the other's save
+    // is told as a repeated description (the form's own message), and the
+    // table holds it once.
+    void sameDescriptionFromTwoWorkstations_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("column");
+        for (const TestEngine &engine : test::testEngines()) {
+            QTest::addRow("%s: sector", qPrintable(engine.name))
+                << engine << u"Sectores"_s << u"SecDescripcion"_s;
+            QTest::addRow("%s: category", qPrintable(engine.name))
+                << engine << u"Categorias"_s << u"CatDescripcion"_s;
+        }
+    }
+    void sameDescriptionFromTwoWorkstations()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(QString, command);
+        QFETCH(QString, column);
+        const QString table = command.toLower();
+        const QStringList typed{u"Depósito central"_s, u"DEPÓSITO CENTRAL"_s};
+        constexpr int rounds = 5;
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(ejecutar(u"DELETE FROM "_s + table));
+            std::vector<UpdateResult> results(2, UpdateResult::Failed);
+            QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &station) {
+                DataEnvironment environment;
+                environment.setDataSource(engine.dataSource, {});
+                Command &rows = environment.command(command);
+                const bool typedIn = rows.addNew()
+                    && rows.setValue(column, typed.at(station.index));
+                station.together();
+                if (typedIn)
+                    results[size_t(station.index)] = rows.update();
+            }));
+            QList<UpdateResult> outcomes{results[0], results[1]};
+            std::sort(outcomes.begin(), outcomes.end());
+            QCOMPARE(outcomes, (QList<UpdateResult>{UpdateResult::Saved, UpdateResult::Duplicate}));
+            QCOMPARE(filas(u"SELECT COUNT(*) FROM "_s + table), u"1"_s);
+        }
     }
 
     void warehouseCode_data()

@@ -4,19 +4,14 @@
 -- of each description and login, and a collation key of the product's
 -- description, columns that the program's connections fill: any SQLite tool
 -- may then check, dump and write the file. The annulments' reads get their
--- indexes. Run by the program in one transaction, with its functions there.
+-- indexes. Run by the program in one transaction with the later versions'
+-- scripts, which then fills the new columns of every row (ProgramColumns.h).
 
 ALTER TABLE categorias ADD COLUMN CatClave TEXT;
 ALTER TABLE sectores ADD COLUMN SecClave TEXT;
 ALTER TABLE productos ADD COLUMN ProClave TEXT;
 ALTER TABLE productos ADD COLUMN ProOrden BLOB;
 ALTER TABLE usuarios ADD COLUMN UsuClave TEXT;
-
-UPDATE categorias SET CatClave = pexalo_casefold(CatDescripcion);
-UPDATE sectores SET SecClave = pexalo_casefold(SecDescripcion);
-UPDATE productos SET ProClave = pexalo_casefold(ProDescripcion),
-    ProOrden = pexalo_clave_grilla(ProDescripcion);
-UPDATE usuarios SET UsuClave = pexalo_casefold(UsuLogin);
 
 DROP INDEX IF EXISTS ux_categorias_catdescripcion;
 DROP INDEX IF EXISTS ux_sectores_secdescripcion;

@@ -317,14 +317,14 @@ SaveResult ProductVariant::save()
     }
     Producto producto = std::get<Producto>(leido);
     producto.proId = m_id;
-    if (const std::optional<int> existente = productoConDescripcion(producto.descripcion, m_id)) {
-        mostrarSinCopiar(*existente);
-        return SaveResult::Duplicate;
-    }
-    switch (guardarProducto(producto)) {
+    int existente = 0;
+    switch (guardarProducto(producto, &existente)) {
     case ResultadoGuardado::Guardado:
         m_id = producto.proId;
         return SaveResult::Saved;
+    case ResultadoGuardado::Repetido:
+        mostrarSinCopiar(existente);
+        return SaveResult::Duplicate;
     case ResultadoGuardado::NoExiste:
         showMessage(Traducir(u"El producto que estaba modificando ya no existe"_s),
                     applicationTitle());

@@ -4,6 +4,8 @@
 #include "core/FuncionesComunes.h"
 #include "core/NumeroTecleado.h"
 #include "data/MensajesDatos.h"
+#include "data/PasosTransaccion.h"
+#include "data/Recordset.h"
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
 #include "platform/TextoAlmacenable.h"
@@ -102,76 +104,93 @@ std::variant<Producto, Rechazo> leerProducto(const ProductoTipeado &tipeado)
     return producto;
 }
 
-std::optional<int> productoConDescripcion(const QString &descripcion, const QVariant &excepto)
+GuardadoProducto guardarProducto(DatabaseConnection &connection, Producto &producto)
 {
-    // The rule the unique index of every engine compares by.
-    QString sql = u"SELECT ProId FROM productos WHERE "_s + sameTextCondition(u"ProDescripcion"_s);
-    QVariantList valores{descripcion};
-    if (excepto.isValid() && !excepto.isNull()) {
-        sql += u" AND ProId <> ?"_s;
-        valores.append(excepto);
-    }
-    Recordset encontrado;
-    std::optional<int> proId;
-    if (AbrirRecordset(sql, encontrado, valores) && !encontrado.eof())
-        proId = encontrado.value(0).toInt();
-    CerrarRecordset(encontrado);
-    return proId;
-}
-
-ResultadoGuardado guardarProducto(Producto &producto)
-{
-    DatabaseConnection *connection = ConexionPrincipal();
     const bool nuevo = producto.proId.isNull();
-    QVariantList valores{producto.codigo,
-                         producto.descripcion,
-                         producto.catId,
-                         producto.unidadMedida,
-                         producto.precio,
-                         producto.costo,
-                         producto.moneda,
-                         producto.iva,
-                         producto.minimo,
-                         0,
-                         producto.sinVencimiento ? 1 : 0,
-                         producto.desactivado ? 1 : 0};
-    Recordset resultado;
-    if (!connection) {
-        // EjecutarConsulta tells the user that there is no connection.
-        EjecutarConsulta(u"producto_insertar"_s, resultado, valores);
-        return ResultadoGuardado::Fallo;
-    }
-    Transaction transaccion(*connection);
-    if (!transaccion.begun()) {
-        mostrarFallo(*connection, Operacion::GuardarRegistro);
-        return ResultadoGuardado::Fallo;
-    }
-    if (!nuevo)
-        valores.append(producto.proId);
-    bool ok = false;
-    const int afectados = EjecutarConsulta(nuevo ? u"producto_insertar"_s : u"producto_actualizar"_s,
-                                           resultado, valores, &ok);
-    // Leaving the scope rolls back whatever was written.
-    if (!ok)
-        return ResultadoGuardado::Fallo;
-    if (!nuevo && afectados == 0)
-        return ResultadoGuardado::NoExiste;
-    const QVariant proId = nuevo ? UltimoIdInsertado() : producto.proId;
-    if (!proId.isValid() || proId.isNull()) {
-        mostrarFallo(*connection, Operacion::GuardarRegistro);
-        return ResultadoGuardado::Fallo;
+    // The rule the unique index of every engine compares by.
+    QString repetida = u"SELECT ProId FROM productos WHERE "_s
+        + sameTextCondition(connection.dialect(), u"ProDescripcion"_s);
+    QVariantList descripcion{producto.descripcion};
+    if (!nuevo) {
+        repetida += u" AND ProId <> ?"_s;
+        descripcion.append(producto.proId);
     }
     const QVariant foto = producto.foto.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                   : QVariant(producto.foto);
-    if (!AbrirRecordset(u"UPDATE productos SET ProFoto = ? WHERE ProId = ?"_s, resultado,
-                        {foto, proId}))
-        return ResultadoGuardado::Fallo;
-    if (!transaccion.commit()) {
-        mostrarFallo(*connection, Operacion::GuardarRegistro);
+    GuardadoProducto guardado;
+    QVariant proId;
+    bool repetidaAlEscribir = false;
+    guardado.pasos = enTransaccion(connection, [&](PasosTransaccion &paso) {
+        guardado = {};
+        repetidaAlEscribir = false;
+        // Looked for inside the save: a workstation storing the same
+        // description at the same moment either has stored it (and this one
+        // finds it) or is refused by the unique index after this one.
+        Recordset otro;
+        if (!paso.leer(repetida, descripcion, otro))
+            return false;
+        if (!otro.eof()) {
+            guardado.resultado = ResultadoGuardado::Repetido;
+            guardado.repetido = otro.value(0).toInt();
+            // Told by the caller, which shows the product.
+            return paso.rechazar({});
+        }
+        QVariantList valores{producto.codigo,
+                             producto.descripcion,
+                             producto.catId,
+                             producto.unidadMedida,
+                             producto.precio,
+                             producto.costo,
+                             producto.moneda,
+                             producto.iva,
+                             producto.minimo,
+                             0,
+                             producto.sinVencimiento ? 1 : 0,
+                             producto.desactivado ? 1 : 0};
+        if (!nuevo)
+            valores.append(producto.proId);
+        int afectados = 0;
+        if (!paso.consulta(nuevo ? u"producto_insertar"_s : u"producto_actualizar"_s, valores,
+                           nullptr, &afectados)) {
+            repetidaAlEscribir = connection.lastErrorKind() == ErrorKind::DuplicateKey;
+            return false;
+        }
+        if (!nuevo && afectados == 0) {
+            guardado.resultado = ResultadoGuardado::NoExiste;
+            // Told by the caller.
+            return paso.rechazar({});
+        }
+        proId = nuevo ? QVariant(paso.ultimoId()) : producto.proId;
+        return proId.toInt() > 0
+            && paso.ejecutar(u"UPDATE productos SET ProFoto = ? WHERE ProId = ?"_s, {foto, proId});
+    }, Operacion::GuardarRegistro);
+    if (guardado.pasos.ok()) {
+        producto.proId = proId;
+        guardado.resultado = ResultadoGuardado::Guardado;
+    } else if (repetidaAlEscribir) {
+        // Stored by another workstation after the look-up: the one it stored.
+        Recordset otro;
+        if (connection.execute(repetida, descripcion, &otro).ok && !otro.eof()) {
+            guardado.resultado = ResultadoGuardado::Repetido;
+            guardado.repetido = otro.value(0).toInt();
+        }
+    }
+    return guardado;
+}
+
+ResultadoGuardado guardarProducto(Producto &producto, int *repetido)
+{
+    DatabaseConnection *connection = ConexionPrincipal();
+    if (!connection) {
+        MostrarError(0, mensajeConexionCerrada());
         return ResultadoGuardado::Fallo;
     }
-    producto.proId = proId;
-    return ResultadoGuardado::Guardado;
+    const GuardadoProducto guardado = guardarProducto(*connection, producto);
+    if (guardado.resultado == ResultadoGuardado::Repetido && repetido)
+        *repetido = guardado.repetido;
+    if (guardado.resultado == ResultadoGuardado::Fallo)
+        MostrarResultadoPasos(guardado.pasos, MessageIcon::Warning);
+    return guardado.resultado;
 }
 
 QString motivoReferencia(Referencia referencia)

@@ -1,16 +1,19 @@
 // A product as the products form stores it: the typed values read and checked,
 // the save through producto_insertar or producto_actualizar with its picture
-// path in one transaction, the look-up of a repeated description, and the
+// path and the look-up of a repeated description in one transaction, and the
 // deletion that nothing referring to the product may block.
 #pragma once
+
+#include "data/PasosTransaccion.h"
 
 #include <QString>
 #include <QVariant>
 
-#include <optional>
 #include <variant>
 
 namespace pexalo {
+
+class DatabaseConnection;
 
 // What the user typed, as the form's controls hold it.
 struct ProductoTipeado {
@@ -62,23 +65,36 @@ struct Rechazo {
 // their ends.
 std::variant<Producto, Rechazo> leerProducto(const ProductoTipeado &tipeado);
 
-// The product, other than `excepto`, whose description equals this one as the
-// database's unique index compares them (letter case aside); nothing when none
-// does or the look-up failed (its error has been shown).
-std::optional<int> productoConDescripcion(const QString &descripcion, const QVariant &excepto = {});
-
 enum class ResultadoGuardado {
     Guardado,
+    // Another product holds the description (letter case aside, as the
+    // unique index compares): nothing was written.
+    Repetido,
     // The product being edited is no longer stored; nothing was written.
     NoExiste,
-    // The database refused; the error has been shown and nothing was written.
+    // The database refused; nothing was written.
     Fallo,
+};
+
+// What a save came to, without any message box: for Repetido the product
+// that holds the description; for Fallo the steps' failure in their words.
+struct GuardadoProducto {
+    ResultadoGuardado resultado = ResultadoGuardado::Fallo;
+    int repetido = 0;
+    ResultadoPasos pasos;
 };
 
 // Inserts a new product (its proId then holds the key the engine gave it) or
 // updates the stored one, and stores its picture path (Null for none), all or
-// nothing.
-ResultadoGuardado guardarProducto(Producto &producto);
+// nothing. The description is looked for among the other products inside
+// the save, and the unique index refuses one stored meanwhile: two
+// workstations storing the same description at once store it once, and the
+// other is told Repetido.
+GuardadoProducto guardarProducto(DatabaseConnection &connection, Producto &producto);
+// The same on the program's connection, a failure shown in one box once the
+// transaction has ended. For Repetido, *repetido (when given) is the
+// product that holds the description; telling the user is the caller's.
+ResultadoGuardado guardarProducto(Producto &producto, int *repetido = nullptr);
 
 // What keeps a product from being deleted, in the order the rows are looked for.
 enum class Referencia {

@@ -1,7 +1,7 @@
 // The users save without its window, on every engine: no save leaves the
 // database without an active "admin" or "super" login, whether one
 // workstation tries it or two try it at the same moment, each taking away
-// one of the last two.
+// one of the last two; two adding the same login at once store it once.
 #include "UsuariosFixture.h"
 
 #include "support/TestEnvironment.h"
@@ -201,6 +201,36 @@ private slots:
             }
             // Each save done takes one of the two away.
             QCOMPARE(administrators, 2 - saved);
+        }
+    }
+
+    // Two workstations add the same login at the same moment (in other
+    // letter case), round after round: one is stored, the other is refused
+    // as a login that exists, the form's own words, never the database's.
+    void twoWorkstationsAddTheSameLogin_data() { test::addEngineRows(); }
+    void twoWorkstationsAddTheSameLogin()
+    {
+        QFETCH(TestEngine, engine);
+        const QStringList logins{u"cajera"_s, u"CAJERA"_s};
+        constexpr int rounds = 5;
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(test::ejecutar(u"DELETE FROM usuarios"_s));
+            storeUsers(Super::Active);
+            const QStringList before = test::storedUsers();
+            std::vector<ResultadoUsuario> resultados(2);
+            QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &station) {
+                DatosUsuario usuario;
+                usuario.login = logins.at(station.index);
+                usuario.nombre = u"Cajera"_s;
+                station.together();
+                resultados[size_t(station.index)]
+                    = GuardadoUsuario(station.connection).guardar(usuario);
+            }));
+            QCOMPARE(test::storedUsers().size(), before.size() + 1);
+            QCOMPARE(resultados[0].ok() + resultados[1].ok(), 1);
+            const ResultadoUsuario &refused = resultados[0].ok() ? resultados[1] : resultados[0];
+            QCOMPARE(refused.rechazo, ResultadoUsuario::Rechazo::LoginRepetido);
+            QCOMPARE(refused.motivo, u"El Login ingresado ya existe."_s);
         }
     }
 };

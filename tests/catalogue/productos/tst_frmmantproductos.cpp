@@ -11,6 +11,7 @@
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "documents/picklists/frmBuscarProductos.h"
 #include "catalogue/productos/frmMantProductos.h"
@@ -502,6 +503,42 @@ private slots:
         QCOMPARE(field(form.get(), 1)->text(), typed);
         QCOMPARE(storedDescriptions().size(), 6);
         QCOMPARE(storedValue(u"Venda 10x10"_s, u"ProCodigo"_s).toString(), u"880121"_s);
+    }
+
+    // Two workstations store the same new description at the same moment
+    // (in other letter case), round after round: one stores it, the other is
+    // told it exists (the form's own message, not the database's refusal)
+    // and shown the stored product; the database holds it once.
+    void sameDescriptionFromTwoWorkstations_data() { test::addEngineRows(); }
+    void sameDescriptionFromTwoWorkstations()
+    {
+        QFETCH(TestEngine, engine);
+        const QStringList typed{u"Termómetro digital"_s, u"TERMÓMETRO DIGITAL"_s};
+        constexpr int rounds = 5;
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(ejecutar(u"DELETE FROM productos WHERE ProCodigo = 'T1'"_s));
+            std::vector<GuardadoProducto> results(2);
+            QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &station) {
+                Producto producto;
+                producto.codigo = u"T1"_s;
+                producto.descripcion = typed.at(station.index);
+                producto.catId = 1;
+                station.together();
+                results[size_t(station.index)] = guardarProducto(station.connection, producto);
+            }));
+            QCOMPARE(test::filas(u"SELECT COUNT(*) FROM productos WHERE ProCodigo = 'T1'"_s),
+                     u"1"_s);
+            const int stored
+                = test::filas(u"SELECT ProId FROM productos WHERE ProCodigo = 'T1'"_s).toInt();
+            QList<ResultadoGuardado> outcomes{results[0].resultado, results[1].resultado};
+            std::sort(outcomes.begin(), outcomes.end());
+            QCOMPARE(outcomes,
+                     (QList<ResultadoGuardado>{ResultadoGuardado::Guardado,
+                                               ResultadoGuardado::Repetido}));
+            const GuardadoProducto &refused
+                = results[0].resultado == ResultadoGuardado::Repetido ? results[0] : results[1];
+            QCOMPARE(refused.repetido, stored);
+        }
     }
 
     // ------------------------------------------------------------ editing
@@ -1114,9 +1151,9 @@ private slots:
         };
         bool ok = true;
         if (failure == "save"_L1) {
-            // Another workstation stored the description after the form looked.
+            // A description the column cannot hold, refused by the insert.
             Producto producto;
-            producto.descripcion = u"VENDA 10X10"_s;
+            producto.descripcion = QString(101, u'x');
             producto.catId = 1;
             ok = guardarProducto(producto) == ResultadoGuardado::Guardado;
         } else {
@@ -1131,9 +1168,8 @@ private slots:
     }
 
     // A failure at any statement of a product's save (new or edited, its
-    // picture path included) or deletion writes nothing and is shown; the run
-    // that goes through stores or deletes it once. The save's refusals are
-    // the boxes of EjecutarConsulta.
+    // look-up and picture path included) or deletion writes nothing and is
+    // shown once; the run that goes through stores or deletes it once.
     void everyStatementMayFail_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -1170,7 +1206,7 @@ private slots:
                 producto.foto = u"venda.gif"_s;
                 guardarProducto(producto);
             },
-            {}, action == "deletion"_L1 ? test::RefusalBoxes::One : test::RefusalBoxes::AtLeastOne);
+            {});
         const QStringList descripciones = storedDescriptions();
         if (action == "deletion"_L1) {
             QCOMPARE(descripciones.size(), 5);
