@@ -4,6 +4,7 @@
 #include "DataEnvironment.h"
 #include "MensajesDatos.h"
 #include "DatabaseConnection.h"
+#include "PasosTransaccion.h"
 #include "Transaction.h"
 
 #include "platform/Numeros.h"
@@ -678,27 +679,38 @@ UpdateResult Command::update()
                   .arg(table.name, columns.join(QStringLiteral(", ")), table.key);
     }
 
-    // The row and the key the engine gave it, together or not at all.
-    Transaction save(*connection);
-    const StatementResult result = save.begun() ? connection->execute(sql, values)
-                                                : StatementResult{};
-    if (!result.ok) {
-        fail(fallaDe(*connection));
-        return m_lastErrorKind == ErrorKind::DuplicateKey ? UpdateResult::Duplicate
-                                                          : UpdateResult::Failed;
-    }
-    if (m_editMode == EditMode::Editing && result.rowsAffected == 0) {
-        fail(QStringLiteral("El registro ya no existe en %1.").arg(table.name));
-        return UpdateResult::Failed;
-    }
-    if (m_editMode == EditMode::Adding && table.autonumber)
-        key = connection->lastInsertId();
-    if ((m_editMode == EditMode::Adding && table.autonumber && !key.isValid())
-        || !save.commit()) {
-        fail(fallaDe(*connection));
-        if (m_lastErrors.isEmpty())
-            fail(QStringLiteral("No se pudo guardar en %1.").arg(table.name));
-        return UpdateResult::Failed;
+    // The row and the key the engine gave it, together or not at all. A
+    // write the engine ended to break a deadlock (two workstations adding the
+    // same description) runs again, as every save does, before it is told.
+    const QVariant typedKey = key;
+    for (int run = 1;; ++run) {
+        Transaction save(*connection);
+        const StatementResult result = save.begun() ? connection->execute(sql, values)
+                                                    : StatementResult{};
+        if (!result.ok) {
+            if (run < PasosTransaccion::vecesEnConflicto && connection->transactionInConflict()) {
+                save.rollback();
+                PasosTransaccion::esperarTrasConflicto(run);
+                continue;
+            }
+            fail(fallaDe(*connection));
+            return m_lastErrorKind == ErrorKind::DuplicateKey ? UpdateResult::Duplicate
+                                                              : UpdateResult::Failed;
+        }
+        if (m_editMode == EditMode::Editing && result.rowsAffected == 0) {
+            fail(QStringLiteral("El registro ya no existe en %1.").arg(table.name));
+            return UpdateResult::Failed;
+        }
+        key = m_editMode == EditMode::Adding && table.autonumber ? connection->lastInsertId()
+                                                                 : typedKey;
+        if ((m_editMode == EditMode::Adding && table.autonumber && !key.isValid())
+            || !save.commit()) {
+            fail(fallaDe(*connection));
+            if (m_lastErrors.isEmpty())
+                fail(QStringLiteral("No se pudo guardar en %1.").arg(table.name));
+            return UpdateResult::Failed;
+        }
+        break;
     }
     // The row is stored; a failure to read the rows again is left in lastErrors().
     if (!load(*connection, key))

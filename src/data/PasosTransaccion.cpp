@@ -27,14 +27,19 @@ ResultadoPasos PasosTransaccion::enTransaccion(const std::function<bool()> &cuer
     for (int vez = 1; propia && vez < vecesEnConflicto && !m_resultado.ok()
                       && m_db.transactionInConflict();
          ++vez) {
-        // A moment for the transaction that went on to take the rows this one
-        // let go: run again at once, this one could take them back first (an
-        // engine may not queue it behind the waiter) and meet it again. Each
-        // wait is longer, and random, so that two that met do not meet again.
-        QThread::msleep(QRandomGenerator::global()->bounded(100, 200) * vez);
+        esperarTrasConflicto(vez);
         intentar(cuerpo, propia);
     }
     return m_resultado;
+}
+
+void PasosTransaccion::esperarTrasConflicto(int vez)
+{
+    // A moment for the transaction that went on to take the rows this one
+    // let go: run again at once, this one could take them back first (an
+    // engine may not queue it behind the waiter) and meet it again. Each
+    // wait is longer, and random, so that two that met do not meet again.
+    QThread::msleep(QRandomGenerator::global()->bounded(100, 200) * vez);
 }
 
 void PasosTransaccion::intentar(const std::function<bool()> &cuerpo, bool propia)

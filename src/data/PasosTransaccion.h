@@ -58,6 +58,8 @@ public:
     ResultadoPasos enTransaccion(const std::function<bool()> &cuerpo);
     // The runs a transaction in conflict is given before the user hears of it.
     static constexpr int vecesEnConflicto = 5;
+    // The pause before run vez + 1 of a transaction in conflict.
+    static void esperarTrasConflicto(int vez);
 
     // The steps of a body. Each returns false once something failed or was
     // refused; the body then stops and returns false.

@@ -623,6 +623,7 @@ private slots:
         for (int round = 0; round < rounds; ++round) {
             QVERIFY(ejecutar(u"DELETE FROM "_s + table));
             std::vector<UpdateResult> results(2, UpdateResult::Failed);
+            QStringList errors(2);
             QVERIFY(test::onWorkstations(engine, 2, [&](test::Workstation &station) {
                 DataEnvironment environment;
                 environment.setDataSource(engine.dataSource, {});
@@ -632,10 +633,13 @@ private slots:
                 station.together();
                 if (typedIn)
                     results[size_t(station.index)] = rows.update();
+                if (!rows.lastErrors().isEmpty())
+                    errors[station.index] = rows.lastErrors().constFirst().message;
             }));
             QList<UpdateResult> outcomes{results[0], results[1]};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<UpdateResult>{UpdateResult::Saved, UpdateResult::Duplicate}));
+            QVERIFY2(outcomes == (QList<UpdateResult>{UpdateResult::Saved, UpdateResult::Duplicate}),
+                     qPrintable(u"round %1: %2"_s.arg(round + 1).arg(errors.join(u" / "_s))));
             QCOMPARE(filas(u"SELECT COUNT(*) FROM "_s + table), u"1"_s);
         }
     }
