@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+
 namespace pexalo {
 namespace {
 
@@ -39,11 +41,33 @@ bool runStatements(DatabaseConnection &connection, const QStringList &statements
     return true;
 }
 
+// The version the database records, its row held until the transaction
+// ends: a server's workstations starting at once upgrade one after the
+// other, each reading what the one before left. 0 when it cannot be read.
+int lockedSchemaVersion(DatabaseConnection &connection)
+{
+    Recordset rows;
+    if (!connection.execute(QStringLiteral("SELECT version FROM schema_version")
+                                + connection.dialect().rowLockClause(),
+                            {}, &rows)
+             .ok)
+        return 0;
+    int version = 0;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        version = std::max(version, rows.value(0).toInt());
+    return version;
+}
+
 // The upgrade scripts from the version the database records, then the
 // program's columns, inside the caller's transaction.
 bool upgradeInside(DatabaseConnection &connection, QString *error, const WorkProgress &progress)
 {
-    for (int version = schemaVersion(connection) + 1; version <= currentSchemaVersion; ++version) {
+    const int found = lockedSchemaVersion(connection);
+    if (found == 0) {
+        *error = connection.lastErrors().value(0).message;
+        return false;
+    }
+    for (int version = found + 1; version <= currentSchemaVersion; ++version) {
         QStringList statements;
         if (!readScript(connection,
                         QStringLiteral(":/pexalo/schema/upgrades/%1-%2.sql")

@@ -5,6 +5,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
+#include "support/Workstations.h"
 
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
@@ -807,16 +808,25 @@ private slots:
     }
 
     // A server database of the first schema version, without the indexes the
-    // annulments and deletions read through, gets them and the current version when the
-    // program opens it; opening it again finds nothing to do. (The SQLite
-    // file's upgrade is tst_archivosqlite's.)
+    // annulments and deletions read through, gets them and the current
+    // version when the program opens it; opening it again finds nothing to
+    // do. Workstations starting at once on it all start, the work done once.
+    // (The SQLite file's upgrade is tst_archivosqlite's.)
     void serverDatabaseOfTheFirstVersionIsUpgraded_data()
     {
-        test::addEngineRows({QStringLiteral("postgresql"), QStringLiteral("mariadb")});
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("startsAtOnce");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("sqlite"))
+                continue;
+            QTest::addRow("%s: one start", qPrintable(engine.name)) << engine << 1;
+            QTest::addRow("%s: four starts at once", qPrintable(engine.name)) << engine << 4;
+        }
     }
     void serverDatabaseOfTheFirstVersionIsUpgraded()
     {
         QFETCH(TestEngine, engine);
+        QFETCH(int, startsAtOnce);
         const bool postgres = engine.name == QLatin1String("postgresql");
         const QList<std::pair<QString, QString>> added = {
             {QStringLiteral("ix_ventas_remnumero"), QStringLiteral("ventas")},
@@ -841,6 +851,23 @@ private slots:
         }
         QVERIFY(test::ejecutar(QStringLiteral("UPDATE schema_version SET version = 1")));
         QCOMPARE(test::valor(present).toInt(), 0);
+        if (startsAtOnce > 1) {
+            std::vector<QString> errors(size_t(startsAtOnce), QStringLiteral("not run"));
+            QString why;
+            QVERIFY2(test::onWorkstations(
+                         engine, startsAtOnce,
+                         [&](test::Workstation &station) {
+                             station.together();
+                             QString error;
+                             if (upgradeSchema(station.connection, &error))
+                                 error.clear();
+                             errors[size_t(station.index)] = error;
+                         },
+                         &why),
+                     qPrintable(why));
+            for (const QString &error : errors)
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
         for (int opening = 1; opening <= 2; ++opening) {
             AbrirConexion(engine.dataSource);
             QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
