@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QMimeDatabase>
 
 namespace pexalo {
@@ -45,15 +46,26 @@ private:
     }
 };
 
+// Asked from a dialog's own thread until the dialog is gone: it lives as
+// long as the program.
+IconosPorNombre *iconosPorNombre()
+{
+    static IconosPorNombre *const iconos = new IconosPorNombre;
+    return iconos;
+}
+
 } // namespace
 
 void prepararDialogoArchivo(QFileDialog &dialogo)
 {
-    // Asked from the dialog's own thread until the dialog is gone: it lives
-    // as long as the program.
-    static IconosPorNombre *const iconos = new IconosPorNombre;
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setIconProvider(iconos);
+    dialogo.setIconProvider(iconosPorNombre());
+}
+
+void prepararListasDeArchivos(QObject &dialogo)
+{
+    for (QFileSystemModel *lista : dialogo.findChildren<QFileSystemModel *>())
+        lista->setIconProvider(iconosPorNombre());
 }
 
 QString archivoElegido(QFileDialog &dialogo)

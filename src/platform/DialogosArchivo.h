@@ -9,6 +9,7 @@
 #include <QString>
 
 class QFileDialog;
+class QObject;
 class QWidget;
 
 namespace pexalo {
@@ -17,6 +18,10 @@ namespace pexalo {
 // desktop's may run inside the program and read the files it lists), with
 // file types by name.
 void prepararDialogoArchivo(QFileDialog &dialogo);
+// Gives the file lists inside another of Qt's dialogs (the print dialog's
+// "print to file" name box lists the home folder as it opens) the types by
+// name. Called as soon as the dialog is built, before it is shown.
+void prepararListasDeArchivos(QObject &dialogo);
 // Runs the dialog: the first file or folder chosen, "" when cancelled.
 QString archivoElegido(QFileDialog &dialogo);
 

@@ -1,5 +1,5 @@
 // The settings store, the documents folder, data-source registration, the
-// desktop's message box and the file dialogs.
+// desktop's message box, the file dialogs and the print dialog's file list.
 #include "support/FileModes.h"
 #include "support/HerramientaSqlite.h"
 #include "support/TestEngines.h"
@@ -19,8 +19,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QTimer>
 
@@ -268,6 +270,36 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY(!loaded.isEmpty());
         // The types and icons are found on a thread of the dialog's own, after the listing.
+        QTest::qWait(500);
+        QCOMPARE(pexalo::test::locksHeldOn(file), locks);
+        QCOMPARE(pexalo::test::locksHeldOn(sharedMemory), sharedLocks);
+    }
+
+    // Qt's print dialog lists the home folder for its "print to file" name
+    // box as it opens; a database kept there must keep its locks.
+    void printDialogLeavesTheDatabaseLocked()
+    {
+        const QString file = QDir::homePath() + u"/bd2000.db"_s;
+        QCOMPARE(pexalo::test::registerSqliteDataSource(u"PEXALO_IMPRESION"_s, file), QString());
+        DatabaseConnection connection;
+        QVERIFY2(connection.open(u"PEXALO_IMPRESION"_s), qPrintable(connection.openError()));
+        QVERIFY(connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok);
+        QVERIFY(connection.execute(u"SELECT count(*) FROM filas"_s).ok);
+        const QString sharedMemory = file + u"-shm"_s;
+        const QStringList locks = pexalo::test::locksHeldOn(file);
+        const QStringList sharedLocks = pexalo::test::locksHeldOn(sharedMemory);
+        QVERIFY(!locks.isEmpty());
+        QVERIFY(!sharedLocks.isEmpty());
+
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        prepararListasDeArchivos(dialog);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(!loaded.isEmpty());
         QTest::qWait(500);
         QCOMPARE(pexalo::test::locksHeldOn(file), locks);
         QCOMPARE(pexalo::test::locksHeldOn(sharedMemory), sharedLocks);
