@@ -27,6 +27,7 @@
 #include "data/StatementFailure.h"
 #include "platform/MessageSink.h"
 #include "purchases/EliminacionCompra.h"
+#include "receipts/ServicioRecibos.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -60,9 +61,16 @@ enum class Corte {
 };
 
 // What the user does when the network goes away: a document's save or
-// deletion (a purchase, from its form and its list), a save or a deletion in
-// the product window.
-enum class Cambio { GuardarCompra, EliminarCompra, GuardarProducto, EliminarProducto };
+// deletion (a purchase, from its form and its list), a document's annulment
+// (a supplier's receipt, from its list), a save or a deletion in the product
+// window.
+enum class Cambio {
+    GuardarCompra,
+    EliminarCompra,
+    AnularRecibo,
+    GuardarProducto,
+    EliminarProducto
+};
 
 DatabaseConnection &db()
 {
@@ -116,6 +124,19 @@ class TestNetworkCut : public QObject {
         return fixture.comprar(connection, numero);
     }
 
+    // A receipt of 20 paid to the supplier against the purchase; its RecId, 0 when refused.
+    static int pagar(int facId, const QString &numero)
+    {
+        Recibo recibo;
+        recibo.empId = CompraDePrueba::proveedor;
+        recibo.numero = numero;
+        recibo.fecha = QDate(2024, 4, 2);
+        recibo.importe = u"20"_s;
+        recibo.docId = facId;
+        recibo.login = u"pepe"_s;
+        return ServicioRecibos(db(), Cuenta::Proveedores).guardar(recibo) ? recibo.recId : 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -148,7 +169,7 @@ private slots:
         } else {
             AbrirConexion(engine.dataSource);
         }
-        QVERIFY(fixture.preparar({u"commit_marks"_s}));
+        QVERIFY(fixture.preparar({u"commit_marks"_s, u"recibos_proveedores"_s}));
         sink.messages.clear();
     }
 
@@ -322,8 +343,8 @@ private slots:
     }
 
     // What the user did, told back when its commit's answer never came, or
-    // when the commit never reached the server: a save, a deletion, and
-    // where to look whether it was done (the document's list, the product
+    // when the commit never reached the server: a save, a deletion, an
+    // annulment, and where to look whether it was done (the document's list, the product
     // window's own list), in the chosen language, under the program's title.
     void cambioCortado_data()
     {
@@ -332,7 +353,8 @@ private slots:
         QTest::addColumn<Corte>("corte");
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("mensaje");
-        // What the server then holds: the purchases, and the products but the fixture's.
+        // What the server then holds: the purchases, the products but the
+        // fixture's, and the receipts with their annulled flag.
         QTest::addColumn<QString>("queda");
         const QString perdida = u"Se perdió la conexión con el servidor de la base de datos "
                                 "mientras se confirmaba "_s;
@@ -348,29 +370,40 @@ private slots:
                  perdida + u"el guardado, y el programa no pudo comprobar si se guardó."_s
                      + antes + u"abra la lista del documento y compruebe si el cambio ya "
                                "figura."_s,
-                 u"A-1; A-2 / "_s);
+                 u"A-1; A-2 /  / "_s);
             fila("a purchase deleted, answer lost", Cambio::EliminarCompra, Corte::SinRespuesta,
                  1,
                  perdida + u"la eliminación, y el programa no pudo comprobar si se eliminó."_s
                      + antes + u"abra la lista del documento y compruebe si todavía figura."_s,
-                 u" / "_s);
+                 u" /  / "_s);
             fila("a purchase deleted, its commit never sent", Cambio::EliminarCompra,
                  Corte::AntesDelCommit, 1,
                  perdida + u"la eliminación. El programa volvió a conectarse y comprobó que no "
                            "se eliminó nada. Intente nuevamente."_s,
-                 u"A-1 / "_s);
+                 u"A-1 /  / "_s);
+            fila("a receipt annulled, answer lost", Cambio::AnularRecibo, Corte::SinRespuesta, 1,
+                 perdida + u"la anulación, y el programa no pudo comprobar si el documento quedó "
+                           "anulado."_s
+                     + antes + u"abra la lista del documento y compruebe si ya figura anulado."_s,
+                 u"A-1 /  / R-1|1; R-2|1"_s);
+            fila("a receipt annulled, its commit never sent, in Italian", Cambio::AnularRecibo,
+                 Corte::AntesDelCommit, 5,
+                 u"La connessione al server del database si è interrotta mentre "
+                 "l'annullamento veniva confermato. Il programma si è riconnesso e ha verificato "
+                 "che il documento non è stato annullato. Riprovare."_s,
+                 u"A-1 /  / R-1|0; R-2|1"_s);
             fila("a product saved, answer lost", Cambio::GuardarProducto, Corte::SinRespuesta, 1,
                  perdida + u"el guardado, y el programa no pudo comprobar si se guardó."_s
                      + antes + u"vuelva a abrir esta ventana y compruebe si el cambio ya figura "
                                "en su lista."_s,
-                 u" / Gasa"_s);
+                 u" / Gasa / "_s);
             fila("a product deleted, answer lost, in French", Cambio::EliminarProducto,
                  Corte::SinRespuesta, 4,
                  u"La connexion au serveur de base de données a été perdue pendant la "
                  "confirmation de la suppression, et le programme n'a pas pu vérifier si elle a "
                  "eu lieu. Avant de réessayer, lorsque le serveur sera de nouveau disponible, "
                  "rouvrez cette fenêtre et vérifiez s'il figure encore dans sa liste."_s,
-                 u" / "_s);
+                 u" /  / "_s);
         }
     }
     void cambioCortado()
@@ -391,12 +424,21 @@ private slots:
         gasa.catId = 1;
         if (cambio == Cambio::EliminarProducto)
             QCOMPARE(guardarProducto(gasa), ResultadoGuardado::Guardado);
-        if (cambio == Cambio::GuardarCompra || cambio == Cambio::EliminarCompra)
+        if (cambio != Cambio::GuardarProducto && cambio != Cambio::EliminarProducto)
             QVERIFY(comprar(db(), u"A-1"_s));
         const int facId = valor(u"SELECT FacId FROM facturas"_s).toInt();
-        // The statements of a purchase's deletion, counted on another purchase.
+        int recId = 0;
         int sentencias = 0;
-        if (corte == Corte::AntesDelCommit) {
+        if (cambio == Cambio::AnularRecibo) {
+            recId = pagar(facId, u"R-1"_s);
+            const int otro = pagar(facId, u"R-2"_s);
+            QVERIFY(recId != 0 && otro != 0);
+            // The statements of a receipt's annulment, counted on the other receipt.
+            StatementFailure contadas(db(), std::numeric_limits<int>::max());
+            QVERIFY(ServicioRecibos(db(), Cuenta::Proveedores).anular(otro));
+            sentencias = contadas.statementsCounted();
+        } else if (corte == Corte::AntesDelCommit) {
+            // The statements of a purchase's deletion, counted on another purchase.
             QVERIFY(comprar(db(), u"B-1"_s));
             const int otra = valor(u"SELECT FacId FROM facturas WHERE FacNumero = 'B-1'"_s).toInt();
             StatementFailure contadas(db(), std::numeric_limits<int>::max());
@@ -419,6 +461,9 @@ private slots:
         switch (cambio) {
         case Cambio::GuardarCompra: QVERIFY(!comprar(db(), u"A-2"_s)); break;
         case Cambio::EliminarCompra: QVERIFY(!eliminarCompra(db(), facId)); break;
+        case Cambio::AnularRecibo:
+            QVERIFY(!ServicioRecibos(db(), Cuenta::Proveedores).anular(recId));
+            break;
         case Cambio::GuardarProducto:
             QCOMPARE(guardarProducto(gasa), ResultadoGuardado::Fallo);
             break;
@@ -437,7 +482,10 @@ private slots:
         AbrirConexion(u"PEXALO_RELAY_"_s + nombreMotor.toUpper());
         QCOMPARE(filas(u"SELECT FacNumero FROM facturas ORDER BY FacNumero"_s) + u" / "_s
                      + filas(u"SELECT ProDescripcion FROM productos WHERE ProId NOT IN (%1) "
-                             u"ORDER BY ProId"_s.arg(fijo)),
+                             u"ORDER BY ProId"_s.arg(fijo))
+                     + u" / "_s
+                     + filas(u"SELECT RecNumero, RecAnulado FROM recibos_proveedores "
+                             u"ORDER BY RecNumero"_s),
                  queda);
     }
 
