@@ -54,8 +54,22 @@ QString siNo(bool yes, IdiomaMensajes idioma)
 QString numeroLinea(double value)
 {
     // Written in the C locale, whatever the language: the cells are read back
-    // as numbers with "." as the separator.
-    return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
+    // as numbers with "." as the separator. Taken at the 15 digits a double
+    // holds of a decimal, then written out in full.
+    if (value == 0)
+        return QStringLiteral("0");
+    const double escrito = QString::number(value, 'g', 15).toDouble();
+    return QString::number(escrito, 'f', QLocale::FloatingPointShortest);
+}
+
+QVariant celdaGrilla(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    const int tipo = value.metaType().id();
+    if (tipo == QMetaType::Double || tipo == QMetaType::Float)
+        return textoCantidad(value.toDouble());
+    return value;
 }
 
 long long centimos(double valor)

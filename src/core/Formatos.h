@@ -24,8 +24,13 @@ QString fechaCorta(const QVariant &value);
 QString siNo(const QVariant &value, IdiomaMensajes idioma);
 QString siNo(bool yes, IdiomaMensajes idioma);
 // A number as a document line's cell holds it: "." as the decimal separator,
-// at most 15 significant digits, no trailing zeros, no grouping (7.5, 4).
+// at most 15 significant digits, no trailing zeros, no grouping, never an
+// exponent (7.5, 4, 0.00001).
 QString numeroLinea(double value);
+// A value as a grid's cell shows it: a floating-point number with every digit
+// as textoCantidad writes it (the chosen language's separator, never an
+// exponent); any other value as it is, Null as an empty text.
+QVariant celdaGrilla(const QVariant &value);
 
 // An amount in cents, ties to the even cent. The amount is first taken at the
 // 15 significant digits a double holds reliably, so that 2.675 (stored a

@@ -77,6 +77,7 @@ public:
                 return fechaCorta(value);
             if (column && column->format == GridColumn::Format::YesNo)
                 return siNo(value, column->idioma);
+            return value.isNull() ? value : celdaGrilla(value);
         }
         return value;
     }

@@ -208,7 +208,7 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
         return value.isNull() ? QString() : textoImporte(value.toDouble());
     case GridColumn::Format::Text: break;
     }
-    return value.isNull() ? QVariant(QString()) : value;
+    return celdaGrilla(value);
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 #include "AlmacenOrdenes.h"
 
+#include "core/Formatos.h"
 #include "data/DatabaseConnection.h"
 #include "data/MensajesDatos.h"
 #include "data/Recordset.h"
@@ -154,7 +155,7 @@ std::optional<OrdenCompra> AlmacenOrdenes::cargar(int ordId, QString *fallo)
         precio.proveedor = texto(precios, "Proveedor");
         precio.contacto = texto(precios, "PreContacto");
         precio.precio = precios.value(QStringLiteral("PrePrecio")).toDouble();
-        precio.precioTexto = QString::number(precio.precio, 'g', 15);
+        precio.precioTexto = numeroLinea(precio.precio);
         precio.moneda = texto(precios, "PreMoneda");
         precio.formaPago = texto(precios, "PreFormaPago");
         precio.fecha = precios.value(QStringLiteral("PreFecha")).toDate();

@@ -2,6 +2,7 @@
 
 #include "ListaOrdenes.h"
 
+#include "core/Formatos.h"
 #include "core/Traduccion.h"
 
 #include <QBrush>
@@ -11,7 +12,7 @@ namespace {
 
 QString numero(const QVariant &value)
 {
-    return QString::number(value.toDouble(), 'g', 15);
+    return textoCantidad(value.toDouble());
 }
 
 } // namespace

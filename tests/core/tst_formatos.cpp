@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QStyledItemDelegate>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -133,6 +134,40 @@ private slots:
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(textoCantidad(valor), texto);
+    }
+
+    // A grid's cell over a list: a number read as a double with every digit,
+    // never an exponent; other values as they are. And the same number in a
+    // document line's cell, which is read back with "." as its separator.
+    void celdas_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("celda");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("a stock of millions")
+            << QVariant(1234587.25) << u"1234587,25"_s << u"1234587.25"_s;
+        QTest::newRow("a lot at the bound")
+            << QVariant(999999999999.0) << u"999999999999"_s << u"999999999999"_s;
+        QTest::newRow("a tiny quantity") << QVariant(0.00001) << u"0,00001"_s << u"0.00001"_s;
+        QTest::newRow("sum noise") << QVariant(0.1 + 0.2) << u"0,3"_s << u"0.3"_s;
+        QTest::newRow("negative") << QVariant(-2.5) << u"-2,5"_s << u"-2.5"_s;
+        QTest::newRow("beyond the bound")
+            << QVariant(1e20) << u"100000000000000000000"_s << u"100000000000000000000"_s;
+        QTest::newRow("a whole number") << QVariant(qlonglong(42)) << u"42"_s << QString();
+        QTest::newRow("a text of digits") << QVariant(u"1e5"_s) << u"1e5"_s << QString();
+        QTest::newRow("Null") << QVariant() << QString() << QString();
+    }
+    void celdas()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, celda);
+        QFETCH(QString, linea);
+        RecordsetModel grilla({{u"Cantidad"_s, u"Cantidad"_s}});
+        grilla.setRecordset(Recordset({u"Cantidad"_s}, {valor}));
+        // The text a grid paints: its delegate's, over the model's value.
+        QCOMPARE(QStyledItemDelegate().displayText(grilla.index(0, 0).data(), QLocale()), celda);
+        if (!linea.isEmpty())
+            QCOMPARE(numeroLinea(valor.toDouble()), linea);
     }
 
     // A printed price: every decimal it was written with, two at least.

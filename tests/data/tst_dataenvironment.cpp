@@ -10,6 +10,7 @@
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
+#include "core/Estado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <memory>
@@ -227,6 +230,43 @@ private slots:
         QVERIFY(categories.setStatement(other, {0}));
         QVERIFY(categories.open());
         QCOMPARE(categories.recordCount(), 0);
+    }
+
+    // A grid over a command shows each number with every digit, in the
+    // chosen language, never an exponent; whole numbers and texts as they are.
+    void gridsShowEveryDigit_data() { test::addEngineRows(); }
+    void gridsShowEveryDigit()
+    {
+        QVERIFY(runAll(
+            {u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProMinimo) "
+             "VALUES (1, 'Martillo', 1234587.25, 7)"_s,
+             u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProMinimo) "
+             "VALUES (2, 'Lote al límite', 999999999999, 0)"_s,
+             u"INSERT INTO productos (ProId, ProDescripcion, ProPrecio, ProMinimo) "
+             "VALUES (3, 'Polvo', 0.00001, 0)"_s}));
+        Command &stock = m_environment->command(u"Stock"_s);
+        stock.close();
+        QVERIFY(stock.setStatement(u"SELECT ProDescripcion, ProPrecio, ProMinimo FROM productos "
+                                   "ORDER BY ProId"_s));
+        QTableView grid;
+        bind(&grid, stock);
+        QVERIFY(stock.open());
+        // The text the grid paints: its delegate's, over the model's value.
+        const auto shown = [&grid](int column) {
+            const auto *delegate = qobject_cast<QStyledItemDelegate *>(grid.itemDelegate());
+            QStringList cells;
+            for (int row = 0; row < grid.model()->rowCount(); ++row)
+                cells.append(delegate->displayText(grid.model()->index(row, column).data(),
+                                                   grid.locale()));
+            return cells;
+        };
+        const auto restore = qScopeGuard([] { estado().IdiomaActual = 1; });
+        estado().IdiomaActual = 4;
+        QCOMPARE(shown(1), (QStringList{u"1234587,25"_s, u"999999999999"_s, u"0,00001"_s}));
+        estado().IdiomaActual = 2;
+        QCOMPARE(shown(1), (QStringList{u"1234587.25"_s, u"999999999999"_s, u"0.00001"_s}));
+        QCOMPARE(shown(0).value(1), u"Lote al límite"_s);
+        QCOMPARE(shown(2).value(0), u"7"_s);
     }
 
     void failingStatementIsLeftToTheCaller_data() { test::addEngineRows(); }

@@ -557,7 +557,7 @@ private slots:
                 QTest::addRow("%s: %s", name.constData(), what)
                     << engine << product << change << column << stored << shown;
             };
-            row("price", u"Venda 10x10"_s, u"price 4.25"_s, u"ProPrecio"_s, 4.25, u"4.25"_s);
+            row("price", u"Venda 10x10"_s, u"price 4.25"_s, u"ProPrecio"_s, 4.25, u"4,25"_s);
             row("deactivated", u"Venda 10x10"_s, u"chkDesactivado"_s, u"ProDesactivado"_s, 1,
                 u"Si"_s);
             row("reactivated", u"Gasa 10_10 estéril"_s, u"chkDesactivado"_s, u"ProDesactivado"_s,
