@@ -199,6 +199,14 @@ QList<int> PagePreview::keptPages() const
     return pages;
 }
 
+qsizetype PagePreview::keptPictureBytes() const
+{
+    qsizetype bytes = 0;
+    for (const Painted &painted : m_painted)
+        bytes += painted.image.sizeInBytes();
+    return bytes;
+}
+
 bool PagePreview::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))

@@ -52,6 +52,9 @@ public:
     const QList<int> &paintedPages() const { return m_paintedPages; }
     // The pages whose painting is kept now, the most recently shown first.
     QList<int> keptPages() const;
+    // The memory their pictures take: what the screen holds of the report,
+    // however many pages it has.
+    qsizetype keptPictureBytes() const;
 
 signals:
     // The current page or the zoom changed.
