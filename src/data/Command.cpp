@@ -681,14 +681,18 @@ UpdateResult Command::update()
 
     // The row and the key the engine gave it, together or not at all. A
     // write the engine ended to break a deadlock (two workstations adding the
-    // same description) runs again, as every save does, before it is told.
+    // same description) runs again, as every save does, before it is told;
+    // only in a transaction of its own: one joined inside a caller's ends
+    // with the caller's, which decides.
     const QVariant typedKey = key;
+    const bool own = !connection->inTransaction();
     for (int run = 1;; ++run) {
         Transaction save(*connection);
         const StatementResult result = save.begun() ? connection->execute(sql, values)
                                                     : StatementResult{};
         if (!result.ok) {
-            if (run < PasosTransaccion::vecesEnConflicto && connection->transactionInConflict()) {
+            if (own && run < PasosTransaccion::vecesEnConflicto
+                && connection->transactionInConflict()) {
                 save.rollback();
                 PasosTransaccion::esperarTrasConflicto(run);
                 continue;
