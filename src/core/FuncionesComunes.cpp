@@ -99,16 +99,9 @@ const QString saleWithReturn = QStringLiteral(
 // its id, which an index serves.
 bool saleKeptByLiveReturn(PasosTransaccion &steps, int venId)
 {
-    Recordset returns;
-    if (!steps.leer(QStringLiteral("SELECT DevNumero, DevId FROM ventas_devoluciones "
-                                   "WHERE VenId = ? AND DevAnulada = 0 ORDER BY DevId"),
-                    {venId}, returns))
-        return false;
-    if (returns.absolutePosition() < 1)
-        return true;
-    const QString number = returns.value(0).toString().trimmed();
-    return steps.rechazar(Traducir(saleWithReturn)
-                              .arg(number.isEmpty() ? returns.value(1).toString() : number));
+    return steps.rechazarSiHay(QStringLiteral("SELECT DevNumero, DevId FROM ventas_devoluciones "
+                                              "WHERE VenId = ? AND DevAnulada = 0 ORDER BY DevId"),
+                               {venId}, Traducir(saleWithReturn));
 }
 
 constexpr AnnulmentKind annulledSale{

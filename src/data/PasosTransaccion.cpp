@@ -152,6 +152,18 @@ bool PasosTransaccion::rechazar(const QString &motivo, const QString &titulo,
     return false;
 }
 
+bool PasosTransaccion::rechazarSiHay(const QString &sql, const QVariantList &valores,
+                                     const QString &motivo, const QString &titulo)
+{
+    Recordset filas;
+    if (!leer(sql, valores, filas))
+        return false;
+    if (filas.absolutePosition() < 1)
+        return true;
+    const QString numero = filas.value(0).toString().trimmed();
+    return rechazar(motivo.arg(numero.isEmpty() ? filas.value(1).toString() : numero), titulo);
+}
+
 bool PasosTransaccion::fallar()
 {
     const FallaDatos falla = fallaDe(m_db);

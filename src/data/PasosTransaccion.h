@@ -81,6 +81,12 @@ public:
     // the words are a text the form keeps Spanish in every language.
     bool rechazar(const QString &motivo, const QString &titulo = QStringLiteral("Atención"),
                   IdiomaMensajes idioma = IdiomaMensajes::Elegido);
+    // Refuses when the read finds a row (another document that keeps this
+    // one): `motivo`'s %1 names the first row by its number, the first
+    // column, or by its key, the second, when it has none. True when nothing
+    // was found.
+    bool rechazarSiHay(const QString &sql, const QVariantList &valores, const QString &motivo,
+                       const QString &titulo = QStringLiteral("Atención"));
     // Ends the body with the connection's last failure told in plain words
     // (MensajesDatos.h), or with a failure a service described in words.
     bool fallar();

@@ -28,16 +28,10 @@ bool sinPagosNiDevoluciones(PasosTransaccion &pasos, int facId)
         return false;
     if (recibos.recordCount() > 0)
         return pasos.rechazar(Traducir(conRecibo));
-    Recordset devoluciones;
-    if (!pasos.leer(QStringLiteral("SELECT DevNumero FROM facturas_devoluciones "
-                                   "WHERE FacId = ? AND DevAnulada = 0 ORDER BY DevId"),
-                    {facId}, devoluciones))
-        return false;
-    if (devoluciones.absolutePosition() > 0) {
-        return pasos.rechazar(Traducir(conDevolucion).arg(devoluciones.value(0).toString()),
-                              Traducir(QStringLiteral("Atención")));
-    }
-    return true;
+    return pasos.rechazarSiHay(QStringLiteral("SELECT DevNumero, DevId FROM facturas_devoluciones "
+                                              "WHERE FacId = ? AND DevAnulada = 0 ORDER BY DevId"),
+                               {facId}, Traducir(conDevolucion),
+                               Traducir(QStringLiteral("Atención")));
 }
 
 } // namespace

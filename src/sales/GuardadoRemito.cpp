@@ -10,6 +10,10 @@
 #include <QStringList>
 
 namespace pexalo {
+
+const QString ventasDelRemito = QStringLiteral(
+    "SELECT VenNumero, VenId FROM ventas WHERE RemNumero = ? AND VenAnulada = 0 ORDER BY VenId");
+
 namespace {
 
 // The stored note is claimed for the edit: its annulled flag goes from 0 to
@@ -48,18 +52,10 @@ bool numeroCambiable(GuardadoDocumento &pasos, const QString &guardado, const QS
 {
     if (guardado.isEmpty() || guardado == nuevo)
         return true;
-    Recordset ventas;
-    if (!pasos.leer(QStringLiteral("SELECT VenNumero, VenId FROM ventas "
-                                   "WHERE RemNumero = ? AND VenAnulada = 0 ORDER BY VenId"),
-                    {guardado}, ventas))
-        return false;
-    if (ventas.absolutePosition() < 1)
-        return true;
-    const QString venta = ventas.value(0).toString().trimmed();
-    return pasos.rechazar(Traducir(QStringLiteral("No es posible cambiar el número del remito "
-                                                  "porque la venta %1 lo facturó. Anule primero "
-                                                  "la venta."))
-                              .arg(venta.isEmpty() ? ventas.value(1).toString() : venta));
+    return pasos.rechazarSiHay(ventasDelRemito, {guardado},
+                               Traducir(QStringLiteral("No es posible cambiar el número del "
+                                                       "remito porque la venta %1 lo facturó. "
+                                                       "Anule primero la venta.")));
 }
 
 // The three texts of the note; a new note writes only those holding text.

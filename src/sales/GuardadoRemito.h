@@ -14,6 +14,11 @@ namespace pexalo {
 
 class DatabaseConnection;
 
+// The live sales that carry a note's number (its one parameter), by their
+// number and key: while there is one, the note can be neither renamed nor
+// annulled.
+extern const QString ventasDelRemito;
+
 struct Remito {
     int remId = 0; // 0 for a new note; set by the save
     QString numero;

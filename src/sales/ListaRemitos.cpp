@@ -1,4 +1,5 @@
 #include "ListaRemitos.h"
+#include "GuardadoRemito.h"
 
 #include "documents/GuardadoDocumento.h"
 
@@ -30,17 +31,8 @@ bool sinVentaQueLoFacture(PasosTransaccion &pasos, int remId, bool tomandolo)
     const QString numero = numeroDocumento(remito.value(0).toString());
     if (numero.isEmpty())
         return true;
-    Recordset ventas;
-    if (!pasos.leer(QStringLiteral("SELECT VenNumero, VenId FROM ventas "
-                                   "WHERE RemNumero = ? AND VenAnulada = 0 ORDER BY VenId"),
-                    {numero}, ventas))
-        return false;
-    if (ventas.absolutePosition() < 1)
-        return true;
-    const QString venta = ventas.value(0).toString().trimmed();
-    return pasos.rechazar(
-        Traducir(facturado).arg(venta.isEmpty() ? ventas.value(1).toString() : venta),
-        Traducir(QStringLiteral("Atención")));
+    return pasos.rechazarSiHay(ventasDelRemito, {numero}, Traducir(facturado),
+                               Traducir(QStringLiteral("Atención")));
 }
 
 } // namespace
