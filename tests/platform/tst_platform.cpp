@@ -33,7 +33,69 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString programKey = QStringLiteral("Software\\VELQO Software\\Pexalo");
+
+// A database open as the program keeps one (its log and shared memory made),
+// and the locks the process holds on the file and on its shared memory.
+class BaseAbierta {
+public:
+    BaseAbierta(QString dataSource, QString file)
+        : m_dataSource(std::move(dataSource))
+        , m_file(std::move(file))
+    {
+    }
+
+    // What went wrong, "" once open with its locks taken.
+    QString abrir()
+    {
+        QString error = pexalo::test::registerSqliteDataSource(m_dataSource, m_file);
+        if (!error.isEmpty())
+            return error;
+        if (!m_connection.open(m_dataSource))
+            return m_connection.openError();
+        if (!m_connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok
+            || !m_connection.execute(u"SELECT count(*) FROM filas"_s).ok)
+            return u"the table could not be made"_s;
+        if (!QFileInfo::exists(m_file + u"-wal"_s))
+            return u"no log"_s;
+        m_alAbrir = cerrojos();
+        if (pexalo::test::locksHeldOn(m_file).isEmpty()
+            || pexalo::test::locksHeldOn(m_file + u"-shm"_s).isEmpty())
+            return u"no locks held: "_s + m_alAbrir.join(u", "_s);
+        return {};
+    }
+
+    QStringList cerrojos() const
+    {
+        return pexalo::test::locksHeldOn(m_file) + QStringList{u"| shared memory:"_s}
+            + pexalo::test::locksHeldOn(m_file + u"-shm"_s);
+    }
+    const QStringList &cerrojosAlAbrir() const { return m_alAbrir; }
+
+private:
+    QString m_dataSource;
+    QString m_file;
+    DatabaseConnection m_connection;
+    QStringList m_alAbrir;
+};
+
+// Shows the dialog until its file list has read its folder and told each
+// file's type; false when it never did.
+bool mostradoConSuLista(QDialog &dialog)
+{
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!model)
+        return false;
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)
+        || !QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }))
+        return false;
+    // The types and icons are found after the listing.
+    QTest::qWait(500);
+    return true;
 }
+
+} // namespace
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -246,63 +308,29 @@ private slots:
         const QString folder = pexalo::test::testRoot() + u"/dialogos"_s;
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        const QString file = folder + u"/bd2000.db"_s;
-        QCOMPARE(pexalo::test::registerSqliteDataSource(u"PEXALO_DIALOGOS"_s, file), QString());
-        DatabaseConnection connection;
-        QVERIFY2(connection.open(u"PEXALO_DIALOGOS"_s), qPrintable(connection.openError()));
-        QVERIFY(connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok);
-        QVERIFY(connection.execute(u"SELECT count(*) FROM filas"_s).ok);
-        const QString sharedMemory = file + u"-shm"_s;
-        QVERIFY(QFileInfo::exists(file + u"-wal"_s));
-        const QStringList locks = pexalo::test::locksHeldOn(file);
-        const QStringList sharedLocks = pexalo::test::locksHeldOn(sharedMemory);
-        QVERIFY(!locks.isEmpty());
-        QVERIFY(!sharedLocks.isEmpty());
+        BaseAbierta base(u"PEXALO_DIALOGOS"_s, folder + u"/bd2000.db"_s);
+        QCOMPARE(base.abrir(), QString());
 
         QFileDialog dialog(nullptr, {}, folder);
         prepararDialogoArchivo(dialog);
         dialog.setFileMode(mode);
         dialog.setAcceptMode(accept);
-        auto *model = dialog.findChild<QFileSystemModel *>();
-        QVERIFY(model);
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTRY_VERIFY(!loaded.isEmpty());
-        // The types and icons are found on a thread of the dialog's own, after the listing.
-        QTest::qWait(500);
-        QCOMPARE(pexalo::test::locksHeldOn(file), locks);
-        QCOMPARE(pexalo::test::locksHeldOn(sharedMemory), sharedLocks);
+        QVERIFY(mostradoConSuLista(dialog));
+        QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
     }
 
     // Qt's print dialog lists the home folder for its "print to file" name
     // box as it opens; a database kept there must keep its locks.
     void printDialogLeavesTheDatabaseLocked()
     {
-        const QString file = QDir::homePath() + u"/bd2000.db"_s;
-        QCOMPARE(pexalo::test::registerSqliteDataSource(u"PEXALO_IMPRESION"_s, file), QString());
-        DatabaseConnection connection;
-        QVERIFY2(connection.open(u"PEXALO_IMPRESION"_s), qPrintable(connection.openError()));
-        QVERIFY(connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok);
-        QVERIFY(connection.execute(u"SELECT count(*) FROM filas"_s).ok);
-        const QString sharedMemory = file + u"-shm"_s;
-        const QStringList locks = pexalo::test::locksHeldOn(file);
-        const QStringList sharedLocks = pexalo::test::locksHeldOn(sharedMemory);
-        QVERIFY(!locks.isEmpty());
-        QVERIFY(!sharedLocks.isEmpty());
+        BaseAbierta base(u"PEXALO_IMPRESION"_s, QDir::homePath() + u"/bd2000.db"_s);
+        QCOMPARE(base.abrir(), QString());
 
         QPrinter printer;
         QPrintDialog dialog(&printer);
         prepararListasDeArchivos(dialog);
-        auto *model = dialog.findChild<QFileSystemModel *>();
-        QVERIFY(model);
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTRY_VERIFY(!loaded.isEmpty());
-        QTest::qWait(500);
-        QCOMPARE(pexalo::test::locksHeldOn(file), locks);
-        QCOMPARE(pexalo::test::locksHeldOn(sharedMemory), sharedLocks);
+        QVERIFY(mostradoConSuLista(dialog));
+        QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
     }
 
     void registersUserDataSourceInTheTestFile()
