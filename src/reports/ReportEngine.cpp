@@ -706,6 +706,7 @@ double Paginator::instantiateInto(QList<PageItem> &items, double top, const Prep
             item.flags = int(control.alignment)
                 | (control.grows ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
             if (control.grows) {
+                item.text = breakLongWords(item.text, item.rect.width(), font.font, &m_device);
                 const QFontMetricsF metrics(font.font, &m_device);
                 const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e9),
                                                            item.flags, item.text);

@@ -1,7 +1,9 @@
 #include "TextFitting.h"
 
+#include <QFontMetricsF>
 #include <QList>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,50 @@ FittedLine fitLine(const QString &text, double width, bool figure, const LineWid
     if (figure || fitsWidth(drawn, width))
         return {scale, text};
     return {smallestWordScale, elided(text, width, widthAt)};
+}
+
+QString breakLongWords(const QString &text, double width, const QFont &font,
+                       const QPaintDevice *device)
+{
+    // Most words are too short to be measured: no wider than their
+    // characters at the font's widest.
+    const QFontMetricsF metrics(font, device);
+    const double widest = metrics.maxWidth();
+    bool tooWide = false;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size() && !tooWide; ++at) {
+        if (at < text.size() && !text.at(at).isSpace())
+            continue;
+        const qsizetype length = at - start;
+        tooWide = length * widest > width
+            && metrics.horizontalAdvance(text.sliced(start, length)) > width + tolerance;
+        start = at + 1;
+    }
+    if (!tooWide)
+        return text;
+    // Laid out as drawn text is, its lines ended where words end when they
+    // can; a line that ends inside a word gets its break written in.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, laidOut);
+    QList<qsizetype> breaks;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qsizetype end = line.textStart() + line.textLength();
+        lineBreaks.setPosition(end);
+        if (end < laidOut.size() && !lineBreaks.isAtBoundary())
+            breaks.append(end);
+    }
+    layout.endLayout();
+    QString broken = text;
+    for (auto at = breaks.crbegin(); at != breaks.crend(); ++at)
+        broken.insert(*at, QLatin1Char('\n'));
+    return broken;
 }
 
 } // namespace pexalo::reports

@@ -1,10 +1,10 @@
 // The report engine: display formats, levels from a record tree and from a
-// flat recordset grouped by a column, totals, growing fields, text wider than
-// its field, pages and their codes (page numbers of reports of many thousand
-// pages too), where group headers land, the company header, label
-// translation, page orientation, empty data, text beyond Latin-1, the data
-// sources, the preview window, the mode of the files it writes, and the
-// progress of a long report with its stop.
+// flat recordset grouped by a column, totals, growing fields and their long
+// words, text wider than its field, pages and their codes (page numbers of
+// reports of many thousand pages too), where group headers land, the company
+// header, label translation, page orientation, empty data, text beyond
+// Latin-1, the data sources, the preview window, the mode of the files it
+// writes, and the progress of a long report with its stop.
 #include "support/FileModes.h"
 #include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -843,6 +844,50 @@ private slots:
             QVERIFY(secondItem->rect.top() >= firstItem->rect.bottom());
         QCOMPARE(below->rect.top() - firstItem->rect.top(),
                  model.pixels(12) + growthsBelow * growth);
+    }
+
+    // A growing field breaks a word longer than its line where the line ends:
+    // every character printed, none beyond the field's right edge.
+    void growingFieldBreaksALongWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an e-mail address alone")
+            << "ventas.mayoristas.internacionales@distribuidoranorte.com.py";
+        QTest::newRow("a long code after short words")
+            << "Código de barras 779123456789012345678901234567890123456789";
+        QTest::newRow("letters with accents, then a short word")
+            << "Electrodomésticosdeexportaciónsudamericanaañoanteriorúltimo fin";
+    }
+
+    void growingFieldBreaksALongWord()
+    {
+        QFETCH(QString, text);
+        const ReportControl field
+            = ReportControl::field("txtDescripcion", "Valor", QRectF(20, 0, 40, 5)).growing();
+        const QString path = tempPath(QStringLiteral("palabra-larga.pdf"));
+        QVERIFY(renderToPdf(bandOnly({field}, 6), ReportData(recordset({"Valor"}, {{text}})),
+                            path, fixedContext()));
+        QList<DrawnWord> words = pdfWords(path);
+        std::stable_sort(words.begin(), words.end(), [](const DrawnWord &a, const DrawnWord &b) {
+            return qRound(a.box.top()) < qRound(b.box.top());
+        });
+        QString read;
+        QSet<int> lines;
+        for (const DrawnWord &word : words) {
+            read += word.text;
+            lines.insert(qRound(word.box.top()));
+        }
+        // QPainter may draw letters as one ligature.
+        QCOMPARE(read.normalized(QString::NormalizationForm_KC), withoutSpaces(text));
+        QVERIFY2(lines.size() > 1, qPrintable(read));
+        const QRectF drawn = onPage(field);
+        const auto [left, right] = reach(words);
+        QVERIFY2(left >= drawn.left() - 0.5 && right <= drawn.right() + 0.5,
+                 qPrintable(QStringLiteral("%1 to %2 in %3 to %4")
+                                .arg(left)
+                                .arg(right)
+                                .arg(drawn.left())
+                                .arg(drawn.right())));
     }
 
     // A heading over values that may all be empty prints only when one of
