@@ -1029,10 +1029,11 @@ ReportPage Paginator::page(int page) const
     return made;
 }
 
-// Consecutive glyph items of one font, size and colour go out as one glyph
-// run: the PDF engine writes a graphics state around every text it is given,
-// which costs more than the glyphs of a short field. Anything else painted in
-// between ends the run, so that the painting order stays the items' order.
+// Glyph items of one font, size and colour go out as one glyph run: the PDF
+// engine writes a graphics state around every text it is given, which costs
+// more than the glyphs of a short field. Texts are not drawn over texts, so
+// a run gathers them until anything else is painted; that ends every run,
+// so that what stands behind or over the texts keeps the items' order.
 class GlyphBatch {
 public:
     GlyphBatch(QPainter &painter, const PageModel &model)
@@ -1043,46 +1044,53 @@ public:
 
     void add(const PageItem &item)
     {
-        if (!m_indexes.isEmpty()
-            && (item.color != m_color || item.font != m_font || item.fontScale != m_scale))
-            flush();
-        m_font = item.font;
-        m_scale = item.fontScale;
-        m_color = item.color;
+        auto run = std::find_if(m_runs.begin(), m_runs.end(), [&item](const Run &each) {
+            return each.font == item.font && each.scale == item.fontScale
+                && each.color == item.color;
+        });
+        if (run == m_runs.end())
+            run = m_runs.insert(m_runs.end(), Run{item.font, item.fontScale, item.color, {}, {}});
         const QPointF origin = item.rect.topLeft().toPoint();
-        m_indexes.append(item.glyphIndexes);
+        run->indexes.append(item.glyphIndexes);
         for (const QPointF &position : item.glyphPositions)
-            m_positions.append(position + origin);
+            run->positions.append(position + origin);
     }
 
     const PageModel &model() const { return m_model; }
 
     void flush()
     {
-        if (m_indexes.isEmpty())
-            return;
-        if (m_painter.pen() != QPen(m_color))
-            m_painter.setPen(m_color);
-        m_run.setRawFont(rawFont());
-        m_run.setGlyphIndexes(m_indexes);
-        m_run.setPositions(m_positions);
-        m_painter.drawGlyphRun(QPointF(0, 0), m_run);
-        m_indexes.clear();
-        m_positions.clear();
+        for (const Run &run : m_runs) {
+            if (m_painter.pen() != QPen(run.color))
+                m_painter.setPen(run.color);
+            m_run.setRawFont(rawFont(run.font, run.scale));
+            m_run.setGlyphIndexes(run.indexes);
+            m_run.setPositions(run.positions);
+            m_painter.drawGlyphRun(QPointF(0, 0), m_run);
+        }
+        m_runs.clear();
     }
 
 private:
+    struct Run {
+        int font;
+        double scale;
+        QColor color;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+
     // The model's font, or a smaller size of it made once per painter.
-    QRawFont rawFont()
+    QRawFont rawFont(int font, double scale)
     {
-        const QRawFont &full = m_model.rawFonts.at(m_font);
-        if (m_scale == 1.0)
+        const QRawFont &full = m_model.rawFonts.at(font);
+        if (scale == 1.0)
             return full;
-        auto made = m_smaller.find({m_font, m_scale});
+        auto made = m_smaller.find({font, scale});
         if (made == m_smaller.end()) {
             QRawFont smaller = full;
-            smaller.setPixelSize(full.pixelSize() * m_scale);
-            made = m_smaller.emplace(std::pair(m_font, m_scale), smaller).first;
+            smaller.setPixelSize(full.pixelSize() * scale);
+            made = m_smaller.emplace(std::pair(font, scale), smaller).first;
         }
         return made->second;
     }
@@ -1090,11 +1098,7 @@ private:
     QPainter &m_painter;
     const PageModel &m_model;
     QGlyphRun m_run;
-    int m_font = -1;
-    double m_scale = 1.0;
-    QColor m_color;
-    QList<quint32> m_indexes;
-    QList<QPointF> m_positions;
+    std::vector<Run> m_runs; // in the order they were begun
     std::map<std::pair<int, double>, QRawFont> m_smaller;
 };
 
