@@ -1,5 +1,5 @@
 // The report engine against the floor: a bare QPdfWriter loop that draws the
-// same pages (laid out before the loop) as one glyph run per font and colour
+// same pages (laid out before the loop) as one glyph run per font, size and colour
 // a page, the cheapest way QPainter draws placed text, which is what the PDF
 // costs without an engine, all of it in Qt's PDF writer. Both start from rows
 // already read from an SQLite file through our data layer:
@@ -69,6 +69,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -364,7 +365,7 @@ void LayOutOnly(benchmark::State &state)
 
 // The floor of writing a report's pages: the same pages (the engine's page
 // model, laid out before the loop) drawn by a bare QPdfWriter loop, each
-// page's texts as one glyph run per font and colour, the cheapest way
+// page's texts as one glyph run per font, size and colour, the cheapest way
 // QPainter draws placed glyphs; a text that needs QPainter's own layout,
 // lines and boxes drawn as they are. No reading, no layout, no engine: what
 // the PDF of these pages costs in Qt's PDF writer.
@@ -402,24 +403,29 @@ BarePages barePages(const ReportLayout &layout, const RecordTree &rows)
     bare.fonts = model.fonts;
     for (const ReportPage &page : model.pages) {
         BarePage made;
-        std::map<std::pair<int, QRgb>, std::pair<QList<quint32>, QList<QPointF>>> glyphs;
+        std::map<std::tuple<int, double, QRgb>, std::pair<QList<quint32>, QList<QPointF>>>
+            glyphs;
         for (const PageItem &item : page.items) {
             if (item.glyphIndexes.isEmpty()) {
                 if (!(isTextKind(item.kind) && item.text.isEmpty()))
                     made.others.push_back(item);
                 continue;
             }
-            auto &[indexes, positions] = glyphs[{item.font, item.color.rgba()}];
+            auto &[indexes, positions] = glyphs[{item.font, item.fontScale, item.color.rgba()}];
             indexes.append(item.glyphIndexes);
             for (const QPointF &position : item.glyphPositions)
                 positions.append(position + item.rect.topLeft().toPoint());
         }
         for (const auto &[key, run] : glyphs) {
+            const auto &[font, scale, color] = key;
+            QRawFont rawFont = model.rawFonts.at(font);
+            if (scale != 1.0)
+                rawFont.setPixelSize(rawFont.pixelSize() * scale);
             QGlyphRun glyphRun;
-            glyphRun.setRawFont(model.rawFonts.at(key.first));
+            glyphRun.setRawFont(rawFont);
             glyphRun.setGlyphIndexes(run.first);
             glyphRun.setPositions(run.second);
-            made.runs.push_back({glyphRun, QColor::fromRgba(key.second)});
+            made.runs.push_back({glyphRun, QColor::fromRgba(color)});
         }
         bare.pages.push_back(std::move(made));
     }

@@ -24,6 +24,7 @@ struct PageItem {
     QRectF rect;
     QString text;
     int font = -1; // in PageModel::fonts and rawFonts
+    double fontScale = 1.0; // below 1: drawn smaller, to fit its rect
     QColor color;
     QColor fill;
     int flags = 0; // Qt::AlignmentFlag | Qt::TextFlag

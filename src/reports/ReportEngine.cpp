@@ -1,5 +1,7 @@
 #include "ReportEngine.h"
 
+#include "TextFitting.h"
+
 #include "core/Estado.h"
 #include "core/Traduccion.h"
 #include "platform/MessageSink.h"
@@ -17,8 +19,11 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pexalo::reports {
@@ -99,6 +104,7 @@ struct DeviceFont {
     bool italic = false;
     QFont font;
     QRawFont raw;
+    double widest = 0.0; // the widest character, device pixels
     // Per character from tableStart, filled as each is first printed: the
     // whole range up front would load hundreds of glyphs from the font file
     // that a report never prints, and keep them.
@@ -165,6 +171,50 @@ bool needsNoShaping(const QString &text)
     return true;
 }
 
+// A line's glyphs and their advances in the font at its size. False when
+// QPainter lays the text out: a script that is shaped, or a character the
+// font lacks (QPainter finds another font).
+bool glyphsOf(const DeviceFont &font, const QString &text, QList<quint32> &glyphs,
+              QVarLengthArray<double, 64> &advances)
+{
+    glyphs.clear();
+    advances.clear();
+    if (!font.raw.isValid())
+        return false;
+    const qsizetype length = text.size();
+    if (!font.glyphOf.isEmpty() && inTable(text)) {
+        glyphs.resize(length);
+        advances.resize(length);
+        const QChar *characters = text.constData();
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t entry = characters[i].unicode() - tableStart;
+            if (font.glyphOf[entry] == unknownGlyph)
+                learnCharacter(font, entry);
+            glyphs[i] = font.glyphOf[entry];
+            advances[i] = font.advanceOf[entry];
+        }
+    } else if (needsNoShaping(text)) {
+        glyphs = font.raw.glyphIndexesForString(text);
+        for (const QPointF &advance : font.raw.advancesForGlyphIndexes(glyphs))
+            advances.append(advance.x());
+    } else {
+        return false;
+    }
+    return !glyphs.contains(0u);
+}
+
+double sum(const QVarLengthArray<double, 64> &advances)
+{
+    return std::accumulate(advances.begin(), advances.end(), 0.0);
+}
+
+QFont scaled(QFont font, double scale)
+{
+    if (scale != 1.0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
 // Tells the progress, when there is one; throws ReportStopped when it says stop.
 void tell(const ReportProgress &progress, ReportStep step, int done, int total)
 {
@@ -179,6 +229,7 @@ public:
         , m_device(device)
         , m_context(context)
         , m_dpi(device.logicalDpiY())
+        , m_currencySymbol(context.grouped.currencySymbol())
     {
     }
 
@@ -210,7 +261,10 @@ private:
     QVariant functionValue(const ReportControl &control, const Node *scope) const;
     QString textOf(const ReportControl &control, const std::vector<const Node *> &stack,
                    const Node *scope) const;
-    void placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const;
+    double lineWidth(const DeviceFont &font, const QString &text, double scale) const;
+    void fitToRect(PageItem &item, const DeviceFont &font,
+                   std::optional<double> placedWidth = std::nullopt) const;
+    void placeLine(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const;
     BandInstance instantiate(const PreparedBand &band, const std::vector<const Node *> &stack,
                              const Node *scope) const;
     // The same band's items appended to a page's list, moved down by `top`;
@@ -241,6 +295,8 @@ private:
     const QPaintDevice &m_device;
     const ReportContext &m_context;
     const double m_dpi;
+    // Amounts written with letters in their symbol ("Bs.") are figures still.
+    const QString m_currencySymbol;
 
     QList<ReportLevel> m_levels;
     std::vector<std::unique_ptr<PreparedBand>> m_bands;
@@ -286,6 +342,7 @@ int Paginator::fontIndex(const ReportControl &control)
                      control.italic,
                      font,
                      QRawFont::fromFont(deviceFont),
+                     QFontMetricsF(font, &m_device).maxWidth(),
                      {},
                      {}};
     if (added.raw.isValid()) {
@@ -520,59 +577,74 @@ QString Paginator::textOf(const ReportControl &control, const std::vector<const 
     }
 }
 
-// Places one line of text as glyphs, aligned in its rect; text wider than
-// the rect keeps the glyphs that fit from its start. Leaves the item without
-// glyphs when the text needs QPainter's own layout.
-void Paginator::placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const
+// How wide a line is drawn at `scale` times its font's size, as placed
+// glyphs or as QPainter lays it out.
+double Paginator::lineWidth(const DeviceFont &font, const QString &text, double scale) const
 {
-    if (!font.raw.isValid())
+    QList<quint32> glyphs;
+    QVarLengthArray<double, 64> advances;
+    if (glyphsOf(font, text, glyphs, advances))
+        return sum(advances) * scale; // placed at their advances times the scale
+    return QFontMetricsF(scaled(font.font, scale), &m_device).horizontalAdvance(text);
+}
+
+// A single line wider than its rect gets a smaller size and, words past
+// their smallest, a shorter text (TextFitting.h). `placedWidth`: the line's
+// width as glyphs placed at the font's size, when it is placed so.
+void Paginator::fitToRect(PageItem &item, const DeviceFont &font,
+                          std::optional<double> placedWidth) const
+{
+    const double width = item.rect.width();
+    // No wider than its characters at the font's widest: nothing to measure.
+    if (!placedWidth && double(item.text.size()) * font.widest <= width)
+        return;
+    const QString given = item.text;
+    const FittedLine fitted
+        = fitLine(given, width, isFigure(given, m_currencySymbol),
+                  [&](const QString &text, double scale) {
+                      // Placed glyphs are as much narrower as they are smaller.
+                      if (placedWidth && text == given)
+                          return *placedWidth * scale;
+                      return lineWidth(font, text, scale);
+                  });
+    item.fontScale = fitted.scale;
+    item.text = fitted.text;
+}
+
+// Places one line of text as glyphs, aligned in its rect, fitted to it
+// first. Leaves the item without glyphs when QPainter lays the text out.
+void Paginator::placeLine(PageItem &item, const DeviceFont &font, Qt::Alignment alignment) const
+{
+    item.fontScale = 1.0;
+    item.glyphIndexes.clear();
+    item.glyphPositions.clear();
+    if (item.text.isEmpty())
         return;
     QList<quint32> glyphs;
     QVarLengthArray<double, 64> advances;
-    const qsizetype length = item.text.size();
-    if (!font.glyphOf.isEmpty() && inTable(item.text)) {
-        glyphs.resize(length);
-        advances.resize(length);
-        const QChar *characters = item.text.constData();
-        for (qsizetype i = 0; i < length; ++i) {
-            const char16_t entry = characters[i].unicode() - tableStart;
-            if (font.glyphOf[entry] == unknownGlyph)
-                learnCharacter(font, entry);
-            glyphs[i] = font.glyphOf[entry];
-            advances[i] = font.advanceOf[entry];
-        }
-    } else if (needsNoShaping(item.text)) {
-        glyphs = font.raw.glyphIndexesForString(item.text);
-        for (const QPointF &advance : font.raw.advancesForGlyphIndexes(glyphs))
-            advances.append(advance.x());
-    } else {
-        return;
-    }
-    if (glyphs.contains(0u)) // a character the font lacks: QPainter finds another font
-        return;
+    bool placed = glyphsOf(font, item.text, glyphs, advances);
     const double available = item.rect.width();
-    double width = 0.0;
-    qsizetype fitting = 0;
-    for (double advance : advances) {
-        if (width + advance > available + 0.01)
-            break;
-        width += advance;
-        ++fitting;
+    if (!placed || !fitsWidth(sum(advances), available)) {
+        const QString given = item.text;
+        fitToRect(item, font, placed ? std::optional(sum(advances)) : std::nullopt);
+        if (item.text != given)
+            placed = glyphsOf(font, item.text, glyphs, advances);
     }
+    if (!placed)
+        return;
+    const double scale = item.fontScale;
+    const double width = sum(advances) * scale;
     double x = 0.0;
-    if (fitting == glyphs.size()) {
-        if (alignment & Qt::AlignRight)
-            x = available - width;
-        else if (alignment & Qt::AlignHCenter)
-            x = (available - width) / 2;
-    } else {
-        glyphs.resize(fitting);
-    }
-    const double ascent = font.raw.ascent();
-    const double lineHeight = ascent + font.raw.descent();
+    if (alignment & Qt::AlignRight)
+        x = available - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = (available - width) / 2;
+    const double ascent = font.raw.ascent() * scale;
+    const double descent = font.raw.descent() * scale;
+    const double lineHeight = ascent + descent;
     double baseline = ascent;
     if (alignment & Qt::AlignBottom)
-        baseline = item.rect.height() - font.raw.descent();
+        baseline = item.rect.height() - descent;
     else if (alignment & Qt::AlignVCenter)
         baseline = (item.rect.height() - lineHeight) / 2 + ascent;
     // Whole device pixels (1/1200 inch on a PDF): the PDF engine writes
@@ -580,7 +652,7 @@ void Paginator::placeGlyphs(PageItem &item, const DeviceFont &font, Qt::Alignmen
     QList<QPointF> positions(glyphs.size());
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         positions[i] = QPointF(qRound(x), qRound(baseline));
-        x += advances[i];
+        x += advances[i] * scale;
     }
     item.glyphIndexes = std::move(glyphs);
     item.glyphPositions = std::move(positions);
@@ -634,6 +706,7 @@ double Paginator::instantiateInto(QList<PageItem> &items, double top, const Prep
             item.flags = int(control.alignment)
                 | (control.grows ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
             if (control.grows) {
+                item.text = breakLongWords(item.text, item.rect.width(), font.font, &m_device);
                 const QFontMetricsF metrics(font.font, &m_device);
                 const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e9),
                                                            item.flags, item.text);
@@ -642,8 +715,8 @@ double Paginator::instantiateInto(QList<PageItem> &items, double top, const Prep
                     growths.append({item.rect.top(), item.rect.bottom(), extra});
                     item.rect.setHeight(needed.height());
                 }
-            } else if (!item.text.isEmpty()) {
-                placeGlyphs(item, font, control.alignment);
+            } else {
+                placeLine(item, font, control.alignment);
             }
         }
         declaredBottoms.append(prepared.rect.bottom());
@@ -739,6 +812,7 @@ BandInstance Paginator::noRowsInstance()
     item.font = fontIndex(message);
     item.color = message.color;
     item.flags = int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+    fitToRect(item, m_fonts[item.font]);
     BandInstance instance;
     instance.band = &band;
     instance.height = px(band.height);
@@ -769,16 +843,14 @@ void Paginator::pageBandInto(QList<PageItem> &items, double top, const PreparedB
         item.text.replace(pageCountCode, QString::number(pageCount));
         item.text.replace(dateCode,
                           m_context.dateLocale.toString(m_context.today, QLocale::LongFormat));
-        if (!item.glyphIndexes.isEmpty()) {
-            item.glyphIndexes.clear();
-            item.glyphPositions.clear();
+        if (item.flags & Qt::TextSingleLine) {
             const PreparedControl *prepared = nullptr;
             for (const PreparedControl &each : band.controls) {
                 if (each.control->name == item.name)
                     prepared = &each;
             }
             if (prepared)
-                placeGlyphs(item, m_fonts[prepared->font], prepared->control->alignment);
+                placeLine(item, m_fonts[prepared->font], prepared->control->alignment);
         }
     }
 }
@@ -957,10 +1029,11 @@ ReportPage Paginator::page(int page) const
     return made;
 }
 
-// Consecutive glyph items of one font and colour go out as one glyph run: the
-// PDF engine writes a graphics state around every text it is given, which
-// costs more than the glyphs of a short field. Anything else painted in
-// between ends the run, so that the painting order stays the items' order.
+// Glyph items of one font, size and colour go out as one glyph run: the PDF
+// engine writes a graphics state around every text it is given, which costs
+// more than the glyphs of a short field. Texts are not drawn over texts, so
+// a run gathers them until anything else is painted; that ends every run,
+// so that what stands behind or over the texts keeps the items' order.
 class GlyphBatch {
 public:
     GlyphBatch(QPainter &painter, const PageModel &model)
@@ -971,40 +1044,62 @@ public:
 
     void add(const PageItem &item)
     {
-        if (!m_indexes.isEmpty() && (item.color != m_color || item.font != m_font))
-            flush();
-        m_font = item.font;
-        m_color = item.color;
+        auto run = std::find_if(m_runs.begin(), m_runs.end(), [&item](const Run &each) {
+            return each.font == item.font && each.scale == item.fontScale
+                && each.color == item.color;
+        });
+        if (run == m_runs.end())
+            run = m_runs.insert(m_runs.end(), Run{item.font, item.fontScale, item.color, {}, {}});
         const QPointF origin = item.rect.topLeft().toPoint();
-        m_indexes.append(item.glyphIndexes);
+        run->indexes.append(item.glyphIndexes);
         for (const QPointF &position : item.glyphPositions)
-            m_positions.append(position + origin);
+            run->positions.append(position + origin);
     }
 
     const PageModel &model() const { return m_model; }
 
     void flush()
     {
-        if (m_indexes.isEmpty())
-            return;
-        if (m_painter.pen() != QPen(m_color))
-            m_painter.setPen(m_color);
-        m_run.setRawFont(m_model.rawFonts.at(m_font));
-        m_run.setGlyphIndexes(m_indexes);
-        m_run.setPositions(m_positions);
-        m_painter.drawGlyphRun(QPointF(0, 0), m_run);
-        m_indexes.clear();
-        m_positions.clear();
+        for (const Run &run : m_runs) {
+            if (m_painter.pen() != QPen(run.color))
+                m_painter.setPen(run.color);
+            m_run.setRawFont(rawFont(run.font, run.scale));
+            m_run.setGlyphIndexes(run.indexes);
+            m_run.setPositions(run.positions);
+            m_painter.drawGlyphRun(QPointF(0, 0), m_run);
+        }
+        m_runs.clear();
     }
 
 private:
+    struct Run {
+        int font;
+        double scale;
+        QColor color;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+
+    // The model's font, or a smaller size of it made once per painter.
+    QRawFont rawFont(int font, double scale)
+    {
+        const QRawFont &full = m_model.rawFonts.at(font);
+        if (scale == 1.0)
+            return full;
+        auto made = m_smaller.find({font, scale});
+        if (made == m_smaller.end()) {
+            QRawFont smaller = full;
+            smaller.setPixelSize(full.pixelSize() * scale);
+            made = m_smaller.emplace(std::pair(font, scale), smaller).first;
+        }
+        return made->second;
+    }
+
     QPainter &m_painter;
     const PageModel &m_model;
     QGlyphRun m_run;
-    int m_font = -1;
-    QColor m_color;
-    QList<quint32> m_indexes;
-    QList<QPointF> m_positions;
+    std::vector<Run> m_runs; // in the order they were begun
+    std::map<std::pair<int, double>, QRawFont> m_smaller;
 };
 
 void paintItem(QPainter &painter, const QList<QFont> &fonts, const PageItem &item,
@@ -1035,8 +1130,8 @@ void paintItem(QPainter &painter, const QList<QFont> &fonts, const PageItem &ite
     default:
         if (painter.pen() != QPen(item.color))
             painter.setPen(item.color);
-        if (painter.font() != fonts.at(item.font))
-            painter.setFont(fonts.at(item.font));
+        if (const QFont font = scaled(fonts.at(item.font), item.fontScale); painter.font() != font)
+            painter.setFont(font);
         painter.drawText(item.rect, item.flags, item.text);
         break;
     }

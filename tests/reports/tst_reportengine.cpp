@@ -1,9 +1,10 @@
 // The report engine: display formats, levels from a record tree and from a
-// flat recordset grouped by a column, totals, growing fields, pages and their
-// codes, where group headers land, the company header, label translation,
-// page orientation, empty data, text beyond Latin-1, the data sources, the
-// preview window, the mode of the files it writes, and the progress of a long
-// report with its stop.
+// flat recordset grouped by a column, totals, growing fields and their long
+// words, text wider than its field, pages and their codes (page numbers of
+// reports of many thousand pages too), where group headers land, the company
+// header, label translation, page orientation, empty data, text beyond
+// Latin-1, the data sources, the preview window, the mode of the files it
+// writes, and the progress of a long report with its stop.
 #include "support/FileModes.h"
 #include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -256,6 +259,91 @@ QString pdfToText(const QString &path, const QStringList &options = {QStringLite
         return QStringLiteral("<pdftotext failed: %1>")
             .arg(QString::fromLocal8Bit(pdftotext.readAllStandardError()));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// A word of a PDF's first page as pdftotext finds it, and where it is drawn:
+// points from the page's top-left corner.
+struct DrawnWord {
+    QString text;
+    QRectF box;
+};
+
+// In the order pdftotext reads them.
+QList<DrawnWord> pdfWords(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), path,
+                     QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return {};
+    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<DrawnWord> words;
+    for (auto found = word.globalMatch(page); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.append({text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+// Where a control of the first band of the body is printed on an A4 page
+// with the default margins, in points.
+QRectF onPage(const ReportControl &control)
+{
+    const double points = 72.0 / 25.4;
+    const QRectF geometry = control.geometry.translated(10, 10);
+    return {geometry.x() * points, geometry.y() * points, geometry.width() * points,
+            geometry.height() * points};
+}
+
+// The words drawn within a band of rows from `top` to `bottom`, in points.
+QList<DrawnWord> wordsBetween(const QList<DrawnWord> &words, double top, double bottom)
+{
+    QList<DrawnWord> found;
+    for (const DrawnWord &word : words) {
+        if (word.box.center().y() >= top && word.box.center().y() < bottom)
+            found.append(word);
+    }
+    return found;
+}
+
+// The horizontal reach of words, left to right.
+std::pair<double, double> reach(const QList<DrawnWord> &words)
+{
+    double left = 1e9;
+    double right = -1e9;
+    for (const DrawnWord &word : words) {
+        left = std::min(left, word.box.left());
+        right = std::max(right, word.box.right());
+    }
+    return {left, right};
+}
+
+QString withoutSpaces(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// A layout of one detail band with the controls given, nothing else.
+ReportLayout bandOnly(const QList<ReportControl> &controls, double height)
+{
+    ReportLayout layout;
+    layout.name = QStringLiteral("dtrPruebaAncho");
+    layout.caption = QStringLiteral("Ancho");
+    layout.bands = {band(BandKind::Detail, "Valores_Detail", height, controls)};
+    return layout;
 }
 
 QString pdfPageSize(const QString &path)
@@ -758,6 +846,50 @@ private slots:
                  model.pixels(12) + growthsBelow * growth);
     }
 
+    // A growing field breaks a word longer than its line where the line ends:
+    // every character printed, none beyond the field's right edge.
+    void growingFieldBreaksALongWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an e-mail address alone")
+            << "ventas.mayoristas.internacionales@distribuidoranorte.com.py";
+        QTest::newRow("a long code after short words")
+            << "Código de barras 779123456789012345678901234567890123456789";
+        QTest::newRow("letters with accents, then a short word")
+            << "Electrodomésticosdeexportaciónsudamericanaañoanteriorúltimo fin";
+    }
+
+    void growingFieldBreaksALongWord()
+    {
+        QFETCH(QString, text);
+        const ReportControl field
+            = ReportControl::field("txtDescripcion", "Valor", QRectF(20, 0, 40, 5)).growing();
+        const QString path = tempPath(QStringLiteral("palabra-larga.pdf"));
+        QVERIFY(renderToPdf(bandOnly({field}, 6), ReportData(recordset({"Valor"}, {{text}})),
+                            path, fixedContext()));
+        QList<DrawnWord> words = pdfWords(path);
+        std::stable_sort(words.begin(), words.end(), [](const DrawnWord &a, const DrawnWord &b) {
+            return qRound(a.box.top()) < qRound(b.box.top());
+        });
+        QString read;
+        QSet<int> lines;
+        for (const DrawnWord &word : words) {
+            read += word.text;
+            lines.insert(qRound(word.box.top()));
+        }
+        // QPainter may draw letters as one ligature.
+        QCOMPARE(read.normalized(QString::NormalizationForm_KC), withoutSpaces(text));
+        QVERIFY2(lines.size() > 1, qPrintable(read));
+        const QRectF drawn = onPage(field);
+        const auto [left, right] = reach(words);
+        QVERIFY2(left >= drawn.left() - 0.5 && right <= drawn.right() + 0.5,
+                 qPrintable(QStringLiteral("%1 to %2 in %3 to %4")
+                                .arg(left)
+                                .arg(right)
+                                .arg(drawn.left())
+                                .arg(drawn.right())));
+    }
+
     // A heading over values that may all be empty prints only when one of
     // them holds a text other than blanks.
     void labelShownWhenFilled()
@@ -772,6 +904,113 @@ private slots:
                                          {{1, "Ventas"}, {2, "   "}, {3, QVariant()}, {4, ""}});
         const PageModel model = layOutForPdf(layout, ReportData(rows));
         QCOMPARE(bodyTexts(model), (QStringList{"1", "Otros", "2", "3", "4"}));
+    }
+
+    // A line wider than its field: a figure drawn whole, smaller, against the
+    // edge it is aligned to; words smaller down to two thirds of their size,
+    // then cut at the end with "…", whether placed as glyphs or laid out by
+    // QPainter; a line that fits drawn as it is.
+    void textWiderThanItsField_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<DisplayFormat>("format");
+        QTest::addColumn<double>("width"); // millimetres
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("cut");        // ends in "…" after a start of the text
+        QTest::addColumn<double>("smallest"); // the size drawn, of the font's
+        QTest::addColumn<double>("largest");
+        const int right = Qt::AlignRight | Qt::AlignTop;
+        const int centre = Qt::AlignHCenter | Qt::AlignTop;
+        const int left = Qt::AlignLeft | Qt::AlignTop;
+        const double words = 2.0 / 3.0;
+        QTest::newRow("amount, right-aligned")
+            << QVariant(999999999999.99) << DisplayFormat::number(2, true) << 20.0 << right
+            << false << 0.5 << 0.99;
+        QTest::newRow("negative amount, centred")
+            << QVariant(-999999999999.0) << DisplayFormat::number(2, true) << 18.0 << centre
+            << false << 0.5 << 0.99;
+        QTest::newRow("count, smaller than words may be")
+            << QVariant(qint64(123456789012)) << DisplayFormat::whole(true) << 8.0 << left
+            << false << 0.1 << 0.6;
+        QTest::newRow("date in digits")
+            << QVariant(QDate(2026, 12, 31)) << DisplayFormat::date("dd/MM/yyyy") << 14.0
+            << right << false << 0.5 << 0.99;
+        QTest::newRow("amount with its currency symbol and a space")
+            << QVariant("-$ 1.234.567.890,12") << DisplayFormat() << 18.0 << right << false << 0.5
+            << 0.99;
+        QTest::newRow("amount in Arabic digits, laid out by QPainter")
+            << QVariant("١٢٣٤٥٦٧٨٩٠١٢") << DisplayFormat() << 10.0 << right << false << 0.3
+            << 0.99;
+        QTest::newRow("amount that fits")
+            << QVariant(1234.5) << DisplayFormat::number(2, true) << 20.0 << right << false << 1.0
+            << 1.0;
+        QTest::newRow("words a little too wide, whole")
+            << QVariant("Detergente concentrado") << DisplayFormat() << 32.0 << left << false
+            << words << 0.99;
+        QTest::newRow("words far too wide, cut")
+            << QVariant("Detergente concentrado para ropa blanca y de color, cinco litros")
+            << DisplayFormat() << 30.0 << left << true << words << words;
+        QTest::newRow("words far too wide, right-aligned, cut")
+            << QVariant("Distribuidora mayorista del litoral y la región noreste")
+            << DisplayFormat() << 30.0 << right << true << words << words;
+        QTest::newRow("words laid out by QPainter, cut")
+            << QVariant("东京都中央区日本橋三丁目株式会社販売部門") << DisplayFormat() << 30.0
+            << left << true << words << words;
+        QTest::newRow("words that fit") << QVariant("Ventas") << DisplayFormat() << 30.0 << right
+                                        << false << 1.0 << 1.0;
+    }
+
+    void textWiderThanItsField()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(DisplayFormat, format);
+        QFETCH(double, width);
+        QFETCH(int, alignment);
+        QFETCH(bool, cut);
+        QFETCH(double, smallest);
+        QFETCH(double, largest);
+        const QString text = reports::formatValue(value, format, fixedContext());
+        const ReportControl field
+            = ReportControl::field("txtValor", "Valor", QRectF(20, 0, width, 5), format)
+                  .aligned(Qt::Alignment(alignment));
+        // Its first character in the same font at its full size, below.
+        const ReportControl full
+            = ReportControl::label("lblCompleto", text.left(1), QRectF(20, 10, 100, 5));
+        const QString path = tempPath(QStringLiteral("ancho.pdf"));
+        QVERIFY(renderToPdf(bandOnly({field, full}, 20),
+                            ReportData(recordset({"Valor"}, {{value}})), path, fixedContext()));
+        const QList<DrawnWord> words = pdfWords(path);
+        const QRectF drawn = onPage(field);
+        const QList<DrawnWord> line = wordsBetween(words, drawn.top(), onPage(full).top());
+        const QList<DrawnWord> below = wordsBetween(words, onPage(full).top(), 1e9);
+        QVERIFY(!line.isEmpty() && below.size() == 1);
+        QString read;
+        for (const DrawnWord &word : line)
+            read += word.text;
+        if (cut) {
+            QVERIFY2(read.endsWith(QChar(0x2026)) && read.size() > 1, qPrintable(read));
+            QVERIFY2(withoutSpaces(text).startsWith(read.chopped(1)), qPrintable(read));
+        } else {
+            QCOMPARE(read, withoutSpaces(text));
+        }
+        const auto [left, right] = reach(line);
+        const QString where = QStringLiteral("%1 to %2 in %3 to %4")
+                                  .arg(left)
+                                  .arg(right)
+                                  .arg(drawn.left())
+                                  .arg(drawn.right());
+        QVERIFY2(left >= drawn.left() - 0.5 && right <= drawn.right() + 0.5, qPrintable(where));
+        if (alignment & Qt::AlignRight)
+            QVERIFY2(qAbs(right - drawn.right()) < 0.5, qPrintable(where));
+        else if (alignment & Qt::AlignHCenter)
+            QVERIFY2(qAbs((left + right) / 2 - drawn.center().x()) < 0.5, qPrintable(where));
+        else
+            QVERIFY2(qAbs(left - drawn.left()) < 0.5, qPrintable(where));
+        double size = 0.0;
+        for (const DrawnWord &word : line)
+            size = std::max(size, word.box.height() / below.first().box.height());
+        QVERIFY2(size >= smallest - 0.01 && size <= largest + 0.01,
+                 qPrintable(QString::number(size)));
     }
 
     // Page numbers and the page count in every page footer, the date in the
@@ -822,6 +1061,86 @@ private slots:
         for (int i = 1; i <= 100; ++i)
             expected.append(QString::number(i));
         QCOMPARE(rows, expected);
+    }
+
+    // A report of more pages than its page fields were drawn for: the last
+    // page's number and the page count read whole in every footer, each in
+    // its field against the label between them. The pages are planned, and
+    // only the last one painted.
+    void pageNumbersOfLongReports_data()
+    {
+        QTest::addColumn<PageFooterStyle>("style");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("pattern"); // %1 the page, %2 the count
+        QTest::addColumn<QString>("between");
+        for (int pages : {10001, 123456}) {
+            QTest::addRow("x de y and date, %d pages", pages)
+                << PageFooterStyle::PageOfPagesAndDate << pages << "%1\\s+de\\s+%2" << "de";
+            QTest::addRow("orders: Página: x / y and date, %d pages", pages)
+                << PageFooterStyle::OrderPages << pages << "Página:\\s*%1\\s*/\\s*%2" << "/";
+            QTest::addRow("x de y, no date, %d pages", pages)
+                << PageFooterStyle::PageOfPagesOnly << pages << "%1\\s+de\\s+%2" << "de";
+        }
+    }
+
+    void pageNumbersOfLongReports()
+    {
+        QFETCH(PageFooterStyle, style);
+        QFETCH(int, pages);
+        QFETCH(QString, pattern);
+        QFETCH(QString, between);
+        ReportLayout layout = listLayout(style);
+        layout.band("Sectores_Detail")->pageBreakAfter = true;
+        const RecordTree rows(QStringLiteral("Sectores"), sectors(pages));
+        const ReportContext context = fixedContext();
+        const QString path = tempPath(QStringLiteral("paginas-largas.pdf"));
+        {
+            QPdfWriter writer(path);
+            applyPageSetup(layout, writer);
+            const PagePlan plan(layout, rows, writer, context);
+            QCOMPARE(plan.pageCount(), pages);
+            QPainter painter(&writer);
+            paintPage(painter, plan.shell(), plan.page(pages - 1));
+        }
+        const QString number = QString::number(pages);
+        const QString text = pdfToText(path);
+        QVERIFY2(QRegularExpression(pattern.arg(number, number)).match(text).hasMatch(),
+                 qPrintable(text.right(300)));
+
+        const QRectF pageField = onPage(*layout.control("lblPagina"));
+        const QRectF countField = onPage(*layout.control("lblPaginas"));
+        // The footer's words before the date: the page band is at the page's foot.
+        const double footerTop = (297 - 10 - layout.band("PageFooter")->height) * 72 / 25.4;
+        QList<DrawnWord> footer;
+        for (const DrawnWord &word : wordsBetween(pdfWords(path), footerTop, 1e9)) {
+            if (word.box.left() < countField.right() && word.text != QStringLiteral("Página:"))
+                footer.append(word);
+        }
+        std::sort(footer.begin(), footer.end(), [](const DrawnWord &a, const DrawnWord &b) {
+            return a.box.left() < b.box.left();
+        });
+        QStringList read;
+        for (const DrawnWord &word : footer)
+            read.append(word.text);
+        QVERIFY2(footer.size() == 3, qPrintable(read.join(QLatin1Char(' '))));
+        const DrawnWord &page = footer.at(0);
+        const DrawnWord &count = footer.at(2);
+        QCOMPARE(page.text, number);
+        QCOMPARE(footer.at(1).text, between);
+        QCOMPARE(count.text, number);
+        // The page's number ends at its field's right, against the label.
+        const auto span = [](const DrawnWord &word) {
+            return QStringLiteral("%1 to %2").arg(word.box.left()).arg(word.box.right());
+        };
+        QVERIFY2(page.box.left() >= pageField.left() - 0.5
+                     && qAbs(page.box.right() - pageField.right()) < 0.5,
+                 qPrintable(span(page)));
+        // The count starts at its field's left, after the label.
+        QVERIFY2(qAbs(count.box.left() - countField.left()) < 0.5
+                     && count.box.right() <= countField.right() + 0.5,
+                 qPrintable(span(count)));
+        QVERIFY(footer.at(1).box.left() >= page.box.right());
+        QVERIFY(footer.at(1).box.right() <= count.box.left());
     }
 
     // Where the group headers land. Page body: 12 mm of page header to 267 mm;

@@ -5,10 +5,12 @@
 // printing what they list; what each opening sets and
 // what its closing gives back; one window per layout whether it is opened by
 // name or by its opener's call; the company header, page numbers, translated
-// captions and labels, empty data and text beyond Latin-1.
+// captions and labels, empty data, text beyond Latin-1, and the largest
+// amounts and longest descriptions printed whole.
 //
 // The database is SQLite, or the test server named by PEXALO_LAYOUTS_ENGINE:
 // the data environment is one per process, so one engine per run.
+#include "PrintedValues.h"
 #include "support/FormDriver.h"
 #include "support/ConsultasPrueba.h"
 #include "support/ProgressWatch.h"
@@ -1083,6 +1085,90 @@ private slots:
                 QCOMPARE(sectors.next().captured(1).toInt(), ++lastSector);
         }
         QCOMPARE(lastSector, 159);
+    }
+
+    // ------------------------------------------------------------ largest values
+
+    // Every layout over amounts and quantities at the limits the program
+    // stores, and descriptions as long as their columns: every figure printed
+    // reads whole, and every line as laid out, whole or ended by "…".
+    void largestValuesPrintWhole_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("amount"); // as SQL writes it; empty: the layout prints none
+        const QStringList withoutAmounts{u"dtrSectores"_s, u"dtrCategorias"_s, u"dtrDepositos"_s,
+                                         u"dtrCentrosDeCosto"_s, u"dtrProveedores"_s};
+        for (const QString &layout : everyLayout) {
+            if (withoutAmounts.contains(layout)) {
+                QTest::addRow("%s, long descriptions", qPrintable(layout)) << layout << QString();
+                continue;
+            }
+            for (const auto &[name, amount] : test::largestAmounts())
+                QTest::addRow("%s, %s", qPrintable(layout), qPrintable(name)) << layout << amount;
+        }
+    }
+
+    void largestValuesPrintWhole()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, amount);
+        // An INTEGER column holds no more than this.
+        const QString whole = amount.startsWith(u'-') ? u"-2147483647"_s : u"2147483647"_s;
+        QStringList statements;
+        if (!amount.isEmpty())
+            statements = {u"UPDATE productos SET ProPrecio = %1, ProCosto = %1, ProMinimo = %2"_s
+                              .arg(amount, whole),
+                          u"UPDATE depositos_productos SET DepCantidad = %1"_s.arg(amount),
+                          u"UPDATE lotes SET LotCantidad = %1"_s.arg(amount)};
+        const struct {
+            const char *table;
+            const char *key;
+            const char *column;
+            int length;
+            int rows;
+        } descriptions[] = {{"productos", "ProId", "ProDescripcion", 100, 5},
+                            {"sectores", "SecId", "SecDescripcion", 50, 3},
+                            {"categorias", "CatId", "CatDescripcion", 50, 3},
+                            {"depositos", "DepId", "DepNombre", 50, 3},
+                            {"centrosdecosto", "CenCosId", "CenCosDescripcion", 50, 2},
+                            {"contactos", "EmpId", "EmpNombreFantasia", 30, 1},
+                            {"lotes", "LotId", "LotUbicacion", 100, 5}};
+        for (const auto &described : descriptions) {
+            for (int id = 1; id <= described.rows; ++id)
+                statements.append(u"UPDATE %1 SET %2 = '%3' WHERE %4 = %5"_s.arg(
+                    QLatin1StringView(described.table), QLatin1StringView(described.column),
+                    test::longDescription(id, described.length),
+                    QLatin1StringView(described.key), QString::number(id)));
+        }
+        QVERIFY(runAll(statements));
+        // The rankings' openers hand over their amounts.
+        const QHash<QString, QString> rankings{
+            {u"dtrRankingProductos"_s,
+             u"SELECT ProCodigo, ProDescripcion, %1 AS Total FROM productos ORDER BY ProId"_s},
+            {u"dtrRankingClientes"_s,
+             u"SELECT EmpId, EmpNombreFantasia, %1 AS Total FROM contactos"_s},
+            {u"dtrRankingSectores"_s,
+             u"SELECT SecId, SecDescripcion, %1 AS Total FROM sectores ORDER BY SecId"_s},
+            {u"dtrRankingCentrosDeCosto"_s,
+             u"SELECT CenCosId, CenCosDescripcion, %1 AS Total FROM centrosdecosto "
+             "ORDER BY CenCosId"_s}};
+        ReportDefinition definition = withHandedRows(layout);
+        if (rankings.contains(layout))
+            definition.data = ReportData(rowsOf(rankings.value(layout).arg(amount)));
+
+        const QString path = tempPath(layout + u".pdf"_s);
+        QVERIFY(renderToPdf(definition.layout, definition.data, path, fixedContext()));
+        if (definition.options.onClosed)
+            definition.options.onClosed();
+        const PageModel model = layOutReport(definition);
+        if (definition.options.onClosed)
+            definition.options.onClosed();
+        const QString printed = pdfToText(path);
+        const QStringList wrong
+            = test::figuresNotWhole(model, printed) + test::linesNotPrinted(model, printed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        if (!amount.isEmpty())
+            QVERIFY2(test::mostDigits(model) >= 12, qPrintable(bodyTexts(model).join(u" | "_s)));
     }
 
     // ------------------------------------------------------------ languages

@@ -3,8 +3,9 @@
 // date bounds included, a cancelled contact pick keeping nothing), and each
 // layout written as a PDF whose text holds its documents, its "GENERAL"
 // amount over every document of the kind and its sums and counts over the
-// documents listed; an opening with a filter leaves nothing behind for the
-// next opening by name.
+// documents listed, its largest amounts printed whole; an opening with a
+// filter leaves nothing behind for the next opening by name.
+#include "PrintedValues.h"
 #include "support/ConsultasPrueba.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -18,7 +19,9 @@
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/QuoteLayouts.h"
 
+#include <QBuffer>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -154,6 +157,20 @@ QString pdfToText(const QString &path)
 ReportContext fixedContext()
 {
     return {localeActual(), QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 4, 1)};
+}
+
+// The report's pages laid out for an A4 PDF, as renderToPdf lays them out.
+PageModel layOutForPdf(const ReportDefinition &definition)
+{
+    RecordTree rows;
+    if (!definition.data.load(rows))
+        return {};
+    const ReportLayout layout = prepareLayout(definition.layout);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    applyPageSetup(layout, writer);
+    return layOut(layout, rows, writer, fixedContext());
 }
 
 FiltroReporteCompras compras(std::function<void(FiltroReporteCompras &)> set)
@@ -497,6 +514,91 @@ private slots:
         }
         for (const QString &unwanted : absent)
             QVERIFY2(!text.contains(unwanted), qPrintable(unwanted + u" in:\n"_s + text));
+    }
+
+    // Every document layout over amounts and quantities at the limits the
+    // program stores, and descriptions as long as their columns: every figure
+    // printed, the lines' sub totals and the sums over them too, reads whole,
+    // and every line as laid out, whole or ended by "…".
+    void largestValuesPrintWhole_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<Definition>("definition");
+        QTest::addColumn<QString>("amount"); // as SQL writes it
+        const QList<std::pair<const char *, Definition>> layouts{
+            {"purchases", [] { return dtrFacturas(); }},
+            {"purchase returns", [] { return dtrFacturasDevoluciones2(); }},
+            {"delivery notes", [] { return dtrRemitos2(); }},
+            {"one delivery note", [] { return dtrRemito(1); }},
+            {"one delivery note as a sale", [] { return dtrVenta(1); }},
+            {"sales", [] { return dtrVentas2(); }},
+            {"sales returns", [] { return dtrVentasDevoluciones2(); }},
+            {"quotes", [] { return dtrPresupuestos2(); }},
+            {"one quote", [] { return dtrPresupuesto(1); }},
+            {"purchases and delivery notes", [] { return dtrFacturasRemitos(); }},
+        };
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const auto &[layout, definition] : layouts) {
+                for (const auto &[name, amount] : test::largestAmounts())
+                    QTest::addRow("%s: %s, %s", qPrintable(engine.name), layout, qPrintable(name))
+                        << engine << definition << amount;
+            }
+        }
+    }
+    void largestValuesPrintWhole()
+    {
+        QFETCH(Definition, definition);
+        QFETCH(QString, amount);
+        QStringList statements{
+            u"UPDATE facturas_productos SET FacProCosto = %1, FacProCantidad = %1"_s,
+            u"UPDATE facturas_devoluciones_productos SET DevProPrecio = %1, DevProCosto = %1, "
+            "DevProCantidad = %1"_s,
+            u"UPDATE remitos_productos SET RemProPrecio = %1, RemProCantidad = %1"_s,
+            u"UPDATE ventas_productos SET VenProPrecio = %1, VenProCantidad = %1"_s,
+            u"UPDATE ventas_devoluciones_productos SET DevProPrecio = %1, DevProCantidad = %1"_s,
+            u"UPDATE presupuestos_productos SET PreProPrecio = %1, PreProCantidad = %1"_s,
+            u"UPDATE presupuestos SET PreOtroPrecio1 = %1, PreOtroPrecio2 = %1, "
+            "PreOtroPrecio3 = %1"_s};
+        for (QString &statement : statements)
+            statement = statement.arg(amount);
+        const struct {
+            const char *table;
+            const char *key;
+            const char *column;
+            int length;
+            int rows;
+        } descriptions[] = {{"productos", "ProId", "ProDescripcion", 100, 3},
+                            {"contactos", "EmpId", "EmpNombreFantasia", 30, 3},
+                            {"sectores", "SecId", "SecDescripcion", 50, 2},
+                            {"facturas", "FacId", "FacDescripcion", 255, 5},
+                            {"remitos", "RemId", "RemObservaciones", 255, 4},
+                            {"presupuestos", "PreId", "PreDescripcion1", 400, 4},
+                            {"presupuestos", "PreId", "PreOtroConcepto1", 255, 4}};
+        for (const auto &described : descriptions) {
+            for (int id = 1; id <= described.rows; ++id)
+                statements.append(u"UPDATE %1 SET %2 = '%3' WHERE %4 = %5"_s.arg(
+                    QLatin1StringView(described.table), QLatin1StringView(described.column),
+                    test::longDescription(id, described.length),
+                    QLatin1StringView(described.key), QString::number(id)));
+        }
+        for (const QString &statement : statements)
+            QVERIFY2(ejecutar(statement), qPrintable(statement));
+
+        const ReportDefinition made = definition();
+        const QString path = test::testRoot() + u"/limites.pdf"_s;
+        QFile::remove(path);
+        const bool written = renderToPdf(made.layout, made.data, path, fixedContext());
+        if (made.options.onClosed)
+            made.options.onClosed();
+        QVERIFY(written);
+        const PageModel model = layOutForPdf(made);
+        if (made.options.onClosed)
+            made.options.onClosed();
+        const QString printed = pdfToText(path);
+        const QStringList wrong
+            = test::figuresNotWhole(model, printed) + test::linesNotPrinted(model, printed);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QVERIFY(test::mostDigits(model) >= 12);
     }
 
     // A filtered opening sets the command for itself only: closed, the list
