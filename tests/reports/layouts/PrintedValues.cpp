@@ -1,5 +1,9 @@
 #include "PrintedValues.h"
 
+#include "reports/ReportEngine.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -98,6 +102,33 @@ QString longDescription(int number, int length)
     while (text.size() < length)
         text += words;
     return text.left(length).trimmed();
+}
+
+QStringList longDescriptionStatements(std::initializer_list<LongDescriptions> columns)
+{
+    QStringList statements;
+    for (const LongDescriptions &described : columns) {
+        for (int id = 1; id <= described.rows; ++id)
+            statements.append(u"UPDATE %1 SET %2 = '%3' WHERE %4 = %5"_s.arg(
+                QLatin1StringView(described.table), QLatin1StringView(described.column),
+                longDescription(id, described.length), QLatin1StringView(described.key),
+                QString::number(id)));
+    }
+    return statements;
+}
+
+reports::PageModel layOutForPdf(const reports::ReportDefinition &definition,
+                                const reports::ReportContext &context)
+{
+    RecordTree rows;
+    if (!definition.data.load(rows))
+        return {};
+    const reports::ReportLayout layout = reports::prepareLayout(definition.layout);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    reports::applyPageSetup(layout, writer);
+    return reports::layOut(layout, rows, writer, context);
 }
 
 } // namespace pexalo::test

@@ -6,11 +6,14 @@
 #pragma once
 
 #include "reports/PageModel.h"
+#include "reports/ReportContext.h"
+#include "reports/layouts/LayoutParts.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <utility>
 
 namespace pexalo::test {
@@ -35,5 +38,23 @@ QList<std::pair<QString, QString>> largestAmounts();
 // A description `length` characters long, starting with its number so that
 // each is unique.
 QString longDescription(int number, int length);
+
+// A text column and how many of its table's rows, by key from 1, get a
+// description as long as the column holds.
+struct LongDescriptions {
+    const char *table;
+    const char *key;
+    const char *column;
+    int length;
+    int rows;
+};
+// The statements that write those descriptions.
+QStringList longDescriptionStatements(std::initializer_list<LongDescriptions> columns);
+
+// The report's rows read and its pages laid out for an A4 PDF, as renderToPdf
+// lays them out; no pages when its rows could not be read. The release of the
+// rows is left to the caller.
+reports::PageModel layOutForPdf(const reports::ReportDefinition &definition,
+                                const reports::ReportContext &context);
 
 } // namespace pexalo::test

@@ -33,10 +33,8 @@
 #include "reports/layouts/StockLayouts.h"
 #include "stock/frmMantDepositos.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QMetaMethod>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -153,15 +151,7 @@ ReportDefinition withHandedRows(const QString &layout)
 // preview does; the release is left to the caller.
 PageModel layOutReport(const ReportDefinition &definition)
 {
-    RecordTree rows;
-    if (!definition.data.load(rows))
-        return {};
-    const ReportLayout layout = prepareLayout(definition.layout);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    applyPageSetup(layout, writer);
-    return layOut(layout, rows, writer, fixedContext());
+    return test::layOutForPdf(definition, fixedContext());
 }
 
 // The texts of the named items, page after page, in the order they were laid out.
@@ -1120,26 +1110,14 @@ private slots:
                               .arg(amount, whole),
                           u"UPDATE depositos_productos SET DepCantidad = %1"_s.arg(amount),
                           u"UPDATE lotes SET LotCantidad = %1"_s.arg(amount)};
-        const struct {
-            const char *table;
-            const char *key;
-            const char *column;
-            int length;
-            int rows;
-        } descriptions[] = {{"productos", "ProId", "ProDescripcion", 100, 5},
-                            {"sectores", "SecId", "SecDescripcion", 50, 3},
-                            {"categorias", "CatId", "CatDescripcion", 50, 3},
-                            {"depositos", "DepId", "DepNombre", 50, 3},
-                            {"centrosdecosto", "CenCosId", "CenCosDescripcion", 50, 2},
-                            {"contactos", "EmpId", "EmpNombreFantasia", 30, 1},
-                            {"lotes", "LotId", "LotUbicacion", 100, 5}};
-        for (const auto &described : descriptions) {
-            for (int id = 1; id <= described.rows; ++id)
-                statements.append(u"UPDATE %1 SET %2 = '%3' WHERE %4 = %5"_s.arg(
-                    QLatin1StringView(described.table), QLatin1StringView(described.column),
-                    test::longDescription(id, described.length),
-                    QLatin1StringView(described.key), QString::number(id)));
-        }
+        statements += test::longDescriptionStatements(
+            {{"productos", "ProId", "ProDescripcion", 100, 5},
+             {"sectores", "SecId", "SecDescripcion", 50, 3},
+             {"categorias", "CatId", "CatDescripcion", 50, 3},
+             {"depositos", "DepId", "DepNombre", 50, 3},
+             {"centrosdecosto", "CenCosId", "CenCosDescripcion", 50, 2},
+             {"contactos", "EmpId", "EmpNombreFantasia", 30, 1},
+             {"lotes", "LotId", "LotUbicacion", 100, 5}});
         QVERIFY(runAll(statements));
         // The rankings' openers hand over their amounts.
         const QHash<QString, QString> rankings{

@@ -19,9 +19,7 @@
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/QuoteLayouts.h"
 
-#include <QBuffer>
 #include <QLineEdit>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -159,19 +157,6 @@ ReportContext fixedContext()
     return {localeActual(), QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 4, 1)};
 }
 
-// The report's pages laid out for an A4 PDF, as renderToPdf lays them out.
-PageModel layOutForPdf(const ReportDefinition &definition)
-{
-    RecordTree rows;
-    if (!definition.data.load(rows))
-        return {};
-    const ReportLayout layout = prepareLayout(definition.layout);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    applyPageSetup(layout, writer);
-    return layOut(layout, rows, writer, fixedContext());
-}
 
 FiltroReporteCompras compras(std::function<void(FiltroReporteCompras &)> set)
 {
@@ -561,26 +546,14 @@ private slots:
             "PreOtroPrecio3 = %1"_s};
         for (QString &statement : statements)
             statement = statement.arg(amount);
-        const struct {
-            const char *table;
-            const char *key;
-            const char *column;
-            int length;
-            int rows;
-        } descriptions[] = {{"productos", "ProId", "ProDescripcion", 100, 3},
-                            {"contactos", "EmpId", "EmpNombreFantasia", 30, 3},
-                            {"sectores", "SecId", "SecDescripcion", 50, 2},
-                            {"facturas", "FacId", "FacDescripcion", 255, 5},
-                            {"remitos", "RemId", "RemObservaciones", 255, 4},
-                            {"presupuestos", "PreId", "PreDescripcion1", 400, 4},
-                            {"presupuestos", "PreId", "PreOtroConcepto1", 255, 4}};
-        for (const auto &described : descriptions) {
-            for (int id = 1; id <= described.rows; ++id)
-                statements.append(u"UPDATE %1 SET %2 = '%3' WHERE %4 = %5"_s.arg(
-                    QLatin1StringView(described.table), QLatin1StringView(described.column),
-                    test::longDescription(id, described.length),
-                    QLatin1StringView(described.key), QString::number(id)));
-        }
+        statements += test::longDescriptionStatements(
+            {{"productos", "ProId", "ProDescripcion", 100, 3},
+             {"contactos", "EmpId", "EmpNombreFantasia", 30, 3},
+             {"sectores", "SecId", "SecDescripcion", 50, 2},
+             {"facturas", "FacId", "FacDescripcion", 255, 5},
+             {"remitos", "RemId", "RemObservaciones", 255, 4},
+             {"presupuestos", "PreId", "PreDescripcion1", 400, 4},
+             {"presupuestos", "PreId", "PreOtroConcepto1", 255, 4}});
         for (const QString &statement : statements)
             QVERIFY2(ejecutar(statement), qPrintable(statement));
 
@@ -591,7 +564,7 @@ private slots:
         if (made.options.onClosed)
             made.options.onClosed();
         QVERIFY(written);
-        const PageModel model = layOutForPdf(made);
+        const PageModel model = test::layOutForPdf(made, fixedContext());
         if (made.options.onClosed)
             made.options.onClosed();
         const QString printed = pdfToText(path);
