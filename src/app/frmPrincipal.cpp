@@ -7,6 +7,7 @@
 #include "core/Configuracion.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
+#include "forms/DibujoEstandar.h"
 #include "forms/MantenimientoBase.h"
 #include "forms/RecordsetModel.h"
 #include "forms/ReloadOnActivation.h"
@@ -137,9 +138,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     // The blank page of the style shows as nothing on the bar: the "new" picture.
     ui->nueva_compra->setIcon(
         MantenimientoBase::dibujoDe(MantenimientoBase::Comando::Nuevo, style()));
-    ui->nuevo_egreso->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    ui->buscar_stock->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->salir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->nuevo_egreso->setIcon(dibujoEstandar(QStyle::SP_ArrowForward, style()));
+    ui->buscar_stock->setIcon(dibujoEstandar(QStyle::SP_FileDialogContentsView, style()));
+    ui->salir->setIcon(dibujoEstandar(QStyle::SP_DialogCloseButton, style()));
     ui->tbrPrincipal->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     traducirEncabezados();

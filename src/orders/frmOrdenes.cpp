@@ -68,7 +68,7 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     connect(ui->nueva, &QAction::triggered, this,
             [this] { tbrPrincipal_ButtonClick(ui->nueva->objectName()); });
     for (const auto &[action, picture] : botones) {
-        action->setIcon(style()->standardIcon(picture));
+        action->setIcon(dibujoEstandar(picture, style()));
         const QString key = action->objectName();
         connect(action, &QAction::triggered, this, [this, key] { tbrPrincipal_ButtonClick(key); });
     }
