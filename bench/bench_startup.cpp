@@ -2,12 +2,14 @@
 // documents, against the work it cannot avoid at the floor: opening both
 // databases and reading the first screen of each of the main window's two
 // alerts through SQLite's C interface, which is what the window waits for
-// (the rest of each list follows on a thread). The same work through our data
-// layer is printed beside it, and the main window alone, built and shown
-// with empty alerts, which the floor has no counterpart for. The goal's ratio
-// is taken pair by pair (StartupBesideFloor): each start-up is set against
-// the floor run just before and just after it, so that the machine's load
-// weighs on both sides alike, and the median of those ratios is the figure.
+// (the rest of each list follows on a thread), and Qt building and showing
+// the window as it is designed (its Designer form alone, no model, picture
+// or rule of the program's). The same reading through our data layer is
+// printed beside it, and the program's main window alone, built and shown
+// with empty alerts. The goal's ratio is taken pair by pair
+// (StartupBesideFloor): each start-up is set against the floor run just
+// before and just after it, so that the machine's load weighs on both sides
+// alike, and the median of those ratios is the figure.
 // The ratio of the separate runs' medians is printed beside it, and the first
 // start of the process, once.
 // "--documents=N" and "--products=N" set the size (lots follow the documents);
@@ -26,6 +28,7 @@
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
+#include "ui_frmPrincipal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -237,6 +241,30 @@ bool floorOnce()
     return ok;
 }
 
+// The window's floor once: its Designer form built on a bare main window by
+// Qt alone, shown, and gone.
+bool bareWindowOnce()
+{
+    auto window = std::make_unique<QMainWindow>();
+    Ui::frmPrincipal form;
+    form.setupUi(window.get());
+    window->show();
+    const bool shown = window->isVisible();
+    window.reset();
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+void BareWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!bareWindowOnce()) {
+            state.SkipWithError("the bare window was not shown");
+            break;
+        }
+    }
+}
+
 void SqliteConnectionsAndAlerts(benchmark::State &state)
 {
     closeConnections();
@@ -248,10 +276,13 @@ void SqliteConnectionsAndAlerts(benchmark::State &state)
     }
 }
 
-// Each start-up's time over the floor's, the floor run just before and just
-// after it, over every pair of every repetition; and the same start-up over
-// those floors plus its main window built and shown alone right after it.
+// Each start-up's time over the floor's (both databases' reading and the
+// bare window), the floor run just before and just after it, over every pair
+// of every repetition; over the databases' reading alone; and over that
+// reading plus the program's own main window built and shown alone right
+// after it.
 std::vector<double> pairedRatios;
+std::vector<double> pairedOverReading;
 std::vector<double> pairedWithWindow;
 
 // The main window built and shown alone on the connections start-up left
@@ -276,20 +307,24 @@ void StartupBesideFloor(benchmark::State &state)
     const pexalo::VentanasInicio windows = startupWindows(&mainWindow);
     for (auto _ : state) {
         bool ok = true;
-        const double before = pexalo::bench::secondsOf(floorOnce, &ok);
+        const double readingBefore = pexalo::bench::secondsOf(floorOnce, &ok);
+        const double bareBefore = pexalo::bench::secondsOf(bareWindowOnce, &ok);
         double startup = 0;
         ok = startOnce(windows, mainWindow, &startup) && ok;
         const double window = timedWindowAlone();
         closeConnections();
-        const double after = pexalo::bench::secondsOf(floorOnce, &ok);
+        const double readingAfter = pexalo::bench::secondsOf(floorOnce, &ok);
+        const double bareAfter = pexalo::bench::secondsOf(bareWindowOnce, &ok);
         state.SetIterationTime(startup);
         if (!ok) {
             state.SkipWithError("start-up or the floor failed");
             break;
         }
-        const double floor = (before + after) / 2;
-        pairedRatios.push_back(startup / floor);
-        pairedWithWindow.push_back(startup / (floor + window));
+        const double reading = (readingBefore + readingAfter) / 2;
+        const double bareWindow = (bareBefore + bareAfter) / 2;
+        pairedRatios.push_back(startup / (reading + bareWindow));
+        pairedOverReading.push_back(startup / reading);
+        pairedWithWindow.push_back(startup / (reading + window));
     }
 }
 
@@ -303,17 +338,19 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     pexalo::bench::printRatioGoal("start-up to main window / the floor beside it, paired",
                                   pexalo::bench::figureOf(pairedRatios), ratioGoal,
                                   "(" + std::to_string(pairedRatios.size()) + " pairs)");
-    // The floor has no window: most of what start-up adds to it is the main
-    // window, which a loaded machine stretches more than the floor's reading.
-    pexalo::bench::printRatio("  start-up / (the floor + its window alone), paired",
+    pexalo::bench::printRatio("  start-up / the databases' reading alone, paired",
+                              pexalo::bench::figureOf(pairedOverReading), "(no goal)");
+    pexalo::bench::printRatio("  start-up / (the reading + the program's window alone), paired",
                               pexalo::bench::figureOf(pairedWithWindow), "(no goal)");
-    pexalo::bench::printRatio("  start-up to main window / the floor, separate runs",
+    pexalo::bench::printRatio("  start-up to main window / the reading, separate runs",
                               startup / floor, "(no goal: the load of each run differs)");
     pexalo::bench::printTime("  start-up to the main window", startup);
     pexalo::bench::printTime("  the process's first start, Qt's first use included",
                              {firstStartSeconds, firstStartSeconds}, "(once, no goal)");
     pexalo::bench::printTime("  floor: both files, first screen of both alerts, SQLite C",
                              floor);
+    pexalo::bench::printTime("  floor: the window's Designer form built and shown by Qt",
+                             reporter.figure("BareWindow"));
     pexalo::bench::printTime("  both connections and both alerts whole, our data layer",
                              reporter.figure("BareConnectionsAndAlerts"));
     const pexalo::bench::Figure window = reporter.figure("MainWindowAlone");
@@ -321,7 +358,7 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
     if (window.valid() && startup.valid()) {
         const pexalo::bench::Figure withoutWindow{startup.min - window.min,
                                                   startup.median - window.median};
-        pexalo::bench::printRatio("  start-up less the window alone / the floor",
+        pexalo::bench::printRatio("  start-up less the window alone / the reading",
                                   withoutWindow / floor, "(no goal)");
     }
     pexalo::bench::printLoad(reporter.repetitions());
@@ -394,6 +431,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("MainWindowAlone", MainWindowAlone)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
+    benchmark::RegisterBenchmark("BareWindow", BareWindow)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("SqliteConnectionsAndAlerts", SqliteConnectionsAndAlerts)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
