@@ -10,6 +10,10 @@
 namespace pexalo {
 namespace {
 
+const QString campoCantidad = QStringLiteral("OrdCantidad");
+const QString campoImporte = QStringLiteral("PrePrecio");
+
+// The stored number in full; an order without an accepted price shows 0.
 QString numero(const QVariant &value)
 {
     return textoCantidad(value.toDouble());
@@ -21,10 +25,10 @@ ModeloOrdenes::ModeloOrdenes(QObject *parent)
     : RecordsetModel({{QString(), QStringLiteral("OrdId")},
                       {Traducir(QStringLiteral("Fecha")), QStringLiteral("OrdFecha"),
                        GridColumn::Format::ShortDate},
-                      {Traducir(QStringLiteral("Cant.")), QStringLiteral("OrdCantidad")},
+                      {Traducir(QStringLiteral("Cant.")), campoCantidad},
                       {Traducir(QStringLiteral("Medida")), QStringLiteral("OrdUnidadMedida")},
                       {Traducir(QStringLiteral("Descripción")), QStringLiteral("ProDescripcion")},
-                      {Traducir(QStringLiteral("Importe")), QStringLiteral("PrePrecio")},
+                      {Traducir(QStringLiteral("Importe")), campoImporte},
                       {Traducir(QStringLiteral("Sector")), QStringLiteral("SecDescripcion")},
                       {Traducir(QStringLiteral("Centro de Costo")),
                        QStringLiteral("CenCosDescripcion")}},
@@ -78,8 +82,9 @@ QVariant ModeloOrdenes::data(const QModelIndex &index, int role) const
         switch (columna) {
         // The tick's row has no text.
         case Marca: return QString();
-        case Cantidad:
-        case Importe: return numero(RecordsetModel::data(index, role));
+        // From the stored value: the cell's text is already in the chosen language.
+        case Cantidad: return numero(value(fila, campoCantidad));
+        case Importe: return numero(value(fila, campoImporte));
         default: return RecordsetModel::data(index, role);
         }
     case Qt::CheckStateRole:

@@ -836,6 +836,27 @@ private slots:
 
     // ------------------------------------------------------------ the order list
 
+    // The quantity and the accepted price read whole, with the chosen
+    // language's separator; an order without an accepted price shows 0.
+    void listFigures_data()
+    {
+        QTest::addColumn<bool>("aceptado");
+        QTest::addColumn<QString>("importe");
+        QTest::newRow("price accepted") << true << QStringLiteral("1234,5");
+        QTest::newRow("no price accepted") << false << QStringLiteral("0");
+    }
+    void listFigures()
+    {
+        QFETCH(bool, aceptado);
+        QFETCH(QString, importe);
+        guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 1234.5, "USD", aceptado)}));
+        frmOrdenes lista;
+        const GrillaOrdenes grilla(&lista);
+        QCOMPARE(grilla.filas(), 1);
+        QCOMPARE(grilla.texto(0, 2), QStringLiteral("3,5"));
+        QCOMPARE(grilla.texto(0, 5), importe);
+    }
+
     // Blue rows for authorised orders, a red date for an overdue pending one.
     void listColours()
     {
