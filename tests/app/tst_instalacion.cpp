@@ -108,10 +108,15 @@ private slots:
             if (exitCode != 0)
                 QVERIFY2(!run.errors.trimmed().isEmpty(), "a failure that says nothing");
         }
+        const QString data = home + QStringLiteral("/Documents/Pexalo");
+        // Every connection was closed before the check ended, whatever it
+        // found: the database's last one takes its log and shared-memory
+        // files with it.
+        for (const QString &name : {QStringLiteral("bd2000.db-wal"), QStringLiteral("bd2000.db-shm")})
+            QVERIFY2(!QFileInfo::exists(data + QLatin1Char('/') + name), qPrintable(name));
         if (exitCode != 0)
             return;
 
-        const QString data = home + QStringLiteral("/Documents/Pexalo");
         for (const QString &name : {QStringLiteral("bd2000.db"), QStringLiteral("factura.dotx"),
                                     QStringLiteral("devolucion.dotx"),
                                     QStringLiteral("presupuesto.dotx")})
