@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
@@ -37,6 +39,25 @@ Run runProgram(const QString &program, const QStringList &arguments, const QStri
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Installs the build into the prefix, as the README says.
+Run install(const QString &prefix, const QString &folder)
+{
+    return runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
+                      {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
+                       QStringLiteral("--prefix"), prefix},
+                      folder);
+}
+
+// An environment in which no window system answers.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
 }
 
 } // namespace
@@ -72,11 +93,8 @@ private slots:
         const QString home = root + QStringLiteral("/home");
         QVERIFY(QDir().mkpath(home));
 
-        const Run install = runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
-                                        QStringLiteral("--prefix"), prefix},
-                                       root);
-        QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
+        const Run installed = install(prefix, root);
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.errors));
         if (!removed.isEmpty())
             QVERIFY(QFile::remove(prefix + QStringLiteral("/lib/pexalo/") + removed));
         QString command = prefix + QStringLiteral("/bin/pexalo");
@@ -151,10 +169,7 @@ private slots:
     void withoutDisplayTellsWhyAndEnds()
     {
         QFETCH(QStringList, variables);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                                 "XDG_SESSION_TYPE"})
-            environment.remove(QString::fromLatin1(name));
+        QProcessEnvironment environment = withoutDisplay();
         for (const QString &variable : variables)
             environment.insert(variable.section(QLatin1Char('='), 0, 0),
                                variable.section(QLatin1Char('='), 1));
@@ -164,6 +179,48 @@ private slots:
         QVERIFY2(run.errors.contains(QStringLiteral("sesión gráfica"))
                      && run.errors.contains(QStringLiteral("--comprobar-inicio")),
                  qPrintable(run.errors));
+    }
+
+    // The check the sentence gives is one the user can type where they are:
+    // the installed command exists only once installed; in the checkout the
+    // build is checked through ./run.
+    void withoutDisplayGivesTheCheckOfItsPlace_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("folder"); // started from; {checkout} is the source folder
+        QTest::addColumn<QString>("command");
+        QTest::newRow("the build, in its checkout")
+            << false << u"{checkout}"_s << u"./run --comprobar-inicio"_s;
+        QTest::newRow("the build, from another folder")
+            << false << u"{root}"_s << u"{checkout}/run --comprobar-inicio"_s;
+        QTest::newRow("installed, from its checkout")
+            << true << u"{checkout}"_s << u"pexalo --comprobar-inicio"_s;
+        QTest::newRow("installed, from another folder")
+            << true << u"{root}"_s << u"pexalo --comprobar-inicio"_s;
+    }
+
+    void withoutDisplayGivesTheCheckOfItsPlace()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, folder);
+        QFETCH(QString, command);
+        const QString checkout = QFileInfo(QStringLiteral(PEXALO_SOURCE_DIR)).canonicalFilePath();
+        const QString root = pexalo::test::testRoot();
+        const auto placed = [&](QString text) {
+            return text.replace(u"{checkout}"_s, checkout).replace(u"{root}"_s, root);
+        };
+        QString program = QStringLiteral(PEXALO_BUILD_DIR "/bin/pexalo");
+        if (installed) {
+            const QString prefix = root + u"/prefix-"_s
+                + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+            const Run done = install(prefix, root);
+            QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+            program = prefix + u"/bin/pexalo"_s;
+        }
+        const Run run = runProgram(program, {}, placed(folder), withoutDisplay());
+        QVERIFY2(run.exitCode == 2, qPrintable(run.errors));
+        QCOMPARE(run.errors.trimmed().section(u'\n', -1),
+                 u"Para comprobar la instalación sin pantalla: "_s + placed(command));
     }
 };
 
