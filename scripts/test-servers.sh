@@ -14,7 +14,8 @@
 #   scripts/test-servers.sh thaw DIR mariadb        lets it answer again
 #   scripts/test-servers.sh sweep DIR              ends every server process still running
 #                                                  from DIR or a folder in it, naming each;
-#                                                  fails when there was one
+#                                                  fails when there was one. It ends nothing
+#                                                  else, whatever names DIR
 # Everything a server writes, its temporary files included, stays in DIR: two
 # sets of servers started at once share nothing.
 set -uo pipefail
@@ -210,16 +211,26 @@ signal_mariadb() {
 }
 
 # The processes of the servers started in the folder or below it that are
-# still running: those whose command names a path there, and their children
-# (PostgreSQL's helpers, whose commands name none).
+# still running: a server's own executable (postgres, mariadbd) whose command
+# names a path there, and the server processes it started (PostgreSQL's
+# helpers, whose commands name none). Any other process is not the run's,
+# though its command names the folder: the caller's shell, a log being read.
 leftovers() {
     # The folder reaches awk through its environment, not its command line, to
-    # leave awk out of the processes found.
-    ps -eo pid=,ppid=,stat=,args= | folder="$root/" awk '
-        $3 ~ /^Z/ { next }
+    # leave awk out of the processes found. The executable's name comes from a
+    # listing of its own, where it is the rest of the line whatever it holds.
+    folder="$root/" awk '
+        FNR == NR {
+            pid = $1
+            sub(/^ *[0-9]+ /, "")
+            server[pid] = $0 == "postgres" || $0 == "mariadbd"
+            next
+        }
+        $3 ~ /^Z/ || !server[$1] { next }
         { line[$1] = $1 " " $3 " " substr($0, index($0, $4)); parent[$1] = $2 }
         index($0, ENVIRON["folder"]) { named[$1] = 1 }
-        END { for (pid in line) if (named[pid] || named[parent[pid]]) print line[pid] }'
+        END { for (pid in line) if (named[pid] || named[parent[pid]]) print line[pid] }' \
+        <(ps -eo pid=,comm=) <(ps -eo pid=,ppid=,stat=,args=)
 }
 
 sweep() {

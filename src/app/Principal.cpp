@@ -133,6 +133,11 @@ void ComprobarInicio()
 {
     static StandardErrorSink sink;
     setMessageSink(&sink);
+    // Thrown from the login, so that start-up lets go of what it holds (the
+    // alert readers' connections) on its way out instead of ending under it.
+    struct CheckEnded {
+        int code;
+    };
     VentanasInicio windows;
     // Start-up has opened both databases when it asks for the login: the
     // check reads the translations and ends there.
@@ -145,13 +150,19 @@ void ComprobarInicio()
                             .arg(archivoPrograma(nombreBaseTraducciones)),
                         applicationTitle(), MessageIcon::Critical);
         const bool found = read && programFileReadable(QStringLiteral("producto.gif"));
-        dtrAdedi().cerrarConexion();
-        CerrarConexion();
-        CerrarConexionSecundaria();
-        endProgram(found ? 0 : 1);
+        throw CheckEnded{found ? 0 : 1};
     };
-    Main(windows);
-    endProgram(1);
+    int code = 1;
+    try {
+        Main(windows);
+    } catch (const CheckEnded &ended) {
+        code = ended.code;
+    }
+    // The embedded file's -wal and -shm go with its last connection.
+    dtrAdedi().cerrarConexion();
+    CerrarConexion();
+    CerrarConexionSecundaria();
+    endProgram(code);
 }
 
 QString nombreCopiaSeguridad(const QDate &day)
@@ -262,7 +273,10 @@ bool Main(const VentanasInicio &ventanas)
 
     QString login;
     if (ventanas.ingresar && !ventanas.ingresar(&login)) {
+        // Nothing left open on the file: its -wal and -shm go with it.
+        alertReaders.reset();
         CerrarConexion();
+        CerrarConexionSecundaria();
         endProgram(0);
     }
     if (ventanas.ingresar)

@@ -14,12 +14,45 @@
 #include "WindowSystem.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// A path as a shell reads it back: quoted when it holds anything but the
+// usual characters of a path.
+QString shellWord(const QString &path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+        + QLatin1Char('\'');
+}
+
+// The command that checks the program without a display, as the user can
+// type it where they are: the build of a checkout, still in its build
+// folder, through the checkout's ./run (the installed command does not
+// exist there); an installed program by its command.
+QString startupCheckCommand()
+{
+    const QString option = QStringLiteral(" --comprobar-inicio");
+    const QString checkout = QFileInfo(QStringLiteral(PEXALO_CHECKOUT_DIR)).canonicalFilePath();
+    const QString build = QFileInfo(QStringLiteral(PEXALO_CHECKOUT_BUILD_DIR)).canonicalFilePath();
+    const QString running
+        = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    const QString run = checkout + QStringLiteral("/run");
+    if (build.isEmpty() || running != build || !QFileInfo(run).isExecutable())
+        return QStringLiteral("pexalo") + option;
+    if (QDir::current().canonicalPath() == checkout)
+        return QStringLiteral("./run") + option;
+    return shellWord(run) + option;
+}
 
 // "--comprobar-inicio": check that an installation starts, without windows.
 bool startupCheckAsked(int argc, char *argv[])
@@ -41,10 +74,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Told before any translation can be read, so in the program's own language.
     if (!startupCheck && !pexalo::windowSystemReachable(argc, argv)) {
-        std::fputs("Pexalo necesita una sesión gráfica (un escritorio X11 o Wayland) y aquí no "
-                   "hay ninguna pantalla.\nPara comprobar la instalación sin pantalla: "
-                   "pexalo --comprobar-inicio\n",
-                   stderr);
+        const QString said = QStringLiteral("Pexalo necesita una sesión gráfica (un escritorio X11 "
+                                            "o Wayland) y aquí no hay ninguna pantalla.\nPara "
+                                            "comprobar la instalación sin pantalla: %1\n")
+                                 .arg(startupCheckCommand());
+        std::fputs(said.toUtf8().constData(), stderr);
         return 2;
     }
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/DibujoEstandar.h"
@@ -111,7 +112,7 @@ void frmDetalleDevolucion::cmdMenu_Click(int index)
     // already keep what the user trimmed.
     // A number of annulled documents only is refused by the save itself.
     if (ui->txtFields_2->hasFocus() && ui->txtFields_2->isEnabled()
-        && ui->txtFields_2->text().trimmed() != m_numeroTomado)
+        && numeroDocumento(ui->txtFields_2->text()) != m_numeroTomado)
         tomarDocumento(ui->txtFields_2->text());
     DocumentoBase::cmdMenu_Click(index);
 }
@@ -125,12 +126,13 @@ void frmDetalleDevolucion::CargarVen(const QString &numero)
 void frmDetalleDevolucion::avisarAnulado(const QString &numero)
 {
     omitirProximaRecarga();
-    showMessage(Traducir(m_d.anulado).arg(numero.trimmed()),
+    showMessage(Traducir(m_d.anulado).arg(numeroDocumento(numero)),
                 Traducir(QStringLiteral("Atención")), MessageIcon::Information);
 }
 
 frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &numero)
 {
+    const QString buscado = numeroDocumento(numero);
     const QString vivo = m_d.referido.columnaAnulado.isEmpty()
         ? QString()
         : QStringLiteral(" AND V.%1 = 0").arg(m_d.referido.columnaAnulado);
@@ -140,12 +142,12 @@ frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &n
                                        "ON V.EmpId = C.EmpId WHERE V.%4 = ?%5 ORDER BY V.%1")
                             .arg(m_d.referido.columnaId, m_d.campoFechaReferida, m_d.referido.tabla,
                                  m_d.campoNumeroReferido, vivo),
-                        filas, {numero.trimmed()}))
+                        filas, {buscado}))
         return Toma::Ninguno;
     const int cuantas = filas.absolutePosition() < 1 ? 0 : filas.recordCount();
     if (cuantas == 0) {
         CerrarRecordset(filas);
-        return soloAnulados(numero) ? Toma::Anulado : Toma::Ninguno;
+        return soloAnulados(buscado) ? Toma::Anulado : Toma::Ninguno;
     }
     m_numeroAnulado.clear();
     int elegida = 0;
@@ -154,10 +156,10 @@ frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &n
         QStringList opciones;
         int anterior = -1;
         for (filas.moveFirst(); !filas.eof(); filas.moveNext()) {
-            if (filas.value(0).toInt() == m_idReferido && numero.trimmed() == m_numeroTomado)
+            if (filas.value(0).toInt() == m_idReferido && buscado == m_numeroTomado)
                 anterior = int(opciones.size());
             opciones.append(QStringLiteral("%1 - %2 - %3 (código %4)")
-                                .arg(numero.trimmed(), texto(filas.value(2)),
+                                .arg(buscado, texto(filas.value(2)),
                                      fechaCorta(filas.value(5)), texto(filas.value(0))));
         }
         if (anterior >= 0) {
@@ -181,7 +183,7 @@ frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &n
     ui->txtFields_3->setText(texto(filas.value(3)));
     ui->txtFields_4->setText(texto(filas.value(4)));
     m_edicion->olvidar();
-    m_numeroTomado = numero.trimmed();
+    m_numeroTomado = buscado;
     CerrarRecordset(filas);
     tomarReferido(id);
     CargarLineasReferencia(id);
@@ -190,6 +192,7 @@ frmDetalleDevolucion::Toma frmDetalleDevolucion::tomarDocumento(const QString &n
 
 bool frmDetalleDevolucion::soloAnulados(const QString &numero)
 {
+    const QString buscado = numeroDocumento(numero);
     m_numeroAnulado.clear();
     if (m_d.referido.columnaAnulado.isEmpty() || m_d.anulado.isEmpty())
         return false;
@@ -197,12 +200,12 @@ bool frmDetalleDevolucion::soloAnulados(const QString &numero)
     if (!AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> 0")
                             .arg(m_d.referido.tabla, m_d.campoNumeroReferido,
                                  m_d.referido.columnaAnulado),
-                        anulados, {numero.trimmed()}))
+                        anulados, {buscado}))
         return false;
     const bool hay = anulados.absolutePosition() > 0 && anulados.value(0).toInt() > 0;
     CerrarRecordset(anulados);
     if (hay)
-        m_numeroAnulado = numero.trimmed();
+        m_numeroAnulado = buscado;
     return hay;
 }
 
@@ -270,7 +273,7 @@ void frmDetalleDevolucion::llenarCabecera(const Recordset &fila)
     }
     ui->txtCliente->setText(nombre);
     m_edicion->olvidar();
-    m_numeroTomado = ui->txtFields_2->text().trimmed();
+    m_numeroTomado = numeroDocumento(ui->txtFields_2->text());
     tomarReferido(fila.value(m_d.referido.columnaId).toInt());
 }
 
@@ -287,7 +290,7 @@ bool frmDetalleDevolucion::GuardarDocumento()
     if (!ConexionPrincipal() || !agregando)
         return false;
     // The number typed must be the one whose document was taken over.
-    const QString numero = ui->txtFields_2->text().trimmed();
+    const QString numero = numeroDocumento(ui->txtFields_2->text());
     if (m_idReferido == 0 || numero != m_numeroTomado) {
         if (!m_numeroAnulado.isEmpty() && numero == m_numeroAnulado)
             avisarAnulado(numero);

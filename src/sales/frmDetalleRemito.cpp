@@ -7,6 +7,7 @@
 
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/NumeroDocumento.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
@@ -255,7 +256,7 @@ void frmDetalleRemito::CargarPresupuesto(const QString &numero)
 {
     // Leaving the box with the number already taken keeps the lines as they
     // are: taking it again would drop lines added since and ask every lot anew.
-    const QString buscado = numero.trimmed();
+    const QString buscado = numeroDocumento(numero);
     if (buscado.isEmpty() || buscado == m_presupuestoTomado)
         return;
     Recordset presupuesto;

@@ -7,6 +7,7 @@
 #include "documents/picklists/frmGrillaContactos.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/NumeroDocumento.h"
 #include "data/Conexiones.h"
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
@@ -143,7 +144,7 @@ void frmDetalleVenta::CargarLineas()
 
 void frmDetalleVenta::CargarRem(const QString &remnumero)
 {
-    const QString numero = remnumero.trimmed();
+    const QString numero = numeroDocumento(remnumero);
     if (numero.isEmpty())
         return;
     Recordset nota;

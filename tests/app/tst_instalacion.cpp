@@ -13,10 +13,15 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
     int exitCode = -1;
+    QString output;
     QString errors;
 };
 
@@ -35,8 +40,65 @@ Run runProgram(const QString &program, const QStringList &arguments, const QStri
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Installs the build into the prefix, as the README says.
+Run install(const QString &prefix, const QString &folder)
+{
+    return runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
+                      {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
+                       QStringLiteral("--prefix"), prefix},
+                      folder);
+}
+
+// The README's command blocks (its indented lines) of the section with the
+// heading given, each block's lines as typed.
+QList<QStringList> readmeBlocks(const QString &heading)
+{
+    QFile file(QStringLiteral(PEXALO_SOURCE_DIR "/README.md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype start = text.indexOf(u"\n## "_s + heading + u'\n');
+    if (start < 0)
+        return {};
+    const QString section = text.mid(start + 1).section(u"\n## "_s, 0, 0);
+    QList<QStringList> blocks;
+    bool inBlock = false;
+    for (const QString &line : section.split(u'\n')) {
+        const bool command = line.startsWith(u"    "_s) && !line.trimmed().isEmpty();
+        if (command && !inBlock)
+            blocks.append(QStringList());
+        if (command)
+            blocks.last().append(line.mid(4));
+        inBlock = command;
+    }
+    return blocks;
+}
+
+// The one block holding a line that starts with the words given.
+QStringList readmeBlockWith(const QList<QStringList> &blocks, const QString &words)
+{
+    QList<QStringList> found;
+    for (const QStringList &block : blocks) {
+        if (std::any_of(block.begin(), block.end(),
+                        [&words](const QString &line) { return line.startsWith(words); }))
+            found.append(block);
+    }
+    return found.size() == 1 ? found.first() : QStringList();
+}
+
+// An environment in which no window system answers.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
 }
 
 } // namespace
@@ -72,11 +134,8 @@ private slots:
         const QString home = root + QStringLiteral("/home");
         QVERIFY(QDir().mkpath(home));
 
-        const Run install = runProgram(QStringLiteral(PEXALO_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(PEXALO_BUILD_DIR),
-                                        QStringLiteral("--prefix"), prefix},
-                                       root);
-        QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
+        const Run installed = install(prefix, root);
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.errors));
         if (!removed.isEmpty())
             QVERIFY(QFile::remove(prefix + QStringLiteral("/lib/pexalo/") + removed));
         QString command = prefix + QStringLiteral("/bin/pexalo");
@@ -108,10 +167,15 @@ private slots:
             if (exitCode != 0)
                 QVERIFY2(!run.errors.trimmed().isEmpty(), "a failure that says nothing");
         }
+        const QString data = home + QStringLiteral("/Documents/Pexalo");
+        // Every connection was closed before the check ended, whatever it
+        // found: the database's last one takes its log and shared-memory
+        // files with it.
+        for (const QString &name : {QStringLiteral("bd2000.db-wal"), QStringLiteral("bd2000.db-shm")})
+            QVERIFY2(!QFileInfo::exists(data + QLatin1Char('/') + name), qPrintable(name));
         if (exitCode != 0)
             return;
 
-        const QString data = home + QStringLiteral("/Documents/Pexalo");
         for (const QString &name : {QStringLiteral("bd2000.db"), QStringLiteral("factura.dotx"),
                                     QStringLiteral("devolucion.dotx"),
                                     QStringLiteral("presupuesto.dotx")})
@@ -120,6 +184,66 @@ private slots:
                                  QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("db_path")).toString(),
                  data + QStringLiteral("/bd2000.db"));
+    }
+
+    // The README's commands that put the program on a user's PATH, typed as
+    // they stand in a new user's home (made from /etc/skel, as a new user's
+    // is, without ~/.local/bin), then the check by the command's name: after
+    // a new login, or in the shell already open once the README's export is
+    // typed there.
+    void readmeCommandsPutItOnANewUsersPath_data()
+    {
+        QTest::addColumn<QString>("way"); // how the README's block starts its second line
+        QTest::addColumn<bool>("newLogin");
+        QTest::newRow("link copied, new login") << u"cp -P "_s << true;
+        QTest::newRow("link copied, shell already open") << u"cp -P "_s << false;
+        QTest::newRow("own link, new login") << u"ln -s "_s << true;
+        QTest::newRow("own link, shell already open") << u"ln -s "_s << false;
+    }
+
+    void readmeCommandsPutItOnANewUsersPath()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, newLogin);
+        const QDir skeleton(u"/etc/skel"_s);
+        if (!skeleton.exists(u".profile"_s))
+            QSKIP("no /etc/skel/.profile: the README's PATH is Debian's");
+        const QList<QStringList> blocks = readmeBlocks(u"Installing"_s);
+        const QStringList commands = readmeBlockWith(blocks, way);
+        QVERIFY2(!commands.isEmpty(), qPrintable(u"no one README block with "_s + way));
+        const QStringList exported = readmeBlockWith(blocks, u"export PATH="_s);
+        QVERIFY2(!exported.isEmpty(), "no one README block with export PATH=");
+
+        const QString root = pexalo::test::testRoot() + u'/'
+            + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+        const QString prefix = root + u"/prefix"_s;
+        const QString home = root + u"/home"_s;
+        QVERIFY(QDir().mkpath(home));
+        const Run installed = install(prefix, root);
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.errors));
+        for (const QString &name : skeleton.entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::copy(skeleton.filePath(name), home + u'/' + name));
+        QVERIFY(!QFileInfo::exists(home + u"/.local/bin"_s));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home);
+        environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+        environment.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
+        environment.insert(u"ODBCINI"_s, home + u"/.odbc.ini"_s);
+        // The PATH of a shell opened before ~/.local/bin was there.
+        environment.insert(u"PATH"_s, u"/usr/local/bin:/usr/bin:/bin"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        const QString typed = commands.join(u'\n').replace(u"/opt/pexalo"_s, prefix);
+        const Run put = runProgram(u"bash"_s, {u"-e"_s, u"-c"_s, typed}, home, environment);
+        QVERIFY2(put.exitCode == 0, qPrintable(typed + u'\n' + put.errors));
+
+        const QString check = u"command -v pexalo\npexalo --comprobar-inicio"_s;
+        const Run run = newLogin
+            ? runProgram(u"bash"_s, {u"-l"_s, u"-c"_s, check}, home, environment)
+            : runProgram(u"bash"_s, {u"-c"_s, exported.join(u'\n') + u'\n' + check}, home,
+                         environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(run.output.trimmed(), home + u"/.local/bin/pexalo"_s);
     }
 
     // Started where no window system answers (none named, an X display with
@@ -146,10 +270,7 @@ private slots:
     void withoutDisplayTellsWhyAndEnds()
     {
         QFETCH(QStringList, variables);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                                 "XDG_SESSION_TYPE"})
-            environment.remove(QString::fromLatin1(name));
+        QProcessEnvironment environment = withoutDisplay();
         for (const QString &variable : variables)
             environment.insert(variable.section(QLatin1Char('='), 0, 0),
                                variable.section(QLatin1Char('='), 1));
@@ -159,6 +280,48 @@ private slots:
         QVERIFY2(run.errors.contains(QStringLiteral("sesión gráfica"))
                      && run.errors.contains(QStringLiteral("--comprobar-inicio")),
                  qPrintable(run.errors));
+    }
+
+    // The check the sentence gives is one the user can type where they are:
+    // the installed command exists only once installed; in the checkout the
+    // build is checked through ./run.
+    void withoutDisplayGivesTheCheckOfItsPlace_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("folder"); // started from; {checkout} is the source folder
+        QTest::addColumn<QString>("command");
+        QTest::newRow("the build, in its checkout")
+            << false << u"{checkout}"_s << u"./run --comprobar-inicio"_s;
+        QTest::newRow("the build, from another folder")
+            << false << u"{root}"_s << u"{checkout}/run --comprobar-inicio"_s;
+        QTest::newRow("installed, from its checkout")
+            << true << u"{checkout}"_s << u"pexalo --comprobar-inicio"_s;
+        QTest::newRow("installed, from another folder")
+            << true << u"{root}"_s << u"pexalo --comprobar-inicio"_s;
+    }
+
+    void withoutDisplayGivesTheCheckOfItsPlace()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, folder);
+        QFETCH(QString, command);
+        const QString checkout = QFileInfo(QStringLiteral(PEXALO_SOURCE_DIR)).canonicalFilePath();
+        const QString root = pexalo::test::testRoot();
+        const auto placed = [&](QString text) {
+            return text.replace(u"{checkout}"_s, checkout).replace(u"{root}"_s, root);
+        };
+        QString program = QStringLiteral(PEXALO_BUILD_DIR "/bin/pexalo");
+        if (installed) {
+            const QString prefix = root + u"/prefix-"_s
+                + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+            const Run done = install(prefix, root);
+            QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+            program = prefix + u"/bin/pexalo"_s;
+        }
+        const Run run = runProgram(program, {}, placed(folder), withoutDisplay());
+        QVERIFY2(run.exitCode == 2, qPrintable(run.errors));
+        QCOMPARE(run.errors.trimmed().section(u'\n', -1),
+                 u"Para comprobar la instalación sin pantalla: "_s + placed(command));
     }
 };
 

@@ -286,8 +286,11 @@ private slots:
                              u"C1|Yerba|21|6|4|24||%1|%2"_s.arg(m_loteYerba).arg(m_loteNorte),
                              u"C2|Azúcar|21|3|1|3||%1|0"_s.arg(m_loteAzucar)}));
         QCOMPARE(m_pedidos.size(), 2);
-        // Leaving it again with the same quote keeps the lines and asks nothing.
+        // Leaving it again with the same quote keeps the lines and asks nothing,
+        // the number with no-break spaces around it too.
         salir(u"P-5"_s);
+        QCOMPARE(m_pedidos.size(), 2);
+        salir(u"\u00a0P-5\u00a0"_s);
         QCOMPARE(m_pedidos.size(), 2);
         press(&form, 2);
         QCOMPARE(sink.texts(), QStringList());

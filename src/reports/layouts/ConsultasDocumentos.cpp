@@ -1,5 +1,6 @@
 #include "ConsultasDocumentos.h"
 
+#include "core/NumeroDocumento.h"
 #include "data/TextSearch.h"
 
 #include <QStringList>
@@ -116,11 +117,11 @@ public:
             agregar(columna + QStringLiteral(" < ?"), {hasta.addDays(1)});
     }
 
+    // The text as given: callers trim it (a number as numbers are looked up).
     void igual(const QString &columna, const QString &texto)
     {
-        const QString buscado = texto.trimmed();
-        if (!buscado.isEmpty())
-            agregar(sameTextCondition(QStringLiteral("$.") + columna), {buscado});
+        if (!texto.isEmpty())
+            agregar(sameTextCondition(QStringLiteral("$.") + columna), {texto});
     }
 
     // The text as given: callers trim it where blanks do not count.
@@ -210,8 +211,8 @@ CommandStatement ConsultasDocumentos::compras(const FiltroReporteCompras &filtro
 {
     Condiciones condiciones(compra);
     condiciones.fechas(filtro.desde, filtro.hasta);
-    condiciones.igual(QStringLiteral("TipDocDescripcion"), filtro.tipoDocumento);
-    condiciones.igual(QStringLiteral("FacNumero"), filtro.numero);
+    condiciones.igual(QStringLiteral("TipDocDescripcion"), filtro.tipoDocumento.trimmed());
+    condiciones.igual(QStringLiteral("FacNumero"), numeroDocumento(filtro.numero));
     condiciones.contacto(filtro.empId);
     if (filtro.proId)
         condiciones.conLinea(QStringLiteral("ProId = ?"), {*filtro.proId});
@@ -222,7 +223,7 @@ CommandStatement ConsultasDocumentos::ventas(const FiltroReporteVentas &filtro)
 {
     Condiciones condiciones(venta);
     condiciones.fechas(filtro.desde, filtro.hasta);
-    condiciones.igual(QStringLiteral("VenNumero"), filtro.numero);
+    condiciones.igual(QStringLiteral("VenNumero"), numeroDocumento(filtro.numero));
     condiciones.contacto(filtro.empId);
     if (filtro.proId)
         condiciones.conLinea(QStringLiteral("ProId = ?"), {*filtro.proId});
@@ -233,7 +234,7 @@ CommandStatement ConsultasDocumentos::remitos(const FiltroReporteRemitos &filtro
 {
     Condiciones condiciones(remitoDoc);
     condiciones.fechas(filtro.desde, filtro.hasta);
-    condiciones.igual(QStringLiteral("RemNumero"), filtro.numero);
+    condiciones.igual(QStringLiteral("RemNumero"), numeroDocumento(filtro.numero));
     condiciones.contacto(filtro.empId);
     condiciones.contiene(QStringLiteral("RemNomSolicitante"), filtro.solicitante.trimmed());
     if (filtro.proId && filtro.lotId)

@@ -324,6 +324,14 @@ private slots:
             row("sales: from a day", ventas([&](V &f) { f.desde = d15; }), "2");
             row("sales: up to the day before", ventas([&](V &f) { f.hasta = d14; }), "1");
             row("sales: number with blanks", ventas([](V &f) { f.numero = u" v-2 "_s; }), "2");
+            row("sales: number with no-break spaces around it",
+                ventas([](V &f) { f.numero = u"\u00a0V-2\u00a0"_s; }), "2");
+            // Zero-width characters are no blanks, and the filter's comparison
+            // keeps them on every engine (MariaDB's collation would pass over them).
+            row("sales: number with a zero-width space after it",
+                ventas([](V &f) { f.numero = u"V-2\u200b"_s; }), "");
+            row("notes: number with a byte-order mark before it",
+                remitos([](R &f) { f.numero = u"\ufeffR'3"_s; }), "");
             row("sales: customer", ventas([](V &f) { f.empId = 3; }), "2");
             row("sales: cancelled customer pick keeps nothing",
                 ventas([](V &f) { f.empId = 0; }), "");
