@@ -15,10 +15,6 @@ namespace {
 // As long as a connection of the program waits for a busy file.
 constexpr int busyMilliseconds = 5000;
 constexpr int pauseMilliseconds = 20;
-// Tries at emptying the log before the page-by-page copy is taken instead,
-// each waiting this long for other connections to leave the log.
-constexpr int checkpointTries = 2;
-constexpr int checkpointWaitMilliseconds = 500;
 constexpr qint64 bytesPerChunk = qint64(8) << 20;
 constexpr int pagesPerStep = 2048;
 
@@ -42,21 +38,43 @@ SqliteFileCopyResult failure(sqlite3 *database, int rc)
     return result;
 }
 
-// Frames still in the write-ahead log, by the log file's size.
+// Frames still in the write-ahead log, by the log file's size. Asked while a
+// read transaction is open, a log of no size means that the transaction reads
+// the file alone: no connection empties a log that a reader still reads.
 bool logIsEmpty(const QString &source)
 {
     const QFileInfo log(source + QStringLiteral("-wal"));
     return !log.exists() || log.size() == 0;
 }
 
-// Starts a read transaction: from here no connection writes into the file
-// while its pages are only in the file (SQLite's rule for a reader that
-// reads no log), and a file that is no database says so.
+// Reads the file's first page: a file that is no database says so, and the
+// connection learns whether the file keeps a write-ahead log (until then a
+// checkpoint does nothing).
+int readSchema(sqlite3 *database)
+{
+    return sqlite3_exec(database, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+// Folds what it can of the log into the file, and empties the log when
+// nobody else is in it at this moment. It waits for no one: a checkpoint that waits for readers
+// does so holding the log's write lock, and every other workstation's save
+// would wait with it.
+void emptyLog(sqlite3 *database)
+{
+    sqlite3_busy_timeout(database, 0);
+    sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(database, busyMilliseconds);
+}
+
+// Starts a read transaction: what it sees stays as it is until it ends,
+// whatever other connections commit, and while its pages are only in the
+// file no connection writes into the file (SQLite's rule for a reader that
+// reads no log).
 int beginRead(sqlite3 *database)
 {
     int rc = sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(database, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc = readSchema(database);
     return rc;
 }
 
@@ -110,8 +128,10 @@ SqliteFileCopyResult copyBytes(sqlite3 *database, const QString &target,
     return result;
 }
 
-// The online backup: a consistent state whoever else reads or writes, the
-// pages copied a step at a time.
+// The online backup, the pages copied a step at a time, all of them read in
+// the source connection's read transaction: a commit of another connection
+// would otherwise make the backup start again from the first page, and
+// commits that keep coming would keep it from ever ending.
 SqliteFileCopyResult backupPages(sqlite3 *source, const QString &target,
                                  const std::function<void(double)> &progress)
 {
@@ -171,31 +191,25 @@ SqliteFileCopyResult copySqliteFile(const QString &source, const QString &target
             return failure(original.database, rc);
     }
     sqlite3_busy_timeout(original.database, busyMilliseconds);
-    for (int tries = 0; tries < checkpointTries; ++tries) {
-        if (writable) {
-            sqlite3_busy_timeout(original.database, checkpointWaitMilliseconds);
-            sqlite3_wal_checkpoint_v2(original.database, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                      nullptr, nullptr);
-            sqlite3_busy_timeout(original.database, busyMilliseconds);
-        }
-        rc = beginRead(original.database);
-        if (rc != SQLITE_OK) {
-            const SqliteFileCopyResult failed = failure(original.database, rc);
-            sqlite3_exec(original.database, "ROLLBACK", nullptr, nullptr, nullptr);
-            return failed;
-        }
-        // Read with an empty log, this transaction sees the file alone, and
-        // the file stays as it is until the transaction ends.
-        if (logIsEmpty(source)) {
-            SqliteFileCopyResult copied = copyBytes(original.database, target, progress);
-            sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);
-            return copied;
-        }
-        sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);
-        if (!writable)
-            break;
+    rc = readSchema(original.database);
+    if (rc != SQLITE_OK)
+        return failure(original.database, rc);
+    if (writable)
+        emptyLog(original.database);
+    rc = beginRead(original.database);
+    if (rc != SQLITE_OK) {
+        const SqliteFileCopyResult failed = failure(original.database, rc);
+        sqlite3_exec(original.database, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
     }
-    return backupPages(original.database, target, progress);
+    // Read with an empty log, this transaction sees the file alone, and the
+    // file stays as it is until the transaction ends. Otherwise the log still
+    // holds what this transaction sees: its pages are copied one by one.
+    const SqliteFileCopyResult copied = logIsEmpty(source)
+        ? copyBytes(original.database, target, progress)
+        : backupPages(original.database, target, progress);
+    sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);
+    return copied;
 }
 
 } // namespace pexalo

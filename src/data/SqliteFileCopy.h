@@ -3,10 +3,13 @@
 // the file first, and the file's bytes are read, through the file handle
 // SQLite opened, while a read transaction that sees the file alone keeps
 // every other connection from writing into it. When the log cannot be emptied
-// (another program keeps reading or writing), SQLite's online backup copies a
-// consistent state instead, page by page. Either way the copy is the database
-// at one moment; nothing is rebuilt. Only SQLite opens the file, its log and
-// its shared memory, so the program's own connections keep their locks.
+// (another program keeps reading or writing), SQLite's online backup copies,
+// page by page, what that one read transaction sees, which no commit of
+// another connection changes: the copy ends however busy the file is.
+// Either way the copy is the database at one moment; nothing is rebuilt, and
+// no other connection's save waits for more than a moment. Only SQLite opens
+// the file, its log and its shared memory, so the program's own connections
+// keep their locks.
 #pragma once
 
 #include <QString>

@@ -3,7 +3,9 @@
 // under way), the copy opens, passes integrity_check and holds exactly the
 // committed rows; a file that cannot be copied says why. A copy made while
 // the program's own connections are open on the file leaves them their locks,
-// so that the file's other users still see what the program saves.
+// so that the file's other users still see what the program saves. Another
+// program saving throughout the copy, with or without a reader keeping an
+// older state, never keeps it from ending.
 #include "support/HerramientaSqlite.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -11,9 +13,11 @@
 #include "data/DatabaseConnection.h"
 #include "data/SqliteFileCopy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -54,28 +58,48 @@ const char *const fiveHundredMore = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL 
                                     "FROM n WHERE i < 500) INSERT INTO filas (texto) "
                                     "SELECT 'más' FROM n";
 
-// "ok" and the rows of the copy's table, or what failed.
-QString contents(const QString &file)
+// The first row a query gives on a file, its values as text; empty when the
+// file cannot be read.
+QStringList firstRow(const QString &file, const char *query)
 {
     sqlite3 *database = nullptr;
-    QString found = u"cannot open"_s;
+    QStringList row;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &database, SQLITE_OPEN_READONLY,
                         nullptr)
         == SQLITE_OK) {
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(database,
-                           "SELECT (SELECT integrity_check FROM pragma_integrity_check), "
-                           "(SELECT count(*) FROM filas)",
-                           -1, &statement, nullptr);
-        if (statement && sqlite3_step(statement) == SQLITE_ROW)
-            found = QString::fromUtf8(
-                        reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
-                + u' ' + QString::number(sqlite3_column_int(statement, 1));
+        sqlite3_prepare_v2(database, query, -1, &statement, nullptr);
+        if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                row.append(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, column))));
+        }
         sqlite3_finalize(statement);
     }
     sqlite3_close(database);
-    return found;
+    return row;
 }
+
+// "ok" and the rows of the copy's table, or what failed.
+QString contents(const QString &file)
+{
+    const QStringList row = firstRow(file, "SELECT (SELECT integrity_check FROM "
+                                           "pragma_integrity_check), (SELECT count(*) FROM filas)");
+    return row.isEmpty() ? u"cannot open"_s : row.join(u' ');
+}
+
+// A save of another workstation: a row, and the count of the rows saved, in
+// one transaction; a copy that holds part of a save holds counts that differ.
+const char *const tableOfSaves = "CREATE TABLE guardados (n INTEGER)";
+const char *const noSavesYet = "INSERT INTO guardados VALUES (0)";
+const QByteArray oneSave = "BEGIN IMMEDIATE; INSERT INTO filas (texto) VALUES ('venta'); "
+                           "UPDATE guardados SET n = n + 1; COMMIT;\n";
+// About 40 MB, so that copying page by page takes many steps.
+const char *const tableOfPages = "CREATE TABLE relleno (datos BLOB)";
+const char *const manyPages = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 10000) INSERT INTO relleno SELECT randomblob(4000) FROM n";
+// Far longer than a copy of the file takes, however busy the machine.
+constexpr int copyEndsWithin = 60000;
 
 } // namespace
 
@@ -192,6 +216,80 @@ private slots:
         const test::ToolRun third = test::sqliteTool(m_source, "SELECT count(*) FROM filas;\n");
         QVERIFY2(third.exitCode == 0, qPrintable(test::described(third)));
         QCOMPARE(third.out, seenByAThird);
+    }
+
+    // Another workstation saves without stopping, from before the copy begins
+    // until it ends, in a program of its own; a reader may keep the state it
+    // read, so that the log cannot be emptied. Each save changes the file
+    // under a copy that is made page by page.
+    void endsWhileAnotherSaves_data()
+    {
+        QTest::addColumn<bool>("readerKeepsState");
+        QTest::newRow("nobody else reading") << false;
+        QTest::newRow("a reader keeping its state") << true;
+    }
+    void endsWhileAnotherSaves()
+    {
+        QFETCH(bool, readerKeepsState);
+        {
+            Other maker(m_source);
+            QVERIFY(maker.run(tableOfRows));
+            QVERIFY(maker.run(tableOfSaves));
+            QVERIFY(maker.run(noSavesYet));
+            QVERIFY(maker.run(tableOfPages));
+            QVERIFY(maker.run(manyPages));
+        }
+        std::unique_ptr<Other> reader;
+        if (readerKeepsState) {
+            reader = std::make_unique<Other>(m_source);
+            QVERIFY(reader->run("BEGIN"));
+            QVERIFY(reader->run("SELECT count(*) FROM filas"));
+        }
+        test::RunningSqliteTool writer(m_source);
+        QVERIFY2(writer.error().isEmpty(), qPrintable(writer.error()));
+        // One save after the other, without pause, none waiting for the disk.
+        writer.feed(".timeout 5000\nPRAGMA synchronous=OFF;\n");
+        const QByteArray someSaves = oneSave.repeated(200);
+        // Saves committed before the copy begins, as a reader sees them.
+        int savedBefore = 0;
+        QDeadlineTimer saving(copyEndsWithin);
+        while (savedBefore < 20 && !saving.hasExpired()) {
+            writer.keepFed(someSaves);
+            QThread::msleep(2);
+            savedBefore = firstRow(m_source, "SELECT n FROM guardados").value(0).toInt();
+        }
+        QVERIFY(savedBefore >= 20);
+
+        SqliteFileCopyResult copied;
+        double last = -1;
+        bool rising = true;
+        std::unique_ptr<QThread> copying(QThread::create([&] {
+            copied = copySqliteFile(m_source, m_target, [&](double done) {
+                rising = rising && done >= last;
+                last = done;
+            });
+        }));
+        copying->start();
+        QDeadlineTimer bound(copyEndsWithin);
+        while (!copying->wait(2) && !bound.hasExpired())
+            writer.keepFed(someSaves);
+        const bool ended = copying->isFinished();
+        // Once the saves stop, a copy that started again and again ends too.
+        const test::ToolRun saves = writer.finish();
+        copying->wait();
+        reader.reset();
+        QVERIFY2(saves.exitCode == 0, qPrintable(test::described(saves)));
+        QVERIFY2(ended, "the copy did not end while another workstation saved");
+        QVERIFY2(copied.ok, qPrintable(copied.error));
+        QVERIFY(rising);
+        QCOMPARE(last, 1.0);
+        const QStringList copy = firstRow(
+            m_target, "SELECT (SELECT integrity_check FROM pragma_integrity_check), "
+                      "(SELECT count(*) FROM filas), (SELECT n FROM guardados)");
+        QCOMPARE(copy.value(0), u"ok"_s);
+        QCOMPARE(copy.value(2), copy.value(1));
+        QVERIFY2(copy.value(1).toInt() >= savedBefore,
+                 qPrintable(u"%1 saves copied, %2 made before"_s.arg(copy.value(1)).arg(savedBefore)));
     }
 
     void cannotCopy_data()

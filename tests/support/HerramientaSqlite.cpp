@@ -9,18 +9,27 @@
 
 namespace pexalo::test {
 
-ToolRun sqliteTool(const QString &file, const QByteArray &script)
+namespace {
+
+const char *const missingTool = "the sqlite3 tool is missing: install the package sqlite3 "
+                                "(scripts/packages.sh test)";
+
+// Starts the tool on the file; false, with why in `error`, when it is missing.
+bool startTool(QProcess &process, const QString &file, QString &error)
 {
-    ToolRun run;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (tool.isEmpty()) {
-        run.err = QStringLiteral("the sqlite3 tool is missing: install the package sqlite3 "
-                                 "(scripts/packages.sh test)");
-        return run;
+        error = QString::fromLatin1(missingTool);
+        return false;
     }
-    QProcess process;
     process.start(tool, {QStringLiteral("-bail"), file});
-    process.write(script);
+    return true;
+}
+
+// Closes the tool's input and waits for it to end.
+ToolRun endTool(QProcess &process)
+{
+    ToolRun run;
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) {
         run.err = QStringLiteral("the sqlite3 tool did not end");
@@ -30,6 +39,51 @@ ToolRun sqliteTool(const QString &file, const QByteArray &script)
     run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     run.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
     return run;
+}
+
+} // namespace
+
+ToolRun sqliteTool(const QString &file, const QByteArray &script)
+{
+    QProcess process;
+    ToolRun run;
+    if (!startTool(process, file, run.err))
+        return run;
+    process.write(script);
+    return endTool(process);
+}
+
+RunningSqliteTool::RunningSqliteTool(const QString &file)
+{
+    if (startTool(m_process, file, m_error) && !m_process.waitForStarted())
+        m_error = m_process.errorString();
+}
+
+RunningSqliteTool::~RunningSqliteTool()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+void RunningSqliteTool::feed(const QByteArray &script)
+{
+    m_process.write(script);
+    // No event loop runs while a test waits: the script goes down the pipe here.
+    m_process.waitForBytesWritten(1);
+}
+
+void RunningSqliteTool::keepFed(const QByteArray &script)
+{
+    if (m_process.bytesToWrite() == 0)
+        m_process.write(script);
+    m_process.waitForBytesWritten(1);
+}
+
+ToolRun RunningSqliteTool::finish()
+{
+    return endTool(m_process);
 }
 
 QString described(const ToolRun &run)

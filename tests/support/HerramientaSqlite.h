@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,33 @@ struct ToolRun {
 // The tool on a file, the script on its input; it stops at the first error
 // (-bail).
 ToolRun sqliteTool(const QString &file, const QByteArray &script);
+
+// The tool left running on a file and handed its script a piece at a time:
+// another program that keeps working on the file while this one does
+// something else. It stops at the first error (-bail).
+class RunningSqliteTool {
+public:
+    explicit RunningSqliteTool(const QString &file);
+    // Stops the tool if it still runs.
+    ~RunningSqliteTool();
+    RunningSqliteTool(const RunningSqliteTool &) = delete;
+    RunningSqliteTool &operator=(const RunningSqliteTool &) = delete;
+
+    // Empty when the tool started.
+    QString error() const { return m_error; }
+    // Hands the tool more of its script.
+    void feed(const QByteArray &script);
+    // Hands the tool `script` once it has taken in all it was given, and
+    // otherwise passes it on what it still has to take: called again and
+    // again, the tool works without pause, never more than a pipe ahead.
+    void keepFed(const QByteArray &script);
+    // Ends the script and waits for the tool to end.
+    ToolRun finish();
+
+private:
+    QProcess m_process;
+    QString m_error;
+};
 
 // The exit code and the errors, for a failed check.
 QString described(const ToolRun &run);
