@@ -16,7 +16,6 @@
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OsUser.h"
-#include "platform/OwnerOnly.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
 #include "platform/Reloj.h"
@@ -25,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -106,25 +106,28 @@ bool programFileReadable(const QString &name)
 
 // The file the copy is written into, before any byte is: the user's alone,
 // or with the mode of the day's earlier copy that it is to replace.
-bool createBackupFile(const QString &partial, const QString &target, QString *error)
+// Makes the file the copy is written into before it takes the day's copy's
+// name, with a name of its own: two workstations starting the same day into
+// one folder would otherwise write into one file, and the first to finish
+// would publish a copy the other was still writing. It is the owner's alone,
+// or has the mode of the copy it replaces. "" when it cannot be made.
+QString createBackupFile(const QString &target, QString *error)
 {
-    QFile file(partial);
-    bool created = false;
-    {
-        const OwnerOnlyCreation ownerOnly;
-        created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX.parcial"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        *error = target + QStringLiteral(": ") + file.errorString();
+        return {};
     }
-    if (!created) {
-        *error = partial + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
+    const QString partial = file.fileName();
     file.close();
     const QFileInfo replaced(target);
     if (replaced.exists() && !file.setPermissions(replaced.permissions())) {
         *error = partial + QStringLiteral(": ") + file.errorString();
-        return false;
+        QFile::remove(partial);
+        return {};
     }
-    return true;
+    return partial;
 }
 
 } // namespace
@@ -174,7 +177,7 @@ QString nombreCopiaSeguridad(const QDate &day)
 void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
 {
     const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(Reloj::hoy()));
-    const QString partial = target + QStringLiteral(".parcial");
+    QString partial;
     QString error;
     bool busy = false;
     bool ok = false;
@@ -184,12 +187,11 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
         ProgresoTrabajo progreso(
             {Traducir(backupTitle) + QStringLiteral(" - ") + applicationTitle(), Traducir(copiando),
              false});
-        QFile::remove(partial);
         if (!QFileInfo(carpeta).isDir()) {
             error = Traducir(QStringLiteral("No existe la carpeta %1.")).arg(carpeta);
         } else if (!QFileInfo(origen).isFile()) {
             error = Traducir(QStringLiteral("No se encontró %1.")).arg(origen);
-        } else if (createBackupFile(partial, target, &error)) {
+        } else if (partial = createBackupFile(target, &error); !partial.isEmpty()) {
             constexpr int pasos = 1000;
             const QString texto = Traducir(copiando);
             const SqliteFileCopyResult copia
@@ -210,7 +212,8 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
     }
     if (ok)
         return;
-    QFile::remove(partial);
+    if (!partial.isEmpty())
+        QFile::remove(partial);
     if (busy) {
         showMessage(QStringLiteral("La copia de seguridad no se realizó porque la base de datos está "
                                    "siendo utilizada por otro usuario."),

@@ -17,6 +17,7 @@
 #include "platform/OdbcInstaller.h"
 #include "platform/OsUser.h"
 #include "platform/ProgramExit.h"
+#include "platform/Reloj.h"
 #include "platform/cQueryReg.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -565,6 +567,39 @@ private slots:
         QSqlQuery users(QStringLiteral("SELECT COUNT(*) FROM usuarios"), copy);
         QVERIFY(users.next());
         QCOMPARE(users.value(0).toInt(), 1);
+    }
+
+    // Another workstation starts on the same day, into the same folder, while
+    // this one's copy is under way: neither takes the other's file.
+    void backupStartedDuringAnotherLeavesOneWholeCopy()
+    {
+        const QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
+        QDir(backups).removeRecursively();
+        QDir().mkpath(backups);
+        const QString source = archivoPrograma(QStringLiteral("bd2000.db"));
+        const std::chrono::milliseconds wait = ProgresoTrabajo::espera();
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0));
+        const auto restoreWait = qScopeGuard([wait] { ProgresoTrabajo::setEspera(wait); });
+        RecordingMessageSink sink;
+        bool otherRan = false;
+        QTimer::singleShot(0, [&] {
+            otherRan = true;
+            RealizarCopiaSeguridad(source, backups);
+        });
+        RealizarCopiaSeguridad(source, backups);
+        QVERIFY(otherRan);
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.messages.value(0).text));
+        const QString copyName = nombreCopiaSeguridad(Reloj::hoy());
+        QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{copyName});
+        const QString connection = QStringLiteral("copia de dos equipos");
+        const auto removeConnection
+            = qScopeGuard([&connection] { QSqlDatabase::removeDatabase(connection); });
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        copy.setDatabaseName(backups + QLatin1Char('/') + copyName);
+        QVERIFY(copy.open());
+        QSqlQuery check(QStringLiteral("PRAGMA integrity_check"), copy);
+        QVERIFY(check.next());
+        QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
     }
 
     void failedBackupLeavesNoPartialFileAndSays_data()
