@@ -376,10 +376,13 @@ public:
         QStringList gridKeysMissing;
         for (const FoldedTable *table : presentTables(present)) {
             ProgramColumnsWork::Table made;
-            made.keysOfAll = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2")
-                                 .arg(table->key, table->table);
-            made.keysOfMissing = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3")
-                                     .arg(table->key, table->table, table->missing());
+            const QString batches
+                = QStringLiteral("SELECT CAST(k AS TEXT), n FROM (SELECT %1 AS k, ROW_NUMBER() "
+                                 "OVER (ORDER BY %1) AS n, COUNT(*) OVER () AS c FROM %2%3) "
+                                 "WHERE (n - 1) % ? = 0 OR n = c ORDER BY n");
+            made.batchesOfAll = batches.arg(table->key, table->table, QString());
+            made.batchesOfMissing = batches.arg(table->key, table->table,
+                                                QStringLiteral(" WHERE ") + table->missing());
             made.clear = QStringLiteral("UPDATE %1 SET %2 WHERE %3 BETWEEN ? AND ? AND (%4)")
                              .arg(table->table, table->clear(), table->key, table->anyKept());
             for (const FoldedTable::Kept &column : table->kept) {

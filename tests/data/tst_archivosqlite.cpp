@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 using namespace pexalo;
 using pexalo::test::described;
 using pexalo::test::ToolRun;
@@ -479,6 +481,59 @@ private slots:
             QVERIFY(!takes(u"productos"_s, u"ProDescripcion"_s, u"YOGUR"_s));
         }
         // Made once: the next start only reads.
+        QVERIFY(programColumnsMade(*ConexionPrincipal()));
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // Products another tool wrote with keys of any size, far apart, up to
+    // the largest SQLite takes, get their copies and keys at the next start,
+    // whether it fills those left empty or makes every row again (the file
+    // says another maker made them); the progress reaches its total.
+    void toolRowsOfAnyKeyAreMade_data()
+    {
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::addColumn<bool>("again");
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+        QTest::newRow("keys 7 and 10^12") << QList<qint64>{7, 1000000000000} << false;
+        QTest::newRow("keys 7 and 10^14") << QList<qint64>{7, 100000000000000} << false;
+        QTest::newRow("keys 2^31 and 2^32 + 1") << QList<qint64>{2147483648, 4294967297} << false;
+        QTest::newRow("key 7 and the largest") << QList<qint64>{7, largest - 1, largest} << false;
+        QTest::newRow("the smallest and the largest key")
+            << QList<qint64>{smallest, -1, largest} << false;
+        QTest::newRow("made again: key 7 and the largest") << QList<qint64>{7, largest} << true;
+        QTest::newRow("made again: 10^12 and 10^14")
+            << QList<qint64>{1000000000000, 100000000000000} << true;
+    }
+    void toolRowsOfAnyKeyAreMade()
+    {
+        QFETCH(QList<qint64>, keys);
+        QFETCH(bool, again);
+        const QString source = u"PEXALO_ARCHIVO_CLAVES"_s;
+        const QString copy = copyOfTheFile(u"claves.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        QByteArray tool;
+        for (const qint64 key : std::as_const(keys))
+            tool += "INSERT INTO productos (ProId, ProCodigo, ProDescripcion) VALUES ("
+                + QByteArray::number(key) + ", 'K', 'Clave " + QByteArray::number(key) + "');\n";
+        if (again)
+            tool += "UPDATE program_keys SET Maker = 'otro';\n";
+        const ToolRun written = sqliteTool(copy, tool);
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+
+        qint64 done = -1;
+        qint64 total = -1;
+        AbrirConexion(source, {}, [&](qint64 stepsDone, qint64 steps) {
+            done = stepsDone;
+            total = steps;
+        });
+        QCOMPARE(count(u"SELECT COUNT(*) FROM productos WHERE ProDescripcion LIKE 'Clave %' "
+                       "AND ProClave IS NOT NULL AND ProOrden IS NOT NULL"_s),
+                 int(keys.size()));
+        QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        QVERIFY(total > 0);
+        QCOMPARE(done, total);
         QVERIFY(programColumnsMade(*ConexionPrincipal()));
         CerrarConexion();
         AbrirConexion(dataSource);
