@@ -12,6 +12,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Workstations.h"
 
+#include "core/AperturaBaseDatos.h"
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
@@ -23,12 +24,14 @@
 #include "data/SqlScript.h"
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
+#include "platform/ProgramExit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 using namespace pexalo;
 using pexalo::test::described;
@@ -39,6 +42,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString dataSource = u"PEXALO_ARCHIVO_SOLO"_s;
+
+// What the program's end throws in these tests.
+struct ProgramEnded {
+    int code = 0;
+};
 const QString oldDataSource = u"PEXALO_ARCHIVO_VIEJO"_s;
 
 bool execute(const QString &sql, const QVariantList &values = {})
@@ -358,6 +366,83 @@ private slots:
         QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
         QCOMPARE(count(u"SELECT COUNT(*) FROM program_keys"_s), 1);
         QVERIFY(!takes(u"productos"_s, u"ProDescripcion"_s, u"ÑANDÚ"_s));
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // A start on a file of the first version that another program holds
+    // (its write transaction open) waits its turn, telling its progress from
+    // about a second on and every few tenths of a second after, so that its
+    // window shows and keeps painting; once the file is free it brings it up
+    // to date and goes on. Still held after the whole wait (shortened here),
+    // the start ends saying that another program holds the database, its
+    // place named, not that the place lacks permissions; the file stays as
+    // it was.
+    void startWaitsWhileAnotherProgramHoldsTheFile_data()
+    {
+        QTest::addColumn<int>("heldMilliseconds"); // 0: held past the whole wait
+        QTest::newRow("held for two seconds") << 2000;
+        QTest::newRow("held past the whole wait") << 0;
+    }
+    void startWaitsWhileAnotherProgramHoldsTheFile()
+    {
+        QFETCH(int, heldMilliseconds);
+        CerrarConexion();
+        const QString source = u"PEXALO_ARCHIVO_ESPERA"_s;
+        QCOMPARE(firstVersionFile(u"espera.db"_s, source), QString());
+        const QString file = test::testRoot() + u"/espera.db"_s;
+        DatabaseConnection other;
+        QVERIFY(other.open(source));
+        std::optional<Transaction> holding(std::in_place, other);
+        QVERIFY(holding->begun());
+
+        const std::chrono::milliseconds wait = longestUpgradeWait();
+        setLongestUpgradeWait(std::chrono::milliseconds(3000));
+        setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+        const auto restore = qScopeGuard([wait] {
+            setLongestUpgradeWait(wait);
+            setProgramExitHandler({});
+        });
+        m_sink.messages.clear();
+        QList<qint64> told;
+        QElapsedTimer start;
+        start.start();
+        const WorkProgress progress = [&](qint64, qint64 total) {
+            if (total == 0)
+                told.append(start.elapsed());
+            if (heldMilliseconds > 0 && start.elapsed() >= heldMilliseconds)
+                holding.reset();
+        };
+        bool ended = false;
+        try {
+            AbrirConexionConPassword(source, {}, file, progress);
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        holding.reset();
+
+        QVERIFY(!told.isEmpty());
+        QVERIFY2(told.first() < 2000, qPrintable(u"first told after %1 ms"_s.arg(told.first())));
+        for (qsizetype i = 1; i < told.size(); ++i)
+            QVERIFY2(told.at(i) - told.at(i - 1) < 1000,
+                     qPrintable(u"told after %1 ms, then %2 ms"_s.arg(told.at(i - 1))
+                                    .arg(told.at(i))));
+        QCOMPARE(ended, heldMilliseconds == 0);
+        if (ended) {
+            QCOMPARE(m_sink.messages.size(), 1);
+            const QString text = m_sink.messages.constFirst().text;
+            QVERIFY2(text.startsWith(u"Otro programa tiene ocupada la base de datos. No se pudo "
+                                     "abrir la base de datos. Espere a que ese programa termine "
+                                     "o ciérrelo, e intente nuevamente.\n"_s
+                                     + file + u"\n\n"_s),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(u"permisos"_s), qPrintable(text));
+            QCOMPARE(schemaVersion(other), 1);
+        } else {
+            QCOMPARE(m_sink.messages.size(), 0);
+            QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
+            QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        }
         CerrarConexion();
         AbrirConexion(dataSource);
     }
