@@ -598,10 +598,11 @@ public:
     bool marksCommits() const override { return true; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // A user lock, named for the database (the server's names are shared by
-    // every database on it); GET_LOCK with no wait answers at once.
+    // every database on it), whose name is hashed to stay within the 64
+    // characters MySQL allows a lock; GET_LOCK with no wait answers at once.
     SessionLock upgradeLock() const override
     {
-        const QString name = QStringLiteral("CONCAT('pexalo_esquema.', DATABASE())");
+        const QString name = QStringLiteral("CONCAT('pexalo_esquema.', MD5(DATABASE()))");
         return {QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(name),
                 QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(name)};
     }

@@ -43,9 +43,10 @@ bool runStatements(DatabaseConnection &connection, const QStringList &statements
     return true;
 }
 
-// The version the database records, its row held until the transaction
-// ends: a server's workstations starting at once upgrade one after the
-// other, each reading what the one before left. 0 when it cannot be read.
+// The version the database records, read once the upgrade is this
+// connection's, its row held until the transaction ends: an earlier version
+// of the program, which takes no upgrade lock, waits for it there.
+// 0 when it cannot be read.
 int lockedSchemaVersion(DatabaseConnection &connection)
 {
     Recordset rows;
@@ -86,6 +87,7 @@ bool upgradeInside(DatabaseConnection &connection, QString *error, const WorkPro
     return true;
 }
 
+// longestUpgradeWait(), in milliseconds.
 std::atomic<qint64> longestWaitMilliseconds{120000};
 // How long one try to take the upgrade waits; between tries the progress is
 // told, so that its window shows after about a second and keeps painting.

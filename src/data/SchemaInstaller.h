@@ -30,7 +30,7 @@ int schemaVersion(DatabaseConnection &connection);
 // One workstation at a time does it, holding the whole file (SQLite) or the
 // server's lock for it (Dialect::upgradeLock), which no commit inside lets
 // go; another workstation starting at the same moment waits for it, telling
-// its progress with total 0 every few tenths of a second, for
+// its progress with total 0 about every tenth of a second, for
 // longestUpgradeWait() at most, then finds the work done and goes on. A
 // database with nothing to do is only read; one without a schema version
 // (not made yet) is left alone. False at the first failure, with *error set
