@@ -23,12 +23,11 @@ std::function<void()> &reopenFailureHandler()
     return handler;
 }
 
-// The message, with the path and the reason in plain words when known, the
-// chance to mend the location, the end.
-[[noreturn]] void failAt(const QString &text, const QString &path, const QString &reason = {})
+// The message as shown, with the path and the reason in plain words when
+// known, the chance to mend the location, the end.
+[[noreturn]] void failShowing(QString shown, const QString &path, const QString &reason)
 {
     CerrarConexion();
-    QString shown = Traducir(text);
     if (!path.isEmpty())
         shown += QLatin1Char('\n') + path;
     if (!reason.isEmpty())
@@ -37,6 +36,12 @@ std::function<void()> &reopenFailureHandler()
     if (reopenFailureHandler())
         reopenFailureHandler()();
     endProgram(1);
+}
+
+// The same for a Spanish message, in the user's language.
+[[noreturn]] void failAt(const QString &text, const QString &path, const QString &reason = {})
+{
+    failShowing(Traducir(text), path, reason);
 }
 
 // SQLite writes its journal beside the file, so the folder must take writes too.
@@ -81,10 +86,13 @@ void AbrirConexionConPassword(const QString &dataSource, const QString &password
     try {
         AbrirConexion(dataSource, password, progress);
     } catch (const ConnectionError &error) {
+        const FallaDatos failure = error.failure();
+        // Another program held the database for the whole wait: the place
+        // and its permissions are not what stopped the opening.
+        if (failure.tipo == ErrorKind::Busy)
+            failShowing(mensajeFalla(failure, Operacion::Abrir), archivo, detalleFalla(failure));
         // The message the user knows, then what really stopped the opening.
-        failAt(permissionText, archivo,
-               mensajeFallaConDetalle(fallaAlAbrir(QString::fromStdString(error.what())),
-                                      Operacion::Abrir));
+        failAt(permissionText, archivo, mensajeFallaConDetalle(failure, Operacion::Abrir));
     }
     if (!archivo.isEmpty()) {
         if (const std::optional<QString> why = whyItDoesNotRead())

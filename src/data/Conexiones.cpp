@@ -76,6 +76,23 @@ bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Records
 
 } // namespace
 
+ConnectionError::ConnectionError(const std::string &driverWords)
+    : std::runtime_error(driverWords)
+{
+}
+
+ConnectionError::ConnectionError(const std::string &what, const FallaDatos &failure)
+    : std::runtime_error(what)
+    , m_kind(failure.tipo)
+    , m_errors(failure.errores)
+{
+}
+
+FallaDatos ConnectionError::failure() const
+{
+    return m_kind ? fallaDe(m_errors, *m_kind) : fallaAlAbrir(QString::fromStdString(what()));
+}
+
 void MostrarFallaConsulta(DatabaseConnection &connection, const QString &sql)
 {
     showConnectionErrors(connection, operacionDe(sql));
@@ -99,8 +116,9 @@ void AbrirConexion(const QString &dataSource, const QString &password,
     // A company database of an earlier schema version is brought to this one
     // before anything reads it (SchemaInstaller.h).
     QString error;
-    if (!upgradeSchema(*opened, &error, progress))
-        throw ConnectionError(error.toStdString());
+    FallaDatos failure;
+    if (!upgradeSchema(*opened, &error, progress, &failure))
+        throw ConnectionError(error.toStdString(), failure);
     mainConnection() = std::move(opened);
 }
 

@@ -13,14 +13,27 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace pexalo {
 
+struct FallaDatos;
+
 // A connection that could not be opened; start-up reports it and ends.
 class ConnectionError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // Known only by the driver's words.
+    explicit ConnectionError(const std::string &driverWords);
+    // Opened, then its preparation failed, of a kind the engine told.
+    ConnectionError(const std::string &what, const FallaDatos &failure);
+
+    // Why, in the kinds the user is told (MensajesDatos.h).
+    FallaDatos failure() const;
+
+private:
+    std::optional<ErrorKind> m_kind;
+    QList<DatabaseError> m_errors;
 };
 
 // The open connections, or nullptr when unset.

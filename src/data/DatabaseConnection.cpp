@@ -598,7 +598,22 @@ bool DatabaseConnection::runControlStatement(const QString &sql)
     return ok;
 }
 
-bool DatabaseConnection::beginTransaction()
+bool DatabaseConnection::runControlStatementWaiting(const QString &sql,
+                                                    std::chrono::milliseconds longestWait)
+{
+    if (!m_direct)
+        return runControlStatement(sql);
+    const UnderWay underWay(*this, sql);
+    ++m_statementsSent;
+    const SqliteDirect::Result result = m_direct->runWaiting(sql, int(longestWait.count()));
+    if (!result.ok) {
+        m_lastErrors.clear();
+        recordFailure(result.errors);
+    }
+    return result.ok;
+}
+
+bool DatabaseConnection::beginTransaction(std::optional<std::chrono::milliseconds> longestWait)
 {
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
@@ -621,7 +636,8 @@ bool DatabaseConnection::beginTransaction()
     } else if (failsHere()) {
         begun = false;
     } else if (m_dialect->beginsWithStatement()) {
-        begun = runControlStatement(m_dialect->beginStatement());
+        begun = longestWait ? runControlStatementWaiting(m_dialect->beginStatement(), *longestWait)
+                            : runControlStatement(m_dialect->beginStatement());
     } else {
         // The driver sends its BEGIN along with the first statement.
         QSqlDatabase database = QSqlDatabase::database(m_name, false);

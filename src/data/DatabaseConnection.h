@@ -13,9 +13,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 class QSqlQuery;
@@ -131,13 +133,17 @@ public:
 private:
     friend class Transaction;
     friend class StatementFailure;
-    bool beginTransaction();
+    // With a wait, a database another connection holds whole is waited for
+    // that long at most (Transaction.h).
+    bool beginTransaction(std::optional<std::chrono::milliseconds> longestWait = std::nullopt);
     bool endTransaction(bool commit);
     bool finishTransaction(bool keep);
     // Sends the commit or the rollback; false, with the engine's errors, when it is refused.
     bool sendTransactionEnd(bool commit);
     void runAfterTransaction();
     bool runControlStatement(const QString &sql);
+    // The same through the SQLite connection itself, waiting that long at most.
+    bool runControlStatementWaiting(const QString &sql, std::chrono::milliseconds longestWait);
     OdbcStatement *preparedStatement(const QString &sql);
     void discardPrepared(const QString &sql);
     // Opens the connection again after the server was out of reach; never

@@ -376,10 +376,13 @@ public:
         QStringList gridKeysMissing;
         for (const FoldedTable *table : presentTables(present)) {
             ProgramColumnsWork::Table made;
-            made.keysOfAll = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2")
-                                 .arg(table->key, table->table);
-            made.keysOfMissing = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3")
-                                     .arg(table->key, table->table, table->missing());
+            const QString batches
+                = QStringLiteral("SELECT CAST(k AS TEXT), n FROM (SELECT %1 AS k, ROW_NUMBER() "
+                                 "OVER (ORDER BY %1) AS n, COUNT(*) OVER () AS c FROM %2%3) "
+                                 "WHERE (n - 1) % ? = 0 OR n = c ORDER BY n");
+            made.batchesOfAll = batches.arg(table->key, table->table, QString());
+            made.batchesOfMissing = batches.arg(table->key, table->table,
+                                                QStringLiteral(" WHERE ") + table->missing());
             made.clear = QStringLiteral("UPDATE %1 SET %2 WHERE %3 BETWEEN ? AND ? AND (%4)")
                              .arg(table->table, table->clear(), table->key, table->anyKept());
             for (const FoldedTable::Kept &column : table->kept) {
@@ -452,6 +455,16 @@ public:
     }
     bool marksCommits() const override { return true; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
+    // An advisory lock of the session, one key for the schema's upgrade in
+    // each database; trying it never waits, so no lock_timeout ends the wait.
+    SessionLock upgradeLock() const override
+    {
+        // A number of the program's own: no other lock of it uses one.
+        constexpr qint64 key = 7061757067726164;
+        return {QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END")
+                    .arg(key),
+                QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key)};
+    }
     // lower() folds every letter in a database of a UTF-8 locale; the unique
     // indexes are on lower(column).
     QString sameText(const QString &column) const override
@@ -584,6 +597,15 @@ public:
     }
     bool marksCommits() const override { return true; }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
+    // A user lock, named for the database (the server's names are shared by
+    // every database on it), whose name is hashed to stay within the 64
+    // characters MySQL allows a lock; GET_LOCK with no wait answers at once.
+    SessionLock upgradeLock() const override
+    {
+        const QString name = QStringLiteral("CONCAT('pexalo_esquema.', MD5(DATABASE()))");
+        return {QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(name),
+                QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(name)};
+    }
     // Seconds a read or a write may wait for the server before the connection
     // counts as lost. The longest a legitimate statement keeps the server
     // silent is a lock wait (innodb_lock_wait_timeout, 10 s, above) or a long

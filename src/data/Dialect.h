@@ -72,6 +72,18 @@ public:
     // ends, so that what was read cannot change under the reader. Empty
     // where a write transaction holds the whole database from its start.
     virtual QString rowLockClause() const { return QStringLiteral(" FOR UPDATE"); }
+    // Where the engine has a server, the statements of a lock that makes
+    // upgrading the schema one connection's at a time: the server keeps it
+    // for the session until it is released, whatever commits meanwhile
+    // (MariaDB commits before and after each CREATE INDEX, letting go of
+    // every row the upgrade held). `take` tries once, without waiting, and
+    // gives one row: 1 when the lock is now the connection's. Empty where
+    // the upgrade's own transaction holds the whole database (SQLite).
+    struct SessionLock {
+        QString take;
+        QString release;
+    };
+    virtual SessionLock upgradeLock() const { return {}; }
     // A value as the engine wants it bound (dates as text for SQLite, yes/no as 0/1).
     virtual QVariant bindable(const QVariant &value) const;
     // How texts travel to and from the driver (OdbcStatement::Texts).

@@ -171,6 +171,14 @@ QStringList piezas(ErrorKind tipo, Operacion operacion)
     // Opening, "it could not be opened" says all the program knows.
     if (tipo == ErrorKind::Other && operacion == Operacion::Abrir)
         return {consecuencia(operacion)};
+    // Opening, the database stayed busy for the whole of a long wait: held
+    // by another program (a tool with the file open, another workstation's
+    // preparation of the database), not by a moment's save.
+    if (tipo == ErrorKind::Busy && operacion == Operacion::Abrir)
+        return {QStringLiteral("Otro programa tiene ocupada la base de datos."),
+                consecuencia(operacion),
+                QStringLiteral("Espere a que ese programa termine o ciérrelo, e intente "
+                               "nuevamente.")};
     if (esCommitPerdido(tipo)) {
         const Frases dichas = commitPerdido(tipo, operacion);
         return {dichas.causa, dichas.consejo};

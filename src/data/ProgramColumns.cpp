@@ -19,25 +19,43 @@
 namespace pexalo {
 namespace {
 
-// Keys per statement: few enough for the progress window to move, enough
+// Rows per statement: few enough for the progress window to move, enough
 // that the statements cost nothing beside the rows they make.
-constexpr qint64 batchKeys = 5000;
+constexpr qint64 batchRows = 5000;
 
-struct KeyRange {
+// Keys from low to high, both included, holding `rows` rows to make.
+struct Batch {
     qint64 low = 0;
-    qint64 high = -1;
-
-    qint64 size() const { return std::max<qint64>(0, high - low + 1); }
+    qint64 high = 0;
+    qint64 rows = 0;
 };
 
-bool readRange(DatabaseConnection &connection, const QString &query, KeyRange *range)
+// The batches of a table's rows, read once before any statement changes
+// which rows are missing their columns. Each batch runs from its first key
+// to the key before the next batch's first, the last one to the last key:
+// keys far apart (another tool may write any key, up to the largest) cost
+// one statement per batch of rows, not per stretch of unused keys.
+bool readBatches(DatabaseConnection &connection, const QString &query, QList<Batch> *batches)
 {
-    Recordset row;
-    if (!connection.execute(query, {}, &row).ok)
+    Recordset marks;
+    if (!connection.execute(query, {batchRows}, &marks).ok)
         return false;
-    *range = {};
-    if (row.absolutePosition() > 0 && !row.value(0).isNull())
-        *range = {row.value(0).toLongLong(), row.value(1).toLongLong()};
+    batches->clear();
+    if (marks.recordCount() < 1)
+        return true;
+    marks.moveLast();
+    const qint64 lastKey = marks.value(0).toLongLong();
+    const qint64 rows = marks.value(1).toLongLong();
+    for (marks.moveFirst(); !marks.eof(); marks.moveNext()) {
+        const qint64 place = marks.value(1).toLongLong();
+        if ((place - 1) % batchRows != 0)
+            continue;
+        const qint64 first = marks.value(0).toLongLong();
+        // The next first key is above this one: one less cannot overflow.
+        if (!batches->isEmpty())
+            batches->last().high = first - 1;
+        batches->append({first, lastKey, std::min(batchRows, rows - place + 1)});
+    }
     return true;
 }
 
@@ -83,39 +101,42 @@ private:
     qint64 m_done = 0;
 };
 
-bool inBatches(DatabaseConnection &connection, const QString &statement, const KeyRange &range,
-               Steps &steps)
+bool inBatches(DatabaseConnection &connection, const QString &statement,
+               const QList<Batch> &batches, Steps &steps)
 {
-    for (qint64 low = range.low; low <= range.high; low += batchKeys) {
-        const qint64 high = std::min(range.high, low + batchKeys - 1);
-        if (!connection.execute(statement, {low, high}).ok)
+    for (const Batch &batch : batches) {
+        if (!connection.execute(statement, {batch.low, batch.high}).ok)
             return false;
-        steps.advance(high - low + 1);
+        steps.advance(batch.rows);
     }
     return true;
 }
 
-// Each table's columns filled where empty, over the keys of the rows that
-// have them empty, or emptied first and filled over every key (`again`).
+// Each table's columns filled where empty, over the rows that have them
+// empty, or emptied first and filled over every row (`again`).
 bool makeColumns(DatabaseConnection &connection, const ProgramColumnsWork &work, bool again,
                  const WorkProgress &progress)
 {
-    QList<KeyRange> ranges;
+    QList<QList<Batch>> tables;
     qint64 total = 0;
     for (const ProgramColumnsWork::Table &table : work.tables) {
-        KeyRange range;
-        if (!readRange(connection, again ? table.keysOfAll : table.keysOfMissing, &range))
+        QList<Batch> batches;
+        if (!readBatches(connection, again ? table.batchesOfAll : table.batchesOfMissing,
+                         &batches))
             return false;
-        ranges << range;
-        total += range.size() * (table.fill.size() + (again ? 1 : 0));
+        qint64 rows = 0;
+        for (const Batch &batch : std::as_const(batches))
+            rows += batch.rows;
+        tables << batches;
+        total += rows * (table.fill.size() + (again ? 1 : 0));
     }
     Steps steps(progress, total);
     for (qsizetype i = 0; i < work.tables.size(); ++i) {
         const ProgramColumnsWork::Table &table = work.tables.at(i);
-        if (again && !inBatches(connection, table.clear, ranges.at(i), steps))
+        if (again && !inBatches(connection, table.clear, tables.at(i), steps))
             return false;
         for (const QString &fill : table.fill) {
-            if (!inBatches(connection, fill, ranges.at(i), steps))
+            if (!inBatches(connection, fill, tables.at(i), steps))
                 return false;
         }
     }

@@ -9,8 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace pexalo {
 namespace {
@@ -41,9 +43,10 @@ bool runStatements(DatabaseConnection &connection, const QStringList &statements
     return true;
 }
 
-// The version the database records, its row held until the transaction
-// ends: a server's workstations starting at once upgrade one after the
-// other, each reading what the one before left. 0 when it cannot be read.
+// The version the database records, read once the upgrade is this
+// connection's, its row held until the transaction ends: an earlier version
+// of the program, which takes no upgrade lock, waits for it there.
+// 0 when it cannot be read.
 int lockedSchemaVersion(DatabaseConnection &connection)
 {
     Recordset rows;
@@ -84,10 +87,104 @@ bool upgradeInside(DatabaseConnection &connection, QString *error, const WorkPro
     return true;
 }
 
-// How long a start waits for another workstation's upgrade before it gives up.
-constexpr qint64 longestWaitMs = 120000;
+// longestUpgradeWait(), in milliseconds.
+std::atomic<qint64> longestWaitMilliseconds{120000};
+// How long one try to take the upgrade waits; between tries the progress is
+// told, so that its window shows after about a second and keeps painting.
+constexpr std::chrono::milliseconds oneTry(100);
+
+// The server's lock on the upgrade (Dialect::upgradeLock), tried without
+// waiting and held until this ends, however the upgrade ends. Where the
+// engine has none, the upgrade's transaction is the lock: always taken here.
+class UpgradeLock {
+public:
+    enum class Try { Taken, HeldElsewhere, Failed };
+
+    explicit UpgradeLock(DatabaseConnection &connection)
+        : m_connection(connection)
+        , m_statements(connection.dialect().upgradeLock())
+    {
+    }
+    ~UpgradeLock()
+    {
+        // A connection that broke meanwhile took the lock with its session.
+        if (m_held)
+            m_connection.execute(m_statements.release);
+    }
+    UpgradeLock(const UpgradeLock &) = delete;
+    UpgradeLock &operator=(const UpgradeLock &) = delete;
+
+    Try take()
+    {
+        if (m_held || m_statements.take.isEmpty())
+            return Try::Taken;
+        Recordset answer;
+        if (!m_connection.execute(m_statements.take, {}, &answer).ok)
+            return Try::Failed;
+        m_held = answer.absolutePosition() > 0 && answer.value(0).toInt() == 1;
+        return m_held ? Try::Taken : Try::HeldElsewhere;
+    }
+
+private:
+    DatabaseConnection &m_connection;
+    const Dialect::SessionLock m_statements;
+    bool m_held = false;
+};
+
+// The upgrade once this connection's turn comes, the lock let go afterwards.
+bool upgradeInTurn(DatabaseConnection &connection, QString *error, const WorkProgress &progress,
+                   FallaDatos *failure)
+{
+    const auto failed = [&] {
+        *error = connection.lastErrors().value(0).message;
+        *failure = fallaDe(connection);
+        return false;
+    };
+    UpgradeLock lock(connection);
+    QElapsedTimer waiting;
+    waiting.start();
+    for (;;) {
+        const UpgradeLock::Try tried = lock.take();
+        if (tried == UpgradeLock::Try::Failed)
+            return failed();
+        if (tried == UpgradeLock::Try::Taken) {
+            Transaction transaction(connection, oneTry);
+            if (transaction.begun()) {
+                if (!upgradeInside(connection, error, progress)) {
+                    *failure = fallaDe(connection);
+                    return false;
+                }
+                return transaction.commit() || failed();
+            }
+            if (connection.lastErrorKind() != ErrorKind::Busy)
+                return failed();
+        }
+        if (waiting.elapsed() > longestWaitMilliseconds) {
+            if (tried == UpgradeLock::Try::Taken)
+                return failed();
+            // Nothing of the engine's failed: the lock stayed another's.
+            *error = mensajeFalla(ErrorKind::Busy, Operacion::Abrir);
+            *failure = {ErrorKind::Busy, {}};
+            return false;
+        }
+        if (progress)
+            progress(0, 0);
+        if (tried == UpgradeLock::Try::HeldElsewhere)
+            QThread::msleep(oneTry.count());
+    }
+}
 
 } // namespace
+
+std::chrono::milliseconds longestUpgradeWait()
+{
+    return std::chrono::milliseconds(longestWaitMilliseconds.load());
+}
+
+void setLongestUpgradeWait(std::chrono::milliseconds wait)
+{
+    longestWaitMilliseconds = wait.count();
+}
 
 bool installSchema(DatabaseConnection &connection, QString *error)
 {
@@ -117,36 +214,23 @@ int schemaVersion(DatabaseConnection &connection)
     return version.value(0).toInt();
 }
 
-bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress)
+bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress,
+                   FallaDatos *failure)
 {
+    FallaDatos unused;
+    if (!failure)
+        failure = &unused;
     const int found = schemaVersion(connection);
     if (found == 0 || (found >= currentSchemaVersion && programColumnsMade(connection)))
         return true;
-    // Read again once the transaction holds the database: another
-    // workstation may have done the work meanwhile.
-    QElapsedTimer waiting;
-    waiting.start();
-    for (;;) {
-        Transaction transaction(connection);
-        if (transaction.begun()) {
-            if (!upgradeInside(connection, error, progress))
-                return false;
-            if (!transaction.commit()) {
-                *error = connection.lastErrors().value(0).message;
-                return false;
-            }
-            break;
-        }
-        if (connection.lastErrorKind() != ErrorKind::Busy || waiting.elapsed() > longestWaitMs) {
-            *error = connection.lastErrors().value(0).message;
-            return false;
-        }
-        if (progress)
-            progress(0, 0);
-    }
+    // Read again once the turn is this connection's: another workstation
+    // may have done the work meanwhile.
+    if (!upgradeInTurn(connection, error, progress, failure))
+        return false;
     // The session's triggers on the tables as they are now.
     if (!prepareSessionTriggers(connection)) {
         *error = connection.lastErrors().value(0).message;
+        *failure = fallaDe(connection);
         return false;
     }
     return true;

@@ -7,9 +7,12 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace pexalo {
 
 class DatabaseConnection;
+struct FallaDatos;
 
 // The schema version this program writes and reads.
 constexpr int currentSchemaVersion = 3;
@@ -23,14 +26,23 @@ int schemaVersion(DatabaseConnection &connection);
 
 // Brings a company database of an earlier schema version to the current one
 // and makes the columns the program keeps where another tool left them
-// empty or made them otherwise (ProgramColumns.h), all in one transaction:
-// another workstation starting at the same moment waits for it (the
-// progress is told with total 0 meanwhile, for two minutes at most), then
-// finds the work done and goes on. A database with nothing to do is only
-// read; one without a schema version (not made yet) is left alone. False
-// with *error set (the failing statement and the engine's words) at the
-// first failure, and nothing changed.
+// empty or made them otherwise (ProgramColumns.h), all in one transaction.
+// One workstation at a time does it, holding the whole file (SQLite) or the
+// server's lock for it (Dialect::upgradeLock), which no commit inside lets
+// go; another workstation starting at the same moment waits for it, telling
+// its progress with total 0 about every tenth of a second, for
+// longestUpgradeWait() at most, then finds the work done and goes on. A
+// database with nothing to do is only read; one without a schema version
+// (not made yet) is left alone. False at the first failure, with *error set
+// (the failing statement and the engine's words) and, when given, *failure
+// (its kind and the engine's errors; Busy with none of them when the wait
+// ran out on a server's lock), and nothing changed.
 bool upgradeSchema(DatabaseConnection &connection, QString *error,
-                   const WorkProgress &progress = {});
+                   const WorkProgress &progress = {}, FallaDatos *failure = nullptr);
+
+// How long a start waits for another workstation's upgrade: two minutes,
+// unless a test shortens it.
+std::chrono::milliseconds longestUpgradeWait();
+void setLongestUpgradeWait(std::chrono::milliseconds wait);
 
 } // namespace pexalo

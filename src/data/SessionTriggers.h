@@ -27,10 +27,15 @@ QStringList sessionTriggerDrops(const Dialect &dialect, const QStringList &table
 // What making the columns of those tables takes, in the dialect's statements.
 struct ProgramColumnsWork {
     struct Table {
-        // One row: the lowest and the highest key, of every row or of the
-        // rows whose columns another tool left empty.
-        QString keysOfAll;
-        QString keysOfMissing;
+        // The rows in key order, of every row or of those whose columns
+        // another tool left empty, cut into batches of as many rows as the
+        // one value bound: a row for each batch, its first key and that
+        // row's place (1 for the first row), and a row for the last key,
+        // its place being the number of rows (one row for both when the
+        // last key starts a batch). Keys come as text: the driver reads a
+        // whole number without a declared type in 32 bits.
+        QString batchesOfAll;
+        QString batchesOfMissing;
         // Each takes the lowest and the highest key of a batch of rows.
         // `clear` empties their columns; each of `fill` fills one column
         // where it is empty, a folded copy that another row holds staying

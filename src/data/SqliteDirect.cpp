@@ -101,6 +101,19 @@ QList<DatabaseError> SqliteDirect::lastErrors(int rc) const
              QString::fromUtf8(sqlite3_errmsg(m_database))}};
 }
 
+SqliteDirect::Result SqliteDirect::runWaiting(const QString &sql, int busyMilliseconds)
+{
+    Result result;
+    sqlite3_busy_timeout(m_database, busyMilliseconds);
+    const int rc = sqlite3_exec(m_database, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    // The driver waits for a busy file itself: SQLite's own wait stays off.
+    sqlite3_busy_timeout(m_database, 0);
+    result.ok = rc == SQLITE_OK;
+    if (!result.ok)
+        result.errors = lastErrors(rc);
+    return result;
+}
+
 bool SqliteDirect::fileMoved() const
 {
     // SQLite compares the file it holds open with the one now at its path.

@@ -47,6 +47,12 @@ public:
     std::optional<Result> read(const QString &sql, const QVariantList &values, Recordset *rows,
                                const std::function<bool()> &stopped = {});
 
+    // Runs a statement that the driver would run (BEGIN IMMEDIATE), waiting
+    // at most `busyMilliseconds` for a file another connection holds rather
+    // than the driver's whole wait, so that a caller that waits longer tells
+    // its progress between tries.
+    Result runWaiting(const QString &sql, int busyMilliseconds);
+
     // True when the file the connection opened is no longer at its path
     // (removed, renamed away, or another file put in its place): the
     // connection still writes the file it opened, which nobody will read.

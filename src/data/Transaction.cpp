@@ -10,6 +10,12 @@ Transaction::Transaction(DatabaseConnection &connection)
     m_begun = m_connection.beginTransaction();
 }
 
+Transaction::Transaction(DatabaseConnection &connection, std::chrono::milliseconds longestWait)
+    : m_connection(connection)
+{
+    m_begun = m_connection.beginTransaction(longestWait);
+}
+
 Transaction::~Transaction()
 {
     rollback();

@@ -4,6 +4,8 @@
 // A transaction opened inside another joins it.
 #pragma once
 
+#include <chrono>
+
 namespace pexalo {
 
 class DatabaseConnection;
@@ -11,6 +13,11 @@ class DatabaseConnection;
 class Transaction {
 public:
     explicit Transaction(DatabaseConnection &connection);
+    // Waits at most `longestWait` for a database that another connection
+    // holds whole (SQLite's write lock), rather than the driver's own wait:
+    // begun() false and the failure Busy when it stays held, for a caller
+    // that tries again and tells its progress meanwhile.
+    Transaction(DatabaseConnection &connection, std::chrono::milliseconds longestWait);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

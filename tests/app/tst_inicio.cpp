@@ -4,11 +4,13 @@
 #include "support/RecordingMessageSink.h"
 #include "support/OwnProcess.h"
 #include "support/ProgressWatch.h"
+#include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
 #include "core/AperturaBaseDatos.h"
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
+#include "data/Transaction.h"
 #include "core/Estado.h"
 #include "app/Principal.h"
 #include "app/TraduccionesQt.h"
@@ -21,6 +23,7 @@
 #include "platform/cQueryReg.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -31,6 +34,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -675,6 +680,60 @@ private slots:
             QCOMPARE(watch.seen.constFirst().title, title);
             QCOMPARE(watch.seen.constFirst().label, text);
         }
+    }
+
+    // A start that finds another workstation preparing the database (its
+    // transaction holding the file) shows so in the chosen language after
+    // about a second, not after the driver's whole wait, and goes on once
+    // the file is free.
+    void waitForAnotherWorkstationShowsAtOnce_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Spanish") << " 1" << "Otro equipo está preparando la base de datos...";
+        QTest::newRow("French") << " 4" << "Un autre poste prépare la base de données...";
+    }
+    void waitForAnotherWorkstationShowsAtOnce()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, label);
+        setUserValue(QStringLiteral("idioma"), idioma);
+        const QString database = dataFolder() + QStringLiteral("/bd2000.db");
+        QVERIFY(QDir().mkpath(dataFolder()));
+        QVERIFY(QFile::copy(archivoPrograma(QStringLiteral("bd2000.db")), database));
+        QVERIFY(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner));
+        const QString other = QStringLiteral("PEXALO_OTRO_EQUIPO");
+        QCOMPARE(pexalo::test::registerSqliteDataSource(other, database), QString());
+        DatabaseConnection otherWorkstation;
+        QVERIFY(otherWorkstation.open(other));
+        // Columns of another maker: the start has them to make again.
+        QVERIFY(otherWorkstation.execute(QStringLiteral("UPDATE program_keys SET Maker = 'otro'")).ok);
+        std::optional<Transaction> holding(std::in_place, otherWorkstation);
+        QVERIFY(holding->begun());
+
+        // The program answers only once its window shows: the file is let go a
+        // second after that.
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            if (shownAfter < 0 && pexalo::test::ProgressWatch::window())
+                shownAfter = clock.elapsed();
+            if (shownAfter >= 0 && clock.elapsed() > shownAfter + 1000)
+                holding.reset();
+        });
+        const pexalo::test::ProgressWatch watch;
+        look.start(50);
+        clock.start();
+        const StartupRun run = runStartup();
+        look.stop();
+        holding.reset();
+        QVERIFY(!run.ended);
+        QVERIFY(run.mainWindowShown);
+        QVERIFY2(shownAfter >= 0 && shownAfter < 2500,
+                 qPrintable(QStringLiteral("shown after %1 ms").arg(shownAfter)));
+        QVERIFY(!watch.seen.isEmpty());
+        QCOMPARE(watch.seen.constFirst().label, label);
     }
 
     // What start-up creates that holds the company's data or a secret is

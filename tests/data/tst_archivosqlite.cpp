@@ -12,6 +12,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Workstations.h"
 
+#include "core/AperturaBaseDatos.h"
 #include "core/ArchivosPrograma.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
@@ -23,10 +24,14 @@
 #include "data/SqlScript.h"
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
+#include "platform/ProgramExit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+
+#include <limits>
+#include <optional>
 
 using namespace pexalo;
 using pexalo::test::described;
@@ -37,6 +42,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString dataSource = u"PEXALO_ARCHIVO_SOLO"_s;
+
+// What the program's end throws in these tests.
+struct ProgramEnded {
+    int code = 0;
+};
 const QString oldDataSource = u"PEXALO_ARCHIVO_VIEJO"_s;
 
 bool execute(const QString &sql, const QVariantList &values = {})
@@ -360,6 +370,83 @@ private slots:
         AbrirConexion(dataSource);
     }
 
+    // A start on a file of the first version that another program holds
+    // (its write transaction open) waits its turn, telling its progress from
+    // about a second on and every few tenths of a second after, so that its
+    // window shows and keeps painting; once the file is free it brings it up
+    // to date and goes on. Still held after the whole wait (shortened here),
+    // the start ends saying that another program holds the database, its
+    // place named, not that the place lacks permissions; the file stays as
+    // it was.
+    void startWaitsWhileAnotherProgramHoldsTheFile_data()
+    {
+        QTest::addColumn<int>("heldMilliseconds"); // 0: held past the whole wait
+        QTest::newRow("held for two seconds") << 2000;
+        QTest::newRow("held past the whole wait") << 0;
+    }
+    void startWaitsWhileAnotherProgramHoldsTheFile()
+    {
+        QFETCH(int, heldMilliseconds);
+        CerrarConexion();
+        const QString source = u"PEXALO_ARCHIVO_ESPERA"_s;
+        QCOMPARE(firstVersionFile(u"espera.db"_s, source), QString());
+        const QString file = test::testRoot() + u"/espera.db"_s;
+        DatabaseConnection other;
+        QVERIFY(other.open(source));
+        std::optional<Transaction> holding(std::in_place, other);
+        QVERIFY(holding->begun());
+
+        const std::chrono::milliseconds wait = longestUpgradeWait();
+        setLongestUpgradeWait(std::chrono::milliseconds(3000));
+        setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+        const auto restore = qScopeGuard([wait] {
+            setLongestUpgradeWait(wait);
+            setProgramExitHandler({});
+        });
+        m_sink.messages.clear();
+        QList<qint64> told;
+        QElapsedTimer start;
+        start.start();
+        const WorkProgress progress = [&](qint64, qint64 total) {
+            if (total == 0)
+                told.append(start.elapsed());
+            if (heldMilliseconds > 0 && start.elapsed() >= heldMilliseconds)
+                holding.reset();
+        };
+        bool ended = false;
+        try {
+            AbrirConexionConPassword(source, {}, file, progress);
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        holding.reset();
+
+        QVERIFY(!told.isEmpty());
+        QVERIFY2(told.first() < 2000, qPrintable(u"first told after %1 ms"_s.arg(told.first())));
+        for (qsizetype i = 1; i < told.size(); ++i)
+            QVERIFY2(told.at(i) - told.at(i - 1) < 1000,
+                     qPrintable(u"told after %1 ms, then %2 ms"_s.arg(told.at(i - 1))
+                                    .arg(told.at(i))));
+        QCOMPARE(ended, heldMilliseconds == 0);
+        if (ended) {
+            QCOMPARE(m_sink.messages.size(), 1);
+            const QString text = m_sink.messages.constFirst().text;
+            QVERIFY2(text.startsWith(u"Otro programa tiene ocupada la base de datos. No se pudo "
+                                     "abrir la base de datos. Espere a que ese programa termine "
+                                     "o ciérrelo, e intente nuevamente.\n"_s
+                                     + file + u"\n\n"_s),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(u"permisos"_s), qPrintable(text));
+            QCOMPARE(schemaVersion(other), 1);
+        } else {
+            QCOMPARE(m_sink.messages.size(), 0);
+            QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
+            QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        }
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
     // What the tool writes while the program has the file open: a row
     // without its copy, one that brings a copy of its own, a rename. The
     // program refuses the tool's text in another letter case at once, takes
@@ -479,6 +566,59 @@ private slots:
             QVERIFY(!takes(u"productos"_s, u"ProDescripcion"_s, u"YOGUR"_s));
         }
         // Made once: the next start only reads.
+        QVERIFY(programColumnsMade(*ConexionPrincipal()));
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // Products another tool wrote with keys of any size, far apart, up to
+    // the largest SQLite takes, get their copies and keys at the next start,
+    // whether it fills those left empty or makes every row again (the file
+    // says another maker made them); the progress reaches its total.
+    void toolRowsOfAnyKeyAreMade_data()
+    {
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::addColumn<bool>("again");
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+        QTest::newRow("keys 7 and 10^12") << QList<qint64>{7, 1000000000000} << false;
+        QTest::newRow("keys 7 and 10^14") << QList<qint64>{7, 100000000000000} << false;
+        QTest::newRow("keys 2^31 and 2^32 + 1") << QList<qint64>{2147483648, 4294967297} << false;
+        QTest::newRow("key 7 and the largest") << QList<qint64>{7, largest - 1, largest} << false;
+        QTest::newRow("the smallest and the largest key")
+            << QList<qint64>{smallest, -1, largest} << false;
+        QTest::newRow("made again: key 7 and the largest") << QList<qint64>{7, largest} << true;
+        QTest::newRow("made again: 10^12 and 10^14")
+            << QList<qint64>{1000000000000, 100000000000000} << true;
+    }
+    void toolRowsOfAnyKeyAreMade()
+    {
+        QFETCH(QList<qint64>, keys);
+        QFETCH(bool, again);
+        const QString source = u"PEXALO_ARCHIVO_CLAVES"_s;
+        const QString copy = copyOfTheFile(u"claves.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        QByteArray tool;
+        for (const qint64 key : std::as_const(keys))
+            tool += "INSERT INTO productos (ProId, ProCodigo, ProDescripcion) VALUES ("
+                + QByteArray::number(key) + ", 'K', 'Clave " + QByteArray::number(key) + "');\n";
+        if (again)
+            tool += "UPDATE program_keys SET Maker = 'otro';\n";
+        const ToolRun written = sqliteTool(copy, tool);
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+
+        qint64 done = -1;
+        qint64 total = -1;
+        AbrirConexion(source, {}, [&](qint64 stepsDone, qint64 steps) {
+            done = stepsDone;
+            total = steps;
+        });
+        QCOMPARE(count(u"SELECT COUNT(*) FROM productos WHERE ProDescripcion LIKE 'Clave %' "
+                       "AND ProClave IS NOT NULL AND ProOrden IS NOT NULL"_s),
+                 int(keys.size()));
+        QCOMPARE(rowsNotAsTheProgramMakesThem(), 0);
+        QVERIFY(total > 0);
+        QCOMPARE(done, total);
         QVERIFY(programColumnsMade(*ConexionPrincipal()));
         CerrarConexion();
         AbrirConexion(dataSource);

@@ -29,6 +29,7 @@
 using namespace pexalo;
 using pexalo::test::RecordingMessageSink;
 using pexalo::test::TestEngine;
+using namespace Qt::StringLiterals;
 
 namespace {
 // The warehouse of the lot whose location the folding rows search.
@@ -873,6 +874,79 @@ private slots:
             QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
             QCOMPARE(test::valor(present).toInt(), int(added.size()));
         }
+    }
+
+    // Workstations starting at once on a server database whose upgrade
+    // lasts longer than a session waits for a lock (a second here; the
+    // fixture's trigger makes the upgrade's last statement take three): the
+    // others wait their turn, their lock wait never running out, on MariaDB
+    // too, where each CREATE INDEX commits and lets go of the version's row.
+    // All start, and the upgrade script ran once.
+    void upgradeOutlastingTheLockWaitRunsOnce_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("startsAtOnce");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("sqlite"))
+                continue;
+            QTest::addRow("%s: two starts at once", qPrintable(engine.name)) << engine << 2;
+            QTest::addRow("%s: three starts at once", qPrintable(engine.name)) << engine << 3;
+        }
+    }
+    void upgradeOutlastingTheLockWaitRunsOnce()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(int, startsAtOnce);
+        const bool postgres = engine.name == QLatin1String("postgresql");
+        for (const QString &index :
+             {u"ix_facturas_devoluciones_facid ON facturas_devoluciones"_s,
+              u"ix_ventas_devoluciones_venid ON ventas_devoluciones"_s}) {
+            QVERIFY(test::ejecutar(u"DROP INDEX "_s
+                                   + (postgres ? index.section(u' ', 0, 0) : index)));
+        }
+        QVERIFY(test::ejecutar(u"UPDATE schema_version SET version = 2"_s));
+        // Each run of the script ends by writing the version: the trigger
+        // counts the runs, and holds each one three seconds there.
+        const QStringList fixture = postgres
+            ? QStringList{u"CREATE TABLE prueba_corridas (n INTEGER)"_s,
+                          u"CREATE FUNCTION prueba_corrida_lenta() RETURNS trigger LANGUAGE "
+                          "plpgsql AS 'BEGIN PERFORM pg_sleep(3); INSERT INTO prueba_corridas "
+                          "VALUES (1); RETURN NEW; END'"_s,
+                          u"CREATE TRIGGER prueba_corrida_lenta BEFORE UPDATE ON schema_version "
+                          "FOR EACH ROW EXECUTE FUNCTION prueba_corrida_lenta()"_s}
+            : QStringList{u"CREATE TABLE prueba_corridas (n INT)"_s,
+                          u"CREATE TRIGGER prueba_corrida_lenta BEFORE UPDATE ON schema_version "
+                          "FOR EACH ROW INSERT INTO prueba_corridas (n) SELECT SLEEP(3)"_s};
+        const auto removeFixture = qScopeGuard([postgres] {
+            test::ejecutar(u"DROP TRIGGER prueba_corrida_lenta"_s
+                           + (postgres ? u" ON schema_version"_s : QString()));
+            if (postgres)
+                test::ejecutar(u"DROP FUNCTION prueba_corrida_lenta()"_s);
+            test::ejecutar(u"DROP TABLE prueba_corridas"_s);
+        });
+        for (const QString &statement : fixture)
+            QVERIFY(test::ejecutar(statement));
+        const QString shortLockWait = postgres
+            ? u"SET lock_timeout TO '1s'"_s
+            : u"SET SESSION innodb_lock_wait_timeout = 1"_s;
+        std::vector<QString> errors(size_t(startsAtOnce), QStringLiteral("not run"));
+        QString why;
+        QVERIFY2(test::onWorkstations(
+                     engine, startsAtOnce,
+                     [&](test::Workstation &station) {
+                         const bool shortened = station.connection.execute(shortLockWait).ok;
+                         station.together();
+                         QString error = u"the lock wait was not shortened"_s;
+                         if (shortened && upgradeSchema(station.connection, &error))
+                             error.clear();
+                         errors[size_t(station.index)] = error;
+                     },
+                     &why),
+                 qPrintable(why));
+        for (const QString &error : errors)
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(test::valor(u"SELECT COUNT(*) FROM prueba_corridas"_s).toInt(), 1);
+        QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
     }
 
     // Document numbers stored with white space around them (any character
