@@ -356,7 +356,7 @@ void ReportViewer::print()
     QPrinter printer(QPrinter::HighResolution);
     applyPageSetup(m_layout, printer);
     QPrintDialog dialog(&printer, this);
-    prepararListasDeArchivos(dialog);
+    prepararDialogoImpresion(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     print(printer);

@@ -10,21 +10,17 @@
 #include "platform/MessageSink.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QRadioButton>
 
 namespace pexalo {
 
 namespace {
 
-// An open dialog that takes a new name as well as an existing file.
+// A save dialog: a new name, or an existing file once the user agrees to
+// replace it.
 QString elegirEnElEscritorio(QWidget *owner, const QString &title, const QString &filter)
 {
-    QFileDialog dialogo(owner, title, QString(), filter);
-    prepararDialogoArchivo(dialogo);
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    return archivoElegido(dialogo);
+    return elegirArchivoNuevo(owner, title, QString(), filter);
 }
 
 } // namespace
