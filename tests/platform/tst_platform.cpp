@@ -1,5 +1,6 @@
 // The settings store, the documents folder, data-source registration, the
 // desktop's message box, the file dialogs and the print dialog's file list.
+#include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/HerramientaSqlite.h"
 #include "support/ModalDialogs.h"
@@ -40,50 +41,6 @@ Q_DECLARE_METATYPE(pexalo::UsoDialogo)
 
 namespace {
 const QString programKey = QStringLiteral("Software\\VELQO Software\\Pexalo");
-
-// A database open as the program keeps one (its log and shared memory made),
-// and the locks the process holds on the file and on its shared memory.
-class BaseAbierta {
-public:
-    BaseAbierta(QString dataSource, QString file)
-        : m_dataSource(std::move(dataSource))
-        , m_file(std::move(file))
-    {
-    }
-
-    // What went wrong, "" once open with its locks taken.
-    QString abrir()
-    {
-        QString error = pexalo::test::registerSqliteDataSource(m_dataSource, m_file);
-        if (!error.isEmpty())
-            return error;
-        if (!m_connection.open(m_dataSource))
-            return m_connection.openError();
-        if (!m_connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok
-            || !m_connection.execute(u"SELECT count(*) FROM filas"_s).ok)
-            return u"the table could not be made"_s;
-        if (!QFileInfo::exists(m_file + u"-wal"_s))
-            return u"no log"_s;
-        m_alAbrir = cerrojos();
-        if (pexalo::test::locksHeldOn(m_file).isEmpty()
-            || pexalo::test::locksHeldOn(m_file + u"-shm"_s).isEmpty())
-            return u"no locks held: "_s + m_alAbrir.join(u", "_s);
-        return {};
-    }
-
-    QStringList cerrojos() const
-    {
-        return pexalo::test::locksHeldOn(m_file) + QStringList{u"| shared memory:"_s}
-            + pexalo::test::locksHeldOn(m_file + u"-shm"_s);
-    }
-    const QStringList &cerrojosAlAbrir() const { return m_alAbrir; }
-
-private:
-    QString m_dataSource;
-    QString m_file;
-    DatabaseConnection m_connection;
-    QStringList m_alAbrir;
-};
 
 // Shows the dialog until its file list has read its folder and told each
 // file's type; false when it never did. A dialog already up (a modal one)
@@ -341,11 +298,9 @@ private slots:
             return;
         }
         const QString folder = pexalo::test::testRoot() + u"/dialogos"_s;
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
-        const QString database = folder + u"/bd2000.db"_s;
-        BaseAbierta base(u"PEXALO_DIALOGOS"_s, database);
+        pexalo::test::BaseAbierta base(folder);
         QCOMPARE(base.abrir(), QString());
+        const QString database = base.archivo();
         if (antes == u"dialog"_s) {
             const auto anterior = crearDialogoArchivo(nullptr, {}, uso, folder);
             QVERIFY(mostradoConSuLista(*anterior));
@@ -369,7 +324,7 @@ private slots:
     // box as it opens; a database kept there must keep its locks.
     void printDialogLeavesTheDatabaseLocked()
     {
-        BaseAbierta base(u"PEXALO_IMPRESION"_s, QDir::homePath() + u"/bd2000.db"_s);
+        pexalo::test::BaseAbierta base(QDir::homePath());
         QCOMPARE(base.abrir(), QString());
 
         QPrinter printer;
@@ -400,9 +355,7 @@ private slots:
         QFETCH(QString, elegido);
         QFETCH(QString, queda);
         const QString folder = pexalo::test::testRoot() + u"/imprimir"_s;
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
-        BaseAbierta base(u"PEXALO_IMPRIMIR"_s, folder + u"/bd2000.db"_s);
+        pexalo::test::BaseAbierta base(folder);
         QCOMPARE(base.abrir(), QString());
 
         QPrinter printer;
