@@ -3,7 +3,9 @@
 #include "ui_frmExportar.h"
 
 #include "ExportacionTexto.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseFiles.h"
 #include "data/Recordset.h"
 #include "forms/Controles.h"
 #include "platform/DialogosArchivo.h"
@@ -60,6 +62,11 @@ void frmExportar::cmdExportar_Click()
     if (ui->txtDestino->text().isEmpty()) {
         showMessage(QStringLiteral("Debe seleccionar el archivo destino"), QStringLiteral("Atención"),
                     MessageIcon::Information);
+        return;
+    }
+    const QString rechazo = databaseFileRefusal(ui->txtDestino->text());
+    if (!rechazo.isEmpty()) {
+        showMessage(rechazo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
         return;
     }
     const QList<ConjuntoExportable> &conjuntos = conjuntosExportables();
