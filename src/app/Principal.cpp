@@ -6,6 +6,7 @@
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "data/DatabaseFiles.h"
 #include "data/DataEnvironment.h"
 #include "data/MensajesDatos.h"
 #include "data/SqliteFileCopy.h"
@@ -164,6 +165,13 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
 {
     const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(Reloj::hoy()));
     const QString partial = target + QStringLiteral(".parcial");
+    // A name in the folder that is the database itself is neither removed nor written.
+    const QString refused = databaseFileRefusal(isOpenDatabaseFile(partial) ? partial : target);
+    if (!refused.isEmpty()) {
+        showMessage(Traducir(QStringLiteral("La copia de seguridad no se realizó: %1")).arg(refused),
+                    Traducir(backupTitle), MessageIcon::Warning);
+        return;
+    }
     QString error;
     bool busy = false;
     bool ok = false;
