@@ -45,7 +45,7 @@ std::optional<Inode> inodeOf(const QString &path)
 // through it would create it), then the real path of its folder.
 QString realPathOf(const QString &path)
 {
-    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QFileInfo info(path);
     for (int links = 0; links < 40 && info.isSymLink(); ++links)
         info = QFileInfo(info.symLinkTarget());
     if (info.exists())
