@@ -2,7 +2,6 @@
 // sources, the login's outcome and the automatic backup.
 #include "support/BaseAbierta.h"
 #include "support/FileModes.h"
-#include "support/HerramientaSqlite.h"
 #include "support/RecordingMessageSink.h"
 #include "support/OwnProcess.h"
 #include "support/ProgressWatch.h"
@@ -636,7 +635,6 @@ private slots:
             QVERIFY(QFile::link(base.archivo(), day));
         else if (database.isEmpty())
             QVERIFY(QFile::copy(base.nombre(pexalo::test::NombreDado::OtroArchivo), day));
-        const QStringList fileLocks = pexalo::test::locksHeldOn(base.archivo());
         RecordingMessageSink sink;
         RealizarCopiaSeguridad(base.archivo(), backups);
         const QString named = database.isEmpty() ? day : base.archivo();
@@ -647,12 +645,11 @@ private slots:
                                                       "archivo.")
                                            .arg(named)}
                          : QStringList());
-        // A copy made may fold the database's log into it, and reads the log
-        // beside the program: the program's lock on the file stays.
+        // A copy made may fold the database's log into it: its locks stay.
         if (refused) {
             QCOMPARE(base.sinTocar(), QString());
         } else {
-            QCOMPARE(pexalo::test::locksHeldOn(base.archivo()), fileLocks);
+            QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
             QSqlDatabase copy
                 = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
             copy.setDatabaseName(day);
