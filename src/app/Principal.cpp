@@ -6,6 +6,7 @@
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "data/DatabaseFiles.h"
 #include "data/DataEnvironment.h"
 #include "data/MensajesDatos.h"
 #include "data/SqliteFileCopy.h"
@@ -177,6 +178,14 @@ QString nombreCopiaSeguridad(const QDate &day)
 void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
 {
     const QString target = QDir(carpeta).filePath(nombreCopiaSeguridad(Reloj::hoy()));
+    // A day's copy that would replace the database itself is not made; the
+    // copy under way has a new name of its own, which no database has.
+    const QString refused = databaseFileRefusal(target);
+    if (!refused.isEmpty()) {
+        showMessage(Traducir(QStringLiteral("La copia de seguridad no se realizó: %1")).arg(refused),
+                    Traducir(backupTitle), MessageIcon::Warning);
+        return;
+    }
     QString partial;
     QString error;
     bool busy = false;

@@ -41,7 +41,8 @@ void CrearDSN(const QString &nombre, const QString &archivo);
 // Copies the database into the backup folder as "bd2000" + date + ".db",
 // whole or not at all (under a temporary name, renamed once complete), as a
 // copy of the file rather than a rebuild of it, with a progress window on a
-// screen; every failure is shown.
+// screen; every failure is shown. A copy's name (or its temporary name) that
+// is the open database itself is refused, the file untouched.
 void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta);
 
 // The backup file name for a day.

@@ -4,6 +4,7 @@
 
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseFiles.h"
 #include "forms/EnterAsTab.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
@@ -213,7 +214,12 @@ void frmOpciones::cmdOK_Click()
     }
 
     escribir(QStringLiteral("db_backup"), ui->txtUbicacionRespaldo->text().trimmed());
-    escribir(QStringLiteral("logo_path"), ui->txtUbicacionLogo->text().trimmed());
+    const QString logo = ui->txtUbicacionLogo->text().trimmed();
+    const QString logoRechazado = databaseFileRefusal(logo);
+    if (logoRechazado.isEmpty())
+        escribir(QStringLiteral("logo_path"), logo);
+    else
+        verifique(logoRechazado);
     escribir(QStringLiteral("empresa"), ui->txtNombreEmpresa->text().trimmed());
 
     // Empty means "not set", which start-up reads as 0 for both.

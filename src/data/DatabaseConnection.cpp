@@ -2,6 +2,7 @@
 
 #include "CommitMark.h"
 #include "DataChanges.h"
+#include "DatabaseFiles.h"
 #include "LimiteNumerico.h"
 #include "MensajesDatos.h"
 #include "Recordset.h"
@@ -262,8 +263,10 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     m_marksCommits = use == Use::ReadWrite && CommitMark::prepareTable(database, *dialect);
     m_dialect = std::move(dialect);
     // Only an SQLite file opens a handle here, whatever the data source's driver.
-    if (sqliteHandle)
+    if (sqliteHandle) {
         m_direct = std::make_unique<SqliteDirect>(sqliteHandle);
+        noteOpenDatabaseFile(m_direct->fileName());
+    }
     m_connectionLost = false;
     noteOpen(this);
     if (use != Use::ReadOnly && !prepareSessionTriggers(*this)) {

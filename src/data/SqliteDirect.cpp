@@ -123,6 +123,12 @@ bool SqliteDirect::fileMoved() const
     return moved != 0;
 }
 
+QString SqliteDirect::fileName() const
+{
+    const char *name = sqlite3_db_filename(m_database, "main");
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 DatabaseError SqliteDirect::fileMovedError()
 {
     return {QStringLiteral("HY000"), SQLITE_READONLY_DBMOVED,

@@ -59,6 +59,8 @@ public:
     bool fileMoved() const;
     // The error of a change refused for that, as SQLite itself gives it.
     static DatabaseError fileMovedError();
+    // The full path of the database file the connection opened.
+    QString fileName() const;
 
 private:
     struct Prepared {

@@ -4,6 +4,7 @@
 #include "TextoXml.h"
 
 #include "core/Traduccion.h"
+#include "data/DatabaseFiles.h"
 #include "platform/OwnerOnly.h"
 
 #include <QDir>
@@ -454,6 +455,8 @@ bool DocumentoWord::abrir(const QString &ruta)
 {
     d = std::make_unique<Datos>();
     d->ruta = ruta;
+    if (isOpenDatabaseFile(ruta))
+        return d->fallar(Traducir(archivoDeLaBaseEnUso, m_idioma).arg(ruta));
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
         return d->fallar(
@@ -558,6 +561,8 @@ bool DocumentoWord::guardar(const QString &destino)
 {
     if (d->partePrincipal.isEmpty())
         return d->fallar(Traducir(QStringLiteral("No hay documento abierto."), m_idioma));
+    if (isOpenDatabaseFile(destino))
+        return d->fallar(Traducir(archivoDeLaBaseEnUso, m_idioma).arg(destino));
 
     const QString partePrincipal = QLatin1Char('/') + d->partePrincipal;
     for (pugi::xml_node tipo : d->tipos.document_element().children("Override")) {

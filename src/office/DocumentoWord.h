@@ -22,7 +22,8 @@ public:
     DocumentoWord &operator=(const DocumentoWord &) = delete;
 
     // Reads a template (.dotx) or a document (.docx). False, with error() in
-    // words, when the file is missing or is not such a document.
+    // words, when the file is missing or is not such a document, or is the
+    // program's open database (left unread).
     bool abrir(const QString &ruta);
     QString error() const;
 
@@ -54,7 +55,8 @@ public:
 
     // Writes the filled document as a .docx (a template becomes a document),
     // whole or not at all: a failure leaves any file already at the path as
-    // it was. False with error() in words.
+    // it was. False with error() in words; the program's open database is
+    // never written.
     bool guardar(const QString &destino);
 
 private:

@@ -3,6 +3,7 @@
 #include "GraficosTresD.h"
 #include "TextoXml.h"
 #include "core/Traduccion.h"
+#include "data/DatabaseFiles.h"
 
 #include "platform/Numeros.h"
 #include "platform/OwnerOnly.h"
@@ -376,6 +377,9 @@ private:
 void escribir(const LibroCalculo &libro, const QString &path,
               std::optional<AlcanceImpresion> impresion)
 {
+    const QString rechazo = databaseFileRefusal(path);
+    if (!rechazo.isEmpty())
+        throw ErrorHojaCalculo(rechazo);
     // The workbook goes to a new file beside the target, which replaces the
     // target only once it is complete.
     QTemporaryFile temporal(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));

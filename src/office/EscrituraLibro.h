@@ -16,7 +16,8 @@ namespace pexalo {
 // page with a footer gets room for it below the body.
 enum class AlcanceImpresion { Libro, Hoja, Seleccion };
 
-// Throws ErrorHojaCalculo when the file cannot be written.
+// Throws ErrorHojaCalculo when the file cannot be written, or is the
+// program's open database (left untouched).
 void escribirLibro(const LibroCalculo &libro, const QString &path);
 void escribirCopiaImpresion(const LibroCalculo &libro, const QString &path,
                             AlcanceImpresion alcance);

@@ -21,11 +21,7 @@ QString ObtenerMisDocumentos()
 
 QString SeleccionarCarpeta(QWidget *owner, const QString &title)
 {
-    QFileDialog dialogo(owner, title);
-    prepararDialogoArchivo(dialogo);
-    dialogo.setFileMode(QFileDialog::Directory);
-    dialogo.setOption(QFileDialog::ShowDirsOnly);
-    return archivoElegido(dialogo);
+    return archivoElegido(*crearDialogoArchivo(owner, title, UsoDialogo::ElegirCarpeta));
 }
 
 bool nombreArchivoAdmitido(const QString &nombre)

@@ -1,10 +1,17 @@
 #include "DialogosArchivo.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
+#include <QSettings>
+#include <QUrl>
+
+#include <utility>
 
 namespace pexalo {
 namespace {
@@ -54,18 +61,67 @@ IconosPorNombre *iconosPorNombre()
     return iconos;
 }
 
-} // namespace
-
-void prepararDialogoArchivo(QFileDialog &dialogo)
+// A dialog as it is built goes to the folder the process's last one was at
+// (always a folder: these dialogs are only ever sent to folders) or, before
+// the first, to the one Qt's settings name; every Qt program of the user
+// writes them, and one that named a file there would have the next dialog
+// read that file before any type provider could be given.
+void olvidarUltimoArchivoDeQt()
 {
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setIconProvider(iconosPorNombre());
+    static bool revisado = false;
+    if (std::exchange(revisado, true))
+        return;
+    const QString clave = QStringLiteral("FileDialog/lastVisited");
+    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QUrl ultimo(qt.value(clave).toString());
+    if (ultimo.isLocalFile() && !QFileInfo(ultimo.toLocalFile()).isDir())
+        qt.setValue(clave, QString());
 }
 
-void prepararListasDeArchivos(QObject &dialogo)
+} // namespace
+
+std::unique_ptr<QFileDialog> crearDialogoArchivo(QWidget *owner, const QString &titulo,
+                                                 UsoDialogo uso, const QString &inicio,
+                                                 const QString &filtro)
 {
-    for (QFileSystemModel *lista : dialogo.findChildren<QFileSystemModel *>())
-        lista->setIconProvider(iconosPorNombre());
+    olvidarUltimoArchivoDeQt();
+    // Built with no path, and with no desktop dialog behind it: a desktop's
+    // dialog, made as the dialog is built, goes to the folder Qt hands it
+    // and reads what it lists its own way. Qt's own reads the files of its
+    // folder only once the event loop runs, by then with the provider.
+    const bool sinNativos = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    auto dialogo = std::make_unique<QFileDialog>(owner, titulo);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, sinNativos);
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setIconProvider(iconosPorNombre());
+
+    switch (uso) {
+    case UsoDialogo::AbrirArchivo:
+        dialogo->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case UsoDialogo::GuardarArchivo:
+        dialogo->setAcceptMode(QFileDialog::AcceptSave);
+        dialogo->setFileMode(QFileDialog::AnyFile);
+        break;
+    case UsoDialogo::ElegirCarpeta:
+        dialogo->setFileMode(QFileDialog::Directory);
+        dialogo->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (!filtro.isEmpty())
+        dialogo->setNameFilter(filtro);
+    if (!inicio.isEmpty()) {
+        const QFileInfo lugar(inicio);
+        if (lugar.isDir()) {
+            dialogo->setDirectory(lugar.absoluteFilePath());
+        } else {
+            if (QFileInfo(lugar.absolutePath()).isDir())
+                dialogo->setDirectory(lugar.absolutePath());
+            dialogo->selectFile(lugar.absoluteFilePath());
+        }
+    }
+    return dialogo;
 }
 
 QString archivoElegido(QFileDialog &dialogo)
@@ -75,23 +131,48 @@ QString archivoElegido(QFileDialog &dialogo)
     return dialogo.selectedFiles().constFirst();
 }
 
+void prepararDialogoImpresion(QDialog &dialogo)
+{
+    for (QFileSystemModel *lista : dialogo.findChildren<QFileSystemModel *>())
+        lista->setIconProvider(iconosPorNombre());
+    // Qt's own "..." opens a dialog of Qt's built on the name in the box. A
+    // button left without it does nothing rather than that.
+    auto *examinar = dialogo.findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+    auto *nombre = dialogo.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *impresoras = dialogo.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!examinar)
+        return;
+    QObject::disconnect(examinar, &QAbstractButton::clicked, nullptr, nullptr);
+    if (!nombre)
+        return;
+    QObject::connect(examinar, &QAbstractButton::clicked, &dialogo, [&dialogo, nombre, impresoras] {
+        const std::unique_ptr<QFileDialog> elegir = crearDialogoArchivo(
+            &dialogo, QCoreApplication::translate("QPrintDialog", "Print To File ..."),
+            UsoDialogo::GuardarArchivo, nombre->text());
+        // The print dialog asks before replacing when it prints.
+        elegir->setOption(QFileDialog::DontConfirmOverwrite);
+        const QString archivo = archivoElegido(*elegir);
+        if (archivo.isEmpty())
+            return;
+        nombre->setText(archivo);
+        // Qt's printer list ends with its file printer.
+        if (impresoras)
+            impresoras->setCurrentIndex(impresoras->count() - 1);
+    });
+}
+
 QString elegirArchivoExistente(QWidget *owner, const QString &titulo, const QString &inicio,
                                const QString &filtro)
 {
-    QFileDialog dialogo(owner, titulo, inicio, filtro);
-    prepararDialogoArchivo(dialogo);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    return archivoElegido(dialogo);
+    return archivoElegido(
+        *crearDialogoArchivo(owner, titulo, UsoDialogo::AbrirArchivo, inicio, filtro));
 }
 
 QString elegirArchivoNuevo(QWidget *owner, const QString &titulo, const QString &inicio,
                            const QString &filtro)
 {
-    QFileDialog dialogo(owner, titulo, inicio, filtro);
-    prepararDialogoArchivo(dialogo);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    return archivoElegido(dialogo);
+    return archivoElegido(
+        *crearDialogoArchivo(owner, titulo, UsoDialogo::GuardarArchivo, inicio, filtro));
 }
 
 } // namespace pexalo

@@ -8,22 +8,36 @@
 
 #include <QString>
 
+#include <memory>
+
+class QDialog;
 class QFileDialog;
-class QObject;
 class QWidget;
 
 namespace pexalo {
 
-// Makes a dialog built by its caller one of these: Qt's own dialog (the
-// desktop's may run inside the program and read the files it lists), with
-// file types by name.
-void prepararDialogoArchivo(QFileDialog &dialogo);
-// Gives the file lists inside another of Qt's dialogs (the print dialog's
-// "print to file" name box lists the home folder as it opens) the types by
-// name. Called as soon as the dialog is built, before it is shown.
-void prepararListasDeArchivos(QObject &dialogo);
+enum class UsoDialogo {
+    AbrirArchivo,   // an existing file
+    GuardarArchivo, // a file to write, existing or not (replacing one is confirmed)
+    ElegirCarpeta,  // a folder
+};
+
+// Makes every file dialog of the program: Qt's own (the desktop's may run
+// inside the program and read the files it lists), telling file types by
+// name from before it is given any path, since a dialog built on a file's
+// path reads that file as it is built. It then stands at `inicio`: a folder,
+// or a file (in its folder, chosen); with none, where Qt's last dialog was.
+std::unique_ptr<QFileDialog> crearDialogoArchivo(QWidget *owner, const QString &titulo,
+                                                 UsoDialogo uso, const QString &inicio = {},
+                                                 const QString &filtro = {});
 // Runs the dialog: the first file or folder chosen, "" when cancelled.
 QString archivoElegido(QFileDialog &dialogo);
+
+// Gives Qt's print dialog the same: its file lists (the "print to file" name
+// box lists the home folder as it opens) tell types by name, and its "..."
+// beside the file name opens one of these dialogs instead of Qt's own.
+// Called as soon as the dialog is built, before it is shown.
+void prepararDialogoImpresion(QDialog &dialogo);
 
 // An existing file, to open; "" when cancelled. `inicio` is the folder or
 // file shown first.

@@ -4,6 +4,7 @@
 
 #include "core/Estado.h"
 #include "core/Traduccion.h"
+#include "data/DatabaseFiles.h"
 #include "platform/MessageSink.h"
 
 #include <QFontMetricsF>
@@ -1198,7 +1199,9 @@ void CargarEncabezadoReporte(ReportLayout &layout)
             if (control.name == QLatin1String("lblEmpresa"))
                 control.caption = settings.NombreEmpresa;
             else if (control.name == QLatin1String("imgLogo"))
-                control.image = settings.RutaLogo.isEmpty() ? QImage() : QImage(settings.RutaLogo);
+                control.image = settings.RutaLogo.isEmpty() || isOpenDatabaseFile(settings.RutaLogo)
+                    ? QImage()
+                    : QImage(settings.RutaLogo);
         }
         return;
     }
@@ -1344,6 +1347,11 @@ bool writePdf(const ReportLayout &preparedLayout, const RecordTree &rows, const 
               const ReportContext &context, const ReportProgress &progress,
               const PagePlan *planned)
 {
+    const QString refusal = databaseFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        showFailure(refusal);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         showFailure(file.errorString());

@@ -48,8 +48,9 @@ int ContarEtiquetas(const ReportLayout &layout);
 void TraducirReporte(ReportLayout &layout);
 
 // The report header's lblEmpresa gets NombreEmpresa and imgLogo the picture
-// at RutaLogo (none when the file is missing or not a picture); with both
-// settings empty the report header collapses.
+// at RutaLogo (none when the file is missing or not a picture, and, unread,
+// when it is the open database); with both settings empty the report header
+// collapses.
 void CargarEncabezadoReporte(ReportLayout &layout);
 
 // What a report does once when it is opened: TraducirReporte for the layouts
@@ -105,7 +106,8 @@ bool paintPages(const PagePlan &plan, QPagedPaintDevice &device,
                 const ReportProgress &progress = {});
 
 // Writes a prepared layout over loaded rows as a PDF file, whole or not at
-// all. A failure is shown in a message box; false then. Stopped, it leaves
+// all. A failure is shown in a message box; false then (the open database is
+// refused so, untouched). Stopped, it leaves
 // no file (an earlier one at the path stays as it was), shows nothing and
 // gives false. Pages already planned (a preview's) are painted as planned
 // when they were planned for the same page and resolution.

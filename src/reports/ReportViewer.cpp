@@ -1,10 +1,12 @@
 #include "ReportViewer.h"
 
 #include "PagePreview.h"
+#include "PrintDialog.h"
 #include "ReportEngine.h"
 
 #include "core/Traduccion.h"
 #include "core/Ventanas.h"
+#include "data/DatabaseFiles.h"
 #include "forms/ProgresoTrabajo.h"
 #include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
@@ -356,7 +358,7 @@ void ReportViewer::print()
     QPrinter printer(QPrinter::HighResolution);
     applyPageSetup(m_layout, printer);
     QPrintDialog dialog(&printer, this);
-    prepararListasDeArchivos(dialog);
+    preparePrintDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     print(printer);
@@ -370,6 +372,11 @@ bool ReportViewer::print(QPrinter &printer)
     // A file the printer writes is written under another name first, and
     // takes its own once whole.
     const QString file = printer.outputFileName();
+    const QString refusal = databaseFileRefusal(file);
+    if (!refusal.isEmpty()) {
+        showFailure(refusal);
+        return false;
+    }
     std::optional<QTemporaryFile> partial;
     if (!file.isEmpty()) {
         partial.emplace(file + QStringLiteral(".XXXXXX"));

@@ -1,9 +1,11 @@
 // Start-up: settings and their defaults, the data folder, templates, data
 // sources, the login's outcome and the automatic backup.
+#include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/RecordingMessageSink.h"
 #include "support/OwnProcess.h"
 #include "support/ProgressWatch.h"
+#include "support/RelojDetenido.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -628,6 +630,75 @@ private slots:
         QCOMPARE(sink.messages.size(), 1);
         QCOMPARE(sink.messages.constFirst().title, QStringLiteral("Copia de seguridad automática"));
         QVERIFY(QDir(pexalo::test::testRoot() + QStringLiteral("/respaldo")).isEmpty());
+    }
+
+    // The day's copy in the backup folder that is the open database itself,
+    // or a link to it, is refused in plain words, the database neither
+    // replaced nor removed; an ordinary file of that name is replaced by the
+    // copy, and a database named as a copy under way is left alone.
+    void backupNeverReplacesTheDatabase_data()
+    {
+        QTest::addColumn<QString>("database"); // its name in the backup folder; "" elsewhere
+        QTest::addColumn<QString>("link");     // a symbolic or hard link ("=") there to it
+        QTest::addColumn<bool>("refused");
+        const QString day = nombreCopiaSeguridad(QDate(2026, 3, 14));
+        QTest::newRow("the copy's name is the database") << day << QString() << true;
+        QTest::newRow("a database named as an earlier copy under way")
+            << day + QStringLiteral(".parcial") << QString() << false;
+        QTest::newRow("a symbolic link to the database") << QString() << day << true;
+        QTest::newRow("a hard link to the database")
+            << QString() << QStringLiteral("=") + day << true;
+        QTest::newRow("an ordinary file of that name") << QString() << QString() << false;
+    }
+    void backupNeverReplacesTheDatabase()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, link);
+        QFETCH(bool, refused);
+        const pexalo::test::RelojDetenido clock(QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
+        // A folder of its own: a database the program opened stays its own
+        // while it runs, wherever a later row would put a copy.
+        QTemporaryDir folder(pexalo::test::testRoot() + QStringLiteral("/respaldo-XXXXXX"));
+        const QString backups = folder.path();
+        const QString day = QDir(backups).filePath(nombreCopiaSeguridad(QDate(2026, 3, 14)));
+        pexalo::test::BaseAbierta base(database.isEmpty() ? pexalo::test::testRoot()
+                                                                + QStringLiteral("/base")
+                                                          : backups,
+                                       database.isEmpty() ? QStringLiteral("bd2000.db")
+                                                          : database);
+        QCOMPARE(base.abrir(), QString());
+        if (link.startsWith(u'='))
+            QVERIFY(::link(QFile::encodeName(base.archivo()).constData(),
+                           QFile::encodeName(day).constData())
+                    == 0);
+        else if (!link.isEmpty())
+            QVERIFY(QFile::link(base.archivo(), day));
+        else if (database.isEmpty())
+            QVERIFY(QFile::copy(base.nombre(pexalo::test::NombreDado::OtroArchivo), day));
+        RecordingMessageSink sink;
+        RealizarCopiaSeguridad(base.archivo(), backups);
+        const QString named = database.isEmpty() ? day : base.archivo();
+        QCOMPARE(sink.texts(),
+                 refused ? QStringList{QStringLiteral("La copia de seguridad no se realizó: \"%1\" es "
+                                                      "la base de datos que el programa está "
+                                                      "usando, o uno de sus archivos. Elija otro "
+                                                      "archivo.")
+                                           .arg(named)}
+                         : QStringList());
+        // A copy made may fold the database's log into it: its locks stay.
+        if (refused) {
+            QCOMPARE(base.sinTocar(), QString());
+        } else {
+            QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
+            QSqlDatabase copy
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
+            copy.setDatabaseName(day);
+            QVERIFY(copy.open());
+            QSqlQuery rows(QStringLiteral("SELECT COUNT(*) FROM filas"), copy);
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toInt(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copia"));
     }
 
     // The backup's progress window and its failure speak the chosen language,

@@ -1,6 +1,7 @@
 // The options dialog: what it loads, what Aceptar writes and refuses, the
 // browse buttons, Cancelar, and the dialog shown when the database cannot be
 // reopened.
+#include "support/BaseAbierta.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
@@ -251,6 +252,35 @@ private slots:
             QCOMPARE(message.title, QStringLiteral("Verifique"));
             QCOMPARE(message.icon, MessageIcon::Information);
         }
+    }
+
+    // A logo that is the open database, its log, its shared memory or a link
+    // to it is refused at Aceptar in plain words, the stored one kept; an
+    // ordinary picture is stored.
+    void logoIsNeverTheDatabase_data() { pexalo::test::filasDeNombresDados(); }
+    void logoIsNeverTheDatabase()
+    {
+        QFETCH(pexalo::test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        pexalo::test::BaseAbierta base(root() + QStringLiteral("/base"));
+        QCOMPARE(base.abrir(), QString());
+        const QString logo = base.nombre(nombre);
+        const QString before = QStringLiteral("/img/logo.png");
+        setValue(QStringLiteral("logo_path"), before);
+        RecordingMessageSink sink;
+        frmOpciones form;
+        form.show();
+        box(form, "txtUbicacionLogo")->setText(logo);
+        button(form, "cmdOK")->click();
+        QCOMPARE(value(QStringLiteral("logo_path")), rechazado ? before : logo);
+        QCOMPARE(sink.texts(),
+                 rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el programa "
+                                                        "está usando, o uno de sus archivos. Elija "
+                                                        "otro archivo.")
+                                             .arg(logo)}
+                           : QStringList());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(base.sinTocar(), QString());
     }
 
     void startupReadsWhatIsSaved_data()

@@ -3,19 +3,27 @@
 // under way), the copy opens, passes integrity_check and holds exactly the
 // committed rows; a file that cannot be copied says why. A copy made while
 // the program's own connections are open on the file leaves them their locks,
-// so that the file's other users still see what the program saves. Another
-// program saving throughout the copy, with or without a reader keeping an
-// older state, never keeps it from ending.
+// so that the file's other users still see what the program saves; so does a
+// file dialog the user opens on the file. Another program saving throughout
+// the copy, with or without a reader keeping an older state, never keeps it
+// from ending.
 #include "support/HerramientaSqlite.h"
+#include "support/ModalDialogs.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "app/frmOpciones.h"
+#include "core/Estado.h"
 #include "data/DatabaseConnection.h"
 #include "data/SqliteFileCopy.h"
+#include "platform/cQueryReg.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 
@@ -101,6 +109,32 @@ const char *const manyPages = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT
 // Far longer than a copy of the file takes, however busy the machine.
 constexpr int copyEndsWithin = 60000;
 
+// The options dialog, its location of the database set to `database`: the
+// user goes to the "..." beside it and presses it, looks at the file dialog
+// until it has listed the folder, and leaves it with Escape.
+void browseDatabaseInOptions(const QString &database)
+{
+    cQueryReg().SetReg(claveConfiguracion, u"db_path"_s, database, Hive::CurrentUser);
+    frmOpciones options;
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    auto *browse = options.findChild<QPushButton *>(u"cmdExaminar"_s);
+    QVERIFY(browse);
+    bool listed = false;
+    test::whenModal<QFileDialog>([&listed](QFileDialog *dialog) {
+        auto *list = dialog->findChild<QFileSystemModel *>();
+        listed = list && QTest::qWaitFor([list] {
+            return list->rowCount(list->index(list->rootPath())) > 0;
+        });
+        // The files' types are told after the listing.
+        QTest::qWait(500);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    browse->setFocus();
+    QTest::keyClick(browse, Qt::Key_Space);
+    QVERIFY(listed);
+}
+
 } // namespace
 
 class TestSqliteFileCopy : public QObject {
@@ -173,11 +207,15 @@ private slots:
     void programKeepsItsLocks_data()
     {
         QTest::addColumn<bool>("readerKeepsLog");
+        // "" when the program does not copy the file: the user opens the
+        // options' "..." beside the database's location instead, and cancels.
         QTest::addColumn<QString>("copied");
         QTest::addColumn<QString>("seenByAThird");
         QTest::newRow("the log folded, the file copied") << false << u"ok 1000"_s << u"1001"_s;
         QTest::newRow("a reader keeping the log, the pages copied")
             << true << u"ok 1500"_s << u"1501"_s;
+        QTest::newRow("the options' \"...\" at the database, cancelled")
+            << false << QString() << u"1001"_s;
     }
     void programKeepsItsLocks()
     {
@@ -204,9 +242,13 @@ private slots:
         const QStringList locks = test::locksHeldOn(m_source);
         QVERIFY(!locks.isEmpty());
 
-        const SqliteFileCopyResult copy = copySqliteFile(m_source, m_target);
-        QVERIFY2(copy.ok, qPrintable(copy.error));
-        QCOMPARE(contents(m_target), copied);
+        if (copied.isEmpty()) {
+            browseDatabaseInOptions(m_source);
+        } else {
+            const SqliteFileCopyResult copy = copySqliteFile(m_source, m_target);
+            QVERIFY2(copy.ok, qPrintable(copy.error));
+            QCOMPARE(contents(m_target), copied);
+        }
         QCOMPARE(test::locksHeldOn(m_source), locks);
 
         reader.reset();

@@ -4,6 +4,7 @@
 // between rows; text kept as typed; the table of a bookmark removed; a
 // template turned into a document; its mode; and the print path through LibreOffice
 // and a print command that records what it was asked.
+#include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/TestEnvironment.h"
 
@@ -482,6 +483,33 @@ private slots:
         QVERIFY(documento.error().contains(ruta));
         QVERIFY(!documento.guardar(m_carpeta.filePath(u"nada.docx"_s)));
         QVERIFY(!QFileInfo::exists(m_carpeta.filePath(u"nada.docx"_s)));
+    }
+
+    // A document is never read from, nor written over, the open database,
+    // its log, its shared memory or a link to it: refused in plain words, the
+    // database untouched. An ordinary file is read (it is no document) or
+    // replaced.
+    void nuncaLaBase_data() { test::filasDeNombresDados({u"read"_s, u"written"_s}); }
+    void nuncaLaBase()
+    {
+        QFETCH(int, manera);
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        test::BaseAbierta base(m_carpeta.filePath(u"base"_s));
+        QCOMPARE(base.abrir(), QString());
+        const QString ruta = base.nombre(nombre);
+        const QString rechazo = u"\"%1\" es la base de datos que el programa está usando, o uno de sus "
+                     "archivos. Elija otro archivo."_s.arg(ruta);
+        DocumentoWord documento;
+        if (manera == 0) {
+            QVERIFY(!documento.abrir(ruta));
+            QCOMPARE(documento.error() == rechazo, rechazado);
+        } else {
+            QVERIFY(documento.abrir(m_plantilla));
+            QCOMPARE(documento.guardar(ruta), !rechazado);
+            QCOMPARE(documento.error(), rechazado ? rechazo : QString());
+        }
+        QCOMPARE(base.sinTocar(), QString());
     }
 
     // A folder that cannot be written leaves nothing behind and says so.

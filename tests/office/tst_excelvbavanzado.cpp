@@ -5,6 +5,7 @@
 // sorts, number formats, names, filters, sums, page set-up, bar charts); the
 // operations it refuses; saving; printing through the documents' print path;
 // a workbook written whole or not at all; and a conversion by LibreOffice.
+#include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/LibroXlsx.h"
 #include "support/RecordingMessageSink.h"
@@ -1236,6 +1237,39 @@ private slots:
             QFile previo(destino);
             QVERIFY(previo.open(QIODevice::ReadOnly));
             QCOMPARE(previo.readAll(), QByteArray("anterior"));
+        }
+    }
+
+    // A workbook is never written over the open database, its log, its
+    // shared memory or a link to it: refused in plain words, the database
+    // untouched. An ordinary file is replaced.
+    void nuncaSobreLaBase_data() { test::filasDeNombresDados(); }
+    void nuncaSobreLaBase()
+    {
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        test::BaseAbierta base(m_carpeta.filePath(u"base"_s));
+        QCOMPARE(base.abrir(), QString());
+        const QString destino = base.nombre(nombre);
+        ExcelVbAvanzado excel;
+        excel.Crear();
+        excel.NewBook();
+        excel.SetCell(u"dato"_s, u"A1"_s);
+        excel.setArchivo(destino);
+        QString error;
+        try {
+            excel.SaveBook();
+        } catch (const ErrorHojaCalculo &falla) {
+            error = QString::fromStdString(falla.what());
+        }
+        QCOMPARE(error, rechazado ? u"\"%1\" es la base de datos que el programa está usando, o uno de sus "
+                     "archivos. Elija otro archivo."_s.arg(destino) : QString());
+        QCOMPARE(base.sinTocar(), QString());
+        // The ordinary file now holds a workbook: a zip archive.
+        if (!rechazado) {
+            QFile escrito(destino);
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            QCOMPARE(escrito.read(2), QByteArray("PK"));
         }
     }
 

@@ -1,7 +1,10 @@
 // The settings store, the documents folder, data-source registration, the
 // desktop's message box, the file dialogs and the print dialog's file list.
+#include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/HerramientaSqlite.h"
+#include "support/ModalDialogs.h"
+#include "support/OwnProcess.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
@@ -13,82 +16,47 @@
 #include "platform/OwnerOnly.h"
 #include "platform/cQueryReg.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QSettings>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/stat.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(pexalo::UsoDialogo)
+
 namespace {
 const QString programKey = QStringLiteral("Software\\VELQO Software\\Pexalo");
 
-// A database open as the program keeps one (its log and shared memory made),
-// and the locks the process holds on the file and on its shared memory.
-class BaseAbierta {
-public:
-    BaseAbierta(QString dataSource, QString file)
-        : m_dataSource(std::move(dataSource))
-        , m_file(std::move(file))
-    {
-    }
-
-    // What went wrong, "" once open with its locks taken.
-    QString abrir()
-    {
-        QString error = pexalo::test::registerSqliteDataSource(m_dataSource, m_file);
-        if (!error.isEmpty())
-            return error;
-        if (!m_connection.open(m_dataSource))
-            return m_connection.openError();
-        if (!m_connection.execute(u"CREATE TABLE filas (id INTEGER PRIMARY KEY)"_s).ok
-            || !m_connection.execute(u"SELECT count(*) FROM filas"_s).ok)
-            return u"the table could not be made"_s;
-        if (!QFileInfo::exists(m_file + u"-wal"_s))
-            return u"no log"_s;
-        m_alAbrir = cerrojos();
-        if (pexalo::test::locksHeldOn(m_file).isEmpty()
-            || pexalo::test::locksHeldOn(m_file + u"-shm"_s).isEmpty())
-            return u"no locks held: "_s + m_alAbrir.join(u", "_s);
-        return {};
-    }
-
-    QStringList cerrojos() const
-    {
-        return pexalo::test::locksHeldOn(m_file) + QStringList{u"| shared memory:"_s}
-            + pexalo::test::locksHeldOn(m_file + u"-shm"_s);
-    }
-    const QStringList &cerrojosAlAbrir() const { return m_alAbrir; }
-
-private:
-    QString m_dataSource;
-    QString m_file;
-    DatabaseConnection m_connection;
-    QStringList m_alAbrir;
-};
-
 // Shows the dialog until its file list has read its folder and told each
-// file's type; false when it never did.
+// file's type; false when it never did. A dialog already up (a modal one)
+// may have read its folder already: its list then holds files.
 bool mostradoConSuLista(QDialog &dialog)
 {
     auto *model = dialog.findChild<QFileSystemModel *>();
     if (!model)
         return false;
     QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    const bool up = dialog.isVisible();
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog)
-        || !QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }))
+    const auto read = [&] {
+        return !loaded.isEmpty() || (up && model->rowCount(model->index(model->rootPath())) > 0);
+    };
+    if (!QTest::qWaitForWindowExposed(&dialog) || !QTest::qWaitFor(read))
         return false;
     // The types and icons are found after the listing.
     QTest::qWait(500);
@@ -290,32 +258,65 @@ private slots:
         QVERIFY(!documents.endsWith(QLatin1Char('/')));
     }
 
-    // A file dialog open on the database's folder lists the database, its
-    // log and its shared memory; had it opened one of them to tell its type,
-    // closing it would have released the program's locks on it.
+    // A file dialog lists the database, its log and its shared memory, or
+    // starts at one of them; had it opened one to tell its type, closing it
+    // would have released the program's locks on it. Qt builds a dialog at
+    // the folder its last dialog was at, or, before the first, at the one its
+    // settings name (in a program of its own: the last folder is the
+    // process's), before any type provider can be given.
     void fileDialogsLeaveTheDatabaseLocked_data()
     {
-        QTest::addColumn<QFileDialog::FileMode>("mode");
-        QTest::addColumn<QFileDialog::AcceptMode>("accept");
-        QTest::newRow("open a file") << QFileDialog::ExistingFile << QFileDialog::AcceptOpen;
-        QTest::newRow("save a file") << QFileDialog::AnyFile << QFileDialog::AcceptSave;
-        QTest::newRow("choose a folder") << QFileDialog::Directory << QFileDialog::AcceptOpen;
+        QTest::addColumn<UsoDialogo>("uso");
+        QTest::addColumn<QString>("inicio"); // inside the database's folder; "" for none
+        QTest::addColumn<QString>("antes");  // "dialog": another was left at the database's
+                                             // folder; "settings": Qt's name the database
+        const auto abrir = UsoDialogo::AbrirArchivo;
+        const auto guardar = UsoDialogo::GuardarArchivo;
+        const auto carpeta = UsoDialogo::ElegirCarpeta;
+        QTest::newRow("open a file, at the folder") << abrir << u"."_s << QString();
+        QTest::newRow("open a file, at the database") << abrir << u"bd2000.db"_s << QString();
+        QTest::newRow("save a file, at the folder") << guardar << u"."_s << QString();
+        QTest::newRow("save a file, at the database") << guardar << u"bd2000.db"_s << QString();
+        QTest::newRow("save a file, at its shared memory")
+            << guardar << u"bd2000.db-shm"_s << QString();
+        QTest::newRow("choose a folder, at the folder") << carpeta << u"."_s << QString();
+        QTest::newRow("choose a folder, at the database") << carpeta << u"bd2000.db"_s << QString();
+        QTest::newRow("open a file, the last one left at the folder")
+            << abrir << QString() << u"dialog"_s;
+        QTest::newRow("choose a folder, the last one left at the folder")
+            << carpeta << QString() << u"dialog"_s;
+        QTest::newRow("open a file, Qt's settings name the database")
+            << abrir << QString() << u"settings"_s;
     }
     void fileDialogsLeaveTheDatabaseLocked()
     {
-        QFETCH(QFileDialog::FileMode, mode);
-        QFETCH(QFileDialog::AcceptMode, accept);
+        QFETCH(UsoDialogo, uso);
+        QFETCH(QString, inicio);
+        QFETCH(QString, antes);
+        if (antes == u"settings"_s && !pexalo::test::rowInOwnProcess()) {
+            pexalo::test::runRowInOwnProcess();
+            return;
+        }
         const QString folder = pexalo::test::testRoot() + u"/dialogos"_s;
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
-        BaseAbierta base(u"PEXALO_DIALOGOS"_s, folder + u"/bd2000.db"_s);
+        pexalo::test::BaseAbierta base(folder);
         QCOMPARE(base.abrir(), QString());
+        const QString database = base.archivo();
+        if (antes == u"dialog"_s) {
+            const auto anterior = crearDialogoArchivo(nullptr, {}, uso, folder);
+            QVERIFY(mostradoConSuLista(*anterior));
+        } else if (antes == u"settings"_s) {
+            QSettings qt(QSettings::UserScope, u"QtProject"_s);
+            qt.setValue(u"FileDialog/lastVisited"_s, QUrl::fromLocalFile(database).toString());
+        }
 
-        QFileDialog dialog(nullptr, {}, folder);
-        prepararDialogoArchivo(dialog);
-        dialog.setFileMode(mode);
-        dialog.setAcceptMode(accept);
-        QVERIFY(mostradoConSuLista(dialog));
+        const QString start = inicio.isEmpty() ? QString() : QDir(folder).filePath(inicio);
+        {
+            const auto dialog = crearDialogoArchivo(nullptr, {}, uso, start);
+            QVERIFY(mostradoConSuLista(*dialog));
+            QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }
         QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
     }
 
@@ -323,14 +324,68 @@ private slots:
     // box as it opens; a database kept there must keep its locks.
     void printDialogLeavesTheDatabaseLocked()
     {
-        BaseAbierta base(u"PEXALO_IMPRESION"_s, QDir::homePath() + u"/bd2000.db"_s);
+        pexalo::test::BaseAbierta base(QDir::homePath());
         QCOMPARE(base.abrir(), QString());
 
         QPrinter printer;
         QPrintDialog dialog(&printer);
-        prepararListasDeArchivos(dialog);
+        prepararDialogoImpresion(dialog);
         QVERIFY(mostradoConSuLista(dialog));
         QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
+    }
+
+    // The print dialog's "..." beside the file name starts at the name in the
+    // box: a dialog of Qt's own would read that file as it is built. What the
+    // user chooses goes into the box.
+    void printDialogBrowseLeavesTheDatabaseLocked_data()
+    {
+        QTest::addColumn<QString>("enLaCaja"); // inside the database's folder
+        QTest::addColumn<QString>("elegido");  // "" to cancel
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("the database, cancelled") << u"bd2000.db"_s << QString() << u"bd2000.db"_s;
+        QTest::newRow("its log, cancelled") << u"bd2000.db-wal"_s << QString() << u"bd2000.db-wal"_s;
+        QTest::newRow("the database, another chosen")
+            << u"bd2000.db"_s << u"informe.pdf"_s << u"informe.pdf"_s;
+        QTest::newRow("a new file, chosen")
+            << u"informe.pdf"_s << u"informe.pdf"_s << u"informe.pdf"_s;
+    }
+    void printDialogBrowseLeavesTheDatabaseLocked()
+    {
+        QFETCH(QString, enLaCaja);
+        QFETCH(QString, elegido);
+        QFETCH(QString, queda);
+        const QString folder = pexalo::test::testRoot() + u"/imprimir"_s;
+        pexalo::test::BaseAbierta base(folder);
+        QCOMPARE(base.abrir(), QString());
+
+        QPrinter printer;
+        printer.setOutputFileName(QDir(folder).filePath(enLaCaja));
+        QPrintDialog dialog(&printer);
+        prepararDialogoImpresion(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *browse = dialog.findChild<QAbstractButton *>(u"fileBrowser"_s);
+        auto *name = dialog.findChild<QLineEdit *>(u"filename"_s);
+        QVERIFY(browse && name);
+        QStringList whileOpen;
+        pexalo::test::whenModal<QFileDialog>([&](QFileDialog *browsing) {
+            if (!mostradoConSuLista(*browsing))
+                return;
+            whileOpen = base.cerrojos();
+            if (elegido.isEmpty()) {
+                QTest::keyClick(browsing, Qt::Key_Escape);
+                return;
+            }
+            auto *typed = browsing->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            typed->selectAll();
+            QTest::keyClicks(typed, elegido);
+            QTest::keyClick(typed, Qt::Key_Return);
+        });
+        browse->setFocus();
+        QTest::keyClick(browse, Qt::Key_Space);
+        QCOMPARE(whileOpen, base.cerrojosAlAbrir());
+        QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
+        QCOMPARE(name->text(), QDir(folder).filePath(queda));
     }
 
     void registersUserDataSourceInTheTestFile()

@@ -5,6 +5,7 @@
 // header, label translation, page orientation, empty data, text beyond
 // Latin-1, the data sources, the preview window, the mode of the files it
 // writes, and the progress of a long report with its stop.
+#include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
@@ -1529,6 +1530,56 @@ private slots:
         QVERIFY2(pdfTitle(path) == jobName, qPrintable(pdfTitle(path)));
         viewer->close();
         estado().IdiomaActual = 1;
+    }
+
+    // A report printed to a file or saved as PDF whose file is the open
+    // database, its log, its shared memory or a link to it: refused in plain
+    // words, the database untouched. An ordinary file is replaced.
+    void reportNeverWritesTheDatabase_data()
+    {
+        test::filasDeNombresDados({QStringLiteral("printed to a file"), QStringLiteral("saved as PDF")});
+    }
+    void reportNeverWritesTheDatabase()
+    {
+        QFETCH(int, manera);
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        test::BaseAbierta base(tempPath(QStringLiteral("base")));
+        QCOMPARE(base.abrir(), QString());
+        const QString path = base.nombre(nombre);
+        QVERIFY(ReportViewer::open(listLayout(), ReportData(sectors(3))));
+        ReportViewer *viewer = ReportViewer::find(QStringLiteral("dtrPruebaLista"));
+        QVERIFY(viewer);
+        RecordingMessageSink sink;
+        const bool written = writeToFile(*viewer, manera == 0, path);
+        viewer->close();
+        QCOMPARE(written, !rechazado);
+        QCOMPARE(sink.texts(),
+                 rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el programa está "
+                                                        "usando, o uno de sus archivos. Elija "
+                                                        "otro archivo.")
+                                             .arg(path)}
+                           : QStringList());
+        QCOMPARE(base.sinTocar(), QString());
+        if (!rechazado)
+            QVERIFY(pdfPages(path) > 0);
+    }
+
+    // The company's logo is never read from the open database, its log, its
+    // shared memory or a link to it: the header shows no picture.
+    void logoNeverReadFromTheDatabase_data() { test::filasDeNombresDados(); }
+    void logoNeverReadFromTheDatabase()
+    {
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        test::BaseAbierta base(tempPath(QStringLiteral("base")));
+        QCOMPARE(base.abrir(), QString());
+        estado().NombreEmpresa = QStringLiteral("Distribuidora Norte");
+        estado().RutaLogo = base.nombre(nombre);
+        const PageModel model = layOutForPdf(prepareLayout(listLayout()), ReportData(sectors(2)));
+        estado().RutaLogo.clear();
+        QCOMPARE(model.pages.at(0).item("imgLogo") != nullptr, !rechazado);
+        QCOMPARE(base.sinTocar(), QString());
     }
 
     // A preview taller than the screen would put its title bar out of reach.

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace pexalo::test {
 
@@ -96,20 +97,37 @@ QStringList locksHeldOn(const QString &file)
     struct stat status = {};
     if (::stat(QFile::encodeName(file).constData(), &status) != 0)
         return {QStringLiteral("no file")};
-    QFile table(QStringLiteral("/proc/locks"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {QStringLiteral("no /proc/locks")};
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString inode = QString::number(status.st_ino);
-    QStringList held;
-    // "1: POSIX  ADVISORY  READ 4242 fe:01:131074 1073741826 1073742335";
-    // a lock waited for has "->" after its number.
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() == 8 && fields.at(4) == pid
-            && fields.at(5).section(QLatin1Char(':'), 2) == inode)
-            held.append(fields.at(1) + QLatin1Char(' ') + fields.at(3) + QLatin1Char(' ')
-                        + fields.at(6) + QLatin1Char('-') + fields.at(7));
+    // The device too: another file system may hold a file of the same inode.
+    const QString fileId = QStringLiteral("%1:%2:%3")
+                               .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
+                               .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
+                               .arg(status.st_ino);
+    const auto read = [&pid, &fileId]() -> QStringList {
+        QFile table(QStringLiteral("/proc/locks"));
+        if (!table.open(QIODevice::ReadOnly))
+            return {QStringLiteral("no /proc/locks")};
+        QStringList held;
+        // "1: POSIX  ADVISORY  READ 4242 fe:01:131074 1073741826 1073742335";
+        // a lock waited for has "->" after its number.
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QStringList fields
+                = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() == 8 && fields.at(4) == pid && fields.at(5) == fileId)
+                held.append(fields.at(1) + QLatin1Char(' ') + fields.at(3) + QLatin1Char(' ')
+                            + fields.at(6) + QLatin1Char('-') + fields.at(7));
+        }
+        return held;
+    };
+    // The system makes the table a page at a time as it is read: while other
+    // programs take and release locks, a line may be skipped or repeated. Two
+    // readings alike are the table as it stands.
+    QStringList held = read();
+    for (int tries = 0; tries < 20; ++tries) {
+        QStringList again = read();
+        if (again == held)
+            break;
+        held = std::move(again);
     }
     return held;
 }

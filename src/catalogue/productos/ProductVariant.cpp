@@ -5,6 +5,7 @@
 #include "core/ArchivosPrograma.h"
 #include "core/Formatos.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseFiles.h"
 #include "data/ListRead.h"
 #include "forms/RecordsetModel.h"
 #include "data/RowOrder.h"
@@ -221,8 +222,9 @@ void ProductVariant::setFoto(const QString &ruta)
 void ProductVariant::mostrarImagen(const QString &ruta)
 {
     // A file that cannot be read shows an empty frame; its path stays the
-    // product's until the user changes it.
-    const QPixmap imagen = ruta.isEmpty() ? QPixmap() : QPixmap(ruta);
+    // product's until the user changes it. The open database is never read.
+    const QPixmap imagen
+        = ruta.isEmpty() || isOpenDatabaseFile(ruta) ? QPixmap() : QPixmap(ruta);
     m_imagenMostrada = imagen.isNull() ? QString() : ruta;
     QLabel *marco = m_controls.foto;
     if (imagen.isNull())

@@ -8,6 +8,7 @@
 
 #include "documents/picklists/frmBuscarProductos.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseFiles.h"
 #include "data/RowOrder.h"
 #include "forms/Controles.h"
 #include "forms/ReloadOnActivation.h"
@@ -292,8 +293,14 @@ void frmMantProductos::cmdCategorias_Click()
 void frmMantProductos::seleccionarImagen()
 {
     const QString ruta = elegirImagen(this);
-    if (!ruta.isEmpty())
-        m_datos->setFoto(QFileInfo(ruta).absoluteFilePath());
+    if (ruta.isEmpty())
+        return;
+    const QString rechazo = databaseFileRefusal(ruta);
+    if (!rechazo.isEmpty()) {
+        showMessage(rechazo, Traducir(u"Atención"_s), MessageIcon::Warning);
+        return;
+    }
+    m_datos->setFoto(QFileInfo(ruta).absoluteFilePath());
 }
 
 QString frmMantProductos::imagenMostrada() const

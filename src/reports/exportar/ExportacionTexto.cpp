@@ -1,5 +1,6 @@
 #include "ExportacionTexto.h"
 
+#include "data/DatabaseFiles.h"
 #include "data/Recordset.h"
 
 #include <QSaveFile>
@@ -66,7 +67,7 @@ const QList<ConjuntoExportable> &conjuntosExportables()
 
 bool writeRecordsetToFile(const Recordset &rsExport, const QString &fileName, QChar cDelimeter)
 {
-    if (!rsExport.isOpen() || fileName.trimmed().isEmpty())
+    if (!rsExport.isOpen() || fileName.trimmed().isEmpty() || isOpenDatabaseFile(fileName))
         return false;
     QSaveFile archivo(fileName);
     if (!archivo.open(QIODevice::WriteOnly))

@@ -24,7 +24,8 @@ const QList<ConjuntoExportable> &conjuntosExportables();
 // row stays one line of the same columns. UTF-8 with a byte-order mark, for
 // spreadsheet programs to read it as such. Written whole or not at all: on
 // failure a file already there keeps what it held. A data set without rows
-// writes its header alone, and that counts as written.
+// writes its header alone, and that counts as written. The program's open
+// database (or its -wal or -shm) is never written: false.
 bool writeRecordsetToFile(const Recordset &rsExport, const QString &fileName, QChar cDelimeter);
 
 } // namespace pexalo

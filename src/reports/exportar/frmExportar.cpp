@@ -3,28 +3,26 @@
 #include "ui_frmExportar.h"
 
 #include "ExportacionTexto.h"
+#include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseFiles.h"
 #include "data/Recordset.h"
 #include "forms/Controles.h"
 #include "platform/DialogosArchivo.h"
 #include "platform/MessageSink.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QRadioButton>
 
 namespace pexalo {
 
 namespace {
 
-// An open dialog that takes a new name as well as an existing file.
+// A save dialog: a new name, or an existing file once the user agrees to
+// replace it.
 QString elegirEnElEscritorio(QWidget *owner, const QString &title, const QString &filter)
 {
-    QFileDialog dialogo(owner, title, QString(), filter);
-    prepararDialogoArchivo(dialogo);
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    return archivoElegido(dialogo);
+    return elegirArchivoNuevo(owner, title, QString(), filter);
 }
 
 } // namespace
@@ -64,6 +62,11 @@ void frmExportar::cmdExportar_Click()
     if (ui->txtDestino->text().isEmpty()) {
         showMessage(QStringLiteral("Debe seleccionar el archivo destino"), QStringLiteral("Atención"),
                     MessageIcon::Information);
+        return;
+    }
+    const QString rechazo = databaseFileRefusal(ui->txtDestino->text());
+    if (!rechazo.isEmpty()) {
+        showMessage(rechazo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
         return;
     }
     const QList<ConjuntoExportable> &conjuntos = conjuntosExportables();

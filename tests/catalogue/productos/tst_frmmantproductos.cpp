@@ -5,6 +5,7 @@
 // sorting; the incremental search; the margins; deletion against every kind of
 // line that refers to a product; printing; the categories offered; and the
 // form's translation.
+#include "support/BaseAbierta.h"
 #include "support/RecordingMessageSink.h"
 #include "support/ConsultasPrueba.h"
 #include "support/ModalDialogs.h"
@@ -687,6 +688,53 @@ private slots:
         QCOMPARE(form->imagenMostrada(), action == u"removed" ? archivoPrograma(u"producto.gif"_s)
                                          : replaced             ? other
                                                                 : kept);
+    }
+
+    // A picture that is the open database, its log, its shared memory or a
+    // link to it is never read: chosen, it is refused in plain words and the
+    // product keeps its own; stored for a product (by another workstation),
+    // it shows an empty frame. An ordinary picture is shown.
+    void pictureNeverReadFromTheDatabase_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("chosen"); // else stored
+        QTest::addColumn<test::NombreDado>("nombre");
+        QTest::addColumn<bool>("rechazado");
+        const TestEngine &sqlite = test::testEngines().constFirst();
+        for (const bool chosen : {true, false}) {
+            for (const auto &[fila, nombre, rechazado] : test::nombresDados())
+                QTest::addRow("%s: %s", chosen ? "chosen" : "stored", fila)
+                    << sqlite << chosen << nombre << rechazado;
+        }
+    }
+    void pictureNeverReadFromTheDatabase()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        test::BaseAbierta base(test::testRoot() + u"/base"_s);
+        QCOMPARE(base.abrir(), QString());
+        const QString path = base.nombre(nombre);
+        const QString kept = pictureFile(u"aspirina.gif"_s);
+        if (!chosen)
+            QVERIFY(ejecutar(u"UPDATE productos SET ProFoto = ? WHERE ProCodigo = '779001'"_s,
+                             {path}));
+        Form form = open();
+        form->elegirImagen = [path](QWidget *) { return path; };
+        chooseRow(form.get(), u"Aspirina 500 mg"_s);
+        RecordingMessageSink messages;
+        if (chosen) {
+            QCOMPARE(form->imagenMostrada(), kept);
+            press(form.get(), Boton::Editar);
+            child<QAbstractButton>(form.get(), u"cmdSelImagen"_s)->click();
+            QCOMPARE(messages.texts(),
+                     rechazado ? QStringList{u"\"%1\" es la base de datos que el programa está "
+                                             "usando, o uno de sus archivos. Elija otro "
+                                             "archivo."_s.arg(path)}
+                               : QStringList());
+        }
+        QCOMPARE(form->imagenMostrada(), rechazado ? (chosen ? kept : QString()) : path);
+        QCOMPARE(base.sinTocar(), QString());
     }
 
     // ------------------------------------------------------------ lists

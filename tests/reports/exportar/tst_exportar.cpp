@@ -1,7 +1,10 @@
 // The tab-separated export as a spreadsheet program reads it: a header of
 // field names, one line per row, CR LF after each, UTF-8 with its byte-order
 // mark; values that would break a line or a column kept in theirs; written
-// whole or not at all; and the dialog's messages.
+// whole or not at all; never over the open database; and the dialog's
+// messages and its save dialog.
+#include "support/BaseAbierta.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -13,7 +16,9 @@
 #include "reports/exportar/frmExportar.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -213,6 +218,80 @@ private slots:
         QCOMPARE(mensajes.messages.size(), 1);
         QCOMPARE(mensajes.messages.first().text, mensaje);
         CerrarConexion();
+    }
+
+    // A destination that is the open database, its log, its shared memory or
+    // a link to it, typed or chosen: refused in plain words before anything
+    // is read or written, the database untouched. An ordinary file is replaced.
+    void destinoEsLaBase_data() { filasDeNombresDados(); }
+    void destinoEsLaBase()
+    {
+        QFETCH(NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        BaseAbierta base(m_carpeta.filePath(u"base"_s));
+        QCOMPARE(base.abrir(), QString());
+        const QString ruta = base.nombre(nombre);
+        QCOMPARE(writeRecordsetToFile(Recordset({u"N"_s}, {1}), ruta, u'\t'), !rechazado);
+        QCOMPARE(base.sinTocar(), QString());
+
+        usarMotor(testEngines().constFirst());
+        frmExportar form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *destino = form.findChild<QLineEdit *>(u"txtDestino"_s);
+        destino->setFocus();
+        QTest::keyClicks(destino, ruta);
+        RecordingMessageSink mensajes;
+        QTest::keyClick(destino, Qt::Key_Return);
+        QCOMPARE(mensajes.messages.size(), 1);
+        QCOMPARE(mensajes.messages.first().text,
+                 rechazado ? u"\"%1\" es la base de datos que el programa está usando, o uno de "
+                             "sus archivos. Elija otro archivo."_s.arg(ruta)
+                           : u"Datos exportados correctamente"_s);
+        QCOMPARE(base.sinTocar(), QString());
+        CerrarConexion();
+    }
+
+    // "..." opens a save dialog: a file that is there already is replaced
+    // only once the user says so.
+    void examinarPreguntaAntesDeReemplazar_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("respuesta");
+        QTest::addColumn<bool>("elegido");
+        QTest::newRow("replace it") << QMessageBox::Yes << true;
+        QTest::newRow("keep it") << QMessageBox::No << false;
+    }
+    void examinarPreguntaAntesDeReemplazar()
+    {
+        QFETCH(QMessageBox::StandardButton, respuesta);
+        QFETCH(bool, elegido);
+        const QString ruta = m_carpeta.filePath(u"anterior.txt"_s);
+        QFile anterior(ruta);
+        QVERIFY(anterior.open(QIODevice::WriteOnly));
+        anterior.close();
+        frmExportar form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString pregunta;
+        whenModal<QFileDialog>(
+            [&](QFileDialog *dialogo) {
+                whenModal<QMessageBox>([&](QMessageBox *caja) {
+                    pregunta = caja->text();
+                    caja->button(respuesta)->click();
+                });
+                auto *nombre = dialogo->findChild<QLineEdit *>(u"fileNameEdit"_s);
+                QTest::keyClicks(nombre, ruta);
+                QTest::keyClick(nombre, Qt::Key_Return);
+                if (dialogo->isVisible())
+                    QTest::keyClick(dialogo, Qt::Key_Escape);
+            },
+            ModalReady::Focused);
+        auto *examinar = form.findChild<QPushButton *>(u"cmdExaminar"_s);
+        examinar->setFocus();
+        QTest::keyClick(examinar, Qt::Key_Space);
+        QVERIFY2(pregunta.contains(u"anterior.txt"_s), qPrintable(pregunta));
+        QCOMPARE(form.findChild<QLineEdit *>(u"txtDestino"_s)->text(),
+                 elegido ? ruta : QString());
     }
 
 private:
