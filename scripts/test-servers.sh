@@ -107,6 +107,13 @@ mariadb_alive() { # true while a process of the group has not ended (setsid made
     ps -o stat= --sid "$1" 2>/dev/null | grep -qv '^Z'
 }
 
+# True while the process has not ended. Just started in the background, the
+# server may not have made its session yet on a busy machine: it is looked
+# for by its own id, not by its session's.
+process_alive() {
+    ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'
+}
+
 # Stops the MariaDB server, waiting for it to end.
 stop_mariadb() {
     local dir=$1 group
@@ -137,7 +144,7 @@ launch_mariadb() {
     echo "$server" >"$dir/group"
     for _ in $(seq 1 600); do
         mariadb-admin --no-defaults --socket="$dir/sock" -u "$admin" ping >/dev/null 2>&1 && return 0
-        mariadb_alive "$server" || break
+        process_alive "$server" || break
         sleep 0.1
     done
     stop_mariadb "$dir"
