@@ -279,7 +279,7 @@ private slots:
             addProduct(&form, u"Tornillo"_s);
             addProduct(&form, u"Clavo"_s);
             QCOMPARE(lines(&form, u"lvPrePro"_s),
-                     (QStringList{u"T1|Tornillo|10.5|5|52.5"_s, u"C1|Clavo|3|1.5|4.5"_s}));
+                     (QStringList{u"T1|Tornillo|10,5|5|52,5"_s, u"C1|Clavo|3|1,5|4,5"_s}));
             press(&form, 2); // Guardar
             QCOMPARE(sink.texts(), QStringList());
             preId = field(&form, 0)->text().toInt();
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(caja(&form, u"txtDiasVigencia"_s)->text(), u"15"_s);
         QVERIFY(caja(&form, u"txtDiasVigencia"_s)->isEnabled());
         QCOMPARE(lines(&form, u"lvPrePro"_s),
-                 (QStringList{u"T1|Tornillo|10.5|5|52.5"_s, u"C1|Clavo|3|1.5|4.5"_s}));
+                 (QStringList{u"T1|Tornillo|10,5|5|52,5"_s, u"C1|Clavo|3|1,5|4,5"_s}));
         QCOMPARE(offered(&form),
                  u"Guardar G+N Cancelar Imprimir Modificar Enviar Atras | cmdBuscarProveedor "
                  u"dtcConcepto1 dtcConcepto2 dtcConcepto3 dtcLugar dtcMoneda1 dtcMoneda2 "
@@ -400,7 +400,7 @@ private slots:
         press(&form, 4); // Cancelar
         QCOMPARE(field(&form, 1)->text(), u"7"_s);
         QCOMPARE(lines(&form, u"lvPrePro"_s),
-                 (QStringList{u"T1|Tornillo|10.5|2|21"_s, u"C1|Clavo|3|1.5|4.5"_s}));
+                 (QStringList{u"T1|Tornillo|10,5|2|21"_s, u"C1|Clavo|3|1,5|4,5"_s}));
         QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
 
         quitadas = {u"0.5"_s, u"10"_s};
@@ -409,7 +409,7 @@ private slots:
         cantidades = {u"4"_s};
         addProduct(&form, u"Tuerca"_s);
         QCOMPARE(lines(&form, u"lvPrePro"_s),
-                 (QStringList{u"T1|Tornillo|10.5|1.5|15.75"_s, u"U1|Tuerca|1|4|4"_s}));
+                 (QStringList{u"T1|Tornillo|10,5|1,5|15,75"_s, u"U1|Tuerca|1|4|4"_s}));
         press(&form, 2); // Guardar
         QCOMPARE(sink.texts(), QStringList());
         QCOMPARE(field(&form, 0)->text(), QString::number(preId));

@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(form->idReferido(), venId);
         QCOMPARE(form->findChild<QLineEdit *>(u"txtCliente"_s)->text(), u"Farmacia Sur"_s);
         QCOMPARE(lines(form, u"lvDevPro"_s),
-                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+                 QStringList{u"C-Tor|Tornillo|0|2,5|4|10|No|%1"_s.arg(lote)});
 
         QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (TipDocDescripcion, DevNumero, "
                          u"DevFecha, VenNumero, EmpId, UsuLogin, DevAnulada, CtaId, VenId) "
@@ -701,7 +701,7 @@ private slots:
         QCOMPARE(preguntas, 0);
         QCOMPARE(form->idReferido(), viva);
         QCOMPARE(lines(form, u"lvDevPro"_s),
-                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|Si|%1"_s.arg(lote)});
+                 QStringList{u"C-Tor|Tornillo|0|2,5|4|10|Si|%1"_s.arg(lote)});
         QCOMPARE(sink.texts(), QStringList());
 
         teclear(u"9"_s);
@@ -866,7 +866,7 @@ private slots:
         QCOMPARE(cliente_->property("Tag").toString(), QString::number(cliente));
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_3"_s)->text(), u"30-77"_s);
         QCOMPARE(lines(form, u"lvVenPro"_s),
-                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+                 QStringList{u"C-Tor|Tornillo|0|2,5|4|10|No|%1"_s.arg(lote)});
         QVERIFY(!form->datosClienteModificados());
 
         // A number that names no live note changes nothing.
@@ -900,7 +900,7 @@ private slots:
                  u"anulada"_s);
         QCOMPARE(cliente_->text(), u"Farmacia Sur"_s);
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_2"_s)->text(), u"R-1"_s);
-        QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|"_s});
+        QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2,5|4|10|No|"_s});
         QCOMPARE(offered(form), u"Nuevo Atras | dtcDepositoOrigen dtcTiposDocumento"_s);
         QCOMPARE(impresos.size(), 1);
     }
