@@ -102,7 +102,7 @@ public:
     static bool esCredito(const QString &tipoDocumento);
     // A quantity as the movements' concepts write it: a blank for the plus
     // sign, "." as the separator, at most 15 significant digits, no zero
-    // before the separator (" 5", " .5", "-2.5").
+    // before the separator, never an exponent (" 5", " .5", "-2.5", " .00001").
     static QString cantidadConcepto(double cantidad);
     // The concept of a line's movement: "Tornillo  5 u".
     static QString conceptoLinea(const QString &descripcion, double cantidad,
