@@ -49,7 +49,8 @@ public:
     // Runs a check made of reads before the user confirms a deletion or an
     // annulment, outside any transaction (the action checks again in its
     // own): true when it passes; otherwise its refusal or failure is shown
-    // as guardar() shows it.
+    // as guardar() shows it. Steps made for a check take Operacion::Leer:
+    // a failure then says that nothing could be read, not that nothing was saved.
     bool comprobar(const std::function<bool()> &cuerpo);
 
     // A stock movement of a line: false when it refused or failed.
