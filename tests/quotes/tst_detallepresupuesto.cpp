@@ -27,8 +27,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -415,6 +418,51 @@ private slots:
         QCOMPARE(field(&form, 0)->text(), QString::number(preId));
         QCOMPARE(lineasGuardadas(preId),
                  (QStringList{u"%1|10.5|1.5"_s.arg(tornillo), u"%1|1|4"_s.arg(tuerca)}));
+    }
+
+    // A stored quote opened and left as it was: going through its tabs
+    // changes nothing, so closing it asks nothing, whatever its other costs
+    // hold (Null columns written by another tool included).
+    void pestanasSinCambios_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("otrosCostos"); // the SET of an UPDATE of the quote
+        for (const TestEngine &engine : testEngines()) {
+            const QByteArray n = engine.name.toUtf8();
+            const auto fila = [&](const char *caso, const char *set) {
+                QTest::addRow("%s: %s", n.constData(), caso) << engine << QString::fromUtf8(set);
+            };
+            fila("as the form stores them", "PreNumero = PreNumero");
+            fila("no currency", "PreOtroMoneda1 = NULL, PreOtroMoneda2 = NULL, "
+                                "PreOtroMoneda3 = NULL");
+            fila("an empty currency", "PreOtroMoneda1 = ''");
+            fila("no concept and no amount", "PreOtroConcepto1 = NULL, PreOtroPrecio1 = NULL");
+            fila("a cost in full", "PreOtroConcepto1 = 'Flete', PreOtroPrecio1 = 12.5, "
+                                   "PreOtroMoneda1 = 'U$S'");
+        }
+    }
+    void pestanasSinCambios()
+    {
+        QFETCH(QString, otrosCostos);
+        const int preId = guardado();
+        QVERIFY(preId);
+        QVERIFY(ejecutar(u"UPDATE presupuestos SET %1 WHERE PreId = ?"_s.arg(otrosCostos),
+                         {preId}));
+        auto *form = new frmDetallePresupuesto;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<frmDetallePresupuesto> abierto = form;
+        abrir(*form, preId);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        // Each tab clicked in turn, "Mano de obra" among them, and back to the first.
+        QTabBar *pestanas = form->findChild<QTabWidget *>(u"sstPresupuesto"_s)->tabBar();
+        for (const int pestana : {1, 2, 3, 0}) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(pestana).center());
+            QCOMPARE(pestanas->currentIndex(), pestana);
+        }
+        QTest::keyClick(form, Qt::Key_Escape);
+        QTRY_VERIFY(abierto.isNull());
+        QCOMPARE(sink.texts(), QStringList());
     }
 
     void deOtroUsuario_data() { addEngineRows(); }
