@@ -757,6 +757,13 @@ void frmOrden::dibujarPrecios()
         item->setText(columna::Vigencia, fechaCorta(precio.vigencia));
         item->setText(columna::Aceptado, siNo(precio.aceptado, IdiomaMensajes::Elegido));
     }
+    // A price or a date wider than its column widens it: none is cut short.
+    for (const int figura : {columna::Precio, columna::Fecha, columna::Vigencia}) {
+        const int ancho = ui->grdPrecios->columnWidth(figura);
+        ui->grdPrecios->resizeColumnToContents(figura);
+        if (ui->grdPrecios->columnWidth(figura) < ancho)
+            ui->grdPrecios->setColumnWidth(figura, ancho);
+    }
 }
 
 // ---------------------------------------------------------------- authorisation

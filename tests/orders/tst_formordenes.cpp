@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -835,8 +836,9 @@ private slots:
     }
 
     // A stored order's figures: the price grid's prices whole, never with an
-    // exponent, and its Yes/No, in the chosen language as the list shows
-    // them; the boxes typed into (the quantity, a chosen line's price) with ".".
+    // exponent nor cut by their column, and its Yes/No, in the chosen
+    // language as the list shows them; the boxes typed into (the quantity, a
+    // chosen line's price) with ".".
     void storedFigures_data()
     {
         QTest::addColumn<int>("idioma");
@@ -877,6 +879,11 @@ private slots:
         Formulario f(false, ordId);
         QCOMPARE(lineasDePrecios(f.form.get()), QStringList{linea});
         QTreeWidget *lista = hijo<QTreeWidget>(f.form.get(), "grdPrecios");
+        // Whole on the screen too: its column is as wide as it needs.
+        const int margenes = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QVERIFY(lista->columnWidth(4)
+                >= lista->fontMetrics().horizontalAdvance(lista->topLevelItem(0)->text(4))
+                    + margenes);
         lista->setCurrentItem(lista->topLevelItem(0));
         emit lista->itemClicked(lista->topLevelItem(0), 2);
         QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtCantidad")->text() + QLatin1Char(' ')
