@@ -7,6 +7,7 @@
 #include "platform/MessageSink.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
@@ -1104,19 +1105,22 @@ private:
 };
 
 // The rect in which QPainter lays a line shrunk to fit out so that its
-// baseline is where the line at its designed size would have it.
+// baseline is where the line at its designed size would have it. Measured as
+// QPainter lays the line out, in the fonts that draw its characters.
 QRectF keepingBaseline(const QPainter &painter, const QFont &designed, const PageItem &item)
 {
-    const QFontMetricsF full(designed, painter.device());
-    const QFontMetricsF shrunk(painter.font(), painter.device());
-    const auto baseline = [&item](const QFontMetricsF &metrics) {
+    const auto baseline = [&](const QFont &font) {
+        QTextLayout layout(item.text, font, painter.device());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
         if (item.flags & Qt::AlignBottom)
-            return item.rect.height() - metrics.descent();
+            return item.rect.height() - line.descent();
         if (item.flags & Qt::AlignVCenter)
-            return (item.rect.height() - metrics.height()) / 2 + metrics.ascent();
-        return metrics.ascent();
+            return (item.rect.height() - line.ascent() - line.descent()) / 2 + line.ascent();
+        return line.ascent();
     };
-    return item.rect.translated(0, baseline(full) - baseline(shrunk));
+    return item.rect.translated(0, baseline(designed) - baseline(painter.font()));
 }
 
 void paintItem(QPainter &painter, const QList<QFont> &fonts, const PageItem &item,

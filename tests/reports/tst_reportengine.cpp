@@ -27,7 +27,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -342,12 +344,21 @@ QList<DrawnWord> wordsLeftOf(const QList<DrawnWord> &words, double x, bool left 
     return found;
 }
 
-// Where a word of the reports' font stands, in points: its box reaches the
-// font's ascent above and its descent below, at the size it is drawn.
+// Where a word stands, in points: its box reaches the ascent above and the
+// descent below of the font that draws it (the reports' font, or the one
+// that stands in for it), at the size it is drawn.
 double baselineOf(const DrawnWord &word)
 {
-    const QFontMetricsF metrics{QFont(ReportLayout().fontFamily, 100)};
-    return word.box.bottom() - word.box.height() * metrics.descent() / metrics.height();
+    QTextLayout layout(word.text, QFont(ReportLayout().fontFamily, 100));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty())
+        return word.box.bottom();
+    const QRawFont font = runs.constFirst().rawFont();
+    return word.box.bottom()
+        - word.box.height() * font.descent() / (font.ascent() + font.descent());
 }
 
 QString withoutSpaces(QString text)
@@ -1009,9 +1020,10 @@ private slots:
         // Its first character in the same font at its full size, below.
         const ReportControl full
             = ReportControl::label("lblCompleto", text.left(1), QRectF(20, 10, 100, 5));
-        // A neighbour that fits, on the same line and aligned the same way up and down.
+        // A neighbour that fits, its first character again, on the same line
+        // and aligned the same way up and down.
         const ReportControl neighbour
-            = ReportControl::label("lblVecino", QStringLiteral("Ag"), QRectF(0, 0, 18, 5))
+            = ReportControl::label("lblVecino", text.left(1), QRectF(0, 0, 18, 5))
                   .aligned(Qt::AlignLeft | (Qt::Alignment(alignment) & Qt::AlignVertical_Mask));
         const QString path = tempPath(QStringLiteral("ancho.pdf"));
         QVERIFY(renderToPdf(bandOnly({field, full, neighbour}, 20),
