@@ -354,9 +354,9 @@ void LineasDocumento::agregarLinea(int proId, const QStringList &celdas)
     item->setData(0, Qt::UserRole, QStringLiteral("P") + QString::number(proId));
     // Numbers come with "."; a text that is none stays as it is, read as none.
     for (const Columna columna : reglas().columnas) {
-        const QString texto = celda(item, columna);
         if (!esNumero(columna))
             continue;
+        const QString texto = celda(item, columna);
         if (const std::optional<double> valor = leerNumero(texto))
             escribirNumero(item, columna, *valor, decimalesEscritos(texto));
     }
