@@ -51,15 +51,25 @@ QString siNo(bool yes, IdiomaMensajes idioma)
     return Traducir(yes ? QStringLiteral("Si") : QStringLiteral("No"), idioma);
 }
 
-QString numeroLinea(double value)
+QString numeroConPunto(double value)
 {
-    // Written in the C locale, whatever the language: the cells are read back
-    // as numbers with "." as the separator. Taken at the 15 digits a double
-    // holds of a decimal, then written out in full.
+    // Written in the C locale, whatever the language: it is read back with
+    // "." as the separator. Taken at the 15 digits a double holds of a
+    // decimal, then written out in full.
     if (value == 0)
         return QStringLiteral("0");
     const double escrito = QString::number(value, 'g', 15).toDouble();
     return QString::number(escrito, 'f', QLocale::FloatingPointShortest);
+}
+
+QString textoCaja(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const int tipo = value.metaType().id();
+    if (tipo == QMetaType::Double || tipo == QMetaType::Float)
+        return numeroConPunto(value.toDouble());
+    return value.toString();
 }
 
 QVariant celdaGrilla(const QVariant &value)

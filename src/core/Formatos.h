@@ -1,7 +1,6 @@
 // How values are shown: dates "d-MMM-yy" and long dates in the chosen
 // language's locale, Yes/No columns as "Si" or "No" in the chosen language,
-// numbers in the cells of a document's lines, money and quantities on the
-// printed documents.
+// numbers in grids and boxes, money and quantities on the printed documents.
 #pragma once
 
 #include "data/IdiomaMensajes.h"
@@ -23,10 +22,15 @@ QString fechaCorta(const QVariant &value);
 // 0, "No" for 0 and Null, in the language of the form that shows it.
 QString siNo(const QVariant &value, IdiomaMensajes idioma);
 QString siNo(bool yes, IdiomaMensajes idioma);
-// A number as a document line's cell holds it: "." as the decimal separator,
-// at most 15 significant digits, no trailing zeros, no grouping, never an
-// exponent (7.5, 4, 0.00001).
-QString numeroLinea(double value);
+// A number as a box offers it to be typed over (every typed number is read
+// with "."), and as the program writes it for itself (a line's cells handed
+// between forms, an exported file): "." as the decimal separator whatever the
+// language, at most 15 significant digits, no trailing zeros, no grouping,
+// never an exponent (7.5, 4, 0.00001).
+QString numeroConPunto(double value);
+// A value as a box the user types into shows it: a floating-point number as
+// numeroConPunto writes it, any other value as it is, Null as an empty text.
+QString textoCaja(const QVariant &value);
 // A value as a grid's cell shows it: a floating-point number with every digit
 // as textoCantidad writes it (the chosen language's separator, never an
 // exponent); any other value as it is, Null as an empty text.

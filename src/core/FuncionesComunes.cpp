@@ -354,7 +354,8 @@ bool AnularDocumento(DatabaseConnection &connection, DocumentoAnulable tipo, int
 
 bool ventaAnulable(DatabaseConnection &connection, int venId)
 {
-    PasosTransaccion steps(connection);
+    // A check reads: its failure says nothing could be read, not that nothing was saved.
+    PasosTransaccion steps(connection, Operacion::Leer);
     return saleKeptByLiveReturn(steps, venId)
         || MostrarResultadoPasos(steps.resultado(), MessageIcon::Warning);
 }

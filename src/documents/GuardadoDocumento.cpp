@@ -2,6 +2,7 @@
 
 #include "DivisionDocumentos.h"
 
+#include "core/Formatos.h"
 #include "core/FuncionesComunes.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
@@ -199,7 +200,7 @@ bool GuardadoDocumento::esCredito(const QString &tipoDocumento)
 
 QString GuardadoDocumento::cantidadConcepto(double cantidad)
 {
-    QString digitos = QString::number(std::fabs(cantidad), 'g', 15);
+    QString digitos = numeroConPunto(std::fabs(cantidad));
     if (digitos.startsWith(QLatin1String("0.")))
         digitos.remove(0, 1);
     return (std::signbit(cantidad) && cantidad != 0 ? QStringLiteral("-") : QStringLiteral(" "))

@@ -49,7 +49,8 @@ public:
     // Runs a check made of reads before the user confirms a deletion or an
     // annulment, outside any transaction (the action checks again in its
     // own): true when it passes; otherwise its refusal or failure is shown
-    // as guardar() shows it.
+    // as guardar() shows it. Steps made for a check take Operacion::Leer:
+    // a failure then says that nothing could be read, not that nothing was saved.
     bool comprobar(const std::function<bool()> &cuerpo);
 
     // A stock movement of a line: false when it refused or failed.
@@ -102,7 +103,7 @@ public:
     static bool esCredito(const QString &tipoDocumento);
     // A quantity as the movements' concepts write it: a blank for the plus
     // sign, "." as the separator, at most 15 significant digits, no zero
-    // before the separator (" 5", " .5", "-2.5").
+    // before the separator, never an exponent (" 5", " .5", "-2.5", " .00001").
     static QString cantidadConcepto(double cantidad);
     // The concept of a line's movement: "Tornillo  5 u".
     static QString conceptoLinea(const QString &descripcion, double cantidad,

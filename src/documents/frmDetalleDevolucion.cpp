@@ -246,8 +246,8 @@ void frmDetalleDevolucion::CargarLineasReferencia(int id)
         m_lineas->agregarLinea(
             lineas.value(0).toInt(),
             {texto(lineas.value(5)), texto(lineas.value(6)),
-             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(importe),
-             numeroLinea(cantidad), numeroLinea(cantidad * importe),
+             iva.isNull() ? QString() : numeroConPunto(iva.toDouble()), numeroConPunto(importe),
+             numeroConPunto(cantidad), numeroConPunto(cantidad * importe),
              lineas.value(3).toInt() != 0 ? QStringLiteral("Si") : QStringLiteral("No"),
              lote != 0 ? QString::number(lote) : QString()});
     }

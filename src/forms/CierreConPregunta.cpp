@@ -74,6 +74,9 @@ QStringList CierreConPregunta::contenido(const QWidget *form, const QStringList 
         if (!texto.isEmpty())
             valores.append(control->objectName() + QLatin1Char('=') + texto);
     }
+    // In one order whatever the children's: showing a tab's page raises it
+    // among its siblings, which changes nothing the user typed.
+    valores.sort();
     return valores;
 }
 

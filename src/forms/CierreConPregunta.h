@@ -24,8 +24,9 @@ public:
                       std::function<bool()> guardar);
 
     // What a form's inputs hold (boxes, lists, dates, ticks, line lists),
-    // to be compared with what they held when nothing was typed yet. The
-    // controls named in `fuera` (a bar-code box, a search) are left out.
+    // sorted, to be compared with what they held when nothing was typed yet
+    // whatever order the form's children have come to. The controls named in
+    // `fuera` (a bar-code box, a search) are left out.
     static QStringList contenido(const QWidget *form, const QStringList &fuera = {});
 
 protected:

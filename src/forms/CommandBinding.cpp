@@ -35,6 +35,16 @@ QString shownText(const QVariant &value)
     return value.toString();
 }
 
+// What a bound box shows: a number as a box to type into offers it ("."),
+// or, in a box that only shows (read-only), as the grids beside it show it.
+QString boxText(const QVariant &value, bool readOnly)
+{
+    const int type = value.metaType().id();
+    if (value.isNull() || (type != QMetaType::Double && type != QMetaType::Float))
+        return shownText(value);
+    return readOnly ? celdaGrilla(value).toString() : textoCaja(value);
+}
+
 // The same value for a list's choice: numbers by value, texts letter case aside.
 bool sameChoice(const QVariant &value, const QString &text)
 {
@@ -319,7 +329,7 @@ void FieldBinding::refresh()
     if (m_command && m_command->currentRow() >= 0 && m_command->fieldIndex(m_field) >= 0)
         value = m_command->value(m_field);
     if (m_box) {
-        const QString text = shownText(value);
+        const QString text = boxText(value, m_box->isReadOnly());
         if (m_box->text() != text)
             m_box->setText(text);
     }

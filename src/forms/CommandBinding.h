@@ -108,7 +108,9 @@ private:
 // keeps the field's name); given none, every field. Typing in a bound box or
 // clicking a bound check box changes the current row of an updatable command
 // (Command::setValue); text set by the program is only shown. An emptied box
-// gives Null, a check box 1 or 0.
+// gives Null, a check box 1 or 0. A box shows a number as it is typed (".",
+// every digit, never an exponent); a read-only box as the grids show it, in
+// the chosen language.
 GridBinding *bind(QTableView *grid, Command &command, QList<GridColumn> columns = {});
 ListBinding *bind(QComboBox *list, Command &command, const QString &listField,
                   const QString &boundField);

@@ -3,6 +3,7 @@
 #include "DocumentoBase.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "core/NumeroTecleado.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
@@ -40,6 +41,23 @@ const QString rechazoEgreso = QStringLiteral("Usted no tiene permiso para modifi
 const QString alta = QStringLiteral("alta");
 const QString baja = QStringLiteral("Baja");
 const QString cabeceraAlta = QStringLiteral("Alta");
+
+// The columns that hold numbers.
+bool esNumero(LineasDocumento::Columna columna)
+{
+    return columna == LineasDocumento::Iva || columna == LineasDocumento::Importe
+        || columna == LineasDocumento::Cantidad || columna == LineasDocumento::SubTotal;
+}
+
+// The decimals a number was written with ("2.50": 2); none for an exponent.
+int decimalesEscritos(const QString &texto)
+{
+    const QString numero = texto.trimmed();
+    const qsizetype punto = numero.lastIndexOf(u'.');
+    if (punto < 0 || numero.contains(u'e', Qt::CaseInsensitive))
+        return 0;
+    return int(numero.size() - punto - 1);
+}
 
 QString guardia(const QString &tabla, const QString &clave)
 {
@@ -122,7 +140,7 @@ bool LineasDocumento::eventFilter(QObject *watched, QEvent *event)
 
 QString LineasDocumento::textoNumero(double valor)
 {
-    return numeroLinea(valor);
+    return numeroConPunto(valor);
 }
 
 std::optional<double> LineasDocumento::leerNumero(const QString &texto)
@@ -156,11 +174,23 @@ QString LineasDocumento::celda(const QTreeWidgetItem *item, Columna columna) con
     return columnaLista < 0 ? QString() : item->text(columnaLista);
 }
 
-void LineasDocumento::escribir(QTreeWidgetItem *item, Columna columna, const QString &texto) const
+std::optional<double> LineasDocumento::numero(const QTreeWidgetItem *item, Columna columna) const
 {
     const int columnaLista = columnaDe(columna);
-    if (columnaLista >= 0)
-        item->setText(columnaLista, texto);
+    const QVariant valor = columnaLista < 0 ? QVariant() : item->data(columnaLista, Qt::UserRole);
+    if (!valor.isValid())
+        return std::nullopt;
+    return valor.toDouble();
+}
+
+void LineasDocumento::escribirNumero(QTreeWidgetItem *item, Columna columna, double valor,
+                                     int decimales) const
+{
+    const int columnaLista = columnaDe(columna);
+    if (columnaLista < 0)
+        return;
+    item->setData(columnaLista, Qt::UserRole, valor);
+    item->setText(columnaLista, textoDecimal(valor, decimales));
 }
 
 void LineasDocumento::escribirMovido(QTreeWidgetItem *item, bool movido) const
@@ -268,12 +298,12 @@ void LineasDocumento::AgregarLinea(const std::optional<ProductoLinea> &producto,
                                                    "primero su línea.")));
             return;
         }
-        const double suma = leerNumero(celda(item, Cantidad)).value_or(0) + *cantidad;
-        const double importeLinea = leerNumero(celda(item, Importe)).value_or(0);
+        const double suma = numero(item, Cantidad).value_or(0) + *cantidad;
+        const double importeLinea = numero(item, Importe).value_or(0);
         if (!admitida(suma, importeLinea))
             return;
-        escribir(item, Cantidad, textoNumero(suma));
-        escribir(item, SubTotal, textoNumero(suma * importeLinea));
+        escribirNumero(item, Cantidad, suma);
+        escribirNumero(item, SubTotal, suma * importeLinea);
         return;
     }
     if (!admitida(*cantidad, importe))
@@ -308,20 +338,28 @@ void LineasDocumento::QuitarCantidad()
         aviso(QStringLiteral("La cantidad a quitar debe ser un número mayor que cero"));
         return;
     }
-    const double cantidad = leerNumero(celda(item, Cantidad)).value_or(0);
+    const double cantidad = numero(item, Cantidad).value_or(0);
     if (*quitar >= cantidad) {
         delete item;
         return;
     }
     const double resto = cantidad - *quitar;
-    escribir(item, Cantidad, textoNumero(resto));
-    escribir(item, SubTotal, textoNumero(resto * leerNumero(celda(item, Importe)).value_or(0)));
+    escribirNumero(item, Cantidad, resto);
+    escribirNumero(item, SubTotal, resto * numero(item, Importe).value_or(0));
 }
 
 void LineasDocumento::agregarLinea(int proId, const QStringList &celdas)
 {
     auto *item = new QTreeWidgetItem(m_lista, celdas);
     item->setData(0, Qt::UserRole, QStringLiteral("P") + QString::number(proId));
+    // Numbers come with "."; a text that is none stays as it is, read as none.
+    for (const Columna columna : reglas().columnas) {
+        if (!esNumero(columna))
+            continue;
+        const QString texto = celda(item, columna);
+        if (const std::optional<double> valor = leerNumero(texto))
+            escribirNumero(item, columna, *valor, decimalesEscritos(texto));
+    }
     const QString movido = celda(item, Movido);
     if (!movido.isEmpty())
         escribirMovido(item, movido == QLatin1String("Si"));
@@ -352,9 +390,9 @@ void LineasDocumento::cargarGuardadas(const LineasGuardadas &origen, int id)
         const QVariant iva = filas.value(7);
         agregarLinea(filas.value(0).toInt(),
                      celdas({texto(filas.value(5)), texto(filas.value(6)),
-                             iva.isNull() ? QString() : numeroLinea(iva.toDouble()),
-                             numeroLinea(importe), numeroLinea(cantidad),
-                             numeroLinea(cantidad * importe),
+                             iva.isNull() ? QString() : numeroConPunto(iva.toDouble()),
+                             numeroConPunto(importe), numeroConPunto(cantidad),
+                             numeroConPunto(cantidad * importe),
                              movida ? QStringLiteral("Si") : QStringLiteral("No"),
                              movida ? texto(filas.value(4)) : QString()}));
     }
@@ -369,8 +407,8 @@ QList<LineaDocumento> LineasDocumento::lineas() const
         LineaDocumento l;
         l.proId = item->data(0, Qt::UserRole).toString().mid(1).toInt();
         l.descripcion = celda(item, Producto);
-        l.importe = leerNumero(celda(item, Importe)).value_or(0);
-        l.cantidad = leerNumero(celda(item, Cantidad)).value_or(0);
+        l.importe = numero(item, Importe).value_or(0);
+        l.cantidad = numero(item, Cantidad).value_or(0);
         const int movido = columnaDe(Movido);
         l.movido = movido >= 0 && item->data(movido, Qt::UserRole).toBool();
         l.lote = celda(item, Lote).trimmed().toInt();

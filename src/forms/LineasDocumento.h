@@ -1,8 +1,9 @@
 // The lines of a document while its form shows them: one item per product
-// of the form's list, keyed "P" + ProId, every cell text, numbers written
-// with "." whatever the language. Lines are added through the form's
-// quantity dialog, merged, reduced and removed here; the saves read them.
-// Each kind of document shows its own columns of those below.
+// of the form's list, keyed "P" + ProId. A number's cell shows it in the
+// chosen language and keeps its value beside the text (Qt::UserRole), which
+// is what every reader takes. Lines are added through the form's quantity
+// dialog, merged, reduced and removed here; the saves read them. Each kind of
+// document shows its own columns of those below.
 #pragma once
 
 #include "ConfiguracionDocumento.h"
@@ -99,8 +100,10 @@ public:
     void QuitarCantidad();
 
     // A line as the forms load it from a stored or referenced document: one
-    // cell per column the form shows, the moved flag as "Si" or "No" (shown
-    // in the form's language) or empty for none.
+    // cell per column the form shows, numbers with "." (numeroConPunto; the
+    // quantity may be as typed: its decimals are shown as typed, 2.50 as
+    // 2,50 in Spanish), the moved flag as "Si" or "No" (shown in the form's
+    // language) or empty for none.
     void agregarLinea(int proId, const QStringList &celdas);
     // The list shows the stored document's lines: each product's own code,
     // description and current VAT (not the VAT stored with the line), the
@@ -111,9 +114,10 @@ public:
     // The save stored the line (its position in lineas()) and moved its stock.
     void marcarMovida(int posicion);
 
-    // "." as the separator, at most 15 significant digits, no trailing zeros.
+    // A number as a line is handed over: "." as the separator, at most 15
+    // significant digits, no trailing zeros, never an exponent.
     static QString textoNumero(double valor);
-    // A cell read back as a number, "." as the separator; nothing when it is
+    // A number handed over or typed, "." as the separator; nothing when it is
     // none. A number beyond the bound is read as it is: the save refuses it.
     static std::optional<double> leerNumero(const QString &texto);
 
@@ -127,7 +131,12 @@ private:
     // The position of the column in this kind's list; -1 when it has none.
     int columnaDe(Columna columna) const;
     QString celda(const QTreeWidgetItem *item, Columna columna) const;
-    void escribir(QTreeWidgetItem *item, Columna columna, const QString &texto) const;
+    // The value a number's cell keeps; nothing for an empty one.
+    std::optional<double> numero(const QTreeWidgetItem *item, Columna columna) const;
+    // A number into its cell: its value kept, its text in the chosen
+    // language with at least `decimales` decimals.
+    void escribirNumero(QTreeWidgetItem *item, Columna columna, double valor,
+                        int decimales = 0) const;
     // The moved flag: kept beside its cell, which shows it in the form's language.
     void escribirMovido(QTreeWidgetItem *item, bool movido) const;
     // A line's cells in this kind's columns, from the cells of every column.

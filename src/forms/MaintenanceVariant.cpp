@@ -1,5 +1,7 @@
 #include "MaintenanceVariant.h"
 
+#include "core/Formatos.h"
+
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -27,7 +29,7 @@ void showRow(const MaintenanceView &view, const RecordsetModel &model, int row)
     for (const FieldControl &field : view.fields) {
         const QVariant value = model.value(row, field.column);
         if (field.box)
-            field.box->setText(value.isNull() ? QString() : value.toString());
+            field.box->setText(textoCaja(value));
         else if (field.check)
             field.check->setChecked(!value.isNull() && value.toDouble() != 0);
     }

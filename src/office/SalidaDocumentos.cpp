@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace pexalo {
 
@@ -116,6 +119,26 @@ SalidaDocumentos::SalidaDocumentos(ComandosSalida comandos, IdiomaMensajes idiom
 {
 }
 
+bool SalidaDocumentos::esperarFin(QProcess &proceso, int esperaMs) const
+{
+    if (!mientrasEspera)
+        return proceso.waitForFinished(esperaMs);
+    constexpr qint64 intervaloMs = 50;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        // The events mientrasEspera lets through may have seen it end already.
+        if (proceso.state() == QProcess::NotRunning)
+            return true;
+        const qint64 resta = esperaMs - reloj.elapsed();
+        if (resta <= 0)
+            return false;
+        if (proceso.waitForFinished(int(std::min(intervaloMs, resta))))
+            return true;
+        mientrasEspera();
+    }
+}
+
 std::optional<SalidaDocumentos::FalloComando>
 SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
 {
@@ -127,7 +150,7 @@ SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
     if (!proceso.waitForStarted())
         return FalloComando{
             Traducir(QStringLiteral("No se pudo ejecutar %1."), m_idioma).arg(argumentos.first())};
-    if (!proceso.waitForFinished(esperaMs)) {
+    if (!esperarFin(proceso, esperaMs)) {
         proceso.kill();
         proceso.waitForFinished();
         return FalloComando{

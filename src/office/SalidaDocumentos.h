@@ -14,6 +14,7 @@
 #include <optional>
 
 class QObject;
+class QProcess;
 
 namespace pexalo {
 
@@ -86,6 +87,11 @@ public:
     // A new mail of the desktop's mail program with the file attached.
     std::optional<QString> enviarPorCorreo(const QString &documento) const;
 
+    // Runs every few tens of milliseconds while a command started here runs
+    // (the converter, the print command), on this thread: the caller keeps
+    // its windows painted and tells the user what is going on.
+    std::function<void()> mientrasEspera;
+
 private:
     // Why a command did not end well: its reason in words, whether it ran out
     // of time (and was ended), and what it wrote.
@@ -95,6 +101,8 @@ private:
         QString salida{};
     };
     std::optional<FalloComando> ejecutar(const QStringList &argumentos, int esperaMs) const;
+    // Whether the command ended within its time, mientrasEspera running meanwhile.
+    bool esperarFin(QProcess &proceso, int esperaMs) const;
 
     ComandosSalida m_comandos;
     IdiomaMensajes m_idioma;

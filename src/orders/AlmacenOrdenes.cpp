@@ -155,7 +155,7 @@ std::optional<OrdenCompra> AlmacenOrdenes::cargar(int ordId, QString *fallo)
         precio.proveedor = texto(precios, "Proveedor");
         precio.contacto = texto(precios, "PreContacto");
         precio.precio = precios.value(QStringLiteral("PrePrecio")).toDouble();
-        precio.precioTexto = numeroLinea(precio.precio);
+        precio.precioTexto = numeroConPunto(precio.precio);
         precio.moneda = texto(precios, "PreMoneda");
         precio.formaPago = texto(precios, "PreFormaPago");
         precio.fecha = precios.value(QStringLiteral("PreFecha")).toDate();

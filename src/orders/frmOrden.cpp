@@ -588,7 +588,7 @@ void frmOrden::mostrarOrden(const OrdenCompra &orden)
     m_hora = orden.fecha.time();
     m_login = orden.usuLogin;
     ui->txtLogin->setText(orden.usuLogin);
-    ui->txtCantidad->setText(QString::number(orden.cantidad, 'g', 15));
+    ui->txtCantidad->setText(numeroConPunto(orden.cantidad));
     ponerTexto(ui->dtcUnidades, orden.unidadMedida);
     m_proId = orden.proId;
     ui->txtDescripcion->setText(orden.proDescripcion);
@@ -749,14 +749,20 @@ void frmOrden::dibujarPrecios()
         item->setText(columna::EmpId, QString::number(precio.empId));
         item->setText(columna::Proveedor, precio.proveedor);
         item->setText(columna::Contacto, precio.contacto);
-        item->setText(columna::Precio, textoImporte(precio.precio));
+        item->setText(columna::Precio, textoCantidad(precio.precio));
         item->setTextAlignment(columna::Precio, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(columna::Moneda, precio.moneda);
         item->setText(columna::FormaPago, precio.formaPago);
         item->setText(columna::Fecha, fechaCorta(precio.fecha));
         item->setText(columna::Vigencia, fechaCorta(precio.vigencia));
-        item->setText(columna::Aceptado,
-                      precio.aceptado ? QStringLiteral("Si") : QStringLiteral("No"));
+        item->setText(columna::Aceptado, siNo(precio.aceptado, IdiomaMensajes::Elegido));
+    }
+    // A price or a date wider than its column widens it: none is cut short.
+    for (const int figura : {columna::Precio, columna::Fecha, columna::Vigencia}) {
+        const int ancho = ui->grdPrecios->columnWidth(figura);
+        ui->grdPrecios->resizeColumnToContents(figura);
+        if (ui->grdPrecios->columnWidth(figura) < ancho)
+            ui->grdPrecios->setColumnWidth(figura, ancho);
     }
 }
 

@@ -32,8 +32,17 @@ public:
 
     QString type(const QFileInfo &info) const override
     {
-        if (!info.isFile())
-            return QFileIconProvider::type(info);
+        // Qt's provider says these in a context its translations of this
+        // version lack; its file dialog's context holds the same words.
+        if (!info.isFile()) {
+            if (info.isRoot())
+                return QCoreApplication::translate("QFileDialog", "Drive");
+            if (info.isDir())
+                return QCoreApplication::translate("QFileDialog", "Folder");
+            if (info.isSymLink())
+                return QCoreApplication::translate("QFileDialog", "Shortcut");
+            return QCoreApplication::translate("QFileDialog", "Unknown");
+        }
         const QMimeType mime = tipo(info);
         // A name that says nothing: what Qt says of a file by its suffix alone,
         // in the words of its dialog, which Qt translates.

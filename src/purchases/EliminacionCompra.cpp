@@ -38,7 +38,7 @@ bool sinPagosNiDevoluciones(PasosTransaccion &pasos, int facId)
 
 bool compraEliminable(DatabaseConnection &connection, int facId)
 {
-    GuardadoDocumento pasos(connection);
+    GuardadoDocumento pasos(connection, Operacion::Leer);
     return pasos.comprobar([&] { return sinPagosNiDevoluciones(pasos, facId); });
 }
 

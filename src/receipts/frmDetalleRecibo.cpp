@@ -214,7 +214,7 @@ void frmDetalleRecibo::llenarCabecera(const Recordset &fila)
     ui->dtpFecha->setDate(fila.value(QStringLiteral("RecFecha")).toDate());
     ui->txtFields_2->setText(texto(fila.value(
         m_lado == Cuenta::Clientes ? QStringLiteral("VenNumero") : QStringLiteral("FacNumero"))));
-    ui->txtFields_5->setText(texto(fila.value(QStringLiteral("RecImporte"))));
+    ui->txtFields_5->setText(textoCaja(fila.value(QStringLiteral("RecImporte"))));
     ui->txtCliente->setProperty(propiedadTag, texto(fila.value(QStringLiteral("EmpId"))));
     ui->txtCliente->setText(texto(fila.value(QStringLiteral("EmpNombreFantasia"))));
 }

@@ -8,6 +8,7 @@
 #include "platform/MessageSink.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
@@ -640,14 +641,15 @@ void Paginator::placeLine(PageItem &item, const DeviceFont &font, Qt::Alignment 
         x = available - width;
     else if (alignment & Qt::AlignHCenter)
         x = (available - width) / 2;
-    const double ascent = font.raw.ascent() * scale;
-    const double descent = font.raw.descent() * scale;
-    const double lineHeight = ascent + descent;
+    // A line shrunk to fit keeps the baseline it has at its designed size,
+    // the one its neighbours in the band have, whatever its alignment.
+    const double ascent = font.raw.ascent();
+    const double descent = font.raw.descent();
     double baseline = ascent;
     if (alignment & Qt::AlignBottom)
         baseline = item.rect.height() - descent;
     else if (alignment & Qt::AlignVCenter)
-        baseline = (item.rect.height() - lineHeight) / 2 + ascent;
+        baseline = (item.rect.height() - (ascent + descent)) / 2 + ascent;
     // Whole device pixels (1/1200 inch on a PDF): the PDF engine writes
     // every glyph's position as a number, and whole ones are the shortest.
     QList<QPointF> positions(glyphs.size());
@@ -1103,6 +1105,25 @@ private:
     std::map<std::pair<int, double>, QRawFont> m_smaller;
 };
 
+// The rect in which QPainter lays a line shrunk to fit out so that its
+// baseline is where the line at its designed size would have it. Measured as
+// QPainter lays the line out, in the fonts that draw its characters.
+QRectF keepingBaseline(const QPainter &painter, const QFont &designed, const PageItem &item)
+{
+    const auto baseline = [&](const QFont &font) {
+        QTextLayout layout(item.text, font, painter.device());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (item.flags & Qt::AlignBottom)
+            return item.rect.height() - line.descent();
+        if (item.flags & Qt::AlignVCenter)
+            return (item.rect.height() - line.ascent() - line.descent()) / 2 + line.ascent();
+        return line.ascent();
+    };
+    return item.rect.translated(0, baseline(designed) - baseline(painter.font()));
+}
+
 void paintItem(QPainter &painter, const QList<QFont> &fonts, const PageItem &item,
                GlyphBatch &glyphs)
 {
@@ -1133,7 +1154,9 @@ void paintItem(QPainter &painter, const QList<QFont> &fonts, const PageItem &ite
             painter.setPen(item.color);
         if (const QFont font = scaled(fonts.at(item.font), item.fontScale); painter.font() != font)
             painter.setFont(font);
-        painter.drawText(item.rect, item.flags, item.text);
+        painter.drawText(item.fontScale == 1.0 ? item.rect
+                                               : keepingBaseline(painter, fonts.at(item.font), item),
+                         item.flags, item.text);
         break;
     }
 }

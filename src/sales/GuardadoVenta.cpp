@@ -102,14 +102,14 @@ bool cabeEnRemito(GuardadoDocumento &pasos, const QString &numero,
         return pasos.rechazar(Traducir(QStringLiteral("El remito %1 solo tiene %2 de %3 en el lote "
                                                       "%4: la venta no puede llevar %5. Corrija "
                                                       "la cantidad."))
-                                  .arg(numero, numeroLinea(nota.cantidad), linea.descripcion, lote,
-                                       numeroLinea(cantidad)),
+                                  .arg(numero, textoCantidad(nota.cantidad), linea.descripcion, lote,
+                                       textoCantidad(cantidad)),
                               QStringLiteral("Verifique"));
     return pasos.rechazar(Traducir(QStringLiteral("El remito %1 tiene %2 de %3 en el lote %4 y "
                                                   "otras ventas ya facturaron %5: la venta no "
                                                   "puede llevar %6. Corrija la cantidad."))
-                              .arg(numero, numeroLinea(nota.cantidad), linea.descripcion, lote,
-                                   numeroLinea(nota.facturado), numeroLinea(cantidad)),
+                              .arg(numero, textoCantidad(nota.cantidad), linea.descripcion, lote,
+                                   textoCantidad(nota.facturado), textoCantidad(cantidad)),
                           QStringLiteral("Verifique"));
 }
 

@@ -11,6 +11,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
+#include "forms/ProgresoTrabajo.h"
 #include "office/DocumentoWord.h"
 #include "platform/MessageSink.h"
 
@@ -133,8 +134,9 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
     if (!carpeta.isValid() || !word.guardar(archivo))
         return word.error();
     bool incierto = false;
-    const std::optional<QString> envio
-        = SalidaDocumentos(m_comandos).imprimir(archivo, 2, &incierto);
+    SalidaDocumentos salida(m_comandos);
+    salida.mientrasEspera = mientrasImprime;
+    const std::optional<QString> envio = salida.imprimir(archivo, 2, &incierto);
     if (envio && !incierto)
         return envio;
 
@@ -164,13 +166,14 @@ std::optional<QString> ImpresionVenta::imprimir(const DocumentoImpreso &document
 bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador)
 {
-    if (showMessage(QStringLiteral("¿El documento se imprimió correctamente?"),
-                    QStringLiteral("Confirme resultado"), MessageIcon::Question,
+    if (showMessage(Traducir(QStringLiteral("¿El documento se imprimió correctamente?")),
+                    Traducir(QStringLiteral("Confirme resultado")), MessageIcon::Question,
                     MessageButtons::YesNo)
         == MessageAnswer::Yes)
         return false;
-    if (showMessage(QStringLiteral("¿Desea anular el documento y crear uno nuevo?"),
-                    QStringLiteral("Anular"), MessageIcon::Question, MessageButtons::YesNo)
+    if (showMessage(Traducir(QStringLiteral("¿Desea anular el documento y crear uno nuevo?")),
+                    Traducir(QStringLiteral("Anular")), MessageIcon::Question,
+                    MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return false;
     if (!confirmarAdministrador())
@@ -185,8 +188,17 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
     if (!ConexionPrincipal())
         return false;
     bool quizaImpreso = false;
-    if (const std::optional<QString> fallo
-        = ImpresionVenta(*ConexionPrincipal(), clase).imprimir(documento, &quizaImpreso)) {
+    std::optional<QString> fallo;
+    {
+        // The converter and the print command may take tens of seconds: the
+        // window says so and keeps painting, and no other takes a click.
+        const QString imprimiendo = Traducir(QStringLiteral("Imprimiendo el documento..."));
+        ProgresoTrabajo progreso({applicationTitle(), imprimiendo, false});
+        ImpresionVenta impresion(*ConexionPrincipal(), clase);
+        impresion.mientrasImprime = [&] { progreso.avanzar(imprimiendo, 0, 0); };
+        fallo = impresion.imprimir(documento, &quizaImpreso);
+    }
+    if (fallo) {
         showMessage(*fallo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
         // Perhaps printed: the user, having looked at the print queue, says.
         if (!quizaImpreso)

@@ -47,6 +47,10 @@ public:
     // The template in the database's folder: factura.dotx or devolucion.dotx.
     QString plantilla() const;
 
+    // Runs every few tens of milliseconds while the document is converted
+    // and handed to the print command (SalidaDocumentos::mientrasEspera).
+    std::function<void()> mientrasImprime;
+
 private:
     DatabaseConnection &m_db;
     Clase m_clase;
@@ -55,14 +59,15 @@ private:
 
 // What follows a print: "¿El documento se imprimió correctamente?"; on No,
 // the offer to annul it and start a new one, which an administrator must
-// confirm. The document is then annulled as tipoAnulacion (a sale or a sales
+// confirm. Both questions in the chosen language, as their buttons are. The document is then annulled as tipoAnulacion (a sale or a sales
 // return); true when it was, and the form starts a new one.
 bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador);
 
-// The whole print of a form's document: the print itself (its failure shown,
-// the program going on) and the questions that follow, also after a print
-// that may have come out. True when the document was annulled.
+// The whole print of a form's document: the print itself, with a window that
+// says it is printing while the print command takes its time (its failure
+// shown, the program going on), and the questions that follow, also after a
+// print that may have come out. True when the document was annulled.
 bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso &documento,
                             const std::function<bool()> &confirmarAdministrador);
 

@@ -39,7 +39,7 @@ bool sinVentaQueLoFacture(PasosTransaccion &pasos, int remId, bool tomandolo)
 
 bool remitoAnulable(DatabaseConnection &connection, int remId)
 {
-    GuardadoDocumento pasos(connection);
+    GuardadoDocumento pasos(connection, Operacion::Leer);
     return pasos.comprobar([&] { return sinVentaQueLoFacture(pasos, remId, false); });
 }
 

@@ -305,8 +305,8 @@ void frmDetalleRemito::CargarLineasReferencia(int preId)
         m_lineas->agregarLinea(
             proId, {texto(lineas.value(QStringLiteral("ProCodigo"))),
                     texto(lineas.value(QStringLiteral("ProDescripcion"))),
-                    iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(precio),
-                    numeroLinea(cantidad), numeroLinea(cantidad * precio), QString(),
+                    iva.isNull() ? QString() : numeroConPunto(iva.toDouble()), numeroConPunto(precio),
+                    numeroConPunto(cantidad), numeroConPunto(cantidad * precio), QString(),
                     conLote ? QString::number(lote.lote) : QString(),
                     conLote ? QString::number(lote.otroLote) : QString()});
     }

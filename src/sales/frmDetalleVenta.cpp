@@ -187,8 +187,8 @@ void frmDetalleVenta::CargarLineasReferencia(int remId)
             lineas.value(QStringLiteral("ProId")).toInt(),
             {texto(lineas.value(QStringLiteral("ProCodigo"))),
              texto(lineas.value(QStringLiteral("ProDescripcion"))),
-             iva.isNull() ? QString() : numeroLinea(iva.toDouble()), numeroLinea(precio),
-             numeroLinea(cantidad), numeroLinea(cantidad * precio),
+             iva.isNull() ? QString() : numeroConPunto(iva.toDouble()), numeroConPunto(precio),
+             numeroConPunto(cantidad), numeroConPunto(cantidad * precio),
              bandera(lineas.value(QStringLiteral("RemProBajaStock")).toInt() != 0),
              texto(lineas.value(QStringLiteral("LotId")))});
     }

@@ -26,6 +26,10 @@
 #include "platform/MessageSink.h"
 #include "platform/ProgramExit.h"
 #include "sales/GuardadoRemito.h"
+#include "sales/ListaRemitos.h"
+#include "sales/ListaVentas.h"
+#include "purchases/ListaFacturas.h"
+#include "forms/DescriptorLista.h"
 #include "app/FormularioRegistro.h"
 #include "core/FormRegistry.h"
 
@@ -76,7 +80,19 @@ enum class Accion {
     AbrirMantenimiento, // a maintenance form, from the menu
     // A maintenance form opened, closed, and opened again after the failure.
     ReabrirMantenimiento,
+    // A list's check before it asks to confirm an annulment or a deletion.
+    ComprobarAntesDeAnular,
 };
+
+// The lists' checks before an annulment or a deletion, by the list's name.
+DescriptorLista listaQueComprueba(const QString &formulario)
+{
+    if (formulario == u"frmRemitos")
+        return listaRemitos();
+    if (formulario == u"frmFacturas")
+        return listaFacturas();
+    return listaVentas();
+}
 
 // The document lists the menus open.
 const char *const listas[] = {"frmFacturas", "frmFacturasDevoluciones", "frmPresupuestos",
@@ -435,6 +451,13 @@ private slots:
                                motor, Falla::ServidorDetenido, Accion::AbrirMantenimiento,
                                sinConexionLeyendo, false, QString::fromLatin1(formulario)));
             }
+            // A check reads: nothing was saved is not what it has to tell.
+            for (const char *lista : {"frmVentas", "frmRemitos", "frmFacturas"}) {
+                enEspanol(fila(motor + u": server stopped, the check before an annulment in "_s
+                                   + QLatin1String(lista),
+                               motor, Falla::ServidorDetenido, Accion::ComprobarAntesDeAnular,
+                               sinConexionLeyendo, false, QString::fromLatin1(lista)));
+            }
             // Its rows read at the first opening are not shown again as if read now.
             for (const char *formulario : {"frmMantDepositos", "frmMantCategorias"}) {
                 enEspanol(fila(motor + u": server stopped, open "_s + QLatin1String(formulario)
@@ -626,6 +649,9 @@ private slots:
             QCOMPARE(lista->findChild<QAbstractItemView *>(u"dtgLista"_s)->model()->rowCount(), 0);
             break;
         }
+        case Accion::ComprobarAntesDeAnular:
+            QVERIFY(!listaQueComprueba(formulario).admite(1));
+            break;
         case Accion::AbrirMantenimiento:
         case Accion::ReabrirMantenimiento: {
             QPointer<QWidget> abierto = FormRegistry::instance().show(formulario);

@@ -220,8 +220,9 @@ private slots:
                                       << u"2"_s;
         // The quote asks the quantity alone.
         QTest::newRow("quote") << u"frmDetallePresupuesto"_s << u"2\n"_s << u"2"_s;
+        // Typed with ".", shown in the chosen language.
         QTest::newRow("a quantity typed over the 1 with decimals")
-            << u"frmDetalleVenta"_s << u"0.5\n\n\n"_s << u"0.5"_s;
+            << u"frmDetalleVenta"_s << u"0.5\n\n\n"_s << u"0,5"_s;
     }
     void dialogoDeLinea()
     {

@@ -148,14 +148,6 @@ inline constexpr Entrada entradas[] = {
      "No es posible eliminar la compra seleccionada porque no hay suficientes unidades en stock "
      "de alguno de los productos que contiene.",
      Destino::Espanol, "the purchase list's own refusal of a deletion, Spanish in every language"},
-    {"sales/ImpresionVenta.cpp", "¿El documento se imprimió correctamente?", Destino::Espanol,
-     "the printing's own question, Spanish in every language"},
-    {"sales/ImpresionVenta.cpp", "Confirme resultado", Destino::Espanol,
-     "the printing's own question, Spanish in every language"},
-    {"sales/ImpresionVenta.cpp", "¿Desea anular el documento y crear uno nuevo?",
-     Destino::Espanol, "the printing's own question, Spanish in every language"},
-    {"sales/ImpresionVenta.cpp", "Anular", Destino::Espanol,
-     "the printing's own question, Spanish in every language"},
     {"sales/frmDetalleRemito.cpp",
      "Cambiar de Depósito limpiará todos los productos agregados al presente documento. "
      "¿Está seguro?",

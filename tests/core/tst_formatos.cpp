@@ -137,13 +137,13 @@ private slots:
     }
 
     // A grid's cell over a list: a number read as a double with every digit,
-    // never an exponent; other values as they are. And the same number in a
-    // document line's cell, which is read back with "." as its separator.
+    // never an exponent; other values as they are. And the same value in a
+    // box the user types into, where numbers are typed with ".".
     void celdas_data()
     {
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<QString>("celda");
-        QTest::addColumn<QString>("linea");
+        QTest::addColumn<QString>("caja");
         QTest::newRow("a stock of millions")
             << QVariant(1234587.25) << u"1234587,25"_s << u"1234587.25"_s;
         QTest::newRow("a lot at the bound")
@@ -153,21 +153,20 @@ private slots:
         QTest::newRow("negative") << QVariant(-2.5) << u"-2,5"_s << u"-2.5"_s;
         QTest::newRow("beyond the bound")
             << QVariant(1e20) << u"100000000000000000000"_s << u"100000000000000000000"_s;
-        QTest::newRow("a whole number") << QVariant(qlonglong(42)) << u"42"_s << QString();
-        QTest::newRow("a text of digits") << QVariant(u"1e5"_s) << u"1e5"_s << QString();
+        QTest::newRow("a whole number") << QVariant(qlonglong(42)) << u"42"_s << u"42"_s;
+        QTest::newRow("a text of digits") << QVariant(u"1e5"_s) << u"1e5"_s << u"1e5"_s;
         QTest::newRow("Null") << QVariant() << QString() << QString();
     }
     void celdas()
     {
         QFETCH(QVariant, valor);
         QFETCH(QString, celda);
-        QFETCH(QString, linea);
+        QFETCH(QString, caja);
         RecordsetModel grilla({{u"Cantidad"_s, u"Cantidad"_s}});
         grilla.setRecordset(Recordset({u"Cantidad"_s}, {valor}));
         // The text a grid paints: its delegate's, over the model's value.
         QCOMPARE(QStyledItemDelegate().displayText(grilla.index(0, 0).data(), QLocale()), celda);
-        if (!linea.isEmpty())
-            QCOMPARE(numeroLinea(valor.toDouble()), linea);
+        QCOMPARE(textoCaja(valor), caja);
     }
 
     // A printed price: every decimal it was written with, two at least.

@@ -314,8 +314,9 @@ private slots:
         QCOMPARE(DocumentoBase::numeroPropuesto(ultimo), propuesto);
     }
 
-    // Cells hold numbers with "." whatever the language, at most 15
-    // significant digits and no trailing zeros; they are read back the same way.
+    // Lines are handed over with numbers written with "." whatever the
+    // language, at most 15 significant digits and no trailing zeros; they are
+    // read back the same way.
     void numeroTexto_data()
     {
         QTest::addColumn<double>("valor");
@@ -380,14 +381,14 @@ private slots:
             = u"Antes de agregar productos debe seleccionar el Depósito de Destino"_s;
         QTest::newRow("purchase: cost, quantity as typed")
             << TipoDocumento::Compra << 3 << QList<R>{{false, u"2.50"_s, 7}} << u"dep 3 in"_s
-            << QStringList{u"C1|Yerba|21|10.5|2.50|26.25|No|7"_s} << QStringList{};
+            << QStringList{u"C1|Yerba|21|10,5|2,50|26,25|No|7"_s} << QStringList{};
         QTest::newRow("purchase: same lot merges and rewrites the text")
             << TipoDocumento::Compra << 3
             << QList<R>{{false, u"2.50"_s, 7}, {false, u"1"_s, 7}} << u"dep 3 in; dep 3 in"_s
-            << QStringList{u"C1|Yerba|21|10.5|3.5|36.75|No|7"_s} << QStringList{};
+            << QStringList{u"C1|Yerba|21|10,5|3,5|36,75|No|7"_s} << QStringList{};
         QTest::newRow("purchase: another lot is refused")
             << TipoDocumento::Compra << 3 << QList<R>{{false, u"2"_s, 7}, {false, u"1"_s, 8}}
-            << u"dep 3 in; dep 3 in"_s << QStringList{u"C1|Yerba|21|10.5|2|21|No|7"_s}
+            << u"dep 3 in; dep 3 in"_s << QStringList{u"C1|Yerba|21|10,5|2|21|No|7"_s}
             << QStringList{otroLote};
         QTest::newRow("purchase: a line whose total is beyond what is stored")
             << TipoDocumento::Compra << 3 << QList<R>{{false, u"100000000000"_s, 7}}
@@ -396,7 +397,7 @@ private slots:
             << TipoDocumento::Compra << 3
             << QList<R>{{false, u"50000000000"_s, 7}, {false, u"50000000000"_s, 7}}
             << u"dep 3 in; dep 3 in"_s
-            << QStringList{u"C1|Yerba|21|10.5|50000000000|525000000000|No|7"_s}
+            << QStringList{u"C1|Yerba|21|10,5|50000000000|525000000000|No|7"_s}
             << QStringList{textoFueraDeRango()};
         QTest::newRow("purchase: cancelled dialog")
             << TipoDocumento::Compra << 3 << QList<R>{{}} << u"dep 3 in"_s << QStringList{}
@@ -425,7 +426,7 @@ private slots:
             << QStringList{sinDeposito};
         QTest::newRow("sale: out, sale only")
             << TipoDocumento::Venta << 3 << QList<R>{{false, u"0.5"_s, 7}}
-            << u"dep 3 out, sale only"_s << QStringList{u"C1|Yerba|21|20|0.5|10|No|7"_s}
+            << u"dep 3 out, sale only"_s << QStringList{u"C1|Yerba|21|20|0,5|10|No|7"_s}
             << QStringList{};
         QTest::newRow("sale: no warehouse")
             << TipoDocumento::Venta << 0 << QList<R>{} << QString() << QStringList{}
@@ -469,7 +470,7 @@ private slots:
         QTest::newRow("part") << std::optional(u"2"_s)
                               << QStringList{u"C1|Yerba|21|10|3|30|No|7"_s} << QStringList{};
         QTest::newRow("decimal part") << std::optional(u" 2.5 "_s)
-                                      << QStringList{u"C1|Yerba|21|10|2.5|25|No|7"_s}
+                                      << QStringList{u"C1|Yerba|21|10|2,5|25|No|7"_s}
                                       << QStringList{};
         QTest::newRow("all of it") << std::optional(u"5"_s) << QStringList{} << QStringList{};
         QTest::newRow("more than it holds") << std::optional(u"7"_s) << QStringList{}
@@ -541,6 +542,68 @@ private slots:
         for (const LineaDocumento &linea : lista.lineas.lineas())
             movidas.append(linea.movido);
         QCOMPARE(movidas, (QList<bool>{true, true}));
+    }
+
+    // A line's numbers read in the chosen language, as the product grid's
+    // do; what is merged, taken off and saved is the value each cell keeps,
+    // whatever its text: added 2.50, then 1.005 more, then 0.5 taken off.
+    void numerosEnElIdioma_data()
+    {
+        QTest::addColumn<TipoDocumento>("tipo");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QStringList>("mostradas"); // after each step
+        QTest::addColumn<double>("importe");
+        QTest::newRow("sale, French")
+            << TipoDocumento::Venta << 4
+            << QStringList{u"C1|Yerba|21|20|2,50|50|Non|7"_s,
+                           u"C1|Yerba|21|20|3,505|70,1|Non|7"_s,
+                           u"C1|Yerba|21|20|3,005|60,1|Non|7"_s}
+            << 20.0;
+        QTest::newRow("purchase, Italian")
+            << TipoDocumento::Compra << 5
+            << QStringList{u"C1|Yerba|21|10,5|2,50|26,25|No|7"_s,
+                           u"C1|Yerba|21|10,5|3,505|36,8025|No|7"_s,
+                           u"C1|Yerba|21|10,5|3,005|31,5525|No|7"_s}
+            << 10.5;
+        QTest::newRow("delivery note, English")
+            << TipoDocumento::Remito << 2
+            << QStringList{u"C1|Yerba|21|20|2.50|50|No|7|0"_s,
+                           u"C1|Yerba|21|20|3.505|70.1|No|7|0"_s,
+                           u"C1|Yerba|21|20|3.005|60.1|No|7|0"_s}
+            << 20.0;
+        QTest::newRow("quote, Spanish of Mexico")
+            << TipoDocumento::Presupuesto << 7
+            << QStringList{u"C1|Yerba|20|2.50|50"_s, u"C1|Yerba|20|3.505|70.1"_s,
+                           u"C1|Yerba|20|3.005|60.1"_s}
+            << 20.0;
+    }
+    void numerosEnElIdioma()
+    {
+        QFETCH(TipoDocumento, tipo);
+        QFETCH(int, idioma);
+        QFETCH(QStringList, mostradas);
+        QFETCH(double, importe);
+        estado().IdiomaActual = idioma;
+        Documento form(tipo);
+        form.agregando = true;
+        ListaDePrueba lista(form, tipo);
+        auto *vista = form.findChild<QTreeWidget *>(form.configuracion().lista);
+        QStringList pasos;
+        lista.respuestas = {{false, u"2.50"_s, 7}, {false, u"1.005"_s, 7}};
+        lista.lineas.AgregarLinea(yerba, 3);
+        pasos += test::lines(&form, form.configuracion().lista);
+        lista.lineas.AgregarLinea(yerba, 3);
+        pasos += test::lines(&form, form.configuracion().lista);
+        vista->setCurrentItem(vista->topLevelItem(0));
+        lista.respuesta = u"0.5"_s;
+        lista.lineas.QuitarCantidad();
+        pasos += test::lines(&form, form.configuracion().lista);
+        QCOMPARE(pasos, mostradas);
+        QCOMPARE(sink.texts(), QStringList{});
+        const QList<LineaDocumento> lineas = lista.lineas.lineas();
+        QCOMPARE(lineas.size(), 1);
+        QCOMPARE(lineas.first().cantidad, 3.005);
+        QCOMPARE(lineas.first().importe, importe);
     }
 
     // Enter in the list takes a quantity off as a double click does.

@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -472,8 +473,8 @@ private slots:
         f.agregarPrecio(QStringLiteral("10"), QStringLiteral("USD"), true);
         f.agregarPrecio(QStringLiteral("9.5"), QStringLiteral("EUR"), true);
         QCOMPARE(lineasDePrecios(f.form.get()),
-                 (QStringList{QStringLiteral("Librería Ñandú 10,00 USD No"),
-                              QStringLiteral("Librería Ñandú 9,50 EUR Si")}));
+                 (QStringList{QStringLiteral("Librería Ñandú 10 USD No"),
+                              QStringLiteral("Librería Ñandú 9,5 EUR Si")}));
         QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtPrecio")->text(), QStringLiteral("0.00"));
 
         // A line chosen and changed is replaced; the next Aceptar adds.
@@ -485,8 +486,8 @@ private slots:
         hijo<QCheckBox>(f.form.get(), "chkAceptado")->setChecked(true);
         hijo<QPushButton>(f.form.get(), "cmdAceptar")->click();
         QCOMPARE(lineasDePrecios(f.form.get()),
-                 (QStringList{QStringLiteral("Librería Ñandú 8,00 USD Si"),
-                              QStringLiteral("Librería Ñandú 9,50 EUR No")}));
+                 (QStringList{QStringLiteral("Librería Ñandú 8 USD Si"),
+                              QStringLiteral("Librería Ñandú 9,5 EUR No")}));
         f.agregarPrecio(QStringLiteral("7"), QStringLiteral("ARS"), false);
         QCOMPARE(lineasDePrecios(f.form.get()).size(), 3);
 
@@ -497,8 +498,8 @@ private slots:
         QCOMPARE(lineasDePrecios(f.form.get()).size(), 3);
         hijo<QPushButton>(f.form.get(), "cmdQuitar")->click();
         QCOMPARE(lineasDePrecios(f.form.get()),
-                 (QStringList{QStringLiteral("Librería Ñandú 8,00 USD Si"),
-                              QStringLiteral("Librería Ñandú 7,00 ARS No")}));
+                 (QStringList{QStringLiteral("Librería Ñandú 8 USD Si"),
+                              QStringLiteral("Librería Ñandú 7 ARS No")}));
         QCOMPARE(sink.messages.at(0).text,
                  QStringLiteral("¿Confirma que desea quitar el precio seleccionado?"));
         QCOMPARE(sink.messages.at(0).title, QStringLiteral("Quitar precio"));
@@ -832,6 +833,62 @@ private slots:
         nadie.open();
         hijo<QPushButton>(&nadie, "cmdCancel")->click();
         QVERIFY(!nadie.autorizado);
+    }
+
+    // A stored order's figures: the price grid's prices whole, never with an
+    // exponent nor cut by their column, and its Yes/No, in the chosen
+    // language as the list shows them; the boxes typed into (the quantity, a
+    // chosen line's price) with ".".
+    void storedFigures_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<QString>("linea"); // supplier, price, currency, accepted
+        QTest::addColumn<QString>("cajas"); // the quantity, then the chosen line's price
+        QTest::newRow("Spanish: a tiny price")
+            << 1 << 3.5 << 0.00001 << QStringLiteral("Papelera Sur 0,00001 USD Si")
+            << QStringLiteral("3.5 0.00001");
+        QTest::newRow("French: a price of millions, a tiny quantity")
+            << 4 << 0.00001 << 1234587.25 << QStringLiteral("Papelera Sur 1234587,25 USD Oui")
+            << QStringLiteral("0.00001 1234587.25");
+        QTest::newRow("English") << 2 << 2.0 << 9.5 << QStringLiteral("Papelera Sur 9.5 USD Yes")
+                                 << QStringLiteral("2 9.5");
+    }
+    void storedFigures()
+    {
+        QFETCH(int, idioma);
+        QFETCH(double, cantidad);
+        QFETCH(double, precio);
+        QFETCH(QString, linea);
+        QFETCH(QString, cajas);
+        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
+        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
+                                                                   + QStringLiteral("/lang.db"))
+                    .isEmpty());
+        AbrirConexionSecundaria(langDataSource, {});
+        estado().IdiomaActual = idioma;
+        const auto spanish = qScopeGuard([] {
+            estado().IdiomaActual = 1;
+            CerrarConexionSecundaria();
+        });
+        OrdenCompra orden = ordenDePrueba({precioDePrueba(fijo::papelera, precio, "USD", true)});
+        orden.cantidad = cantidad;
+        const int ordId = guardada(orden);
+        QVERIFY(ordId > 0);
+        Formulario f(false, ordId);
+        QCOMPARE(lineasDePrecios(f.form.get()), QStringList{linea});
+        QTreeWidget *lista = hijo<QTreeWidget>(f.form.get(), "grdPrecios");
+        // Whole on the screen too: its column is as wide as it needs.
+        const int margenes = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QVERIFY(lista->columnWidth(4)
+                >= lista->fontMetrics().horizontalAdvance(lista->topLevelItem(0)->text(4))
+                    + margenes);
+        lista->setCurrentItem(lista->topLevelItem(0));
+        emit lista->itemClicked(lista->topLevelItem(0), 2);
+        QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtCantidad")->text() + QLatin1Char(' ')
+                     + hijo<QLineEdit>(f.form.get(), "txtPrecio")->text(),
+                 cajas);
     }
 
     // ------------------------------------------------------------ the order list

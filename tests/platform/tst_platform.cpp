@@ -17,6 +17,7 @@
 #include "platform/cQueryReg.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -24,12 +25,15 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -318,6 +322,47 @@ private slots:
             QVERIFY(!dialog->isVisible());
         }
         QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
+    }
+
+    // The type column of a file dialog speaks the language of the dialog's
+    // other words, Qt's translations loaded: folders and the root as well as
+    // files.
+    void fileDialogTypesInOneLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("entry"); // under a folder of the test's own; "/" the root
+        QTest::addColumn<QString>("type");
+        QTest::newRow("French: a folder") << u"fr"_s << u"carpeta"_s << u"Dossier"_s;
+        QTest::newRow("Spanish: a folder") << u"es"_s << u"carpeta"_s << u"Carpeta"_s;
+        QTest::newRow("Italian: the root") << u"it"_s << u"/"_s << u"Unità"_s;
+        QTest::newRow("French: a link to nothing") << u"fr"_s << u"enlace"_s << u"Raccourci"_s;
+        QTest::newRow("French: a file its name tells nothing of")
+            << u"fr"_s << u"datos"_s << u"Fichier"_s;
+        QTest::newRow("English: a folder") << u"en"_s << u"carpeta"_s << u"Folder"_s;
+    }
+    void fileDialogTypesInOneLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, entry);
+        QFETCH(QString, type);
+        const QString folder = pexalo::test::testRoot() + u"/tipos"_s;
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder + u"/carpeta"_s));
+        QFile datos(folder + u"/datos"_s);
+        QVERIFY(datos.open(QIODevice::WriteOnly));
+        datos.close();
+        QVERIFY(QFile::link(folder + u"/no-existe"_s, folder + u"/enlace"_s));
+        QTranslator qt;
+        QVERIFY(qt.load(u"qtbase_"_s + language,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        // Qt's English file holds nothing: its words are the sources.
+        QVERIFY(qt.isEmpty() || QCoreApplication::installTranslator(&qt));
+        const auto quitar = qScopeGuard([&qt] { QCoreApplication::removeTranslator(&qt); });
+
+        QFileDialog dialog(nullptr, {}, folder);
+        prepararDialogoArchivo(dialog);
+        const QString path = entry == u"/" ? entry : folder + u'/' + entry;
+        QCOMPARE(dialog.iconProvider()->type(QFileInfo(path)), type);
     }
 
     // Qt's print dialog lists the home folder for its "print to file" name

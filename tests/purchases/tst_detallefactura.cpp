@@ -204,8 +204,8 @@ private slots:
         QCOMPARE(elegido(&form, "dtcDepositos"), u"Sucursal"_s);
         QStringList lineas = lines(&form, u"lvFacPro"_s);
         lineas.sort();
-        QCOMPARE(lineas, (QStringList{u"C1|Yerba|21|10.5|3|31.5|Si|"_s + QString::number(m_lote),
-                                      u"C2|Azúcar|0|2|2.5|5|No|"_s}));
+        QCOMPARE(lineas, (QStringList{u"C1|Yerba|21|10,5|3|31,5|Si|"_s + QString::number(m_lote),
+                                      u"C2|Azúcar|0|2|2,5|5|No|"_s}));
         QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
         QCOMPARE(offered(&form), u"Guardar G + N Cancelar Atras | dtcProveedores "
                                  u"dtcTiposDocumento dtpFecha txtFields_1 txtFields_2"_s);
@@ -268,13 +268,13 @@ private slots:
             addProduct(&form, u"Yerba"_s);
             addProduct(&form, u"Yerba"_s);
             QCOMPARE(lines(&form, u"lvFacPro"_s),
-                     QStringList{u"C1|Yerba|21|1|3.5|3.5|No|%1"_s.arg(loteYerba)});
+                     QStringList{u"C1|Yerba|21|1|3,5|3,5|No|%1"_s.arg(loteYerba)});
             press(&form, 2); // Guardar
             QCOMPARE(sink.texts(), QStringList());
             facId = field(&form, 0)->text().toInt();
             QVERIFY(facId > 0);
             QCOMPARE(lines(&form, u"lvFacPro"_s),
-                     QStringList{u"C1|Yerba|21|1|3.5|3.5|Si|%1"_s.arg(loteYerba)});
+                     QStringList{u"C1|Yerba|21|1|3,5|3,5|Si|%1"_s.arg(loteYerba)});
             QCOMPARE(offered(&form), u"Nueva Editar Atras |"_s);
         }
         QCOMPARE(valor(u"SELECT LotCantidad FROM lotes WHERE LotId = ?"_s, {loteYerba}).toDouble(),
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(field(&form, 0)->text(), QString::number(facId));
         QStringList lineas = lines(&form, u"lvFacPro"_s);
         lineas.sort();
-        QCOMPARE(lineas, (QStringList{u"C1|Yerba|21|1|3.5|3.5|Si|%1"_s.arg(loteYerba),
+        QCOMPARE(lineas, (QStringList{u"C1|Yerba|21|1|3,5|3,5|Si|%1"_s.arg(loteYerba),
                                       u"C2|Azúcar|0|1|4|4|Si|%1"_s.arg(loteAzucar)}));
         QCOMPARE(pedidos, (QStringList{u"%1 dep 1"_s.arg(m_yerba), u"%1 dep 1"_s.arg(m_yerba),
                                        u"%1 dep 1"_s.arg(m_azucar)}));
@@ -361,7 +361,7 @@ private slots:
         });
         addProduct(&form, u"Yerba"_s);
         QCOMPARE(lines(&form, u"lvFacPro"_s),
-                 QStringList{u"C1|Yerba|21|1|1.50|1.5|No|%1"_s.arg(m_lote)});
+                 QStringList{u"C1|Yerba|21|1|1,50|1,5|No|%1"_s.arg(m_lote)});
         QCOMPARE(sink.texts(), QStringList());
     }
 

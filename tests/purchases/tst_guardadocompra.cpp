@@ -207,6 +207,7 @@ private slots:
         QTest::newRow("zero") << 0.0 << u"Tornillo  0 u"_s;
         QTest::newRow("negative") << -0.25 << u"Tornillo -.25 u"_s;
         QTest::newRow("15 significant digits") << 1.0 / 3 << u"Tornillo  .333333333333333 u"_s;
+        QTest::newRow("tiny: no exponent") << 0.00001 << u"Tornillo  .00001 u"_s;
     }
     void conceptoLinea()
     {

@@ -27,8 +27,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -279,7 +282,7 @@ private slots:
             addProduct(&form, u"Tornillo"_s);
             addProduct(&form, u"Clavo"_s);
             QCOMPARE(lines(&form, u"lvPrePro"_s),
-                     (QStringList{u"T1|Tornillo|10.5|5|52.5"_s, u"C1|Clavo|3|1.5|4.5"_s}));
+                     (QStringList{u"T1|Tornillo|10,5|5|52,5"_s, u"C1|Clavo|3|1,5|4,5"_s}));
             press(&form, 2); // Guardar
             QCOMPARE(sink.texts(), QStringList());
             preId = field(&form, 0)->text().toInt();
@@ -308,7 +311,7 @@ private slots:
         QCOMPARE(caja(&form, u"txtDiasVigencia"_s)->text(), u"15"_s);
         QVERIFY(caja(&form, u"txtDiasVigencia"_s)->isEnabled());
         QCOMPARE(lines(&form, u"lvPrePro"_s),
-                 (QStringList{u"T1|Tornillo|10.5|5|52.5"_s, u"C1|Clavo|3|1.5|4.5"_s}));
+                 (QStringList{u"T1|Tornillo|10,5|5|52,5"_s, u"C1|Clavo|3|1,5|4,5"_s}));
         QCOMPARE(offered(&form),
                  u"Guardar G+N Cancelar Imprimir Modificar Enviar Atras | cmdBuscarProveedor "
                  u"dtcConcepto1 dtcConcepto2 dtcConcepto3 dtcLugar dtcMoneda1 dtcMoneda2 "
@@ -400,7 +403,7 @@ private slots:
         press(&form, 4); // Cancelar
         QCOMPARE(field(&form, 1)->text(), u"7"_s);
         QCOMPARE(lines(&form, u"lvPrePro"_s),
-                 (QStringList{u"T1|Tornillo|10.5|2|21"_s, u"C1|Clavo|3|1.5|4.5"_s}));
+                 (QStringList{u"T1|Tornillo|10,5|2|21"_s, u"C1|Clavo|3|1,5|4,5"_s}));
         QCOMPARE(form.estadoFormulario(), DocumentoBase::EstadoFormulario::EstadoEdicion);
 
         quitadas = {u"0.5"_s, u"10"_s};
@@ -409,12 +412,57 @@ private slots:
         cantidades = {u"4"_s};
         addProduct(&form, u"Tuerca"_s);
         QCOMPARE(lines(&form, u"lvPrePro"_s),
-                 (QStringList{u"T1|Tornillo|10.5|1.5|15.75"_s, u"U1|Tuerca|1|4|4"_s}));
+                 (QStringList{u"T1|Tornillo|10,5|1,5|15,75"_s, u"U1|Tuerca|1|4|4"_s}));
         press(&form, 2); // Guardar
         QCOMPARE(sink.texts(), QStringList());
         QCOMPARE(field(&form, 0)->text(), QString::number(preId));
         QCOMPARE(lineasGuardadas(preId),
                  (QStringList{u"%1|10.5|1.5"_s.arg(tornillo), u"%1|1|4"_s.arg(tuerca)}));
+    }
+
+    // A stored quote opened and left as it was: going through its tabs
+    // changes nothing, so closing it asks nothing, whatever its other costs
+    // hold (Null columns written by another tool included).
+    void pestanasSinCambios_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<QString>("otrosCostos"); // the SET of an UPDATE of the quote
+        for (const TestEngine &engine : testEngines()) {
+            const QByteArray n = engine.name.toUtf8();
+            const auto fila = [&](const char *caso, const char *set) {
+                QTest::addRow("%s: %s", n.constData(), caso) << engine << QString::fromUtf8(set);
+            };
+            fila("as the form stores them", "PreNumero = PreNumero");
+            fila("no currency", "PreOtroMoneda1 = NULL, PreOtroMoneda2 = NULL, "
+                                "PreOtroMoneda3 = NULL");
+            fila("an empty currency", "PreOtroMoneda1 = ''");
+            fila("no concept and no amount", "PreOtroConcepto1 = NULL, PreOtroPrecio1 = NULL");
+            fila("a cost in full", "PreOtroConcepto1 = 'Flete', PreOtroPrecio1 = 12.5, "
+                                   "PreOtroMoneda1 = 'U$S'");
+        }
+    }
+    void pestanasSinCambios()
+    {
+        QFETCH(QString, otrosCostos);
+        const int preId = guardado();
+        QVERIFY(preId);
+        QVERIFY(ejecutar(u"UPDATE presupuestos SET %1 WHERE PreId = ?"_s.arg(otrosCostos),
+                         {preId}));
+        auto *form = new frmDetallePresupuesto;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<frmDetallePresupuesto> abierto = form;
+        abrir(*form, preId);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        // Each tab clicked in turn, "Mano de obra" among them, and back to the first.
+        QTabBar *pestanas = form->findChild<QTabWidget *>(u"sstPresupuesto"_s)->tabBar();
+        for (const int pestana : {1, 2, 3, 0}) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(pestana).center());
+            QCOMPARE(pestanas->currentIndex(), pestana);
+        }
+        QTest::keyClick(form, Qt::Key_Escape);
+        QTRY_VERIFY(abierto.isNull());
+        QCOMPARE(sink.texts(), QStringList());
     }
 
     void deOtroUsuario_data() { addEngineRows(); }

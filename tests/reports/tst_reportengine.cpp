@@ -28,6 +28,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -329,6 +332,34 @@ std::pair<double, double> reach(const QList<DrawnWord> &words)
         right = std::max(right, word.box.right());
     }
     return {left, right};
+}
+
+// The words whose middle is left of x, or (left false) the others.
+QList<DrawnWord> wordsLeftOf(const QList<DrawnWord> &words, double x, bool left = true)
+{
+    QList<DrawnWord> found;
+    for (const DrawnWord &word : words) {
+        if ((word.box.center().x() < x) == left)
+            found.append(word);
+    }
+    return found;
+}
+
+// Where a word stands, in points: its box reaches the ascent above and the
+// descent below of the font that draws it (the reports' font, or the one
+// that stands in for it), at the size it is drawn.
+double baselineOf(const DrawnWord &word)
+{
+    QTextLayout layout(word.text, QFont(ReportLayout().fontFamily, 100));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty())
+        return word.box.bottom();
+    const QRawFont font = runs.constFirst().rawFont();
+    return word.box.bottom()
+        - word.box.height() * font.descent() / (font.ascent() + font.descent());
 }
 
 QString withoutSpaces(QString text)
@@ -910,7 +941,8 @@ private slots:
     // A line wider than its field: a figure drawn whole, smaller, against the
     // edge it is aligned to; words smaller down to two thirds of their size,
     // then cut at the end with "…", whether placed as glyphs or laid out by
-    // QPainter; a line that fits drawn as it is.
+    // QPainter; a line that fits drawn as it is. A smaller line keeps the
+    // baseline of its field, that of a neighbour that fits.
     void textWiderThanItsField_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -959,6 +991,18 @@ private slots:
             << left << true << words << words;
         QTest::newRow("words that fit") << QVariant("Ventas") << DisplayFormat() << 30.0 << right
                                         << false << 1.0 << 1.0;
+        // Shrunk at the bottom or in the middle of its field, it keeps the
+        // baseline as well.
+        QTest::newRow("amount, right-aligned at the bottom")
+            << QVariant(999999999999.99) << DisplayFormat::number(2, true) << 20.0
+            << int(Qt::AlignRight | Qt::AlignBottom) << false << 0.5 << 0.99;
+        QTest::newRow("words far too wide, cut, centred up and down")
+            << QVariant("Detergente concentrado para ropa blanca y de color, cinco litros")
+            << DisplayFormat() << 30.0 << int(Qt::AlignLeft | Qt::AlignVCenter) << true << words
+            << words;
+        QTest::newRow("amount in Arabic digits at the bottom, laid out by QPainter")
+            << QVariant("١٢٣٤٥٦٧٨٩٠١٢") << DisplayFormat() << 10.0
+            << int(Qt::AlignRight | Qt::AlignBottom) << false << 0.3 << 0.99;
     }
 
     void textWiderThanItsField()
@@ -977,14 +1021,27 @@ private slots:
         // Its first character in the same font at its full size, below.
         const ReportControl full
             = ReportControl::label("lblCompleto", text.left(1), QRectF(20, 10, 100, 5));
+        // A neighbour that fits, its first character again, on the same line
+        // and aligned the same way up and down.
+        const ReportControl neighbour
+            = ReportControl::label("lblVecino", text.left(1), QRectF(0, 0, 18, 5))
+                  .aligned(Qt::AlignLeft | (Qt::Alignment(alignment) & Qt::AlignVertical_Mask));
         const QString path = tempPath(QStringLiteral("ancho.pdf"));
-        QVERIFY(renderToPdf(bandOnly({field, full}, 20),
+        QVERIFY(renderToPdf(bandOnly({field, full, neighbour}, 20),
                             ReportData(recordset({"Valor"}, {{value}})), path, fixedContext()));
         const QList<DrawnWord> words = pdfWords(path);
         const QRectF drawn = onPage(field);
-        const QList<DrawnWord> line = wordsBetween(words, drawn.top(), onPage(full).top());
+        QList<DrawnWord> line = wordsBetween(words, drawn.top(), onPage(full).top());
+        const QList<DrawnWord> beside = wordsLeftOf(line, drawn.left());
+        line = wordsLeftOf(line, drawn.left(), false);
         const QList<DrawnWord> below = wordsBetween(words, onPage(full).top(), 1e9);
-        QVERIFY(!line.isEmpty() && below.size() == 1);
+        QVERIFY(!line.isEmpty() && below.size() == 1 && beside.size() == 1);
+        // A shrunk figure sits on the line its neighbours sit on.
+        const QString baselines = QStringLiteral("baseline %1, the neighbour's %2")
+                                      .arg(baselineOf(line.first()))
+                                      .arg(baselineOf(beside.first()));
+        QVERIFY2(qAbs(baselineOf(line.first()) - baselineOf(beside.first())) < 0.1,
+                 qPrintable(baselines));
         QString read;
         for (const DrawnWord &word : line)
             read += word.text;

@@ -5,8 +5,10 @@
 // storing a sale whose documents are then printed once each; the printed
 // document and the questions after it; the sales-return form taking over a
 // sale made from a delivery note, and the sales-return list.
+#include "support/ConsultasPrueba.h"
 #include "support/DocumentDriver.h"
 #include "support/PlantillasPrueba.h"
+#include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -18,6 +20,7 @@
 #include "core/FuncionesComunes.h"
 #include "core/FormRegistry.h"
 #include "forms/ListaDocumentos.h"
+#include "forms/ProgresoTrabajo.h"
 #include "documents/frmDetalleDevolucion.h"
 #include "sales/DevolucionVenta.h"
 #include "sales/ImpresionVenta.h"
@@ -31,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -224,6 +228,7 @@ private slots:
     void initTestCase()
     {
         instalarEsquemas();
+        abrirTraducciones(u"PEXALO_LANG_VENTAS"_s);
         FormRegistry::instance().registerForm(u"frmDetalleVenta"_s,
                                               [] { return new frmDetalleVenta; });
         FormRegistry::instance().registerForm(u"frmDetalleVentaDevolucion"_s,
@@ -487,7 +492,8 @@ private slots:
 
     // The questions after a print: printed well, or not annulled, or annulled
     // once an administrator confirms, unless a return made on another
-    // workstation meanwhile keeps the sale.
+    // workstation meanwhile keeps the sale. Each in the chosen language, as
+    // its Yes and No buttons are, its title too.
     void trasImprimir_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -496,16 +502,32 @@ private slots:
         QTest::addColumn<bool>("devuelta");
         QTest::addColumn<int>("preguntas");
         QTest::addColumn<bool>("anulada");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QStringList>("palabras"); // each question's words, then its title
+        const QStringList espanol{u"¿El documento se imprimió correctamente?"_s,
+                                  u"Confirme resultado"_s,
+                                  u"¿Desea anular el documento y crear uno nuevo?"_s,
+                                  u"Anular"_s};
+        const QStringList frances{u"Le document s'est-il imprimé correctement ?"_s,
+                                  u"Confirmez le résultat"_s,
+                                  u"Voulez-vous annuler le document et en créer un nouveau ?"_s,
+                                  u"Annuler le document"_s};
         for (const TestEngine &engine : testEngines()) {
             const auto fila = [&](const char *caso) {
                 return &(QTest::addRow("%s: %s", qPrintable(engine.name), caso) << engine);
             };
-            *fila("printed well") << QList<bool>{true} << true << false << 1 << false;
-            *fila("not printed, kept") << QList<bool>{false, false} << true << false << 2 << false;
-            *fila("annulled") << QList<bool>{false, true} << true << false << 2 << true;
+            *fila("printed well") << QList<bool>{true} << true << false << 1 << false << 1
+                                  << espanol;
+            *fila("not printed, kept") << QList<bool>{false, false} << true << false << 2 << false
+                                       << 1 << espanol;
+            *fila("annulled") << QList<bool>{false, true} << true << false << 2 << true << 1
+                              << espanol;
             *fila("administrator refuses")
-                << QList<bool>{false, true} << false << false << 2 << false;
-            *fila("returned meanwhile") << QList<bool>{false, true} << true << true << 3 << false;
+                << QList<bool>{false, true} << false << false << 2 << false << 1 << espanol;
+            *fila("returned meanwhile") << QList<bool>{false, true} << true << true << 3 << false
+                                        << 1 << espanol;
+            *fila("annulled, in French") << QList<bool>{false, true} << true << false << 2 << true
+                                         << 4 << frances;
         }
     }
     void trasImprimir()
@@ -515,6 +537,9 @@ private slots:
         QFETCH(bool, devuelta);
         QFETCH(int, preguntas);
         QFETCH(bool, anulada);
+        QFETCH(int, idioma);
+        QFETCH(QStringList, palabras);
+        estado().IdiomaActual = idioma;
         const int venId = venta(u"55"_s, QDate(2024, 3, 5), cliente);
         if (devuelta)
             QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (DevNumero, VenNumero, VenId, "
@@ -524,18 +549,65 @@ private slots:
             sink.answers.append(si ? MessageAnswer::Yes : MessageAnswer::No);
         QCOMPARE(anularTrasImpresion(DocumentoAnulable::Venta, venId, [&] { return administrador; }), anulada);
         QCOMPARE(sink.messages.size(), preguntas);
-        QCOMPARE(sink.messages.first().text, u"¿El documento se imprimió correctamente?"_s);
-        QCOMPARE(sink.messages.first().title, u"Confirme resultado"_s);
-        if (preguntas > 1) {
-            QCOMPARE(sink.messages.at(1).text, u"¿Desea anular el documento y crear uno nuevo?"_s);
-            QCOMPARE(sink.messages.at(1).title, u"Anular"_s);
-        }
+        QStringList vistas;
+        for (qsizetype i = 0; i < std::min<qsizetype>(preguntas, 2); ++i)
+            vistas << sink.messages.at(i).text << sink.messages.at(i).title;
+        QCOMPARE(vistas, palabras.mid(0, 2 * std::min(preguntas, 2)));
         if (preguntas > 2)
             QCOMPARE(sink.messages.at(2).text,
                      u"No es posible anular esta venta pues ya tiene una devolución (D-3). Anule "
                      u"primero la devolución."_s);
         QCOMPARE(texto(u"SELECT VenAnulada FROM ventas WHERE VenId = ?"_s, {venId}),
                  anulada ? u"1"_s : u"0"_s);
+    }
+
+    // While the document is converted and handed to the print command, which
+    // may take tens of seconds, a window says that it is printing, in the
+    // chosen language, and the program keeps painting.
+    void imprimiendo_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("texto");
+        for (const TestEngine &engine : testEngines()) {
+            QTest::addRow("%s: Spanish", qPrintable(engine.name))
+                << engine << 1 << u"Imprimiendo el documento..."_s;
+            QTest::addRow("%s: French", qPrintable(engine.name))
+                << engine << 4 << u"Impression du document..."_s;
+        }
+    }
+    void imprimiendo()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, texto);
+        ImpresionDePrueba prueba(false);
+        const auto sinAjustes = qScopeGuard([] {
+            QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME")
+                          + u"/VELQO Software/Pexalo.ini"_s);
+        });
+        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
+                            prueba.carpeta.filePath(prueba.plantilla())));
+        const int venId = prueba.documento(1, cliente);
+        QVERIFY(venId);
+        prueba.impresionCon("#!/bin/sh\nsleep 1\n", 30'000);
+        const std::chrono::milliseconds espera = ProgresoTrabajo::espera();
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0));
+        const auto restaurar = qScopeGuard([espera] { ProgresoTrabajo::setEspera(espera); });
+        estado().IdiomaActual = idioma;
+        sink.answers = {MessageAnswer::Yes};
+        ProgressWatch vigilancia;
+        QVERIFY(!imprimirDocumentoVenta(ImpresionVenta::Clase::Venta,
+                                        {venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
+                                         u"30-77"_s, u"Calle 9"_s, QDate(2024, 3, 5)},
+                                        [] { return true; }));
+        QSet<QString> vistos;
+        for (const ProgressWatch::Seen &visto : std::as_const(vigilancia.seen))
+            vistos.insert(visto.title + u": "_s + visto.label);
+        QCOMPARE(vistos, QSet<QString>{applicationTitle() + u": "_s + texto});
+        // Closed before the question that follows.
+        QCOMPARE(sink.messages.size(), 1);
+        QVERIFY(!ProgressWatch::window());
+        QCOMPARE(prueba.pendientes(venId), u"0"_s);
     }
 
     // A print command that fails: nothing was printed when it queued nothing
@@ -635,7 +707,7 @@ private slots:
         QCOMPARE(form->idReferido(), venId);
         QCOMPARE(form->findChild<QLineEdit *>(u"txtCliente"_s)->text(), u"Farmacia Sur"_s);
         QCOMPARE(lines(form, u"lvDevPro"_s),
-                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+                 QStringList{u"C-Tor|Tornillo|0|2,5|4|10|No|%1"_s.arg(lote)});
 
         QVERIFY(ejecutar(u"INSERT INTO ventas_devoluciones (TipDocDescripcion, DevNumero, "
                          u"DevFecha, VenNumero, EmpId, UsuLogin, DevAnulada, CtaId, VenId) "
@@ -701,7 +773,7 @@ private slots:
         QCOMPARE(preguntas, 0);
         QCOMPARE(form->idReferido(), viva);
         QCOMPARE(lines(form, u"lvDevPro"_s),
-                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|Si|%1"_s.arg(lote)});
+                 QStringList{u"C-Tor|Tornillo|0|2,5|4|10|Si|%1"_s.arg(lote)});
         QCOMPARE(sink.texts(), QStringList());
 
         teclear(u"9"_s);
@@ -866,7 +938,7 @@ private slots:
         QCOMPARE(cliente_->property("Tag").toString(), QString::number(cliente));
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_3"_s)->text(), u"30-77"_s);
         QCOMPARE(lines(form, u"lvVenPro"_s),
-                 QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|%1"_s.arg(lote)});
+                 QStringList{u"C-Tor|Tornillo|0|2,5|4|10|No|%1"_s.arg(lote)});
         QVERIFY(!form->datosClienteModificados());
 
         // A number that names no live note changes nothing.
@@ -900,7 +972,7 @@ private slots:
                  u"anulada"_s);
         QCOMPARE(cliente_->text(), u"Farmacia Sur"_s);
         QCOMPARE(form->findChild<QLineEdit *>(u"txtFields_2"_s)->text(), u"R-1"_s);
-        QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2.5|4|10|No|"_s});
+        QCOMPARE(lines(form, u"lvVenPro"_s), QStringList{u"C-Tor|Tornillo|0|2,5|4|10|No|"_s});
         QCOMPARE(offered(form), u"Nuevo Atras | dtcDepositoOrigen dtcTiposDocumento"_s);
         QCOMPARE(impresos.size(), 1);
     }

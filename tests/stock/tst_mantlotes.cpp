@@ -513,6 +513,39 @@ private slots:
                  2);
     }
 
+    // A lot's stock, which nobody types, reads as the lot list beside it
+    // does, in the chosen language: whole, never with an exponent.
+    void cantidadComoLaLista_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<QString>("mostrada");
+        for (const TestEngine &engine : test::testEngines()) {
+            const auto row = [&](const char *name, int idioma, double cantidad,
+                                 const char *mostrada) {
+                QTest::addRow("%s: %s", qPrintable(engine.name), name)
+                    << engine << idioma << cantidad << QString::fromUtf8(mostrada);
+            };
+            row("Spanish, a tiny stock", 1, 0.00001, "0,00001");
+            row("Spanish, millions", 1, 1234587.25, "1234587,25");
+            row("French, millions", 4, 1234587.25, "1234587,25");
+            row("English, millions", 2, 1234587.25, "1234587.25");
+        }
+    }
+    void cantidadComoLaLista()
+    {
+        QFETCH(int, idioma);
+        QFETCH(double, cantidad);
+        QFETCH(QString, mostrada);
+        QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = ? WHERE LotId = ?"_s, {cantidad, m_a1}));
+        estado().IdiomaActual = idioma;
+        auto form = abrir();
+        QCOMPARE(QStringList({control<QLineEdit>(form.get(), u"txtFields_1"_s)->text(),
+                              filas(form.get(), u"dtgLista"_s, u"Cantidad"_s).value(0)}),
+                 QStringList({mostrada, mostrada}));
+    }
+
     // Another workstation sells from the lot while it is edited here: what
     // this form saves never brings the old quantity back.
     void editarConservaLaCantidad_data()

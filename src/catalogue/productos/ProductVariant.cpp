@@ -55,15 +55,11 @@ bool marcado(const QVariant &value)
     return !value.isNull() && value.toDouble() != 0;
 }
 
-// A margin rounded to two decimals, without trailing zeros: 20, 2, 33.33.
+// A margin rounded to two decimals, without trailing zeros, in the chosen
+// language: 20, 2, 33,33 in Spanish.
 QString margen(double value)
 {
-    QString shown = QString::number(std::round(value * 100) / 100, 'f', 2);
-    while (shown.endsWith(u'0'))
-        shown.chop(1);
-    if (shown.endsWith(u'.'))
-        shown.chop(1);
-    return shown == u"-0" ? u"0"_s : shown;
+    return textoCantidad(std::round(value * 100) / 100);
 }
 
 // An editable combo showing a text, chosen from its list when it is there.
@@ -188,10 +184,10 @@ void ProductVariant::copyRow(int row)
         return;
     m_controls.codigo->setText(texto(fila.value(u"ProCodigo"_s)));
     m_controls.descripcion->setText(texto(fila.value(u"ProDescripcion"_s)));
-    m_controls.precio->setText(texto(fila.value(u"ProPrecio"_s)));
-    m_controls.costo->setText(texto(fila.value(u"ProCosto"_s)));
-    m_controls.iva->setText(texto(fila.value(u"ProIVA"_s)));
-    m_controls.minimo->setText(texto(fila.value(u"ProMinimo"_s)));
+    m_controls.precio->setText(textoCaja(fila.value(u"ProPrecio"_s)));
+    m_controls.costo->setText(textoCaja(fila.value(u"ProCosto"_s)));
+    m_controls.iva->setText(textoCaja(fila.value(u"ProIVA"_s)));
+    m_controls.minimo->setText(textoCaja(fila.value(u"ProMinimo"_s)));
     setCategoria(fila.value(u"CatId"_s));
     setTextoCombo(m_controls.unidades, texto(fila.value(u"ProUnidadMedida"_s)));
     setTextoCombo(m_controls.monedas, texto(fila.value(u"ProMoneda"_s)));

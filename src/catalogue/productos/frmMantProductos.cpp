@@ -11,6 +11,7 @@
 #include "data/DatabaseFiles.h"
 #include "data/RowOrder.h"
 #include "forms/Controles.h"
+#include "forms/LimiteTecleo.h"
 #include "forms/ReloadOnActivation.h"
 #include "core/FormRegistry.h"
 #include "core/Traduccion.h"
@@ -60,6 +61,11 @@ frmMantProductos::frmMantProductos(DataEnvironment &entorno, QWidget *parent)
     , m_entorno(entorno)
 {
     ui->setupUi(this);
+    // A typing limit only: a stored figure may be written with more
+    // characters than the user may type, and is shown whole.
+    for (QLineEdit *cifra : {ui->txtFields_2, ui->txtFields_3, ui->txtFields_5})
+        limitarTecleo(cifra, 9);
+    limitarTecleo(ui->txtFields_4, 5);
     elegirImagen = [](QWidget *owner) {
         return elegirArchivoExistente(owner, {}, {}, u"Archivos de imágen (*.jpg *.gif)"_s);
     };

@@ -1,5 +1,6 @@
 #include "ExportacionTexto.h"
 
+#include "core/Formatos.h"
 #include "data/DatabaseFiles.h"
 #include "data/Recordset.h"
 
@@ -17,7 +18,8 @@ QByteArray textoDe(const QVariant &valor)
 {
     if (valor.isNull())
         return {};
-    QString texto = valor.toString();
+    // Numbers with "." and every digit, never an exponent, whatever the language.
+    QString texto = textoCaja(valor);
     for (QChar &c : texto) {
         if (c == u'\t' || c == u'\r' || c == u'\n')
             c = u' ';

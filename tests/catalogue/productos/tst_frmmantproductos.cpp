@@ -602,6 +602,47 @@ private slots:
         }
     }
 
+    // A stored product whose figures take more characters than may be typed,
+    // or a tiny one: its boxes show them whole, and another box typed into
+    // (Enter moving on, as a user does) stores them as they were.
+    void storedFiguresSurviveAnEdit_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("boxes"); // price and cost
+        addRows([&](const TestEngine &engine, const QByteArray &name) {
+            auto row = [&](const char *what, double price, double cost, const QString &boxes) {
+                QTest::addRow("%s: %s", name.constData(), what)
+                    << engine << price << cost << boxes;
+            };
+            row("millions with cents", 1234587.25, 1000000.5, u"1234587.25 1000000.5"_s);
+            row("thousandths", 123456.789, 12345.6789, u"123456.789 12345.6789"_s);
+            row("tiny", 0.00001, 0.000001, u"0.00001 0.000001"_s);
+        });
+    }
+    void storedFiguresSurviveAnEdit()
+    {
+        QFETCH(double, price);
+        QFETCH(double, cost);
+        QFETCH(QString, boxes);
+        QVERIFY(ejecutar(u"UPDATE productos SET ProPrecio = ?, ProCosto = ? WHERE ProDescripcion = ?"_s,
+                         {price, cost, u"Venda 10x10"_s}));
+        Form form = open();
+        chooseRow(form.get(), u"Venda 10x10"_s);
+        press(form.get(), Boton::Editar);
+        QCOMPARE(field(form.get(), 2)->text() + u' ' + field(form.get(), 3)->text(), boxes);
+        QLineEdit *descripcion = field(form.get(), 1);
+        descripcion->setFocus();
+        QTest::keyClick(descripcion, Qt::Key_End);
+        QTest::keyClicks(descripcion, u" esteril"_s);
+        QTest::keyClick(descripcion, Qt::Key_Return);
+        press(form.get(), Boton::Guardar);
+        QCOMPARE(form->estadoFormulario(), EstadoFormulario::EstadoConsulta);
+        QCOMPARE(storedValue(u"Venda 10x10 esteril"_s, u"ProPrecio"_s).toDouble(), price);
+        QCOMPARE(storedValue(u"Venda 10x10 esteril"_s, u"ProCosto"_s).toDouble(), cost);
+    }
+
     // Escape in the middle of an entry asks first: declined, the entry stays
     // as typed; agreed, it is dropped and the window stays open.
     void escapeWhileEditingAsksFirst_data() { test::addEngineRows(); }
@@ -1011,6 +1052,9 @@ private slots:
         QVERIFY(monedas->findText(u"U$S"_s) >= 0);
     }
 
+    // The shown product's margins in the chosen language, as the grid's
+    // figures; its price and cost boxes, which are typed into, with ".";
+    // whole, never with an exponent.
     void marginsOfTheShownProduct_data()
     {
         QTest::addColumn<TestEngine>("engine");
@@ -1018,16 +1062,20 @@ private slots:
         QTest::addColumn<double>("cost");
         QTest::addColumn<QString>("percentage");
         QTest::addColumn<QString>("absolute");
+        QTest::addColumn<QString>("boxes"); // price and cost
         addRows([&](const TestEngine &engine, const QByteArray &name) {
             auto row = [&](const char *what, double price, double cost, const QString &percentage,
-                           const QString &absolute) {
+                           const QString &absolute, const QString &boxes) {
                 QTest::addRow("%s: %s", name.constData(), what)
-                    << engine << price << cost << percentage << absolute;
+                    << engine << price << cost << percentage << absolute << boxes;
             };
-            row("whole numbers", 12, 10, u"20"_s, u"2"_s);
-            row("rounded to cents", 10, 3, u"233.33"_s, u"7"_s);
-            row("sold at a loss", 5, 10, u"-50"_s, u"-5"_s);
-            row("no cost", 10, 0, u"0"_s, u"0"_s);
+            row("whole numbers", 12, 10, u"20"_s, u"2"_s, u"12 10"_s);
+            row("rounded to cents", 10, 3, u"233,33"_s, u"7"_s, u"10 3"_s);
+            row("sold at a loss", 5, 10, u"-50"_s, u"-5"_s, u"5 10"_s);
+            row("no cost", 10, 0, u"0"_s, u"0"_s, u"10 0"_s);
+            row("a tiny price", 0.00001, 0, u"0"_s, u"0"_s, u"0.00001 0"_s);
+            row("millions", 1234587.25, 1000000, u"23,46"_s, u"234587,25"_s,
+                u"1234587.25 1000000"_s);
         });
     }
     void marginsOfTheShownProduct()
@@ -1036,12 +1084,14 @@ private slots:
         QFETCH(double, cost);
         QFETCH(QString, percentage);
         QFETCH(QString, absolute);
+        QFETCH(QString, boxes);
         QVERIFY(ejecutar(u"UPDATE productos SET ProPrecio = ?, ProCosto = ? WHERE ProDescripcion = ?"_s,
                     {price, cost, u"Venda 10x10"_s}));
         Form form = open();
         chooseRow(form.get(), u"Venda 10x10"_s);
         QCOMPARE(child<QLabel>(form.get(), u"lblPorcentual"_s)->text(), percentage);
         QCOMPARE(child<QLabel>(form.get(), u"lblAbsoluto"_s)->text(), absolute);
+        QCOMPARE(field(form.get(), 2)->text() + u' ' + field(form.get(), 3)->text(), boxes);
     }
 
     // A comma in an amount box, or any separator in the minimum, is warned

@@ -75,6 +75,12 @@ private slots:
             << QVariantList{u"A1"_s, u"Café"_s, 2.5, u"B2"_s, QVariant(), 10}
             << 1 << QList<QByteArray>{"ProCodigo\tProDescripcion\tProPrecio", "A1\tCafé\t2.5",
                                       "B2\t\t10"};
+        // Whatever the language, as a spreadsheet program reads them back.
+        QTest::newRow("numbers with every digit, never an exponent")
+            << QStringList{u"ProPrecio"_s, u"LotCantidad"_s}
+            << QVariantList{0.00001, 1234587.25, 1e20, 0.1 + 0.2} << 1
+            << QList<QByteArray>{"ProPrecio\tLotCantidad", "0.00001\t1234587.25",
+                                 "100000000000000000000\t0.3"};
         QTest::newRow("tab and line breaks inside values")
             << QStringList{u"Obs"_s, u"N"_s}
             << QVariantList{u"uno\tdos"_s, 1, u"línea\r\notra\nmás"_s, 2} << 1
