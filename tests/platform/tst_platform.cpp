@@ -359,10 +359,9 @@ private slots:
         QVERIFY(qt.isEmpty() || QCoreApplication::installTranslator(&qt));
         const auto quitar = qScopeGuard([&qt] { QCoreApplication::removeTranslator(&qt); });
 
-        QFileDialog dialog(nullptr, {}, folder);
-        prepararDialogoArchivo(dialog);
+        const auto dialog = crearDialogoArchivo(nullptr, {}, UsoDialogo::AbrirArchivo, folder);
         const QString path = entry == u"/" ? entry : folder + u'/' + entry;
-        QCOMPARE(dialog.iconProvider()->type(QFileInfo(path)), type);
+        QCOMPARE(dialog->iconProvider()->type(QFileInfo(path)), type);
     }
 
     // Qt's print dialog lists the home folder for its "print to file" name
