@@ -12,6 +12,7 @@
 #include "data/DatabaseConnection.h"
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
+#include "forms/ProgresoTrabajo.h"
 #include "platform/MessageSink.h"
 
 #include <QDir>
@@ -308,7 +309,17 @@ void frmDetallePresupuesto::imprimir()
     const std::optional<QString> documento = documentoGuardado();
     if (!documento)
         return;
-    if (const std::optional<QString> error = salida().imprimir(*documento, 1)) {
+    std::optional<QString> error;
+    {
+        // The converter and the print command may take tens of seconds: the
+        // window says so and keeps painting, in the form's own Spanish.
+        const QString imprimiendo = QStringLiteral("Imprimiendo el documento...");
+        ProgresoTrabajo progreso({applicationTitle(), imprimiendo, false});
+        SalidaDocumentos impresion = salida();
+        impresion.mientrasEspera = [&] { progreso.avanzar(imprimiendo, 0, 0); };
+        error = impresion.imprimir(*documento, 1);
+    }
+    if (error) {
         aviso(*error);
         return;
     }

@@ -5,6 +5,7 @@
 // save (no customer, validity days that are no whole number); the quantity
 // dialog's refusals; a missing template; the commands on the document.
 #include "support/DocumentDriver.h"
+#include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -13,6 +14,7 @@
 #include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/MensajesDatos.h"
+#include "forms/ProgresoTrabajo.h"
 #include "quotes/AlmacenPresupuestos.h"
 #include "quotes/frmAgregarProductoPresupuesto.h"
 #include "quotes/frmDetallePresupuesto.h"
@@ -30,6 +32,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -636,8 +640,9 @@ private slots:
     void imprimir_data() { addEngineRows(); }
 
     // Imprimir prints the document the last save wrote for the number the
-    // form shows and says so; a number changed since then names no
-    // document: Imprimir says so and prints nothing.
+    // form shows and says so, a window saying it prints while the print
+    // command runs; a number changed since then names no document: Imprimir
+    // says so and prints nothing.
     void imprimir()
     {
         const int preId = guardado();
@@ -646,12 +651,22 @@ private slots:
         const QString impreso = impresora.filePath(u"impreso.pdf"_s);
         frmDetallePresupuesto form;
         abrir(form, preId);
-        form.comandosSalida = ComandosSalida{u"cp {archivo} {carpeta}/7.pdf"_s,
-                                             u"cp {archivo} "_s + impreso, std::nullopt};
+        form.comandosSalida
+            = ComandosSalida{u"cp {archivo} {carpeta}/7.pdf"_s,
+                             u"sh -c \"sleep 0.3; cp '{archivo}' '"_s + impreso + u"'\""_s,
+                             std::nullopt};
         press(&form, 2); // Guardar writes 7.docx
+        const std::chrono::milliseconds espera = ProgresoTrabajo::espera();
+        ProgresoTrabajo::setEspera(std::chrono::milliseconds(0));
+        const auto restaurar = qScopeGuard([espera] { ProgresoTrabajo::setEspera(espera); });
+        const ProgressWatch vigilancia;
         press(&form, 5); // Imprimir
         QCOMPARE(sink.texts(), QStringList{u"El presupuesto 7 se envió a la impresora."_s});
         QVERIFY(QFile::exists(impreso));
+        QSet<QString> vistos;
+        for (const ProgressWatch::Seen &visto : std::as_const(vigilancia.seen))
+            vistos.insert(visto.title + u": "_s + visto.label);
+        QCOMPARE(vistos, QSet<QString>{applicationTitle() + u": Imprimiendo el documento..."_s});
         QVERIFY(QFile::remove(impreso));
         sink.messages.clear();
 
