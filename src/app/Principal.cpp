@@ -255,7 +255,8 @@ bool Main(const VentanasInicio &ventanas)
         // them where they tell more; the whole of them goes to the log.
         const QString driver = QString::fromStdString(failure.what());
         qWarning("The database could not be opened: %s", qPrintable(driver));
-        failStartup(mensajeFallaConDetalle(fallaAlAbrir(driver), Operacion::Abrir));
+        failStartup(
+            mensajeFallaConDetalle(fallaAlAbrir(driver, failure.nativeCode()), Operacion::Abrir));
     } catch (const std::exception &failure) {
         failStartup(QString::fromStdString(failure.what()));
     }

@@ -83,8 +83,9 @@ void AbrirConexionConPassword(const QString &dataSource, const QString &password
     } catch (const ConnectionError &error) {
         // The message the user knows, then what really stopped the opening.
         failAt(permissionText, archivo,
-               mensajeFallaConDetalle(fallaAlAbrir(QString::fromStdString(error.what())),
-                                      Operacion::Abrir));
+               mensajeFallaConDetalle(
+                   fallaAlAbrir(QString::fromStdString(error.what()), error.nativeCode()),
+                   Operacion::Abrir));
     }
     if (!archivo.isEmpty()) {
         if (const std::optional<QString> why = whyItDoesNotRead())

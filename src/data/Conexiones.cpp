@@ -33,7 +33,7 @@ std::unique_ptr<DatabaseConnection> openConnection(
 {
     auto opened = std::make_unique<DatabaseConnection>();
     if (!opened->open(dataSource, password, use))
-        throw ConnectionError(opened->openError().toStdString());
+        throw ConnectionError(opened->openError().toStdString(), opened->openErrorCode());
     return opened;
 }
 

@@ -18,9 +18,18 @@
 namespace pexalo {
 
 // A connection that could not be opened; start-up reports it and ends.
+// what() holds the driver's words, nativeCode() its number (0 for none).
 class ConnectionError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ConnectionError(const std::string &words, int nativeCode = 0)
+        : std::runtime_error(words)
+        , m_nativeCode(nativeCode)
+    {
+    }
+    int nativeCode() const { return m_nativeCode; }
+
+private:
+    int m_nativeCode;
 };
 
 // The open connections, or nullptr when unset.
