@@ -16,6 +16,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "sales/ListaRemitos.h"
 
 #include <benchmark/benchmark.h>
@@ -322,6 +323,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
 
     std::vector<char *> arguments(argv, argv + argc);

@@ -13,6 +13,7 @@
 #include "GoalReporter.h"
 
 #include "data/SqliteFileCopy.h"
+#include "platform/ProcessLocale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -235,6 +236,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     std::vector<char *> arguments(argv, argv + argc);
     pexalo::bench::CompanyDatabaseSize size;
     if (!pexalo::bench::takeSizeFlags(arguments, size))

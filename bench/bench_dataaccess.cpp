@@ -17,6 +17,7 @@
 #include "data/StatementCatalogue.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -530,6 +531,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
 
     std::vector<char *> arguments(argv, argv + argc);

@@ -16,6 +16,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/SchemaInstaller.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "purchases/GuardadoCompra.h"
 
 #include <benchmark/benchmark.h>
@@ -355,6 +356,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
     if (!countSyncs()) {
         std::fprintf(stderr, "cannot wrap SQLite's file system to count syncs\n");

@@ -25,6 +25,7 @@
 #include "data/DataEnvironment.h"
 #include "forms/RecordsetModel.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "sales/frmDetalleVenta.h"
 
 #include <benchmark/benchmark.h>
@@ -356,6 +357,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
     QApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
 
     std::vector<char *> arguments(argv, argv + argc);

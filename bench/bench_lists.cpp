@@ -30,6 +30,7 @@
 #include "sales/ListaRemitos.h"
 #include "sales/ListaVentas.h"
 #include "sales/ListaVentasDevoluciones.h"
+#include "platform/ProcessLocale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -387,6 +388,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
     QApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
 
     std::vector<char *> arguments(argv, argv + argc);

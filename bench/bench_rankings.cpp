@@ -20,6 +20,7 @@
 #include "data/Recordset.h"
 #include "office/ExcelVbAvanzado.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "reports/rankings/Ranking.h"
 
 #include <benchmark/benchmark.h>
@@ -328,6 +329,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
     QApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     setMessageSink(&failingSink);
 
     std::vector<char *> arguments(argv, argv + argc);

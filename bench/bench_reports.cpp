@@ -35,6 +35,7 @@
 #include "data/Conexiones.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "data/DataEnvironment.h"
 #include "forms/ProgresoTrabajo.h"
 #include "reports/PageModel.h"
@@ -890,6 +891,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
     QApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     setMessageSink(&failingSink);
 
     std::vector<char *> arguments(argv, argv + argc);

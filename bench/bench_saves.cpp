@@ -17,6 +17,7 @@
 #include "data/SchemaInstaller.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "documents/MovimientoStock.h"
 
 #include <benchmark/benchmark.h>
@@ -295,6 +296,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
 
     std::vector<char *> arguments(argv, argv + argc);

@@ -19,6 +19,7 @@
 #include "app/Principal.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
 
@@ -374,6 +375,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::None))
         return 1;
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
     pexalo::setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
 

@@ -26,6 +26,7 @@
 #include "data/Recordset.h"
 #include "app/frmPrincipal.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "platform/ProgramExit.h"
 #include "platform/cQueryReg.h"
 #include "ui_frmPrincipal.h"
@@ -371,6 +372,7 @@ int main(int argc, char **argv)
     if (!pexalo::bench::prepareBenchProgram(pexalo::bench::Display::Offscreen))
         return 1;
     QApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     pexalo::setMessageSink(&messageSink);
     pexalo::setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
 

@@ -11,10 +11,12 @@ build_packages=(
     fonts-dejavu-core qt6-translations-l10n
     libreoffice-writer-nogui libreoffice-calc-nogui cups-client xdg-utils odbc-mdbtools
 )
+# locales: the definitions the tests make a decimal-comma locale from;
+# fonts-droid-fallback: Chinese and Japanese words in the report tests.
 test_packages=(
     odbc-postgresql odbc-mariadb postgresql mariadb-server
     xvfb xauth poppler-utils libbenchmark-dev libsqlite3-dev chromium
-    python3-openpyxl python3-docx sqlite3
+    python3-openpyxl python3-docx sqlite3 locales fonts-droid-fallback
 )
 
 wanted=("${build_packages[@]}")

@@ -3,6 +3,7 @@
 // half-made database behind.
 #include "data/ProgramColumns.h"
 #include "data/SqlScript.h"
+#include "platform/ProcessLocale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    pexalo::restoreCNumericLocale();
     QTextStream err(stderr);
     if (argc != 3) {
         err << "usage: make_company_db SCHEMA.sql OUTPUT.db\n";

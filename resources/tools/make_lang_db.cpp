@@ -2,6 +2,7 @@
 // Usage: pexalo_make_lang_db <source.tsv>... <lang.db>
 // A malformed source fails the build with the file, the line and the fault.
 #include "TranslationSource.h"
+#include "platform/ProcessLocale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,7 @@ using namespace pexalo::translations;
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    pexalo::restoreCNumericLocale();
     QTextStream errors(stderr);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {

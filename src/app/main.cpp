@@ -11,6 +11,7 @@
 #include "frmPresentacion.h"
 #include "frmPrincipal.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QApplication app(argc, argv);
+    pexalo::restoreCNumericLocale();
     QApplication::setApplicationName(pexalo::applicationTitle());
     pexalo::CajasSinNulos::instalar();
     if (startupCheck)

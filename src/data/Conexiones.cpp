@@ -33,7 +33,7 @@ std::unique_ptr<DatabaseConnection> openConnection(
 {
     auto opened = std::make_unique<DatabaseConnection>();
     if (!opened->open(dataSource, password, use))
-        throw ConnectionError(opened->openError().toStdString());
+        throw ConnectionError(opened->openError().toStdString(), opened->openErrorCode());
     return opened;
 }
 
@@ -76,8 +76,9 @@ bool openRecordsetOn(DatabaseConnection *connection, const QString &sql, Records
 
 } // namespace
 
-ConnectionError::ConnectionError(const std::string &driverWords)
+ConnectionError::ConnectionError(const std::string &driverWords, int nativeCode)
     : std::runtime_error(driverWords)
+    , m_nativeCode(nativeCode)
 {
 }
 
@@ -90,7 +91,8 @@ ConnectionError::ConnectionError(const std::string &what, const FallaDatos &fail
 
 FallaDatos ConnectionError::failure() const
 {
-    return m_kind ? fallaDe(m_errors, *m_kind) : fallaAlAbrir(QString::fromStdString(what()));
+    return m_kind ? fallaDe(m_errors, *m_kind)
+                  : fallaAlAbrir(QString::fromStdString(what()), m_nativeCode);
 }
 
 void MostrarFallaConsulta(DatabaseConnection &connection, const QString &sql)

@@ -21,10 +21,11 @@ namespace pexalo {
 struct FallaDatos;
 
 // A connection that could not be opened; start-up reports it and ends.
+// what() holds the driver's words.
 class ConnectionError : public std::runtime_error {
 public:
-    // Known only by the driver's words.
-    explicit ConnectionError(const std::string &driverWords);
+    // Known only by the driver's words and number (0 for none).
+    explicit ConnectionError(const std::string &driverWords, int nativeCode = 0);
     // Opened, then its preparation failed, of a kind the engine told.
     ConnectionError(const std::string &what, const FallaDatos &failure);
 
@@ -34,6 +35,7 @@ public:
 private:
     std::optional<ErrorKind> m_kind;
     QList<DatabaseError> m_errors;
+    int m_nativeCode = 0;
 };
 
 // The open connections, or nullptr when unset.

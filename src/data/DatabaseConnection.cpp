@@ -11,6 +11,7 @@
 #include "SqliteFunctions.h"
 #include "platform/OdbcHandles.h"
 #include "platform/OdbcStatement.h"
+#include "platform/ProcessLocale.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -116,6 +117,22 @@ const QString cannotConnectState = QStringLiteral("08001");
 const QString commitUnknownState = QStringLiteral("08007");
 const QString outOfRangeState = QStringLiteral("22003");
 
+// The driver's words on a failure to connect are read for why it failed
+// (Dialect::classifyOpenFailure), and PostgreSQL's client library gives no
+// other sign: it and the system's error texts say it in English, whatever
+// the user's locale ("Connection refused", not "Conexión rehusada").
+bool openInEnglish(QSqlDatabase &database)
+{
+    const UntranslatedMessages english;
+    return database.open();
+}
+
+// The driver's number of a failure (Qt may join those of several records).
+int nativeCodeOf(const QSqlError &error)
+{
+    return error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).toInt();
+}
+
 bool isRealNumber(const QVariant &value)
 {
     const int type = value.metaType().id();
@@ -173,6 +190,7 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
 {
     close();
     m_openError.clear();
+    m_openErrorCode = 0;
     m_dataSource = dataSource;
     m_password = password;
     m_use = use;
@@ -197,16 +215,17 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     if (!password.isEmpty())
         database.setPassword(connectionStringValue(password));
     registerSqliteFunctions();
-    const auto refuse = [&](const QString &error) {
+    const auto refuse = [&](const QString &error, int code = 0) {
         m_openError = error;
+        m_openErrorCode = code;
         database.close();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         return false;
     };
     forgetLastOpenedSqlite();
-    if (!database.open())
-        return refuse(database.lastError().text());
+    if (!openInEnglish(database))
+        return refuse(database.lastError().text(), nativeCodeOf(database.lastError()));
     sqlite3 *const sqliteHandle = lastOpenedSqlite();
     // A connection string may hold secrets: only a data-source name is named.
     const QString named = connectionString ? QString() : QStringLiteral(" \"%1\"").arg(dataSource);
@@ -235,8 +254,8 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         rememberEngineOptions(dataSource, engineOptions);
         database.close();
         database.setDatabaseName(withOptions(engineOptions));
-        if (!database.open())
-            return refuse(database.lastError().text());
+        if (!openInEnglish(database))
+            return refuse(database.lastError().text(), nativeCodeOf(database.lastError()));
     }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.

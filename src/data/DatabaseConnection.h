@@ -59,6 +59,8 @@ public:
     void close();
     bool isOpen() const;
     QString openError() const { return m_openError; }
+    // The driver's number for the failure to open; 0 when it gave none.
+    int openErrorCode() const { return m_openErrorCode; }
     // True from the moment the server was found out of reach until the
     // connection is open again.
     bool connectionLost() const { return m_connectionLost; }
@@ -177,6 +179,7 @@ private:
 
     QString m_name;
     QString m_openError;
+    int m_openErrorCode = 0;
     // What the connection was opened with, to open it again.
     QString m_dataSource;
     QString m_password;

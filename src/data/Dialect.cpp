@@ -702,11 +702,14 @@ public:
         // Data too long for column, in strict mode.
         if (code == 1406 || error.sqlState == QLatin1String("22001"))
             return ErrorKind::TooLong;
-        // "Incorrect string value" (1366 says so of other values too), and an
-        // invalid character string.
+        // "Incorrect string value: '...'" (1366 says so of other values too),
+        // and an invalid character string. The server names the value's type
+        // in English before the value, whatever language it speaks
+        // ("Incorrecto string valor: '...'").
         if (code == 1300
-            || (code == 1366 && error.message.contains(QLatin1String("string value"),
-                                                       Qt::CaseInsensitive)))
+            || (code == 1366
+                && error.message.section(QLatin1Char('\''), 0, 0)
+                       .contains(QLatin1String("string"), Qt::CaseInsensitive)))
             return ErrorKind::Encoding;
         // The disk full, a table full.
         if (among({1021, 1114}))
@@ -797,21 +800,48 @@ std::unique_ptr<Dialect> Dialect::forDbmsName(const QString &dbmsName)
     return nullptr;
 }
 
-ErrorKind Dialect::classifyOpenFailure(const QString &driverText)
+ErrorKind Dialect::classifyOpenFailure(int nativeCode, const QString &driverText)
 {
-    // PostgreSQL: 'connection to server at "..." failed: Connection refused',
-    // 'could not translate host name'; MariaDB: "Can't connect to server on
-    // '...' (115)", "Unknown server host"; either, a timeout.
+    // MariaDB numbers them, in whatever language its server speaks: the
+    // client library cannot connect (2002, 2003), knows no such host (2005),
+    // the server went away or the link broke while connecting (2006, 2013);
+    // the server refused the account (1045), its database (1044), or the
+    // account's way of logging in (1698). PostgreSQL's driver gives every
+    // failure the same state and number (08001, 101): only its words tell.
+    switch (nativeCode) {
+    case 2002:
+    case 2003:
+    case 2005:
+    case 2006:
+    case 2013: return ErrorKind::ConnectionLost;
+    case 1044:
+    case 1045:
+    case 1698: return ErrorKind::AccessDenied;
+    default: break;
+    }
+    // PostgreSQL's client library, in English (DatabaseConnection opens so):
+    // 'connection to server at "..." failed: Connection refused', 'could not
+    // translate host name', 'timeout expired'; MariaDB's, in English only:
+    // "Can't connect to server on '...' (115)", "Unknown server host".
     static const QRegularExpression unreachable(
         QStringLiteral("could not connect|connection refused|can't connect|could not translate "
                        "host name|unknown (mysql |mariadb )?server host|no route to host|timeout "
                        "expired|timed out|server closed the connection|lost connection"),
         QRegularExpression::CaseInsensitiveOption);
-    // PostgreSQL: 'password authentication failed', 'no pg_hba.conf entry';
-    // MariaDB: "Access denied for user".
+    // A PostgreSQL server refuses in its own language, before any session
+    // could ask for another: 'password authentication failed for user', as
+    // each of its translations says it, and 'no pg_hba.conf entry', which
+    // all of them name. MariaDB: "Access denied for user".
     static const QRegularExpression refused(
-        QStringLiteral("password authentication failed|authentication failed|access denied|no "
-                       "pg_hba\\.conf entry|password must be"),
+        QStringLiteral("password authentication failed|authentication failed|access denied|"
+                       "pg_hba\\.conf|password must be|"
+                       "passwort-authentifizierung|autentificación password falló|"
+                       "authentification par mot de passe échouée|"
+                       "autenticazione con password fallita|パスワード認証に失敗|"
+                       "პაროლით ავთენტიფიკაცია|password 인증을 실패|"
+                       "не прошёл проверку подлинности \\(по паролю\\)|"
+                       "lösenordsautentisering misslyckades|"
+                       "не пройшов автентифікацію за допомогою пароля|password 认证失败"),
         QRegularExpression::CaseInsensitiveOption);
     if (refused.match(driverText).hasMatch())
         return ErrorKind::AccessDenied;

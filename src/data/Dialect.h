@@ -57,9 +57,10 @@ public:
     // A query that returns the key the engine gave the connection's last insert.
     virtual QString lastInsertIdQuery() const = 0;
     virtual ErrorKind classify(const DatabaseError &error) const = 0;
-    // Why a connection could not be opened, from the driver's words alone:
-    // the engine is not known until the connection is open.
-    static ErrorKind classifyOpenFailure(const QString &driverText);
+    // Why a connection could not be opened, from the driver's number and
+    // words (0 and "" when it gave none): the engine is not known until the
+    // connection is open.
+    static ErrorKind classifyOpenFailure(int nativeCode, const QString &driverText);
     // True when the engine ended the whole transaction to break a deadlock or
     // a serialization conflict (classified Busy): run again from its start,
     // it may well succeed.

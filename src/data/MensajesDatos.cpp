@@ -226,13 +226,15 @@ FallaDatos fallaDe(const DatabaseConnection &connection)
 
 FallaDatos fallaAlAbrir(const DatabaseConnection &connection)
 {
-    return fallaAlAbrir(connection.openError());
+    return fallaAlAbrir(connection.openError(), connection.openErrorCode());
 }
 
-FallaDatos fallaAlAbrir(const QString &palabrasDelDriver)
+FallaDatos fallaAlAbrir(const QString &palabrasDelDriver, int numero)
 {
+    // The number only sorts the failure; the words follow "Error número: 0"
+    // as they always have.
     const QString texto = palabrasDelDriver.trimmed();
-    return {Dialect::classifyOpenFailure(texto), {{QString(), 0, texto}}};
+    return {Dialect::classifyOpenFailure(numero, texto), {{QString(), 0, texto}}};
 }
 
 FallaDatos fallaDe(const QList<DatabaseError> &errores, ErrorKind tipo)

@@ -45,9 +45,10 @@ struct FallaDatos {
 
 // The last failure of a connection's statements or transactions.
 FallaDatos fallaDe(const DatabaseConnection &connection);
-// Why the connection could not be opened (DatabaseConnection::openError()).
+// Why the connection could not be opened (DatabaseConnection::openError()
+// and openErrorCode(): the driver's words and number).
 FallaDatos fallaAlAbrir(const DatabaseConnection &connection);
-FallaDatos fallaAlAbrir(const QString &palabrasDelDriver);
+FallaDatos fallaAlAbrir(const QString &palabrasDelDriver, int numero = 0);
 // The same for errors a caller kept (a command's, a service's).
 FallaDatos fallaDe(const QList<DatabaseError> &errores, ErrorKind tipo);
 

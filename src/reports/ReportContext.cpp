@@ -54,9 +54,8 @@ ReportContext::ReportContext(const QLocale &dates, const QLocale &numbers, const
 
 ReportContext ReportContext::current()
 {
-    // The system locale asks the system on every number it formats; the
-    // locale of the same name answers from Qt's own tables.
-    return {localeActual(), QLocale(QLocale::system().name()), Reloj::hoy()};
+    const QLocale chosen = localeActual();
+    return {chosen, chosen, Reloj::hoy()};
 }
 
 QString formatValue(const QVariant &value, const DisplayFormat &format,

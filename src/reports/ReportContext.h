@@ -17,7 +17,7 @@ struct ReportContext {
 
     // Month and day names: the language the user chose.
     QLocale dateLocale;
-    // Decimal and thousands separators: the user's regional settings.
+    // Decimal and thousands separators.
     QLocale numberLocale;
     // "%D" of the page bands.
     QDate today;
@@ -26,8 +26,8 @@ struct ReportContext {
     QLocale grouped;
     QLocale ungrouped;
 
-    // The chosen language (localeActual()), the system's number format and
-    // the current date.
+    // The chosen language (localeActual()) for dates and numbers alike,
+    // whatever the machine's locale, and the current date.
     static ReportContext current();
 };
 

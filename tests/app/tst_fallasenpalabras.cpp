@@ -288,6 +288,18 @@ private slots:
         fila("mariadb: an incorrect number is no encoding", "MariaDB", "22007", 1366,
              u"Incorrect integer value: 'x' for column `CatId`"_s,
              u"La base de datos no pudo completar la operación. No se guardó nada."_s);
+        // A server set to speak Spanish or German.
+        fila("mariadb: incorrect string value, in Spanish", "MariaDB", "22007", 1366,
+             u"Incorrecto string valor: '\\xF0\\x9F' para columna `ProDescripcion` en la fila 1"_s,
+             u"Un texto tiene caracteres que la base de datos no puede guardar. No se guardó "
+             "nada. Quítelos e intente nuevamente."_s);
+        fila("mariadb: incorrect string value, in German", "MariaDB", "22007", 1366,
+             u"Falscher string-Wert: '\\xF0\\x9F' für Feld '`ProDescripcion` in Zeile 1"_s,
+             u"Un texto tiene caracteres que la base de datos no puede guardar. No se guardó "
+             "nada. Quítelos e intente nuevamente."_s);
+        fila("mariadb: a number whose value reads \"string\" is no encoding", "MariaDB", "22007",
+             1366, u"Incorrecto integer valor: 'string' para columna `CatId` en la fila 1"_s,
+             u"La base de datos no pudo completar la operación. No se guardó nada."_s);
         fila("mariadb: deadlock", "MariaDB", "40001", 1213,
              u"Deadlock found when trying to get lock"_s,
              u"Otro usuario cambió los mismos datos al mismo tiempo. No se guardó nada. Intente "
@@ -320,9 +332,10 @@ private slots:
         QCOMPARE(mensajeFalla(tipo, Operacion::Guardar), palabras);
     }
 
-    // Why a connection could not be opened, from the driver's words alone.
+    // Why a connection could not be opened, from the driver's number and words.
     void aperturaFallida_data()
     {
+        QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("palabras");
         const QString sinServidor = u"No hay conexión con el servidor de la base de datos. No "
@@ -331,29 +344,58 @@ private slots:
             = u"El servidor de la base de datos rechazó el usuario o la contraseña. No se pudo "
               "abrir la base de datos. Revise el usuario del origen de datos y el ajuste "
               "ClaveBaseDatos."_s;
+        // PostgreSQL's driver numbers every failure 101.
         QTest::newRow("postgresql: refused")
+            << 101
             << u"connection to server at \"127.0.0.1\", port 5999 failed: Connection refused\n"
                "\tIs the server running on that host and accepting TCP/IP connections?\n"
                "QODBC: No es posible establecer una conexión"_s
             << sinServidor;
         QTest::newRow("mariadb: cannot connect")
+            << 2002
             << u"[ma-3.1.15]Can't connect to server on '127.0.0.1' (115) QODBC: Unable to connect"_s
             << sinServidor;
         QTest::newRow("postgresql: wrong password")
-            << u"FATAL:  password authentication failed for user \"pexalo\""_s << rechazado;
+            << 101 << u"FATAL:  password authentication failed for user \"pexalo\""_s << rechazado;
         QTest::newRow("mariadb: wrong password")
+            << 1045
             << u"[ma-3.1.15]Access denied for user 'pexalo'@'localhost' (using password: YES)"_s
             << rechazado;
+        // Servers that speak another language refuse in it, before any
+        // session could ask for English.
+        QTest::newRow("postgresql: wrong password, a Spanish server")
+            << 101
+            << u"falló la conexión al servidor en «127.0.0.1», puerto 5432: FATAL:  la "
+               "autentificación password falló para el usuario «pexalo»"_s
+            << rechazado;
+        QTest::newRow("postgresql: wrong password, a Japanese server")
+            << 101
+            << u"connection to server at \"127.0.0.1\", port 5432 failed: 致命的エラー:  "
+               "ユーザー\"pexalo\"のパスワード認証に失敗しました"_s
+            << rechazado;
+        QTest::newRow("postgresql: no entry for the host, a French server")
+            << 101
+            << u"connection to server at \"10.0.0.2\", port 5432 failed: FATAL:  aucune entrée "
+               "dans pg_hba.conf pour l'hôte « 10.0.0.1 », utilisateur « pexalo », base de "
+               "données « pexalo », SSL désactivé"_s
+            << rechazado;
+        QTest::newRow("mariadb: wrong password, a Spanish server")
+            << 1045
+            << u"[ma-3.1.15]Acceso denegado para usuario: 'pexalo'@'localhost' (Usando "
+               "contraseña: SÍ)"_s
+            << rechazado;
         QTest::newRow("no such data source")
+            << 0
             << u"[unixODBC][Driver Manager]Data source name not found and no default driver "
                "specified QODBC: Unable to connect"_s
             << u"No se pudo abrir la base de datos."_s;
     }
     void aperturaFallida()
     {
+        QFETCH(int, numero);
         QFETCH(QString, texto);
         QFETCH(QString, palabras);
-        QCOMPARE(mensajeFalla(fallaAlAbrir(texto), Operacion::Abrir), palabras);
+        QCOMPARE(mensajeFalla(fallaAlAbrir(texto, numero), Operacion::Abrir), palabras);
     }
 
     // Opening the database again after the start-up backup keeps the message

@@ -788,14 +788,38 @@ private slots:
         QVERIFY(!f.form->nuevaOrden());
     }
 
-    // Imprimir prints the order as stored, not what the form shows.
+    // Imprimir prints the order as stored, not what the form shows, its
+    // figures in the chosen language whatever the machine's locale.
+    void printsTheStoredOrder_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<QString>("precio");
+        QTest::newRow("Spanish") << 1 << QStringLiteral("3,5") << QStringLiteral("99,90");
+        QTest::newRow("English") << 2 << QStringLiteral("3.5") << QStringLiteral("99.90");
+    }
     void printsTheStoredOrder()
     {
+        QFETCH(int, idioma);
+        QFETCH(QString, cantidad);
+        QFETCH(QString, precio);
+        // The captions in another language are read from the built lang.db.
+        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
+        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
+                                                                   + QStringLiteral("/lang.db"))
+                    .isEmpty());
+        AbrirConexionSecundaria(langDataSource, {});
+        const auto spanish = qScopeGuard([] {
+            estado().IdiomaActual = 1;
+            CerrarConexionSecundaria();
+        });
         const int ordId = guardada(ordenDePrueba({precioDePrueba(fijo::libreria, 99.9, "USD",
                                                                  true)}));
         Formulario f(false, ordId);
         f.press(QStringLiteral("Editar"));
         test::type(hijo<QLineEdit>(f.form.get(), "txtCantidad"), QStringLiteral("77"));
+        // The form's buttons keep the captions they were made with.
+        estado().IdiomaActual = idioma;
         const QStringList leidos = leerReporte(
             this, QStringLiteral("dtrOrden"),
             {QStringLiteral("txtOrdId"), QStringLiteral("txtOrdFecha"), QStringLiteral("txtOrdHora"),
@@ -803,9 +827,8 @@ private slots:
              QStringLiteral("txtPrePrecio"), QStringLiteral("txtNomAutorizante")},
             [&] { f.press(QStringLiteral("Imprimir")); });
         QCOMPARE(leidos, (QStringList{QString::number(ordId), QStringLiteral("14/03/2025"),
-                                      QStringLiteral("09:26"), QStringLiteral("3.5"),
-                                      QStringLiteral("99.90"), QStringLiteral("Librería Ñandú"),
-                                      QString()}));
+                                      QStringLiteral("09:26"), cantidad, precio,
+                                      QStringLiteral("Librería Ñandú"), QString()}));
     }
 
     // The password dialog: the user's login shown, a wrong password refused
@@ -1082,7 +1105,7 @@ private slots:
                                 QStringLiteral("txtOrdFecha")},
                                [&] { lista.tbrPrincipal_ButtonClick(QStringLiteral("imprimir")); });
         };
-        QCOMPARE(imprimir(1), (QStringList{"14/03/25 09:26", "Tóner Ñandú", "20.00",
+        QCOMPARE(imprimir(1), (QStringList{"14/03/25 09:26", "Tóner Ñandú", "20,00",
                                            "14/03/25 09:26", "Resma A4 100% \"blanca\"", ""}));
         QCOMPARE(lista.ordenesMarcadas().size(), 2);
         QCOMPARE(reports::dtrOrdenes().layout.orientation, QPageLayout::Landscape);
@@ -1091,7 +1114,7 @@ private slots:
             return std::optional<QString>(QStringLiteral("tóner"));
         };
         lista.tbrPrincipal_ButtonClick(QStringLiteral("buscar"));
-        QCOMPARE(imprimir(0), (QStringList{"14/03/25 09:26", "Tóner Ñandú", "20.00"}));
+        QCOMPARE(imprimir(0), (QStringList{"14/03/25 09:26", "Tóner Ñandú", "20,00"}));
     }
 
     // A return from another window reads the view again, ticks and search

@@ -2,6 +2,7 @@
 
 #include "data/Conexiones.h"
 #include "platform/MessageSink.h"
+#include "platform/ProcessLocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,7 @@ int runTestProgram(int &argc, char *argv[], const std::function<int(QApplication
 {
     prepareTestEnvironment();
     QApplication app(argc, argv);
+    restoreCNumericLocale();
     app.setAttribute(Qt::AA_Use96Dpi, true);
     UnexpectedMessageSink unexpectedMessages;
     setMessageSink(&unexpectedMessages);
