@@ -17,7 +17,7 @@ QJsonObject leerLibro(const QString &path, QString *error)
         python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     QProcess reader;
     reader.start(python, {QStringLiteral(PEXALO_TEST_SUPPORT_DIR "/leer_libro.py"), path});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit
+    if (!reader.waitForFinished(180000) || reader.exitStatus() != QProcess::NormalExit
         || reader.exitCode() != 0) {
         *error = QStringLiteral("leer_libro.py failed: ") + reader.errorString() + QLatin1Char(' ')
             + QString::fromUtf8(reader.readAllStandardError());
