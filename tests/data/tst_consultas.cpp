@@ -737,6 +737,20 @@ QHash<QString, int> textCounts(const QList<QVariantList> &rows)
     return counts;
 }
 
+// Rows of workstations starting at once on each server engine: the row's
+// name after the engine's, and how many start.
+void addServerStartRows(std::initializer_list<std::pair<const char *, int>> starts)
+{
+    QTest::addColumn<TestEngine>("engine");
+    QTest::addColumn<int>("startsAtOnce");
+    for (const TestEngine &engine : test::testEngines()) {
+        if (engine.name == QLatin1String("sqlite"))
+            continue;
+        for (const auto &[name, count] : starts)
+            QTest::addRow("%s: %s", qPrintable(engine.name), name) << engine << count;
+    }
+}
+
 } // namespace
 
 class TestConsultas : public QObject {
@@ -815,14 +829,7 @@ private slots:
     // (The SQLite file's upgrade is tst_archivosqlite's.)
     void serverDatabaseOfTheFirstVersionIsUpgraded_data()
     {
-        QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<int>("startsAtOnce");
-        for (const TestEngine &engine : test::testEngines()) {
-            if (engine.name == QLatin1String("sqlite"))
-                continue;
-            QTest::addRow("%s: one start", qPrintable(engine.name)) << engine << 1;
-            QTest::addRow("%s: four starts at once", qPrintable(engine.name)) << engine << 4;
-        }
+        addServerStartRows({{"one start", 1}, {"four starts at once", 4}});
     }
     void serverDatabaseOfTheFirstVersionIsUpgraded()
     {
@@ -884,14 +891,7 @@ private slots:
     // All start, and the upgrade script ran once.
     void upgradeOutlastingTheLockWaitRunsOnce_data()
     {
-        QTest::addColumn<TestEngine>("engine");
-        QTest::addColumn<int>("startsAtOnce");
-        for (const TestEngine &engine : test::testEngines()) {
-            if (engine.name == QLatin1String("sqlite"))
-                continue;
-            QTest::addRow("%s: two starts at once", qPrintable(engine.name)) << engine << 2;
-            QTest::addRow("%s: three starts at once", qPrintable(engine.name)) << engine << 3;
-        }
+        addServerStartRows({{"two starts at once", 2}, {"three starts at once", 3}});
     }
     void upgradeOutlastingTheLockWaitRunsOnce()
     {

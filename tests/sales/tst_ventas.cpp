@@ -102,10 +102,28 @@ struct ImpresionDePrueba {
     bool devolucion = false;
     QTemporaryDir carpeta;
     QString registro = carpeta.filePath(u"impreso.docx"_s);
+    bool escribioAjustes = false;
 
     explicit ImpresionDePrueba(bool esDevolucion) : devolucion(esDevolucion)
     {
         estado().CarpetaBaseDatos = carpeta.path();
+    }
+    ~ImpresionDePrueba()
+    {
+        if (escribioAjustes)
+            QFile::remove(ajustes());
+    }
+    ImpresionDePrueba(const ImpresionDePrueba &) = delete;
+    ImpresionDePrueba &operator=(const ImpresionDePrueba &) = delete;
+
+    static QString ajustes()
+    {
+        return qEnvironmentVariable("XDG_CONFIG_HOME") + u"/VELQO Software/Pexalo.ini"_s;
+    }
+    // The program's template in the database's folder, where printing reads it.
+    bool conPlantilla() const
+    {
+        return QFile::copy(archivoPrograma(plantilla()), carpeta.filePath(plantilla()));
     }
     QString plantilla() const { return devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s; }
     QString lineas() const
@@ -139,10 +157,11 @@ struct ImpresionDePrueba {
         ComandosSalida comandos{convertir + u" {archivo} {carpeta}"_s,
                                 imprimir + u" {copias} {archivo}"_s};
         comandos.esperaImpresionMs = esperaMs;
-        QFile ajustes(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/VELQO Software/Pexalo.ini"_s);
-        QDir().mkpath(QFileInfo(ajustes).absolutePath());
-        if (ajustes.open(QIODevice::WriteOnly))
-            ajustes.write("ComandoConvertirPdf=" + QFile::encodeName(comandos.convertirPdf)
+        QFile archivo(ajustes());
+        QDir().mkpath(QFileInfo(archivo).absolutePath());
+        escribioAjustes = true;
+        if (archivo.open(QIODevice::WriteOnly))
+            archivo.write("ComandoConvertirPdf=" + QFile::encodeName(comandos.convertirPdf)
                           + "\nComandoImprimir=" + QFile::encodeName(comandos.imprimir) + '\n');
         return ImpresionVenta(*ConexionPrincipal(),
                               devolucion ? ImpresionVenta::Clase::DevolucionVenta
@@ -296,8 +315,7 @@ private slots:
         QFETCH(bool, devolucion);
         estado().PorcentajeIva = 10;
         ImpresionDePrueba prueba(devolucion);
-        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
-                            prueba.carpeta.filePath(prueba.plantilla())));
+        QVERIFY(prueba.conPlantilla());
         const int id = prueba.documento(lineas, cliente);
         QVERIFY(id);
         const DocumentoImpreso documento{id, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s, ruc,
@@ -379,8 +397,7 @@ private slots:
         QFETCH(QStringList, totales);
         estado().PorcentajeIva = porcentajeIva;
         ImpresionDePrueba prueba(devolucion);
-        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
-                            prueba.carpeta.filePath(prueba.plantilla())));
+        QVERIFY(prueba.conPlantilla());
         const int id = prueba.documento(lineas, cliente);
         QVERIFY(id);
         const std::optional<QString> fallo = prueba.impresion().imprimir(
@@ -415,8 +432,7 @@ private slots:
     void marcadoCadaSentenciaFalla()
     {
         ImpresionDePrueba prueba(false);
-        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
-                            prueba.carpeta.filePath(prueba.plantilla())));
+        QVERIFY(prueba.conPlantilla());
         const int venId = prueba.documento(3, cliente);
         QVERIFY(venId);
         const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
@@ -581,12 +597,7 @@ private slots:
         QFETCH(int, idioma);
         QFETCH(QString, texto);
         ImpresionDePrueba prueba(false);
-        const auto sinAjustes = qScopeGuard([] {
-            QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME")
-                          + u"/VELQO Software/Pexalo.ini"_s);
-        });
-        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
-                            prueba.carpeta.filePath(prueba.plantilla())));
+        QVERIFY(prueba.conPlantilla());
         const int venId = prueba.documento(1, cliente);
         QVERIFY(venId);
         prueba.impresionCon("#!/bin/sh\nsleep 1\n", 30'000);
@@ -641,12 +652,7 @@ private slots:
         QFETCH(bool, incierta);
         QFETCH(QString, pendientes);
         ImpresionDePrueba prueba(false);
-        const auto sinAjustes = qScopeGuard([] {
-            QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME")
-                          + u"/VELQO Software/Pexalo.ini"_s);
-        });
-        QVERIFY(QFile::copy(archivoPrograma(prueba.plantilla()),
-                            prueba.carpeta.filePath(prueba.plantilla())));
+        QVERIFY(prueba.conPlantilla());
         const int venId = prueba.documento(2, cliente);
         QVERIFY(venId);
         const DocumentoImpreso documento{venId, u"Contado"_s, u"55"_s, u"Farmacia Sur"_s,
