@@ -105,8 +105,6 @@ bool programFileReadable(const QString &name)
     return false;
 }
 
-// The file the copy is written into, before any byte is: the user's alone,
-// or with the mode of the day's earlier copy that it is to replace.
 // Makes the file the copy is written into before it takes the day's copy's
 // name, with a name of its own: two workstations starting the same day into
 // one folder would otherwise write into one file, and the first to finish

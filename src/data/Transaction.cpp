@@ -4,13 +4,8 @@
 
 namespace pexalo {
 
-Transaction::Transaction(DatabaseConnection &connection)
-    : m_connection(connection)
-{
-    m_begun = m_connection.beginTransaction();
-}
-
-Transaction::Transaction(DatabaseConnection &connection, std::chrono::milliseconds longestWait)
+Transaction::Transaction(DatabaseConnection &connection,
+                         std::optional<std::chrono::milliseconds> longestWait)
     : m_connection(connection)
 {
     m_begun = m_connection.beginTransaction(longestWait);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace pexalo {
 
@@ -12,12 +13,12 @@ class DatabaseConnection;
 
 class Transaction {
 public:
-    explicit Transaction(DatabaseConnection &connection);
-    // Waits at most `longestWait` for a database that another connection
-    // holds whole (SQLite's write lock), rather than the driver's own wait:
-    // begun() false and the failure Busy when it stays held, for a caller
-    // that tries again and tells its progress meanwhile.
-    Transaction(DatabaseConnection &connection, std::chrono::milliseconds longestWait);
+    // Given `longestWait`, waits at most that long for a database that
+    // another connection holds whole (SQLite's write lock), rather than the
+    // driver's own wait: begun() false and the failure Busy when it stays
+    // held, for a caller that tries again and tells its progress meanwhile.
+    explicit Transaction(DatabaseConnection &connection,
+                         std::optional<std::chrono::milliseconds> longestWait = std::nullopt);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

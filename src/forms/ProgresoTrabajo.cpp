@@ -97,6 +97,11 @@ bool ProgresoTrabajo::avanzar(const QString &texto, qint64 hecho, qint64 total)
     return !m_detenido;
 }
 
+std::function<void()> ProgresoTrabajo::latido()
+{
+    return [this] { avanzar(m_opciones.texto, 0, 0); };
+}
+
 void ProgresoTrabajo::permitirDetener(bool permitir)
 {
     m_detenerPermitido = permitir;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -39,6 +40,10 @@ public:
     // the user has asked to stop.
     bool avanzar(const QString &texto, qint64 hecho, qint64 total);
     bool detenido() const { return m_detenido; }
+    // For work that only waits for something else to end (a command it
+    // runs): each call is a step of no known size, telling the window's own
+    // text. Valid while this lives.
+    std::function<void()> latido();
     // Whether the user may still stop the work: a step that cannot be left
     // halfway (a job handed to the printer) takes the offer back.
     void permitirDetener(bool permitir);

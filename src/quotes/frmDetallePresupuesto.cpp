@@ -313,10 +313,10 @@ void frmDetallePresupuesto::imprimir()
     {
         // The converter and the print command may take tens of seconds: the
         // window says so and keeps painting, in the form's own Spanish.
-        const QString imprimiendo = QStringLiteral("Imprimiendo el documento...");
-        ProgresoTrabajo progreso({applicationTitle(), imprimiendo, false});
+        ProgresoTrabajo progreso(
+            {applicationTitle(), QStringLiteral("Imprimiendo el documento..."), false});
         SalidaDocumentos impresion = salida();
-        impresion.mientrasEspera = [&] { progreso.avanzar(imprimiendo, 0, 0); };
+        impresion.mientrasEspera = progreso.latido();
         error = impresion.imprimir(*documento, 1);
     }
     if (error) {

@@ -192,10 +192,10 @@ bool imprimirDocumentoVenta(ImpresionVenta::Clase clase, const DocumentoImpreso 
     {
         // The converter and the print command may take tens of seconds: the
         // window says so and keeps painting, and no other takes a click.
-        const QString imprimiendo = Traducir(QStringLiteral("Imprimiendo el documento..."));
-        ProgresoTrabajo progreso({applicationTitle(), imprimiendo, false});
+        ProgresoTrabajo progreso(
+            {applicationTitle(), Traducir(QStringLiteral("Imprimiendo el documento...")), false});
         ImpresionVenta impresion(*ConexionPrincipal(), clase);
-        impresion.mientrasImprime = [&] { progreso.avanzar(imprimiendo, 0, 0); };
+        impresion.mientrasImprime = progreso.latido();
         fallo = impresion.imprimir(documento, &quizaImpreso);
     }
     if (fallo) {

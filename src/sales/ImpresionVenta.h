@@ -59,8 +59,9 @@ private:
 
 // What follows a print: "¿El documento se imprimió correctamente?"; on No,
 // the offer to annul it and start a new one, which an administrator must
-// confirm. Both questions in the chosen language, as their buttons are. The document is then annulled as tipoAnulacion (a sale or a sales
-// return); true when it was, and the form starts a new one.
+// confirm. Both questions are in the chosen language, as their buttons are.
+// The document is then annulled as tipoAnulacion (a sale or a sales return);
+// true when it was, and the form starts a new one.
 bool anularTrasImpresion(DocumentoAnulable tipoAnulacion, int id,
                          const std::function<bool()> &confirmarAdministrador);
 
