@@ -6,6 +6,7 @@
 #include "core/AperturaBaseDatos.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "data/BackupPartialFile.h"
 #include "data/DatabaseFiles.h"
 #include "data/DataEnvironment.h"
 #include "data/MensajesDatos.h"
@@ -25,7 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,28 +106,12 @@ bool programFileReadable(const QString &name)
     return false;
 }
 
-// Makes the file the copy is written into before it takes the day's copy's
-// name, with a name of its own: two workstations starting the same day into
-// one folder would otherwise write into one file, and the first to finish
-// would publish a copy the other was still writing. It is the owner's alone,
-// or has the mode of the copy it replaces. "" when it cannot be made.
-QString createBackupFile(const QString &target, QString *error)
+// Whether a name is that of a day's copy ("bd2000" + ddMMMyyyy + ".db"), in
+// whatever language the month was written.
+bool esNombreCopiaSeguridad(const QString &name)
 {
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX.parcial"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        *error = target + QStringLiteral(": ") + file.errorString();
-        return {};
-    }
-    const QString partial = file.fileName();
-    file.close();
-    const QFileInfo replaced(target);
-    if (replaced.exists() && !file.setPermissions(replaced.permissions())) {
-        *error = partial + QStringLiteral(": ") + file.errorString();
-        QFile::remove(partial);
-        return {};
-    }
-    return partial;
+    static const QRegularExpression copia(QStringLiteral("^bd2000\\d{2}.+\\d{4}\\.db$"));
+    return copia.match(name).hasMatch();
 }
 
 } // namespace
@@ -184,6 +169,10 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
                     Traducir(backupTitle), MessageIcon::Warning);
         return;
     }
+    // The copy is written under a name of its own: two workstations starting
+    // the same day into one folder would otherwise write into one file, and
+    // the first to finish would publish a copy the other was still writing.
+    std::optional<BackupPartialFile> partialFile;
     QString partial;
     QString error;
     bool busy = false;
@@ -198,7 +187,15 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
             error = Traducir(QStringLiteral("No existe la carpeta %1.")).arg(carpeta);
         } else if (!QFileInfo(origen).isFile()) {
             error = Traducir(QStringLiteral("No se encontró %1.")).arg(origen);
-        } else if (partial = createBackupFile(target, &error); !partial.isEmpty()) {
+        } else {
+            partialFile.emplace(target);
+            partial = partialFile->fileName();
+            error = partialFile->error();
+        }
+        if (!partial.isEmpty()) {
+            // What killed or crashed starts left halfway; the copies other
+            // workstations are writing stay.
+            removeAbandonedPartialFiles(carpeta, esNombreCopiaSeguridad);
             constexpr int pasos = 1000;
             const QString texto = Traducir(copiando);
             const SqliteFileCopyResult copia
@@ -221,6 +218,7 @@ void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta)
         return;
     if (!partial.isEmpty())
         QFile::remove(partial);
+    partialFile.reset();
     if (busy) {
         showMessage(QStringLiteral("La copia de seguridad no se realizó porque la base de datos está "
                                    "siendo utilizada por otro usuario."),

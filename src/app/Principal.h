@@ -42,7 +42,9 @@ void CrearDSN(const QString &nombre, const QString &archivo);
 // whole or not at all (under a temporary name, renamed once complete), as a
 // copy of the file rather than a rebuild of it, with a progress window on a
 // screen; every failure is shown. A copy's name (or its temporary name) that
-// is the open database itself is refused, the file untouched.
+// is the open database itself is refused, the file untouched. Temporary
+// copies that killed or crashed starts left in the folder are removed; those
+// other workstations are still writing stay.
 void RealizarCopiaSeguridad(const QString &origen, const QString &carpeta);
 
 // The backup file name for a day.

@@ -192,9 +192,14 @@ void frmOpciones::cmdOK_Click()
     // A refused value keeps the stored one; the rest is still saved and the
     // dialog closes, so that the reconnection path always comes to its end.
     const QString database = ui->txtUbicacion->text().trimmed();
+    // The open database's log or shared memory is a file too: SQLite would
+    // open it at the next start as an empty database.
+    const QString databaseRefused = databaseCompanionRefusal(database);
     if (!isAbsolutePath(database)) {
         verifique(QStringLiteral("La ubicación de la base de datos no es correcta. ") + lineBreak
                   + QStringLiteral("Debe comenzar con la letra de la unidad. Por ejemplo: H:\\carpeta\\bd2000.mdb"));
+    } else if (!databaseRefused.isEmpty()) {
+        verifique(databaseRefused);
     } else if (QFileInfo(database).isFile()) {
         escribir(QStringLiteral("db_path"), database);
     } else {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -54,6 +55,28 @@ QString realPathOf(const QString &path)
     return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
 }
 
+// Whether `path` leads to a noted database's name followed by one of `suffixes`.
+bool leadsToNotedFile(const QString &path, std::initializer_list<QString> suffixes)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    QStringList databases;
+    {
+        const std::lock_guard lock(notedMutex);
+        databases = noted();
+    }
+    const std::optional<Inode> inode = inodeOf(path);
+    const QString realPath = realPathOf(path);
+    for (const QString &database : std::as_const(databases)) {
+        for (const QString &suffix : suffixes) {
+            const QString file = database + suffix;
+            if ((inode && inodeOf(file) == inode) || realPathOf(file) == realPath)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void noteOpenDatabaseFile(const QString &path)
@@ -68,28 +91,24 @@ void noteOpenDatabaseFile(const QString &path)
 
 bool isOpenDatabaseFile(const QString &path)
 {
-    if (path.trimmed().isEmpty())
-        return false;
-    QStringList databases;
-    {
-        const std::lock_guard lock(notedMutex);
-        databases = noted();
-    }
-    const std::optional<Inode> inode = inodeOf(path);
-    const QString realPath = realPathOf(path);
-    for (const QString &database : std::as_const(databases)) {
-        for (const QString &file :
-             {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")}) {
-            if ((inode && inodeOf(file) == inode) || realPathOf(file) == realPath)
-                return true;
-        }
-    }
-    return false;
+    return leadsToNotedFile(path, {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")});
+}
+
+bool isOpenDatabaseCompanion(const QString &path)
+{
+    return leadsToNotedFile(path, {QStringLiteral("-wal"), QStringLiteral("-shm")});
 }
 
 QString databaseFileRefusal(const QString &path)
 {
     return isOpenDatabaseFile(path)
+        ? textoTraducido(archivoDeLaBaseEnUso).arg(QDir::toNativeSeparators(path))
+        : QString();
+}
+
+QString databaseCompanionRefusal(const QString &path)
+{
+    return isOpenDatabaseCompanion(path)
         ? textoTraducido(archivoDeLaBaseEnUso).arg(QDir::toNativeSeparators(path))
         : QString();
 }

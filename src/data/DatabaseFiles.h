@@ -17,6 +17,10 @@ void noteOpenDatabaseFile(const QString &path);
 // a symbolic or hard link, another spelling of its path, or a name that would
 // create one of them. Looks at names and inodes only: never opens a file.
 bool isOpenDatabaseFile(const QString &path);
+// Whether `path` is, by whatever name, the -wal or the -shm of a noted
+// database (not the database itself): a name to refuse where a database to
+// open is asked for, since SQLite would take either for an empty database.
+bool isOpenDatabaseCompanion(const QString &path);
 
 // The words of the refusal of such a file, in Spanish, "%1" standing for the
 // name the user gave; a caller whose messages stay Spanish shows them as
@@ -24,5 +28,7 @@ bool isOpenDatabaseFile(const QString &path);
 extern const QString archivoDeLaBaseEnUso;
 // The refusal of such a file in the interface language; "" for any other file.
 QString databaseFileRefusal(const QString &path);
+// The same refusal of a noted database's -wal or -shm alone.
+QString databaseCompanionRefusal(const QString &path);
 
 } // namespace pexalo

@@ -40,10 +40,17 @@ SqliteFileCopyResult failure(sqlite3 *database, int rc)
 
 // Frames still in the write-ahead log, by the log file's size. Asked while a
 // read transaction is open, a log of no size means that the transaction reads
-// the file alone: no connection empties a log that a reader still reads.
-bool logIsEmpty(const QString &source)
+// the file alone: no connection empties a log that a reader still reads. The
+// log is the one SQLite keeps for the file it opened, links followed, not one
+// beside the name the copy was given; when SQLite names none, the log is
+// taken to hold frames.
+bool logIsEmpty(sqlite3 *database)
 {
-    const QFileInfo log(source + QStringLiteral("-wal"));
+    const char *file = sqlite3_db_filename(database, "main");
+    const char *logName = file && *file ? sqlite3_filename_wal(file) : nullptr;
+    if (!logName || !*logName)
+        return false;
+    const QFileInfo log(QFile::decodeName(logName));
     return !log.exists() || log.size() == 0;
 }
 
@@ -205,7 +212,7 @@ SqliteFileCopyResult copySqliteFile(const QString &source, const QString &target
     // Read with an empty log, this transaction sees the file alone, and the
     // file stays as it is until the transaction ends. Otherwise the log still
     // holds what this transaction sees: its pages are copied one by one.
-    const SqliteFileCopyResult copied = logIsEmpty(source)
+    const SqliteFileCopyResult copied = logIsEmpty(original.database)
         ? copyBytes(original.database, target, progress)
         : backupPages(original.database, target, progress);
     sqlite3_exec(original.database, "COMMIT", nullptr, nullptr, nullptr);

@@ -11,6 +11,7 @@
 
 #include "core/AperturaBaseDatos.h"
 #include "core/ArchivosPrograma.h"
+#include "data/BackupPartialFile.h"
 #include "data/Conexiones.h"
 #include "data/Transaction.h"
 #include "core/Estado.h"
@@ -609,6 +610,47 @@ private slots:
         QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
     }
 
+    // Copies left half-written by starts that were killed go at the next
+    // backup, whatever day they were of; the one another workstation is still
+    // writing stays, and so does every file that only looks like them.
+    void abandonedPartialCopiesGo()
+    {
+        const pexalo::test::RelojDetenido clock(QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
+        const QString backups = pexalo::test::testRoot() + QStringLiteral("/respaldo");
+        QDir(backups).removeRecursively();
+        QVERIFY(QDir().mkpath(backups));
+        const QString today = nombreCopiaSeguridad(QDate(2026, 3, 14));
+        const QString earlier = nombreCopiaSeguridad(QDate(2026, 3, 11));
+        const QStringList abandoned{today + QStringLiteral(".Qm4zTa.parcial"),
+                                    earlier + QStringLiteral(".b7XkPe.parcial")};
+        const QStringList lookAlike{QStringLiteral("otra.db.Qm4zTa.parcial"),
+                                    QStringLiteral("bd2000.db.Qm4zTa.parcial"),
+                                    today + QStringLiteral(".parcial"),
+                                    today + QStringLiteral(".Qm4zTa.parcial.txt")};
+        const QByteArray halfACopy(256 * 1024, 'x');
+        for (const QString &name : abandoned + lookAlike) {
+            QFile file(QDir(backups).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(halfACopy), halfACopy.size());
+        }
+        // A link named as a copy under way, to a file that is none.
+        const QString link = today + QStringLiteral(".Lnk9Zq.parcial");
+        QVERIFY(QFile::link(QDir(backups).filePath(lookAlike.first()),
+                            QDir(backups).filePath(link)));
+        // Another workstation's copy under way.
+        const BackupPartialFile running(QDir(backups).filePath(today));
+        QVERIFY2(running.error().isEmpty(), qPrintable(running.error()));
+
+        RecordingMessageSink sink;
+        RealizarCopiaSeguridad(archivoPrograma(QStringLiteral("bd2000.db")), backups);
+        QVERIFY2(sink.messages.isEmpty(), qPrintable(sink.messages.value(0).text));
+        QStringList left = lookAlike + QStringList{link, today, QFileInfo(running.fileName()).fileName()};
+        left.sort();
+        QStringList found = QDir(backups).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        found.sort();
+        QCOMPARE(found, left);
+    }
+
     void failedBackupLeavesNoPartialFileAndSays_data()
     {
         QTest::addColumn<QString>("source");
@@ -645,6 +687,8 @@ private slots:
         QTest::newRow("the copy's name is the database") << day << QString() << true;
         QTest::newRow("a database named as an earlier copy under way")
             << day + QStringLiteral(".parcial") << QString() << false;
+        QTest::newRow("a database named as a copy a killed start left")
+            << day + QStringLiteral(".Qm4zTa.parcial") << QString() << false;
         QTest::newRow("a symbolic link to the database") << QString() << day << true;
         QTest::newRow("a hard link to the database")
             << QString() << QStringLiteral("=") + day << true;

@@ -283,6 +283,53 @@ private slots:
         QCOMPARE(base.sinTocar(), QString());
     }
 
+    // The database's location typed as the open database's log or shared
+    // memory, by its name or a link (the file dialog offers neither, but a
+    // typed name is a file): refused at Aceptar, the stored location kept,
+    // SQLite's locks on the database still held. The database itself, by any
+    // name, is a fit location.
+    void databaseLocationIsNeverItsLog_data()
+    {
+        QTest::addColumn<pexalo::test::NombreDado>("nombre");
+        QTest::addColumn<bool>("enlace"); // typed as a symbolic link to that name
+        QTest::addColumn<bool>("rechazado");
+        using pexalo::test::NombreDado;
+        QTest::newRow("its log") << NombreDado::Registro << false << true;
+        QTest::newRow("its shared memory") << NombreDado::MemoriaCompartida << false << true;
+        QTest::newRow("a link to its log") << NombreDado::Registro << true << true;
+        QTest::newRow("the database") << NombreDado::Base << false << false;
+        QTest::newRow("a link to the database") << NombreDado::Base << true << false;
+    }
+    void databaseLocationIsNeverItsLog()
+    {
+        QFETCH(pexalo::test::NombreDado, nombre);
+        QFETCH(bool, enlace);
+        QFETCH(bool, rechazado);
+        pexalo::test::BaseAbierta base(root() + QStringLiteral("/base"));
+        QCOMPARE(base.abrir(), QString());
+        QString location = base.nombre(nombre);
+        if (enlace) {
+            const QString link = root() + QStringLiteral("/base/ubicacion.db");
+            QVERIFY(QFile::link(location, link));
+            location = link;
+        }
+        const QString before = value(QStringLiteral("db_path"));
+        RecordingMessageSink sink;
+        frmOpciones form;
+        form.show();
+        box(form, "txtUbicacion")->setText(location);
+        button(form, "cmdOK")->click();
+        QCOMPARE(value(QStringLiteral("db_path")), rechazado ? before : location);
+        QCOMPARE(sink.texts(),
+                 rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el programa "
+                                                        "está usando, o uno de sus archivos. Elija "
+                                                        "otro archivo.")
+                                             .arg(location)}
+                           : QStringList());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(base.sinTocar(), QString());
+    }
+
     void startupReadsWhatIsSaved_data()
     {
         QTest::addColumn<QString>("vat");

@@ -6,7 +6,8 @@
 // so that the file's other users still see what the program saves; so does a
 // file dialog the user opens on the file. Another program saving throughout
 // the copy, with or without a reader keeping an older state, never keeps it
-// from ending.
+// from ending, nor keeps out what was saved before it began, also when the
+// copy is asked for through a link to the file.
 #include "support/HerramientaSqlite.h"
 #include "support/ModalDialogs.h"
 #include "support/TestEngines.h"
@@ -263,16 +264,21 @@ private slots:
     // Another workstation saves without stopping, from before the copy begins
     // until it ends, in a program of its own; a reader may keep the state it
     // read, so that the log cannot be emptied. Each save changes the file
-    // under a copy that is made page by page.
+    // under a copy that is made page by page. The copy may be asked for
+    // through a link to the file, whose log SQLite keeps beside the file.
     void endsWhileAnotherSaves_data()
     {
-        QTest::addColumn<bool>("readerKeepsState");
-        QTest::newRow("nobody else reading") << false;
-        QTest::newRow("a reader keeping its state") << true;
+        QTest::addColumn<int>("reader"); // none, in this program, in a program of its own
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("nobody else reading") << 0 << false;
+        QTest::newRow("a reader keeping its state") << 1 << false;
+        QTest::newRow("reached by a link, another program's reader keeping the log")
+            << 2 << true;
     }
     void endsWhileAnotherSaves()
     {
-        QFETCH(bool, readerKeepsState);
+        QFETCH(int, reader);
+        QFETCH(bool, throughLink);
         {
             Other maker(m_source);
             QVERIFY(maker.run(tableOfRows));
@@ -281,12 +287,21 @@ private slots:
             QVERIFY(maker.run(tableOfPages));
             QVERIFY(maker.run(manyPages));
         }
-        std::unique_ptr<Other> reader;
-        if (readerKeepsState) {
-            reader = std::make_unique<Other>(m_source);
-            QVERIFY(reader->run("BEGIN"));
-            QVERIFY(reader->run("SELECT count(*) FROM filas"));
+        std::unique_ptr<Other> readerHere;
+        std::unique_ptr<test::RunningSqliteTool> readerElsewhere;
+        if (reader == 1) {
+            readerHere = std::make_unique<Other>(m_source);
+            QVERIFY(readerHere->run("BEGIN"));
+            QVERIFY(readerHere->run("SELECT count(*) FROM filas"));
+        } else if (reader == 2) {
+            readerElsewhere = std::make_unique<test::RunningSqliteTool>(m_source);
+            QVERIFY2(readerElsewhere->error().isEmpty(), qPrintable(readerElsewhere->error()));
+            readerElsewhere->feed("BEGIN;\nSELECT count(*) FROM filas;\n.print leyendo\n");
+            QVERIFY(readerElsewhere->waitForLine(u"leyendo"_s));
         }
+        const QString source = throughLink ? m_folder + u"/enlace.db"_s : m_source;
+        if (throughLink)
+            QVERIFY(QFile::link(m_source, source));
         test::RunningSqliteTool writer(m_source);
         QVERIFY2(writer.error().isEmpty(), qPrintable(writer.error()));
         // One save after the other, without pause, none waiting for the disk.
@@ -306,7 +321,7 @@ private slots:
         double last = -1;
         bool rising = true;
         std::unique_ptr<QThread> copying(QThread::create([&] {
-            copied = copySqliteFile(m_source, m_target, [&](double done) {
+            copied = copySqliteFile(source, m_target, [&](double done) {
                 rising = rising && done >= last;
                 last = done;
             });
@@ -319,7 +334,8 @@ private slots:
         // Once the saves stop, a copy that started again and again ends too.
         const test::ToolRun saves = writer.finish();
         copying->wait();
-        reader.reset();
+        readerHere.reset();
+        readerElsewhere.reset();
         QVERIFY2(saves.exitCode == 0, qPrintable(test::described(saves)));
         QVERIFY2(ended, "the copy did not end while another workstation saved");
         QVERIFY2(copied.ok, qPrintable(copied.error));

@@ -1,9 +1,12 @@
 #include "HerramientaSqlite.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -80,6 +83,20 @@ void RunningSqliteTool::keepFed(const QByteArray &script)
     if (m_process.bytesToWrite() == 0)
         m_process.write(script);
     m_process.waitForBytesWritten(1);
+}
+
+bool RunningSqliteTool::waitForLine(const QString &line, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        while (m_process.canReadLine()) {
+            if (QString::fromUtf8(m_process.readLine()).trimmed() == line)
+                return true;
+        }
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(int(std::clamp(deadline.remainingTime(), qint64(1), qint64(1000))));
+    }
 }
 
 ToolRun RunningSqliteTool::finish()

@@ -39,6 +39,10 @@ public:
     // otherwise passes it on what it still has to take: called again and
     // again, the tool works without pause, never more than a pipe ahead.
     void keepFed(const QByteArray &script);
+    // Waits until the tool prints `line` (a ".print" in its script), so that
+    // what the script asked before it is done; false when it does not come
+    // within `milliseconds` or the tool ends first.
+    bool waitForLine(const QString &line, int milliseconds = 30000);
     // Ends the script and waits for the tool to end.
     ToolRun finish();
 

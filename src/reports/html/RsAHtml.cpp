@@ -3,6 +3,7 @@
 #include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
 #include "core/Traduccion.h"
+#include "data/DatabaseFiles.h"
 #include "platform/Carpetas.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
@@ -366,6 +367,13 @@ bool RsAHtml::publicar(const QString &Path_Html, Recordset &rs,
 {
     if (!rs.isOpen()) {
         showMessage(QStringLiteral(" El recordset no ha sido abierto "), applicationTitle());
+        return false;
+    }
+    // Written through a link, the page would replace the file the link leads to.
+    const QString refusal = databaseFileRefusal(Path_Html);
+    if (!refusal.isEmpty()) {
+        showFailure(refusal);
+        emit Progreso(0, 0);
         return false;
     }
 

@@ -51,6 +51,8 @@ public:
     // path; a record without a picture file shows the program's "producto.gif".
     // A failure is shown in a message box; the result tells the caller. A page
     // that no browser opens is written all the same, and the box says where.
+    // A path that leads to the open database or one of its files is refused
+    // before anything is built or written.
     bool Exportar_Recordset_Html(const QString &Path_Html, Recordset &rs, const QString &empresa,
                                  const QString &logo, const QString &TEXTO_ENCABEZADO,
                                  const QString &TEXTO_PIE, const QString &col_imagen);

@@ -2,11 +2,13 @@
 
 #include "core/Estado.h"
 #include "data/DatabaseConnection.h"
+#include "data/DatabaseFiles.h"
 #include "data/Recordset.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "documents/GuardadoDocumento.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
@@ -105,10 +107,18 @@ bool ImportacionTramvo::abrirOrigen(DatabaseConnection &origen, const QString &c
                     titulo, MessageIcon::Critical);
         return false;
     }
+    // The driver opens and closes the file it names through a descriptor of
+    // its own: were it the company database, the process's locks on it would
+    // go with the close, and another workstation could remove its log.
+    const QString archivo = dataSourceAttribute(nombre, u"Database"_s);
+    if (isOpenDatabaseFile(archivo)) {
+        showMessage(archivoDeLaBaseEnUso.arg(QDir::toNativeSeparators(archivo)), titulo,
+                    MessageIcon::Critical);
+        return false;
+    }
     if (origen.open(nombre, clave, DatabaseConnection::Use::ReadOnly))
         return true;
     // The driver may give no words of its own: the file it was to read is named.
-    const QString archivo = dataSourceAttribute(nombre, u"Database"_s);
     const auto conPalabrasDelDriver = [&origen](const QString &texto) {
         const QString palabras = origen.openError().trimmed();
         return palabras.isEmpty() ? texto : texto + u'\n' + palabras;

@@ -28,6 +28,8 @@ public:
     // Opens the source on its data source, read-only, with the database
     // password. False when it cannot: its message, which names what is
     // missing (the data source, the database file it names), has been shown.
+    // A data source whose file is the company database, one of its files or a
+    // link to it is refused before its driver is loaded.
     static bool abrirOrigen(DatabaseConnection &origen, const QString &clave);
 
     // Reads the four tables of the source and stores them. False when refused

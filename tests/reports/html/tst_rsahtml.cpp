@@ -1,6 +1,7 @@
 // The HTML catalogue: what the record-card page and the plain table hold,
 // where their pictures point, how the file is replaced, what a failure leaves
 // behind, the progress each page reports, and what a browser shows.
+#include "support/BaseAbierta.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEnvironment.h"
 
@@ -512,6 +513,36 @@ private slots:
         QCOMPARE(sink.messages.first().title, applicationTitle());
         QCOMPARE(opened, 0);
         QCOMPARE(folderContents(), before);
+    }
+
+    // The catalogue's fixed name a link to the open database, its log, its
+    // shared memory or a hard link to it: refused before anything is written,
+    // the database as it was, its locks still held. A link to an ordinary
+    // file is written through.
+    void catalogueIsNeverTheDatabase_data() { test::filasDeNombresDados(); }
+    void catalogueIsNeverTheDatabase()
+    {
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        removeCatalogueFolder();
+        QVERIFY(QDir().mkpath(catalogueFolder()));
+        test::BaseAbierta base(test::testRoot() + QStringLiteral("/base-catalogo"));
+        QCOMPARE(base.abrir(), QString());
+        QVERIFY(QFile::link(base.nombre(nombre), rutaCatalogoProductos()));
+        RecordingMessageSink sink;
+        int opened = 0;
+        Recordset rs = records({{QVariant(), "1", "Tornillo", 1.5, "$"}});
+        const bool written
+            = ExportarCatalogoProductos(rs, [&opened](const QString &) { return ++opened > 0; });
+        QCOMPARE(written, !rechazado);
+        QCOMPARE(sink.texts(),
+                 rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el "
+                                                        "programa está usando, o uno de sus "
+                                                        "archivos. Elija otro archivo.")
+                                             .arg(rutaCatalogoProductos())}
+                           : QStringList());
+        QCOMPARE(opened, rechazado ? 0 : 1);
+        QCOMPARE(base.sinTocar(), QString());
     }
 
     // The plain table: a header row of the field names, one row per record

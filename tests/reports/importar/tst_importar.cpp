@@ -4,7 +4,9 @@
 // products or contacts is refused; a failure anywhere leaves it as it was.
 // The dialog itself, on its data source: a stand-in of the source's tables
 // imports; a source that cannot be opened, through the real MDBTools driver
-// too, is named in its message; the translations work on afterwards.
+// too, is named in its message, and one that names the company database is
+// refused before its driver; the translations work on afterwards.
+#include "support/BaseAbierta.h"
 #include "support/RecordingMessageSink.h"
 #include "support/StatementFailures.h"
 #include "support/TestEngines.h"
@@ -21,10 +23,13 @@
 #include "reports/importar/frmImportar.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QFile>
 #include <QPushButton>
 
 #include <odbcinst.h>
+
+#include <optional>
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -232,8 +237,12 @@ private slots:
     void dialogoImporta()
     {
         m_origen.close();
-        registrarOrigen(u"SQLite3"_s, {{u"Database"_s, m_carpeta.filePath(u"tramvo.db"_s)},
-                                       {u"Timeout"_s, u"5000"_s}});
+        // Every SQLite file the program has opened stays one of its own, which
+        // no data source may name: each row imports from a copy of the
+        // stand-in that the program opens for the first time.
+        const QString copia = m_carpeta.filePath(u"tramvo %1.db"_s.arg(QTest::currentDataTag()));
+        QVERIFY(QFile::copy(m_carpeta.filePath(u"tramvo.db"_s), copia));
+        registrarOrigen(u"SQLite3"_s, {{u"Database"_s, copia}, {u"Timeout"_s, u"5000"_s}});
         const auto ingles = usarTraducciones();
         QCOMPARE(importarConElDialogo(), QStringList());
         QCOMPARE(valor(u"SELECT COUNT(*) FROM productos"_s).toInt(), 3);
@@ -253,7 +262,9 @@ private slots:
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<QString>("driver"); // empty: no data source
         QTest::addColumn<QString>("clave");  // the attribute naming the file
-        QTest::addColumn<QString>("archivo"); // "missing", "text" or empty
+        // "missing", "text", empty, or the company database's own: "base",
+        // "registro" (its log), "enlace" (a symbolic link to it)
+        QTest::addColumn<QString>("archivo");
         QTest::addColumn<QString>("mensaje"); // {file} stands for the file's path
         const TestEngine sqlite = testEngines().constFirst();
         QTest::newRow("no data source") << sqlite << QString() << QString() << QString()
@@ -271,6 +282,15 @@ private slots:
             << sqlite << u"MDBTools"_s << u"DBQ"_s << u"missing"_s
             << u"El origen de datos TRAMVO no nombra la base de datos de Tramvo: agregue la "
                "línea Database= con la ruta de su archivo .mdb."_s;
+        // Refused before the driver, which would drop the program's locks on the file.
+        const QString enUso = u"\"{file}\" es la base de datos que el programa está usando, o "
+                              "uno de sus archivos. Elija otro archivo."_s;
+        QTest::newRow("Database= names the company database")
+            << sqlite << u"MDBTools"_s << u"Database"_s << u"base"_s << enUso;
+        QTest::newRow("Database= names its log")
+            << sqlite << u"MDBTools"_s << u"Database"_s << u"registro"_s << enUso;
+        QTest::newRow("Database= names a link to it")
+            << sqlite << u"MDBTools"_s << u"Database"_s << u"enlace"_s << enUso;
     }
     void origenQueNoAbre()
     {
@@ -285,7 +305,16 @@ private slots:
         QFETCH(QString, archivo);
         QFETCH(QString, mensaje);
         m_origen.close();
-        const QString ruta = m_carpeta.filePath(u"tramvo "_s + archivo + u".mdb"_s);
+        const QHash<QString, NombreDado> nombresDeLaBase{{u"base"_s, NombreDado::Base},
+                                                        {u"registro"_s, NombreDado::Registro},
+                                                        {u"enlace"_s, NombreDado::EnlaceSimbolico}};
+        std::optional<BaseAbierta> base;
+        QString ruta = m_carpeta.filePath(u"tramvo "_s + archivo + u".mdb"_s);
+        if (nombresDeLaBase.contains(archivo)) {
+            base.emplace(m_carpeta.filePath(u"empresa"_s));
+            QCOMPARE(base->abrir(), QString());
+            ruta = base->nombre(nombresDeLaBase.value(archivo));
+        }
         if (archivo == u"text"_s) {
             QFile texto(ruta);
             QVERIFY(texto.open(QIODevice::WriteOnly));
@@ -302,9 +331,13 @@ private slots:
                  qPrintable(mensajes.constFirst()));
         QVERIFY(snapshot(destino, schemaTables(destino)) == antes);
         QCOMPARE(Traducir(u"Atención"_s), u"Attention"_s);
-        // The real driver was there to be asked.
-        if (!driver.isEmpty())
+        // The real driver was there to be asked, unless the file was refused.
+        if (base) {
+            QVERIFY(!driverLoaded(u"libmdbodbc"_s));
+            QCOMPARE(base->sinTocar(), QString());
+        } else if (!driver.isEmpty()) {
             QVERIFY(driverLoaded(u"libmdbodbc"_s));
+        }
     }
 
 private:
