@@ -1,21 +1,31 @@
 #include "OdbcInstaller.h"
 
+#include "DataSourceFileText.h"
 #include "OwnerOnly.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+
 #include <odbcinst.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace pexalo {
 namespace {
 
-QString installerError()
-{
-    DWORD code = 0;
-    char text[SQL_MAX_MESSAGE_LENGTH] = {};
-    WORD length = 0;
-    if (SQLInstallerError(1, &code, text, sizeof text, &length) == SQL_NO_DATA)
-        return QStringLiteral("unknown installer error");
-    return QString::fromLocal8Bit(text, length);
-}
+// How long a registration waits for another process's to end: one takes a
+// few milliseconds, so a wait this long means that process is stuck.
+constexpr int lockWaitMilliseconds = 10000;
 
 // The installer reads and writes either scope depending on a process-wide
 // mode; put it back as we found it whatever happens.
@@ -32,50 +42,156 @@ private:
     UWORD previous = ODBC_BOTH_DSN;
 };
 
-QString userProfileValue(const QByteArray &dsn, const char *key)
+QString systemError(int code)
 {
-    char value[1024] = {};
-    const int length = SQLGetPrivateProfileString(dsn.constData(), key, "\x01", value, sizeof value, "odbc.ini");
-    return length < 0 ? QString() : QString::fromUtf8(value);
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// A data source already written with this driver and these attributes: every
-// rewrite of the file costs several reads and writes of it at each start.
-bool alreadyRegistered(const QByteArray &dsn, const QString &driver, const OdbcAttributes &attributes)
+// Held while the user's data-source file is read and written anew, so that
+// the processes of the user change it one after the other: an exclusive
+// lock on a file of its own beside it, which the system lets go of when the
+// process ends, however it ends.
+class DataSourceFileLock {
+public:
+    explicit DataSourceFileLock(const QString &dataSourceFile)
+    {
+        const QString path = dataSourceFile + QStringLiteral(".lock");
+        m_descriptor
+            = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_descriptor < 0) {
+            m_error = path + QStringLiteral(": ") + systemError(errno);
+            return;
+        }
+        const QDeadlineTimer deadline(lockWaitMilliseconds);
+        while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+                m_error = path + QStringLiteral(": ")
+                    + (errno == EWOULDBLOCK ? QStringLiteral("held by another process")
+                                            : systemError(errno));
+                return;
+            }
+            QThread::msleep(5);
+        }
+        m_held = true;
+    }
+    ~DataSourceFileLock()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    DataSourceFileLock(const DataSourceFileLock &) = delete;
+    DataSourceFileLock &operator=(const DataSourceFileLock &) = delete;
+
+    bool held() const { return m_held; }
+    QString error() const { return m_error; }
+
+private:
+    int m_descriptor = -1;
+    bool m_held = false;
+    QString m_error;
+};
+
+// unixODBC's installer keeps in the process what it read of the data-source
+// files, for 20 seconds, whatever changes them since; its own writes forget
+// all of it. This one writes a file in memory, named through its descriptor:
+// a file name holding "odbcinst" would send the write to the drivers' file.
+void forgetInstallerLookups()
 {
-    if (userProfileValue(dsn, "Driver") != driver)
+    const int scratch = ::memfd_create("odbc.ini", MFD_CLOEXEC);
+    if (scratch < 0)
+        return;
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(scratch);
+    SQLWritePrivateProfileString("Pexalo", nullptr, nullptr, path.constData());
+    ::close(scratch);
+}
+
+// The file as it is; empty when there is none yet.
+bool readWhole(const QString &path, QByteArray *text, QString *error)
+{
+    text->clear();
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
         return false;
-    for (const auto &[key, value] : attributes) {
-        if (userProfileValue(dsn, key.toUtf8().constData()) != value)
-            return false;
+    }
+    *text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Under a temporary name, then renamed over the file: a process that reads
+// it meanwhile (another start connecting by a data source's name) reads the
+// old file or the new one, whole. The file a symbolic link names is the one
+// written, and one that was there keeps its mode.
+bool writeWhole(const QString &path, const QByteArray &text, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
     }
     return true;
 }
 
 } // namespace
 
+QString userDataSourceFile()
+{
+    const QByteArray named = qgetenv("ODBCINI");
+    if (!named.isEmpty())
+        return QFile::decodeName(named);
+    QByteArray home = "/home";
+    passwd entry{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
+        && found->pw_dir)
+        home = found->pw_dir;
+    return QFile::decodeName(home + "/.odbc.ini");
+}
+
 bool registerUserDataSource(const QString &name, const QString &driver,
                             const OdbcAttributes &attributes, QString *error)
 {
     const OwnerOnlyCreation ownerOnly;
-    DsnMode mode(ODBC_USER_DSN);
-    const QByteArray dsn = name.toUtf8();
-    if (alreadyRegistered(dsn, driver, attributes))
-        return true;
-    bool ok = SQLWriteDSNToIni(dsn.constData(), driver.toUtf8().constData());
-    for (const auto &[key, value] : attributes) {
+    const QString path = userDataSourceFile();
+    const QByteArray section = name.toUtf8();
+    DataSourceFileText::Entries entries{{QByteArrayLiteral("Driver"), driver.toUtf8()}};
+    for (const auto &[key, value] : attributes)
+        entries.append({key.toUtf8(), value.toUtf8()});
+
+    // Every start registers both data sources, and most find them as they
+    // are: those read the file without waiting for anyone.
+    QString failure;
+    QByteArray text;
+    bool ok = readWhole(path, &text, &failure);
+    if (ok && !DataSourceFileText(text).holds(section, entries)) {
+        const DataSourceFileLock lock(path);
+        ok = lock.held();
         if (!ok)
-            break;
-        ok = SQLWritePrivateProfileString(dsn.constData(), key.toUtf8().constData(),
-                                          value.toUtf8().constData(), "odbc.ini");
+            failure = lock.error();
+        // Read again: another process may have written it meanwhile.
+        if (ok)
+            ok = readWhole(path, &text, &failure);
+        const DataSourceFileText current(text);
+        if (ok && !current.holds(section, entries))
+            ok = writeWhole(path, current.withSection(section, entries), &failure);
     }
+    if (ok)
+        forgetInstallerLookups();
     if (!ok && error)
-        *error = installerError();
+        *error = failure;
     return ok;
 }
 
 QString dataSourceAttribute(const QString &name, const QString &key)
 {
+    // The installer makes the user's file when it is missing.
     const OwnerOnlyCreation ownerOnly;
     DsnMode mode(ODBC_BOTH_DSN);
     char value[4096] = {};

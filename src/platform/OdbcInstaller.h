@@ -1,8 +1,9 @@
-// Registration of user ODBC data sources through unixODBC's installer API,
-// and what a registered data source holds. The installer creates the user's
-// data-source file, when it is missing, on any call that reads or writes it:
-// here it is created owner-only (OwnerOnly.h); a file already there is
-// rewritten in place and keeps its mode.
+// Registration of user ODBC data sources, and what a registered data source
+// holds. The user's data-source file is written whole (under a temporary
+// name, then renamed over it) by one process at a time, so that two starts of
+// the same user register their data sources side by side and a process that
+// reads the file meanwhile reads all of it. A new file is owner-only
+// (OwnerOnly.h); one already there keeps its mode.
 #pragma once
 
 #include <QList>
@@ -13,8 +14,18 @@ namespace pexalo {
 
 using OdbcAttributes = QList<QPair<QString, QString>>;
 
+// The user's data-source file where unixODBC looks for it: ODBCINI, else
+// ".odbc.ini" in the account's home as the password database gives it (HOME
+// does not move it).
+QString userDataSourceFile();
+
 // Writes (or rewrites) the current user's data source `name` for `driver` with
-// the given attributes. Returns false and sets *error when the installer fails.
+// these attributes alone, leaving every other line of the file as it was; a
+// data source that already holds them is left alone. This process's installer
+// and drivers read the file anew afterwards. The driver manager keeps its own
+// look-ups (the driver of a data source, a missing one too) for 20 seconds,
+// which nothing here clears: register before connecting by the name. Returns
+// false and sets *error when the file could not be read, locked or written.
 bool registerUserDataSource(const QString &name, const QString &driver,
                             const OdbcAttributes &attributes, QString *error = nullptr);
 
