@@ -56,23 +56,30 @@ Natural magnitudDe(long long valor)
 
 constexpr long long centimosMaximos = 100'000'000'000'000'000; // 10^15 in cents
 
-// The cents of magnitud × 10^exponente, signed, half a cent away from zero.
-long long centimosDe(bool negativo, Natural magnitud, int exponente)
+// magnitud × 10^exponente in whole units of 10^-decimales, half a unit away
+// from zero; from `tope` units up, `tope`.
+Natural unidadesDe(Natural magnitud, int exponente, int decimales, Natural tope)
 {
-    int desplazamiento = exponente + 2;
-    for (; desplazamiento > 0 && magnitud < Natural(centimosMaximos); --desplazamiento)
+    int desplazamiento = exponente + decimales;
+    for (; desplazamiento > 0 && magnitud < tope; --desplazamiento)
         magnitud *= 10;
     if (desplazamiento < 0) {
         // Magnitudes stay below 10^32: a divisor of 10^37 already leaves no
-        // cent, and a larger one would not fit.
+        // unit, and a larger one would not fit.
         Natural divisor = 1;
         for (int i = 0; i < -desplazamiento && i <= 36; ++i)
             divisor *= 10;
         const Natural resto = magnitud % divisor;
         magnitud = magnitud / divisor + (resto >= divisor - resto ? 1 : 0);
     }
-    const long long centimos
-        = magnitud < Natural(centimosMaximos) ? static_cast<long long>(magnitud) : centimosMaximos;
+    return magnitud < tope ? magnitud : tope;
+}
+
+// The cents of magnitud × 10^exponente, signed, half a cent away from zero.
+long long centimosDe(bool negativo, Natural magnitud, int exponente)
+{
+    const auto centimos
+        = static_cast<long long>(unidadesDe(magnitud, exponente, 2, Natural(centimosMaximos)));
     return negativo ? -centimos : centimos;
 }
 
@@ -101,6 +108,22 @@ QString textoDe(const Decimal &d, int decimales)
 QString textoDecimal(double valor, int decimales)
 {
     return textoDe(decimalDe(valor), decimales);
+}
+
+double redondeoImpreso(double valor, int decimales)
+{
+    const Decimal d = decimalDe(valor);
+    if (d.mantisa == 0)
+        return 0.0;
+    // No digit beyond those decimals: nothing to round.
+    if (d.exponente + decimales >= 0)
+        return valor;
+    // At most the mantissa's 15 digits (10^15 after a carry): whole in a double.
+    const Natural unidades
+        = unidadesDe(magnitudDe(d.mantisa), d.exponente, decimales, ~Natural(0));
+    const double redondeado = static_cast<double>(unidades) / std::pow(10.0, decimales);
+    // Nothing left is zero, without a minus.
+    return d.mantisa < 0 && unidades != 0 ? -redondeado : redondeado;
 }
 
 ImporteImpreso::ImporteImpreso(double importe)

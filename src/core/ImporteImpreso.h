@@ -18,6 +18,15 @@ namespace pexalo {
 // to `decimales` decimals ("2,5", "3", "0,00001"; "2,50" and "2,675" with 2).
 QString textoDecimal(double valor, int decimales = 0);
 
+// A figure cut to `decimales` decimals as an amount is cut to the cent: its
+// value as written in decimal, rounded half away from zero (2.675 to two
+// decimals is 2.68, 12345.675 is 12345.68, 2.5 to none is 3, -0.0049 to two
+// is 0). The result is the double nearest to that decimal, which
+// QLocale::toString(x, 'f', decimales) writes back as that decimal. A figure
+// with no digit beyond those decimals is returned as it is; an infinity or a
+// NaN counts as zero, as an amount does.
+double redondeoImpreso(double valor, int decimales);
+
 // An amount in whole cents, as a printed document states it. Beyond a
 // thousand times the bound of every stored amount (data/LimiteNumerico.h) an
 // amount stops at ±10^15, so that no sum of a document's figures overflows.

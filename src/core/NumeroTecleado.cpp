@@ -35,4 +35,9 @@ NumeroTecleado leerNumeroTecleado(const QString &texto, Coma coma)
                              : NumeroTecleado{Lectura::NoNumero, 0.0};
 }
 
+QString mensajeComaDecimal()
+{
+    return QStringLiteral("Debe utilizar el punto (.) como separador de decimales.");
+}
+
 } // namespace pexalo

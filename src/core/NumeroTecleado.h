@@ -36,4 +36,8 @@ struct NumeroTecleado {
 
 NumeroTecleado leerNumeroTecleado(const QString &texto, Coma coma);
 
+// The refusal of a number typed with a comma where only "." separates the
+// decimals (the lot dialog's words, Spanish in every language).
+QString mensajeComaDecimal();
+
 } // namespace pexalo

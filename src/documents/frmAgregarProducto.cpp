@@ -447,7 +447,7 @@ bool frmAgregarProducto::ValidarDatos()
     else if (*cantidad <= 0)
         mensajes << QStringLiteral("La Cantidad debe ser mayor que 0.");
     if (ui->txtCantidad->text().contains(QLatin1Char(',')))
-        mensajes << QStringLiteral("Debe utilizar el punto (.) como separador de decimales.");
+        mensajes << mensajeComaDecimal();
 
     const std::optional<int> lote = loteDeCaja(ui->txtLoteDestino);
     if (agregando) {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -54,6 +55,16 @@ void ensancharParaColumnas(QTableView *grid)
     // The grid's least width, so that its window's layout widens the window.
     if (grid->minimumWidth() < ancho)
         grid->setMinimumWidth(ancho);
+}
+
+void ensancharAlContenido(QTreeView *grid, std::initializer_list<int> columnas)
+{
+    for (const int columna : columnas) {
+        const int ancho = grid->columnWidth(columna);
+        grid->resizeColumnToContents(columna);
+        if (grid->columnWidth(columna) < ancho)
+            grid->setColumnWidth(columna, ancho);
+    }
 }
 
 } // namespace pexalo

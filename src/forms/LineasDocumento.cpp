@@ -331,6 +331,11 @@ void LineasDocumento::QuitarCantidad()
     const std::optional<QString> respuesta
         = pedirTexto(&m_documento, QStringLiteral("Ingrese la cantidad que desea quitar:"),
                      QStringLiteral("Cantidad"), QStringLiteral("1"));
+    // "." separates the decimals: "1,000" is not a thousand, nor "0,5" a half.
+    if (respuesta && respuesta->contains(u',')) {
+        aviso(mensajeComaDecimal());
+        return;
+    }
     const std::optional<double> quitar = respuesta ? leerNumero(*respuesta) : std::nullopt;
     if (!quitar)
         return;

@@ -15,6 +15,7 @@
 #include "data/Conexiones.h"
 #include "data/DataChanges.h"
 #include "forms/CierreConPregunta.h"
+#include "forms/ColumnasGrilla.h"
 #include "forms/Controles.h"
 #include "forms/EnterAsTab.h"
 #include "forms/LimiteTecleo.h"
@@ -758,12 +759,7 @@ void frmOrden::dibujarPrecios()
         item->setText(columna::Aceptado, siNo(precio.aceptado, IdiomaMensajes::Elegido));
     }
     // A price or a date wider than its column widens it: none is cut short.
-    for (const int figura : {columna::Precio, columna::Fecha, columna::Vigencia}) {
-        const int ancho = ui->grdPrecios->columnWidth(figura);
-        ui->grdPrecios->resizeColumnToContents(figura);
-        if (ui->grdPrecios->columnWidth(figura) < ancho)
-            ui->grdPrecios->setColumnWidth(figura, ancho);
-    }
+    ensancharAlContenido(ui->grdPrecios, {columna::Precio, columna::Fecha, columna::Vigencia});
 }
 
 // ---------------------------------------------------------------- authorisation

@@ -18,6 +18,7 @@
 #include "data/Conexiones.h"
 #include "data/ListRead.h"
 #include "forms/CierreConPregunta.h"
+#include "forms/ColumnasGrilla.h"
 #include "forms/DibujoEstandar.h"
 #include "forms/ReloadOnActivation.h"
 #include "platform/MessageSink.h"
@@ -90,6 +91,7 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     ui->grdLista->header()->setSectionsClickable(false);
     // The rest of a long view is read while the first rows show.
     connect(m_modelo, &RecordsetModel::listComplete, ui->pbProgreso, &QWidget::hide);
+    connect(m_modelo, &RecordsetModel::listComplete, this, [this] { ensancharFiguras(); });
     connect(ui->grdLista, &QTreeView::doubleClicked, this,
             [this] { tbrPrincipal_ButtonClick(QStringLiteral("abrir")); });
 
@@ -139,8 +141,16 @@ void frmOrdenes::CargarOrdenes(const QString &busqueda)
     } else {
         ui->pbProgreso->hide();
     }
+    ensancharFiguras();
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void frmOrdenes::ensancharFiguras()
+{
+    // The designed widths fit the usual figures; a larger one widens its column.
+    ensancharAlContenido(ui->grdLista, {ModeloOrdenes::Fecha, ModeloOrdenes::Cantidad,
+                                        ModeloOrdenes::Importe});
 }
 
 QList<int> frmOrdenes::ordenesMarcadas() const

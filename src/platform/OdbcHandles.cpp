@@ -1,5 +1,7 @@
 #include "OdbcHandles.h"
 
+#include "TextoExacto.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -8,6 +10,8 @@
 
 #include <sql.h>
 #include <sqlext.h>
+
+#include <algorithm>
 
 namespace pexalo {
 namespace {
@@ -19,9 +23,38 @@ SQLHANDLE nativeHandle(const QVariant &handle)
     return *static_cast<const SQLHANDLE *>(handle.constData());
 }
 
-QString fromSqlChars(const SQLCHAR *text, SQLSMALLINT length)
+// The characters of a text before its terminator.
+template <typename Char>
+qsizetype terminated(const Char *text, qsizetype capacity)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(text), length).trimmed();
+    return std::find(text, text + capacity, Char(0)) - text;
+}
+
+QString textOf(const SQLCHAR *text, qsizetype capacity)
+{
+    return textoDeUtf8(
+        QByteArrayView(reinterpret_cast<const char *>(text), terminated(text, capacity)));
+}
+
+QString textOf(const SQLWCHAR *text, qsizetype capacity)
+{
+    return textoDeUtf16(reinterpret_cast<const char16_t *>(text), terminated(text, capacity));
+}
+
+// One record through SQLGetDiagRec or SQLGetDiagRecW (Char: SQLCHAR or
+// SQLWCHAR), its message up to its terminator.
+template <typename Char, typename Call>
+std::optional<OdbcDiagnostic> readRecord(Call getDiagRec)
+{
+    Char state[SQL_SQLSTATE_SIZE + 1] = {};
+    Char message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(getDiagRec(state, &native, message, SQLSMALLINT(SQL_MAX_MESSAGE_LENGTH),
+                                  &length)))
+        return std::nullopt;
+    return OdbcDiagnostic{textOf(state, SQL_SQLSTATE_SIZE), int(native),
+                          textOf(message, SQL_MAX_MESSAGE_LENGTH - 1).trimmed()};
 }
 
 QList<OdbcDiagnostic> diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
@@ -30,21 +63,33 @@ QList<OdbcDiagnostic> diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
     if (!handle)
         return records;
     for (SQLSMALLINT record = 1;; ++record) {
-        SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-        SQLINTEGER native = 0;
-        SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
-        SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, state, &native, message,
-                                           sizeof message, &length);
-        if (!SQL_SUCCEEDED(rc))
+        std::optional<OdbcDiagnostic> read = diagnosticRecord(handleType, handle, record, false);
+        if (!read)
             break;
-        records.append({fromSqlChars(state, SQL_SQLSTATE_SIZE), int(native),
-                        fromSqlChars(message, qMin<SQLSMALLINT>(length, sizeof message - 1))});
+        records.append(std::move(*read));
     }
     return records;
 }
 
 } // namespace
+
+std::optional<OdbcDiagnostic> diagnosticRecord(short handleType, void *handle, short record,
+                                               bool wide)
+{
+    if (!handle)
+        return std::nullopt;
+    if (wide) {
+        return readRecord<SQLWCHAR>([&](SQLWCHAR *state, SQLINTEGER *native, SQLWCHAR *message,
+                                        SQLSMALLINT capacity, SQLSMALLINT *length) {
+            return SQLGetDiagRecW(handleType, handle, record, state, native, message, capacity,
+                                  length);
+        });
+    }
+    return readRecord<SQLCHAR>([&](SQLCHAR *state, SQLINTEGER *native, SQLCHAR *message,
+                                   SQLSMALLINT capacity, SQLSMALLINT *length) {
+        return SQLGetDiagRec(handleType, handle, record, state, native, message, capacity, length);
+    });
+}
 
 QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query)
 {
@@ -81,7 +126,7 @@ QString dbmsName(const QSqlDatabase &database)
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length)))
         return {};
-    return fromSqlChars(name, qMin<SQLSMALLINT>(length, sizeof name - 1));
+    return textOf(name, qMin<SQLSMALLINT>(length, sizeof name - 1)).trimmed();
 }
 
 } // namespace pexalo

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QSqlDatabase;
 class QSqlQuery;
 
@@ -15,6 +17,14 @@ struct OdbcDiagnostic {
     int nativeCode = 0;
     QString message;
 };
+
+// Diagnostic record `record` (from 1) of a native handle (`handleType` is
+// SQL_HANDLE_STMT, SQL_HANDLE_DBC...), read with the wide or the narrow (UTF-8)
+// call; nullopt past the last. Its message is read up to its terminator,
+// whatever length the driver tells: a driver may count a message with words
+// outside ASCII one short, or in bytes.
+std::optional<OdbcDiagnostic> diagnosticRecord(short handleType, void *handle, short record,
+                                               bool wide);
 
 // The diagnostic records left on a query's statement handle by its last call.
 QList<OdbcDiagnostic> statementDiagnostics(const QSqlQuery &query);

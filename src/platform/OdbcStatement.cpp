@@ -65,26 +65,11 @@ bool OdbcStatement::check(short rc)
         return true;
     m_diagnostics.clear();
     for (SQLSMALLINT record = 1; m_handle; ++record) {
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        if (m_texts == Texts::Utf8Only) {
-            SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-            SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
-            if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, m_handle, record, state, &native, message,
-                                             SQL_MAX_MESSAGE_LENGTH, &length)))
-                break;
-            m_diagnostics.append({fromNarrow(state, SQL_SQLSTATE_SIZE), int(native),
-                                  fromNarrow(message, qMin<SQLSMALLINT>(length, SQL_MAX_MESSAGE_LENGTH - 1))
-                                      .trimmed()});
-            continue;
-        }
-        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-        SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, m_handle, record, state, &native, message,
-                                          SQL_MAX_MESSAGE_LENGTH, &length)))
+        std::optional<OdbcDiagnostic> read
+            = diagnosticRecord(SQL_HANDLE_STMT, m_handle, record, m_texts != Texts::Utf8Only);
+        if (!read)
             break;
-        m_diagnostics.append({fromWide(state, SQL_SQLSTATE_SIZE), int(native),
-                              fromWide(message, qMin<SQLSMALLINT>(length, SQL_MAX_MESSAGE_LENGTH - 1)).trimmed()});
+        m_diagnostics.append(std::move(*read));
     }
     if (m_diagnostics.isEmpty())
         m_diagnostics.append({QString(), int(rc), QStringLiteral("La base de datos no pudo ejecutar la sentencia.")});

@@ -46,7 +46,7 @@ QString frmAgregarProductoPresupuesto::mensajeCantidad(const QString &texto)
     else if (cantidad.valor <= 0)
         mensaje += QStringLiteral("\nLa Cantidad debe ser mayor que 0.");
     if (texto.contains(u','))
-        mensaje += QStringLiteral("\nDebe utilizar el punto (.) como separador de decimales.");
+        mensaje += QLatin1Char('\n') + mensajeComaDecimal();
     return mensaje;
 }
 

@@ -1,6 +1,7 @@
 #include "ReportContext.h"
 
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -75,11 +76,13 @@ QString formatValue(const QVariant &value, const DisplayFormat &format,
             = ok ? value.toDouble() : context.ungrouped.toDouble(value.toString(), &ok);
         if (!ok)
             break;
+        // Cut to its decimals as the printed documents cut an amount.
+        const double cut = redondeoImpreso(number, format.decimals);
         if (format.kind == DisplayFormat::Kind::Currency)
-            return context.grouped.toCurrencyString(number, context.grouped.currencySymbol(),
+            return context.grouped.toCurrencyString(cut, context.grouped.currencySymbol(),
                                                     format.decimals);
         return (format.grouped ? context.grouped : context.ungrouped)
-            .toString(number, 'f', format.decimals);
+            .toString(cut, 'f', format.decimals);
     }
     case DisplayFormat::Kind::DatePattern: {
         const QDateTime moment = dateTimeOf(value);

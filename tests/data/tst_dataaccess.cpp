@@ -463,6 +463,19 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(RecordsetError, rs.absolutePosition());
     }
 
+    // A driver's message reads whole, whatever length the driver tells for
+    // it (some count bytes, some one short): words outside ASCII end it
+    // neither cut nor padded.
+    void driverMessageReadsWhole_data() { test::addEngineRows(); }
+    void driverMessageReadsWhole()
+    {
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(!db.execute(QStringLiteral("SELECT * FROM tabla_año_señal_camión")).ok);
+        const QString message = db.lastErrors().value(0).message;
+        QVERIFY2(message.contains(QStringLiteral("tabla_año_señal_camión")), qPrintable(message));
+        QVERIFY2(!message.contains(QChar(0)), qPrintable(message));
+    }
+
     void savedQueryMistakes_data()
     {
         QTest::addColumn<TestEngine>("engine");

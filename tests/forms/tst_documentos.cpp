@@ -478,6 +478,12 @@ private slots:
         QTest::newRow("zero") << std::optional(u"0"_s) << intacta << QStringList{noPositiva};
         QTest::newRow("negative") << std::optional(u"-1"_s) << intacta << QStringList{noPositiva};
         QTest::newRow("letters") << std::optional(u"dos"_s) << intacta << QStringList{};
+        // A comma separates nothing: "1,000" is no thousand, "0,5" no half.
+        const QString coma = u"Debe utilizar el punto (.) como separador de decimales."_s;
+        QTest::newRow("1,000") << std::optional(u"1,000"_s) << intacta << QStringList{coma};
+        QTest::newRow("0,5") << std::optional(u"0,5"_s) << intacta << QStringList{coma};
+        QTest::newRow("0.5") << std::optional(u"0.5"_s)
+                             << QStringList{u"C1|Yerba|21|10|4,5|45|No|7"_s} << QStringList{};
         QTest::newRow("empty answer") << std::optional(QString()) << intacta << QStringList{};
         QTest::newRow("cancel") << std::optional<QString>() << intacta << QStringList{};
     }

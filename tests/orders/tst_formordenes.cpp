@@ -917,24 +917,47 @@ private slots:
     // ------------------------------------------------------------ the order list
 
     // The quantity and the accepted price read whole, with the chosen
-    // language's separator; an order without an accepted price shows 0.
+    // language's separator, and their columns (and the date's) as wide as
+    // they need; an order without an accepted price shows 0.
     void listFigures_data()
     {
         QTest::addColumn<bool>("aceptado");
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<QString>("cantidadTexto");
         QTest::addColumn<QString>("importe");
-        QTest::newRow("price accepted") << true << QStringLiteral("1234,5");
-        QTest::newRow("no price accepted") << false << QStringLiteral("0");
+        QTest::newRow("price accepted")
+            << true << 3.5 << 1234.5 << QStringLiteral("3,5") << QStringLiteral("1234,5");
+        QTest::newRow("no price accepted")
+            << false << 3.5 << 1234.5 << QStringLiteral("3,5") << QStringLiteral("0");
+        QTest::newRow("millions, wider than the designed columns")
+            << true << 1234587.25 << 1234587.25 << QStringLiteral("1234587,25")
+            << QStringLiteral("1234587,25");
     }
     void listFigures()
     {
         QFETCH(bool, aceptado);
+        QFETCH(double, cantidad);
+        QFETCH(double, precio);
+        QFETCH(QString, cantidadTexto);
         QFETCH(QString, importe);
-        guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 1234.5, "USD", aceptado)}));
+        OrdenCompra orden
+            = ordenDePrueba({precioDePrueba(fijo::papelera, precio, "USD", aceptado)});
+        orden.cantidad = cantidad;
+        guardada(orden);
         frmOrdenes lista;
         const GrillaOrdenes grilla(&lista);
         QCOMPARE(grilla.filas(), 1);
-        QCOMPARE(grilla.texto(0, 2), QStringLiteral("3,5"));
+        QCOMPARE(grilla.texto(0, 2), cantidadTexto);
         QCOMPARE(grilla.texto(0, 5), importe);
+        const QTreeView *vista = grilla.vista;
+        const int margenes = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (const int columna : {1, 2, 5}) {
+            const QString texto = grilla.texto(0, columna);
+            QVERIFY2(vista->columnWidth(columna)
+                         >= vista->fontMetrics().horizontalAdvance(texto) + margenes,
+                     qPrintable(texto));
+        }
     }
 
     // Blue rows for authorised orders, a red date for an overdue pending one.

@@ -17,6 +17,7 @@
 #include "data/DataEnvironment.h"
 #include "core/Estado.h"
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "reports/PagePreview.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportViewer.h"
@@ -575,6 +576,8 @@ private slots:
             << QVariant(12345) << DisplayFormat::whole(true) << 1 << english << "12,345";
         QTest::newRow("whole from a decimal")
             << QVariant(7.6) << DisplayFormat::whole() << 1 << english << "8";
+        QTest::newRow("whole from a half, away from zero")
+            << QVariant(-2.5) << DisplayFormat::whole() << 1 << english << "-3";
         QTest::newRow("currency") << QVariant(12345.5) << DisplayFormat::currency() << 1 << spanish
                                   << "12.345,50\u00a0€";
         QTest::newRow("number stored as text")
@@ -631,6 +634,52 @@ private slots:
         estado().IdiomaActual = idioma;
         const ReportContext context{languageLocale(idioma), numbers, fixedToday};
         QCOMPARE(reports::formatValue(value, format, context), expected);
+    }
+
+    // A figure cut to two decimals reads as the printed documents print it:
+    // its value as written in decimal, half a cent away from zero, where the
+    // double as stored lies a hair below the half (2.675, 12345.675, 80.025).
+    void figuresRoundAsPrinted_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, QVariant value, bool grouped, int idioma,
+                            const char *expected) {
+            QTest::newRow(name) << value << grouped << idioma << QString::fromUtf8(expected);
+        };
+        row("2.675", 2.675, false, 1, "2,68");
+        row("2.675 in English", 2.675, false, 2, "2.68");
+        row("12345.675", 12345.675, false, 1, "12345,68");
+        row("12345.675 grouped", 12345.675, true, 1, "12.345,68");
+        row("12345.675 grouped in English", 12345.675, true, 2, "12,345.68");
+        row("80.025", 80.025, false, 1, "80,03");
+        row("-1.005", -1.005, false, 1, "-1,01");
+        row("1.115", 1.115, false, 2, "1.12");
+        row("0.0049", 0.0049, false, 1, "0,00");
+        row("-0.0049 is no cent, and no minus", -0.0049, false, 1, "0,00");
+        row("3 x 2.675, the product as stored", 3 * 2.675, false, 1, "8,03");
+        row("999999999999.995", 999999999999.995, false, 1, "1000000000000,00");
+        row("999999999999.995 grouped", 999999999999.995, true, 2, "1,000,000,000,000.00");
+        row("an integer", qlonglong(1234), false, 1, "1234,00");
+        row("an integer grouped", qlonglong(1234), true, 1, "1.234,00");
+    }
+    void figuresRoundAsPrinted()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, grouped);
+        QFETCH(int, idioma);
+        QFETCH(QString, expected);
+        estado().IdiomaActual = idioma;
+        QString shown = reports::formatValue(value, DisplayFormat::number(2, grouped),
+                                             ReportContext::current());
+        QCOMPARE(shown, expected);
+        // The printed documents group nothing: without the groups, their text.
+        const QString printed = ImporteImpreso(value.toDouble()).texto();
+        if (grouped)
+            shown.remove(localeActual().groupSeparator());
+        QCOMPARE(shown, printed);
     }
 
     // The same bands over a record tree and over flat rows grouped by a

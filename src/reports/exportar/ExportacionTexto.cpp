@@ -31,10 +31,15 @@ QByteArray textoDe(const QVariant &valor)
 
 const QList<ConjuntoExportable> &conjuntosExportables()
 {
-    // Table names in lower case, as MariaDB on Linux requires them.
+    // Table names in lower case, as MariaDB on Linux requires them. The
+    // products' own columns by name: the look-up key and sort order the
+    // program keeps beside them are no data of the company's.
     static const QList<ConjuntoExportable> conjuntos{
         {QStringLiteral("Productos"),
-         QStringLiteral("SELECT P.*,C.CatDescripcion AS Categoria FROM productos P "
+         QStringLiteral("SELECT P.ProId,P.ProCodigo,P.ProDescripcion,P.CatId,P.ProUnidadMedida,"
+                        "P.ProPrecio,P.ProCosto,P.ProMoneda,P.ProMinimo,P.ProIVA,P.EmpId,"
+                        "P.ProSinVencimiento,P.ProDesactivado,P.ProFoto,"
+                        "C.CatDescripcion AS Categoria FROM productos P "
                         "INNER JOIN categorias C ON P.CatId=C.CatId")},
         {QStringLiteral("Stock por Lote"),
          QStringLiteral("SELECT P.ProDescripcion,P.ProPrecio,P.ProCosto,P.ProMinimo,"

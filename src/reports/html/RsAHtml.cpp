@@ -2,6 +2,7 @@
 
 #include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
+#include "core/Formatos.h"
 #include "core/Traduccion.h"
 #include "data/DatabaseFiles.h"
 #include "platform/Carpetas.h"
@@ -276,7 +277,7 @@ QString RsAHtml::pagina(Recordset &rs, const QString &empresa, const QString &lo
                 continue;
             const QVariant value = rs.value(field);
             page += QStringLiteral("<b>") + escape(name) + QStringLiteral(":</b>&nbsp;")
-                + escape(value.isNull() ? QString() : value.toString()) + QStringLiteral("<br />")
+                + escape(celdaGrilla(value).toString()) + QStringLiteral("<br />")
                 + crlf;
         }
         page += QStringLiteral("</font></div></td>") + crlf;
@@ -331,7 +332,7 @@ QString RsAHtml::paginaTabla(Recordset &rs, const QString &TEXTO_ENCABEZADO,
                 page += QStringLiteral("<td><img src=") + attribute(pictureSource(value))
                     + QStringLiteral(" /></td>") + crlf;
             } else {
-                page += textCell + escape(value.isNull() ? QString() : value.toString())
+                page += textCell + escape(celdaGrilla(value).toString())
                     + QStringLiteral("</font></div></td>") + crlf;
             }
         }

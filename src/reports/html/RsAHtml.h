@@ -1,7 +1,8 @@
 // The HTML catalogue writer: the rows of a recordset as one page of record
 // cards (picture on the left, field lines on the right) under a company
-// header, or as a plain table, written to a file whole and opened in the
-// desktop's browser.
+// header, or as a plain table, figures as the grids show them (whole, in the
+// chosen language), written to a file whole and opened in the desktop's
+// browser.
 #pragma once
 
 #include "data/Recordset.h"

@@ -1377,6 +1377,8 @@ private slots:
                 last = at;
             }
             QVERIFY(!html.contains(u"Jarabe"_s));
+            // Venda's price as the grid shows it, in Spanish.
+            QVERIFY(html.contains(u"<b>Precio:</b>&nbsp;2,5<br />"_s));
             // Aspirina's own picture; the others show the program's.
             QVERIFY(html.contains(u"aspirina.gif"_s));
             QVERIFY(html.contains(u"producto.gif"_s));

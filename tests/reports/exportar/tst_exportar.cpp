@@ -121,23 +121,34 @@ private slots:
         QCOMPARE(lineas(contenido(ruta)), (QList<QByteArray>{"N", "7"}));
     }
 
-    // Each data set runs on every engine and lists what the fixture holds.
+    // Each data set runs on every engine, lists what the fixture holds and
+    // heads it with its columns (the products' own, none the program keeps
+    // for itself); PostgreSQL gives the names in lower case.
     void conjuntosEnCadaMotor_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<int>("conjunto");
         QTest::addColumn<int>("filas");
-        QTest::addColumn<QString>("ultimoCampo");
+        QTest::addColumn<QString>("cabecera");
         for (const TestEngine &engine : testEngines()) {
             const auto fila = [&](const char *nombre) -> QTestData & {
                 return QTest::addRow("%s: %s", qPrintable(engine.name), nombre) << engine;
             };
             // The product without a category is not listed, as the set joins them.
-            fila("products") << 0 << 1 << u"Categoria"_s;
-            fila("stock by lot") << 1 << 2 << u"LotUbicacion"_s;
-            fila("general stock") << 2 << 2 << QString();
-            fila("purchases") << 3 << 1 << u"LotUbicacion"_s;
-            fila("delivery notes") << 4 << 1 << u"LotUbicacion"_s;
+            fila("products") << 0 << 1
+                             << u"ProId ProCodigo ProDescripcion CatId ProUnidadMedida ProPrecio "
+                                "ProCosto ProMoneda ProMinimo ProIVA EmpId ProSinVencimiento "
+                                "ProDesactivado ProFoto Categoria"_s;
+            fila("stock by lot") << 1 << 2
+                                 << u"ProDescripcion ProPrecio ProCosto ProMinimo LotCantidad "
+                                    "LotUbicacion"_s;
+            fila("general stock") << 2 << 2 << u"PROCODIGO PRODESCRIPCION PROMINIMO CANTIDAD"_s;
+            fila("purchases") << 3 << 1
+                              << u"FacNumero FacFecha UsuLogin ProCodigo ProDescripcion ProCosto "
+                                 "ProMoneda LotNumero LotUbicacion"_s;
+            fila("delivery notes") << 4 << 1
+                                   << u"RemNumero RemFecha UsuLogin ProCodigo ProDescripcion "
+                                      "ProCosto ProMoneda LotNumero LotUbicacion"_s;
         }
     }
     void conjuntosEnCadaMotor()
@@ -145,7 +156,7 @@ private slots:
         QFETCH(TestEngine, engine);
         QFETCH(int, conjunto);
         QFETCH(int, filas);
-        QFETCH(QString, ultimoCampo);
+        QFETCH(QString, cabecera);
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
         for (const char *tabla : {"facturas_productos", "facturas", "remitos_productos", "remitos"})
@@ -181,10 +192,9 @@ private slots:
         QVERIFY(writeRecordsetToFile(rs, ruta, u'\t'));
         const QList<QByteArray> escritas = lineas(contenido(ruta));
         QCOMPARE(escritas.size(), 1 + filas);
-        const QList<QByteArray> cabecera = escritas.first().split('\t');
-        QCOMPARE(cabecera.size(), rs.fieldCount());
-        if (!ultimoCampo.isEmpty())
-            QCOMPARE(QString::fromUtf8(cabecera.last()).toLower(), ultimoCampo.toLower());
+        QCOMPARE(escritas.first().split('\t').size(), rs.fieldCount());
+        QCOMPARE(QString::fromUtf8(escritas.first()).replace(u'\t', u' ').toLower(),
+                 cabecera.toLower());
         for (const QByteArray &linea : escritas)
             QCOMPARE(linea.count('\t'), rs.fieldCount() - 1);
         QCOMPARE(mensajes.messages.size(), 0);

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -334,33 +335,47 @@ private slots:
         QVERIFY(oneProductPage(writer).contains(QStringLiteral("<div align=\"%1\">").arg(align)));
     }
 
+    // Figures as the grids show them: whole, in the chosen language.
     void cardListsEveryOtherField_data()
     {
+        QTest::addColumn<int>("idioma");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QVariantList>("row");
         QTest::addColumn<QString>("lines");
         QTest::newRow("catalogue card")
-            << catalogueFields << QVariantList{QVariant(), "7790001", "Tornillo", 12.5, "$"}
+            << 1 << catalogueFields << QVariantList{QVariant(), "7790001", "Tornillo", 12.5, "$"}
             << QStringLiteral("<b>Código:</b>&nbsp;7790001<br />\r\n"
                               "<b>Descripción:</b>&nbsp;Tornillo<br />\r\n"
-                              "<b>Precio:</b>&nbsp;12.5<br />\r\n<b>Moneda:</b>&nbsp;$<br />\r\n");
+                              "<b>Precio:</b>&nbsp;12,5<br />\r\n<b>Moneda:</b>&nbsp;$<br />\r\n");
         QTest::newRow("Null values leave their lines empty")
-            << catalogueFields << QVariantList{QVariant(), "1", "X", QVariant(), QVariant()}
+            << 1 << catalogueFields << QVariantList{QVariant(), "1", "X", QVariant(), QVariant()}
             << QStringLiteral("<b>Código:</b>&nbsp;1<br />\r\n<b>Descripción:</b>&nbsp;X<br />\r\n"
                               "<b>Precio:</b>&nbsp;<br />\r\n<b>Moneda:</b>&nbsp;<br />\r\n");
+        QTest::newRow("French figures, tiny and of millions, whole")
+            << 4 << QStringList{"Foto", "Precio", "Costo", "Código"}
+            << QVariantList{QVariant(), 0.00001, 1234587.25, "0.5"}
+            << QStringLiteral("<b>Precio:</b>&nbsp;0,00001<br />\r\n"
+                              "<b>Costo:</b>&nbsp;1234587,25<br />\r\n"
+                              "<b>Código:</b>&nbsp;0.5<br />\r\n");
+        QTest::newRow("English figures") << 2 << QStringList{"Foto", "Precio"}
+                                         << QVariantList{QVariant(), 4.25}
+                                         << QStringLiteral("<b>Precio:</b>&nbsp;4.25<br />\r\n");
         QTest::newRow("picture field between others")
-            << QStringList{"Código", "Foto", "Moneda"} << QVariantList{"1", QVariant(), "U$S"}
+            << 1 << QStringList{"Código", "Foto", "Moneda"} << QVariantList{"1", QVariant(), "U$S"}
             << QStringLiteral("<b>Código:</b>&nbsp;1<br />\r\n<b>Moneda:</b>&nbsp;U$S<br />\r\n");
         QTest::newRow("picture field in other letter case is a line too")
-            << QStringList{"foto", "Código"} << QVariantList{"/sin/foto.gif", "1"}
+            << 1 << QStringList{"foto", "Código"} << QVariantList{"/sin/foto.gif", "1"}
             << QStringLiteral(
                    "<b>foto:</b>&nbsp;/sin/foto.gif<br />\r\n<b>Código:</b>&nbsp;1<br />\r\n");
     }
     void cardListsEveryOtherField()
     {
+        QFETCH(int, idioma);
         QFETCH(QStringList, fields);
         QFETCH(QVariantList, row);
         QFETCH(QString, lines);
+        estado().IdiomaActual = idioma;
+        const auto spanish = qScopeGuard([] { estado().IdiomaActual = 1; });
         RsAHtml writer;
         QCOMPARE(cardTexts(writePage(writer, records({row}, fields))), QStringList{lines});
     }
@@ -568,6 +583,11 @@ private slots:
         QTest::newRow("picture field in other letter case is text")
             << QStringList{"foto", "Código"} << QList<QVariantList>{{"/sin/foto.gif", "1"}}
             << QStringList{"<b>foto</b>|<b>Código</b>", "/sin/foto.gif|1"};
+        QTest::newRow("figures whole, in Spanish")
+            << QStringList{"Foto", "Precio", "Costo"}
+            << QList<QVariantList>{{QVariant(), 0.00001, 1234587.25}}
+            << QStringList{"<b>Foto</b>|<b>Precio</b>|<b>Costo</b>",
+                           "[producto.gif]|0,00001|1234587,25"};
     }
     void tableHoldsEveryRecord()
     {

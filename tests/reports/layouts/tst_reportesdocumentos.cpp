@@ -13,6 +13,7 @@
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
 #include "reports/ReportEngine.h"
@@ -580,6 +581,31 @@ private slots:
             = test::figuresNotWhole(model, printed) + test::linesNotPrinted(model, printed);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
         QVERIFY(test::mostDigits(model) >= 12);
+    }
+
+    // A sale of three units at a price with half a cent: the report's line
+    // and total read as the sale's invoice prints them, in Spanish.
+    void halfCentPriceReadsAsPrinted_data() { test::addEngineRows(); }
+    void halfCentPriceReadsAsPrinted()
+    {
+        QVERIFY(ejecutar(u"UPDATE ventas_productos SET VenProPrecio = 2.675, VenProCantidad = 3 "
+                         "WHERE VenId = 1"_s));
+        const ReportDefinition made
+            = dtrVentas2(ventas([](FiltroReporteVentas &f) { f.proId = 1; }));
+        const QString path = test::testRoot() + u"/medio-centavo.pdf"_s;
+        QFile::remove(path);
+        const bool written = renderToPdf(made.layout, made.data, path, ReportContext::current());
+        if (made.options.onClosed)
+            made.options.onClosed();
+        QVERIFY(written);
+        const QString text = pdfToText(path);
+        const QString subtotal = ImporteImpreso::producto(3, 2.675).texto();
+        QCOMPARE(subtotal, u"8,03"_s);
+        for (const QString &wanted :
+             {u"Agua\\s+3,00\\s+2,68\\s+"_s + subtotal + u"\\s"_s, u"Total:\\s+"_s + subtotal}) {
+            QVERIFY2(QRegularExpression(wanted).match(text).hasMatch(),
+                     qPrintable(wanted + u" not in:\n"_s + text));
+        }
     }
 
     // A filtered opening sets the command for itself only: closed, the list
