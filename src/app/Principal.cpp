@@ -65,10 +65,8 @@ void copyMissingTemplates()
 {
     for (const QString &name : nombresPlantillas) {
         const QString target = estado().CarpetaBaseDatos + QLatin1Char('/') + name;
-        if (QFileInfo::exists(target))
-            continue;
         QString error;
-        if (!copiarArchivoCompleto(archivoPrograma(name), target, &error))
+        if (!copiarArchivoSiFalta(archivoPrograma(name), target, &error))
             throw StartupError(error.toStdString());
     }
 }

@@ -25,12 +25,16 @@ inline const QStringList nombresPlantillas = {QStringLiteral("factura.dotx"),
 // every user of a shared database folder prints from).
 enum class LecturaArchivo { Propietario, Usual };
 
-// Copies a file whole or not at all: into a temporary name beside the target,
-// then renamed over it. A new target is readable as `lectura` says from the
-// moment it exists; one replaced keeps its mode. False with *error set when
-// anything failed, in Spanish where the translations are not open yet.
-bool copiarArchivoCompleto(const QString &source, const QString &target, QString *error,
-                           LecturaArchivo lectura = LecturaArchivo::Usual,
-                           IdiomaMensajes idioma = IdiomaMensajes::Elegido);
+// Copies a file where the target is missing, whole or not at all: into a
+// temporary name beside the target, then given the target's name only if no
+// file holds it by then. Two starts at once copy one file between them: a
+// target another process made meanwhile is kept, never replaced under a
+// process that may have opened it. A new target is readable as `lectura`
+// says from the moment it exists. True when the target is there afterwards;
+// false with *error set when the copy failed, in Spanish where the
+// translations are not open yet.
+bool copiarArchivoSiFalta(const QString &source, const QString &target, QString *error,
+                          LecturaArchivo lectura = LecturaArchivo::Usual,
+                          IdiomaMensajes idioma = IdiomaMensajes::Elegido);
 
 } // namespace pexalo

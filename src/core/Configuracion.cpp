@@ -85,13 +85,11 @@ QString databasePath(SettingsLoader &settings)
         const QString dataFolder = ObtenerMisDocumentos() + QStringLiteral("/Pexalo");
         path = dataFolder + QLatin1Char('/') + nombreBaseVacia;
         makeFolder(dataFolder);
-        if (!QFileInfo::exists(path)) {
-            QString error;
-            // Told before the translations are open: in Spanish.
-            if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, &error,
-                                       LecturaArchivo::Propietario, IdiomaMensajes::Espanol))
-                throw StartupError(error.toStdString());
-        }
+        QString error;
+        // Told before the translations are open: in Spanish.
+        if (!copiarArchivoSiFalta(archivoPrograma(nombreBaseVacia), path, &error,
+                                  LecturaArchivo::Propietario, IdiomaMensajes::Espanol))
+            throw StartupError(error.toStdString());
     }
     settings.write(QStringLiteral("db_path"), path);
     return path;

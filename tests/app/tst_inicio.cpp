@@ -38,7 +38,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <array>
+#include <latch>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -259,6 +263,57 @@ private slots:
         QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/presupuesto.dotx")));
         QCOMPARE(estado().NombreEmpresa, QStringLiteral("Mi Empresa"));
         QCOMPARE(estado().ModuloStock, QStringLiteral("No"));
+    }
+
+    // Starts at once on a first start copy one database and one template
+    // between them: none replaces the file another may already have opened,
+    // and no temporary copy is left beside it.
+    void startsAtOnceCopyOneFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lectura");
+        QTest::newRow("database") << nombreBaseVacia << int(LecturaArchivo::Propietario);
+        QTest::newRow("template") << nombresPlantillas.first() << int(LecturaArchivo::Usual);
+    }
+    void startsAtOnceCopyOneFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lectura);
+        constexpr int starts = 4;
+        const QString folder = pexalo::test::testRoot() + QStringLiteral("/a-la-vez");
+        const QString target = folder + QLatin1Char('/') + name;
+        for (int round = 0; round < 30; ++round) {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+            std::latch together(starts);
+            std::array<ino_t, starts> opened{};
+            std::array<QString, starts> errors;
+            std::vector<std::thread> threads;
+            for (int start = 0; start < starts; ++start) {
+                threads.emplace_back([&, start] {
+                    together.arrive_and_wait();
+                    if (!copiarArchivoSiFalta(archivoPrograma(name), target, &errors[start],
+                                              LecturaArchivo(lectura), IdiomaMensajes::Espanol))
+                        return;
+                    struct stat status {};
+                    if (::stat(QFile::encodeName(target).constData(), &status) == 0)
+                        opened[start] = status.st_ino;
+                });
+            }
+            for (std::thread &thread : threads)
+                thread.join();
+            struct stat status {};
+            QVERIFY(::stat(QFile::encodeName(target).constData(), &status) == 0);
+            for (int start = 0; start < starts; ++start) {
+                QVERIFY2(errors[start].isEmpty(), qPrintable(errors[start]));
+                QVERIFY2(opened[start] == status.st_ino,
+                         qPrintable(QStringLiteral("round %1: start %2 opened a file replaced since")
+                                        .arg(round)
+                                        .arg(start)));
+            }
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+            QCOMPARE(fileText(target), fileText(archivoPrograma(name)));
+        }
     }
 
     void databasePathOfTheMachineIsCopiedToTheUser()
