@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace pexalo {
 
@@ -57,14 +58,41 @@ void ensancharParaColumnas(QTableView *grid)
         grid->setMinimumWidth(ancho);
 }
 
-void ensancharAlContenido(QTreeView *grid, std::initializer_list<int> columnas)
+void ensancharAlContenido(QTreeView *grid, const std::vector<int> &columnas)
 {
-    for (const int columna : columnas) {
-        const int ancho = grid->columnWidth(columna);
-        grid->resizeColumnToContents(columna);
-        if (grid->columnWidth(columna) < ancho)
-            grid->setColumnWidth(columna, ancho);
+    const QAbstractItemModel *model = grid->model();
+    if (!model || model->rowCount() == 0)
+        return;
+    // The rows in view, one by one: Qt's own measure of a column skips the
+    // last row of a list scrolled to its end.
+    const QRect area = grid->viewport()->rect();
+    QModelIndex fila = grid->indexAt(area.topLeft());
+    if (!fila.isValid())
+        fila = model->index(0, 0);
+    std::vector<int> anchos(columnas.size(), 0);
+    for (; fila.isValid() && grid->visualRect(fila).top() <= area.bottom();
+         fila = grid->indexBelow(fila)) {
+        auto ancho = anchos.begin();
+        for (const int columna : columnas) {
+            const QModelIndex celda = fila.siblingAtColumn(columna);
+            *ancho = std::max(*ancho, grid->sizeHintForIndex(celda).width());
+            ++ancho;
+        }
     }
+    auto ancho = anchos.cbegin();
+    for (const int columna : columnas) {
+        if (*ancho > grid->columnWidth(columna))
+            grid->setColumnWidth(columna, *ancho);
+        ++ancho;
+    }
+}
+
+void mantenerAnchoAlContenido(QTreeView *grid, const std::vector<int> &columnas)
+{
+    // Queued: measured once the view has laid out the rows the scroll brings.
+    QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, grid,
+                     [grid, columnas] { ensancharAlContenido(grid, columnas); },
+                     Qt::QueuedConnection);
 }
 
 } // namespace pexalo

@@ -4,7 +4,7 @@
 // designed widths, its figures widened where they would be cut.
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 class QTableView;
 class QTreeView;
@@ -15,9 +15,11 @@ void ajustarColumnas(QTableView *grid, int columnaElastica = -1);
 // The grid's window made wide enough, within its screen, for every column to
 // show without a sideways scroll bar.
 void ensancharParaColumnas(QTableView *grid);
-// These columns of a tree widened to what their rows show (those in view and
-// about them), never narrowed below their width: a figure or a date in them
-// is never cut short.
-void ensancharAlContenido(QTreeView *grid, std::initializer_list<int> columnas);
+// These columns of a tree widened to what the rows in view show, never
+// narrowed below their width: a figure or a date in them is never cut short
+// where it shows. Called again when other rows come into view.
+void ensancharAlContenido(QTreeView *grid, const std::vector<int> &columnas);
+// Widens these columns again whenever a scroll brings other rows into view.
+void mantenerAnchoAlContenido(QTreeView *grid, const std::vector<int> &columnas);
 
 } // namespace pexalo

@@ -46,6 +46,8 @@ enum { Nueva, Editar, Guardar, GuardarNueva, Cancelar, Imprimir, Atras, cantidad
 namespace columna {
 enum { Linea, EmpId, Proveedor, Contacto, Precio, Moneda, FormaPago, Fecha, Vigencia, Aceptado };
 }
+// A price or a date wider than its column widens it: none is cut short.
+const std::vector<int> columnasDeFiguras = {columna::Precio, columna::Fecha, columna::Vigencia};
 
 const QString atencion = QStringLiteral("Atención");
 constexpr int largoComentario = 250;
@@ -262,6 +264,7 @@ void frmOrden::showEvent(QShowEvent *event)
             ui->grdPrecios->setColumnWidth(
                 i, std::max(ui->grdPrecios->columnWidth(i),
                             ui->grdPrecios->header()->sectionSizeHint(i)));
+        mantenerAnchoAlContenido(ui->grdPrecios, columnasDeFiguras);
         CargarCombos();
         // The activation that follows the first showing reads nothing again.
         m_recarga->skipNextActivation();
@@ -758,8 +761,7 @@ void frmOrden::dibujarPrecios()
         item->setText(columna::Vigencia, fechaCorta(precio.vigencia));
         item->setText(columna::Aceptado, siNo(precio.aceptado, IdiomaMensajes::Elegido));
     }
-    // A price or a date wider than its column widens it: none is cut short.
-    ensancharAlContenido(ui->grdPrecios, {columna::Precio, columna::Fecha, columna::Vigencia});
+    ensancharAlContenido(ui->grdPrecios, columnasDeFiguras);
 }
 
 // ---------------------------------------------------------------- authorisation

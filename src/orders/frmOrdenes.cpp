@@ -39,6 +39,9 @@ namespace {
 const QString atencion = QStringLiteral("Atención");
 const QString ningunaSeleccionada = QStringLiteral("No ha seleccionado ninguna Orden de Compra.");
 const QString nadaParaSeleccionar = QStringLiteral("No hay Ordenes de Compra para seleccionar.");
+// The designed widths fit the usual figures; a larger one widens its column.
+const std::vector<int> columnasDeFiguras = {ModeloOrdenes::Fecha, ModeloOrdenes::Cantidad,
+                                            ModeloOrdenes::Importe};
 
 void avisar(const QString &texto, const QString &titulo)
 {
@@ -92,6 +95,7 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     // The rest of a long view is read while the first rows show.
     connect(m_modelo, &RecordsetModel::listComplete, ui->pbProgreso, &QWidget::hide);
     connect(m_modelo, &RecordsetModel::listComplete, this, [this] { ensancharFiguras(); });
+    mantenerAnchoAlContenido(ui->grdLista, columnasDeFiguras);
     connect(ui->grdLista, &QTreeView::doubleClicked, this,
             [this] { tbrPrincipal_ButtonClick(QStringLiteral("abrir")); });
 
@@ -148,9 +152,7 @@ void frmOrdenes::CargarOrdenes(const QString &busqueda)
 
 void frmOrdenes::ensancharFiguras()
 {
-    // The designed widths fit the usual figures; a larger one widens its column.
-    ensancharAlContenido(ui->grdLista, {ModeloOrdenes::Fecha, ModeloOrdenes::Cantidad,
-                                        ModeloOrdenes::Importe});
+    ensancharAlContenido(ui->grdLista, columnasDeFiguras);
 }
 
 QList<int> frmOrdenes::ordenesMarcadas() const

@@ -960,6 +960,41 @@ private slots:
         }
     }
 
+    // A figure far down a long list is measured when a scroll brings it into
+    // view: its column is never cut where it shows.
+    void listFigureFarDownALongList()
+    {
+        guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 5, "USD", true)}));
+        const QString columnas = QStringLiteral(
+            "OrdFecha, UsuLogin, OrdCantidad, OrdUnidadMedida, ProId, OrdComentario, "
+            "OrdLugarEntrega, OrdPrioridad, SolicitanteId, AutorizanteId, SecId, CenCosId, "
+            "OrdEstado, ProcesadoId");
+        for (int copia = 0; copia < 11; ++copia) { // 2048 orders
+            Recordset nada;
+            QVERIFY(AbrirRecordset(QStringLiteral("INSERT INTO ordenes (%1) SELECT %1 FROM ordenes")
+                                       .arg(columnas),
+                                   nada));
+        }
+        OrdenCompra grande = ordenDePrueba({precioDePrueba(fijo::papelera, 1234587.25, "USD", true)});
+        grande.cantidad = 1234587.25;
+        QVERIFY(guardada(grande) > 0);
+        frmOrdenes lista;
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        const GrillaOrdenes grilla(&lista);
+        QTRY_COMPARE(grilla.filas(), 2049);
+        QCOMPARE(grilla.texto(2048, 2), QStringLiteral("1234587,25"));
+        grilla.vista->scrollToBottom();
+        const QTreeView *vista = grilla.vista;
+        const int margenes = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (const int columna : {2, 5}) {
+            const QString texto = grilla.texto(2048, columna);
+            QTRY_VERIFY2(vista->columnWidth(columna)
+                             >= vista->fontMetrics().horizontalAdvance(texto) + margenes,
+                         qPrintable(texto));
+        }
+    }
+
     // Blue rows for authorised orders, a red date for an overdue pending one.
     void listColours()
     {
