@@ -816,7 +816,9 @@ bool useEngine(Engine engine, const QString &sqliteSource, benchmark::State &sta
 
 bool buildCompanyDatabase(const QString &path, const CompanyDatabaseSize &size, QString *error)
 {
-    if (!copiarArchivoCompleto(archivoPrograma(nombreBaseVacia), path, error))
+    // Built anew over whatever a run before left there.
+    QFile::remove(path);
+    if (!copiarArchivoSiFalta(archivoPrograma(nombreBaseVacia), path, error))
         return false;
     const QString connectionName = QStringLiteral("bench-company-fill");
     bool ok = false;
