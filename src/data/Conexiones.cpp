@@ -89,6 +89,13 @@ ConnectionError::ConnectionError(const std::string &what, const FallaDatos &fail
 {
 }
 
+KeyOutOfRangeError::KeyOutOfRangeError(const KeyOutOfRange &found)
+    : ConnectionError(mensajeClaveFueraDeRango(found).toStdString(),
+                      FallaDatos{ErrorKind::Other, {{QString(), 0, mensajeClaveFueraDeRango(found)}}})
+    , m_found(found)
+{
+}
+
 FallaDatos ConnectionError::failure() const
 {
     return m_kind ? fallaDe(m_errors, *m_kind)
@@ -115,6 +122,14 @@ void AbrirConexion(const QString &dataSource, const QString &password,
 {
     mainConnection().reset();
     std::unique_ptr<DatabaseConnection> opened = openConnection(dataSource, password);
+    // A key another tool wrote beyond the range would be read as another
+    // row's: the file is looked at before anything writes into it.
+    std::optional<KeyOutOfRange> outOfRange;
+    if (!findKeyOutOfRange(*opened, &outOfRange))
+        throw ConnectionError(opened->lastErrors().value(0).message.toStdString(),
+                              fallaDe(*opened));
+    if (outOfRange)
+        throw KeyOutOfRangeError(*outOfRange);
     // A company database of an earlier schema version is brought to this one
     // before anything reads it (SchemaInstaller.h).
     QString error;

@@ -1,4 +1,5 @@
 #include "Dialect.h"
+#include "KeyRange.h"
 #include "SessionTriggers.h"
 
 #include "platform/TextoAlmacenable.h"
@@ -411,6 +412,78 @@ public:
         work.writeRecord = QStringLiteral("INSERT INTO program_keys (Maker, FileStamp) "
                                           "VALUES (?, ?)");
         work.stampFile = QStringLiteral("PRAGMA user_version = %1");
+        return work;
+    }
+    // A file's key columns, read from its schema: each whole-number column
+    // (declared INT or INTEGER, the schema's long integers; SMALLINT holds
+    // yes/no) that is its table's primary key or is named as the schema
+    // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre").
+    QString keyColumnsQuery() const
+    {
+        return QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, "
+                              "pragma_table_info(m.name) c WHERE m.type = 'table' "
+                              "AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                              "AND upper(c.type) IN ('INT', 'INTEGER') "
+                              "AND (c.pk > 0 OR c.name GLOB '*Id' OR c.name GLOB '*Id[A-Z]*') "
+                              "ORDER BY m.name, c.cid");
+    }
+    // Two guards a table: after an insert (which sees a key SQLite numbered
+    // itself, as a trigger before it does not) and after an update of a
+    // key. A whole number or a real beyond the range is refused, naming the
+    // column; Null, and a text, which no key is, pass as they always did.
+    KeyGuardsWork keyGuardsWork(const QList<KeyColumn> &columns) const
+    {
+        KeyGuardsWork work;
+        work.present = QStringLiteral("SELECT name, sql FROM sqlite_master "
+                                      "WHERE type = 'trigger' AND name GLOB 'tr_*_rango_*'");
+        work.drop = QStringLiteral("DROP TRIGGER IF EXISTS %1");
+        const QString number = QStringLiteral("typeof(%1) IN ('integer', 'real')");
+        for (qsizetype first = 0; first < columns.size();) {
+            const QString table = columns.at(first).table;
+            QStringList outside;
+            QStringList refusals;
+            QStringList keys;
+            QStringList arms;
+            qsizetype next = first;
+            for (; next < columns.size() && columns.at(next).table == table; ++next) {
+                const QString key = quoteIdentifier(columns.at(next).column);
+                const QString value = QStringLiteral("NEW.") + key;
+                const QString beyond = QStringLiteral("%1 AND %2 NOT BETWEEN %3 AND %4")
+                                           .arg(number.arg(value), value)
+                                           .arg(smallestKey)
+                                           .arg(largestKey);
+                QString words = QStringLiteral("key out of range: %1.%2 must lie between %3 and %4")
+                                    .arg(table, columns.at(next).column)
+                                    .arg(smallestKey)
+                                    .arg(largestKey);
+                words.replace(QLatin1Char('\''), QLatin1String("''"));
+                outside << QLatin1Char('(') + beyond + QLatin1Char(')');
+                refusals << QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE %2;").arg(words, beyond);
+                keys << key;
+                // One arm per end of the range: each reads an index, or the
+                // table's own key, where a condition on both ends would not.
+                const QString arm = QStringLiteral("SELECT %1, CAST(%2 AS TEXT) FROM %3 "
+                                                   "WHERE %2 %4 %5 AND %6")
+                                        .arg(next)
+                                        .arg(key, quoteIdentifier(table));
+                arms << arm.arg(QStringLiteral(">")).arg(largestKey).arg(number.arg(key))
+                     << arm.arg(QStringLiteral("<")).arg(smallestKey).arg(number.arg(key));
+            }
+            const QString body = QStringLiteral("WHEN %1 BEGIN %2 END")
+                                     .arg(outside.join(QStringLiteral(" OR ")),
+                                          refusals.join(QLatin1Char(' ')));
+            const QString added = QStringLiteral("tr_%1_rango_alta").arg(table);
+            const QString changed = QStringLiteral("tr_%1_rango_cambio").arg(table);
+            work.guards.append({added, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
+                                           .arg(quoteIdentifier(added), quoteIdentifier(table),
+                                                body)});
+            work.guards.append(
+                {changed, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
+                              .arg(quoteIdentifier(changed), keys.join(QStringLiteral(", ")),
+                                   quoteIdentifier(table), body)});
+            work.outOfRange << arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+            first = next;
+        }
         return work;
     }
     // Dates are ISO text, which orders as the days; Nulls come first.
@@ -872,6 +945,18 @@ ProgramColumnsWork programColumnsWork(const Dialect &dialect, const QStringList 
 {
     const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
     return sqlite ? sqlite->programColumnsWork(tables) : ProgramColumnsWork();
+}
+
+QString keyColumnsQuery(const Dialect &dialect)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->keyColumnsQuery() : QString();
+}
+
+KeyGuardsWork keyGuardsWork(const Dialect &dialect, const QList<KeyColumn> &columns)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->keyGuardsWork(columns) : KeyGuardsWork();
 }
 
 std::unique_ptr<Dialect> Dialect::embedded()

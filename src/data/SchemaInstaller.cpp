@@ -1,6 +1,7 @@
 #include "SchemaInstaller.h"
 
 #include "DatabaseConnection.h"
+#include "KeyRange.h"
 #include "MensajesDatos.h"
 #include "Recordset.h"
 #include "SessionTriggers.h"
@@ -80,7 +81,7 @@ bool upgradeInside(DatabaseConnection &connection, QString *error, const WorkPro
             || !runStatements(connection, statements, error))
             return false;
     }
-    if (!makeProgramColumns(connection, progress)) {
+    if (!makeProgramColumns(connection, progress) || !makeKeyGuards(connection)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
@@ -195,10 +196,11 @@ bool installSchema(DatabaseConnection &connection, QString *error)
         return false;
     if (!runStatements(connection, statements, error))
         return false;
-    // The starting rows get their columns, and the file its record of them.
+    // The starting rows get their columns, and the file its record of them
+    // and the guards of its keys.
     Transaction transaction(connection);
-    if (!transaction.begun() || !makeProgramColumns(connection) || !transaction.commit()
-        || !prepareSessionTriggers(connection)) {
+    if (!transaction.begun() || !makeProgramColumns(connection) || !makeKeyGuards(connection)
+        || !transaction.commit() || !prepareSessionTriggers(connection)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
@@ -221,7 +223,9 @@ bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkPro
     if (!failure)
         failure = &unused;
     const int found = schemaVersion(connection);
-    if (found == 0 || (found >= currentSchemaVersion && programColumnsMade(connection)))
+    if (found == 0
+        || (found >= currentSchemaVersion && programColumnsMade(connection)
+            && keyGuardsMade(connection)))
         return true;
     // Read again once the turn is this connection's: another workstation
     // may have done the work meanwhile.

@@ -26,7 +26,9 @@ int schemaVersion(DatabaseConnection &connection);
 
 // Brings a company database of an earlier schema version to the current one
 // and makes the columns the program keeps where another tool left them
-// empty or made them otherwise (ProgramColumns.h), all in one transaction.
+// empty or made them otherwise (ProgramColumns.h), and the guards of its keys
+// where they are missing or not as this program makes them (KeyRange.h), all
+// in one transaction.
 // One workstation at a time does it, holding the whole file (SQLite) or the
 // server's lock for it (Dialect::upgradeLock), which no commit inside lets
 // go; another workstation starting at the same moment waits for it, telling
