@@ -530,12 +530,12 @@ public:
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
     // An advisory lock of the session, one key for the schema's upgrade in
     // each database; trying it never waits, so no lock_timeout ends the wait.
+    // A Null answer stays Null (a failure, never "held elsewhere").
     SessionLock upgradeLock() const override
     {
         // A number of the program's own: no other lock of it uses one.
         constexpr qint64 key = 7061757067726164;
-        return {QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END")
-                    .arg(key),
+        return {QStringLiteral("SELECT CAST(pg_try_advisory_lock(%1) AS INTEGER)").arg(key),
                 QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key)};
     }
     // lower() folds every letter in a database of a UTF-8 locale; the unique

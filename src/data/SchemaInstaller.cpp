@@ -115,14 +115,33 @@ public:
     UpgradeLock(const UpgradeLock &) = delete;
     UpgradeLock &operator=(const UpgradeLock &) = delete;
 
-    Try take()
+    // Failed, with *failure set, when the statement was refused or the
+    // server answered neither 1 nor 0: MariaDB's GET_LOCK answers NULL for
+    // an error of its own (out of memory, the session killed), which is no
+    // sign of another workstation.
+    Try take(FallaDatos *failure)
     {
         if (m_held || m_statements.take.isEmpty())
             return Try::Taken;
         Recordset answer;
-        if (!m_connection.execute(m_statements.take, {}, &answer).ok)
+        if (!m_connection.execute(m_statements.take, {}, &answer).ok) {
+            *failure = fallaDe(m_connection);
             return Try::Failed;
-        m_held = answer.absolutePosition() > 0 && answer.value(0).toInt() == 1;
+        }
+        const QVariant taken = answer.absolutePosition() > 0 ? answer.value(0) : QVariant();
+        bool number = false;
+        const qlonglong value = taken.toLongLong(&number);
+        if (taken.isNull() || !number || (value != 0 && value != 1)) {
+            const QString said = taken.isNull() ? QStringLiteral("NULL") : taken.toString();
+            *failure = {ErrorKind::Other,
+                        {{QString(), 0,
+                          textoTraducido(QStringLiteral("El servidor de la base de datos no pudo "
+                                                        "tomar el bloqueo para actualizarla: %1 "
+                                                        "respondió %2."))
+                              .arg(m_statements.take, said)}}};
+            return Try::Failed;
+        }
+        m_held = value == 1;
         return m_held ? Try::Taken : Try::HeldElsewhere;
     }
 
@@ -145,9 +164,14 @@ bool upgradeInTurn(DatabaseConnection &connection, QString *error, const WorkPro
     QElapsedTimer waiting;
     waiting.start();
     for (;;) {
-        const UpgradeLock::Try tried = lock.take();
-        if (tried == UpgradeLock::Try::Failed)
-            return failed();
+        FallaDatos refused;
+        const UpgradeLock::Try tried = lock.take(&refused);
+        // Told at once: waiting would not mend it.
+        if (tried == UpgradeLock::Try::Failed) {
+            *error = refused.errores.value(0).message;
+            *failure = refused;
+            return false;
+        }
         if (tried == UpgradeLock::Try::Taken) {
             Transaction transaction(connection, oneTry);
             if (transaction.begun()) {

@@ -38,7 +38,8 @@ int schemaVersion(DatabaseConnection &connection);
 // (not made yet) is left alone. False at the first failure, with *error set
 // (the failing statement and the engine's words) and, when given, *failure
 // (its kind and the engine's errors; Busy with none of them when the wait
-// ran out on a server's lock), and nothing changed.
+// ran out on a server's lock), and nothing changed. Taking the server's lock
+// fails at once when the server refuses it or answers neither yes nor no.
 bool upgradeSchema(DatabaseConnection &connection, QString *error,
                    const WorkProgress &progress = {}, FallaDatos *failure = nullptr);
 
