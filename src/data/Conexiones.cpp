@@ -122,20 +122,17 @@ void AbrirConexion(const QString &dataSource, const QString &password,
 {
     mainConnection().reset();
     std::unique_ptr<DatabaseConnection> opened = openConnection(dataSource, password);
-    // A key another tool wrote beyond the range would be read as another
-    // row's: the file is looked at before anything writes into it.
-    std::optional<KeyOutOfRange> outOfRange;
-    if (!findKeyOutOfRange(*opened, &outOfRange))
-        throw ConnectionError(opened->lastErrors().value(0).message.toStdString(),
-                              fallaDe(*opened));
-    if (outOfRange)
-        throw KeyOutOfRangeError(*outOfRange);
     // A company database of an earlier schema version is brought to this one
-    // before anything reads it (SchemaInstaller.h).
+    // before anything reads it (SchemaInstaller.h); one holding a key the
+    // program cannot carry is refused, nothing written into it.
     QString error;
     FallaDatos failure;
-    if (!upgradeSchema(*opened, &error, progress, &failure))
+    std::optional<KeyOutOfRange> outOfRange;
+    if (!upgradeSchema(*opened, &error, progress, &failure, &outOfRange)) {
+        if (outOfRange)
+            throw KeyOutOfRangeError(*outOfRange);
         throw ConnectionError(error.toStdString(), failure);
+    }
     mainConnection() = std::move(opened);
 }
 

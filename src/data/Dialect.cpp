@@ -437,9 +437,15 @@ public:
         work.present = QStringLiteral("SELECT name, sql FROM sqlite_master "
                                       "WHERE type = 'trigger' AND name GLOB 'tr_*_rango_*'");
         work.drop = QStringLiteral("DROP TRIGGER IF EXISTS %1");
-        const QString number = QStringLiteral("typeof(%1) IN ('integer', 'real')");
+        // Made at every start: joined piece by piece, not through arg().
+        const QString lowest = QString::number(smallestKey);
+        const QString highest = QString::number(largestKey);
+        const auto isNumber = [](const QString &value) {
+            return QStringLiteral("typeof(") + value + QStringLiteral(") IN ('integer', 'real')");
+        };
         for (qsizetype first = 0; first < columns.size();) {
             const QString table = columns.at(first).table;
+            const QString quotedTable = quoteIdentifier(table);
             QStringList outside;
             QStringList refusals;
             QStringList keys;
@@ -448,39 +454,37 @@ public:
             for (; next < columns.size() && columns.at(next).table == table; ++next) {
                 const QString key = quoteIdentifier(columns.at(next).column);
                 const QString value = QStringLiteral("NEW.") + key;
-                const QString beyond = QStringLiteral("%1 AND %2 NOT BETWEEN %3 AND %4")
-                                           .arg(number.arg(value), value)
-                                           .arg(smallestKey)
-                                           .arg(largestKey);
-                QString words = QStringLiteral("key out of range: %1.%2 must lie between %3 and %4")
-                                    .arg(table, columns.at(next).column)
-                                    .arg(smallestKey)
-                                    .arg(largestKey);
+                const QString beyond = isNumber(value) + QStringLiteral(" AND ") + value
+                    + QStringLiteral(" NOT BETWEEN ") + lowest + QStringLiteral(" AND ") + highest;
+                QString words = QStringLiteral("key out of range: ") + table + QLatin1Char('.')
+                    + columns.at(next).column + QStringLiteral(" must lie between ") + lowest
+                    + QStringLiteral(" and ") + highest;
                 words.replace(QLatin1Char('\''), QLatin1String("''"));
                 outside << QLatin1Char('(') + beyond + QLatin1Char(')');
-                refusals << QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE %2;").arg(words, beyond);
+                refusals << QStringLiteral("SELECT RAISE(ABORT, '") + words
+                        + QStringLiteral("') WHERE ") + beyond + QLatin1Char(';');
                 keys << key;
                 // One arm per end of the range: each reads an index, or the
                 // table's own key, where a condition on both ends would not.
-                const QString arm = QStringLiteral("SELECT %1, CAST(%2 AS TEXT) FROM %3 "
-                                                   "WHERE %2 %4 %5 AND %6")
-                                        .arg(next)
-                                        .arg(key, quoteIdentifier(table));
-                arms << arm.arg(QStringLiteral(">")).arg(largestKey).arg(number.arg(key))
-                     << arm.arg(QStringLiteral("<")).arg(smallestKey).arg(number.arg(key));
+                const QString arm = QStringLiteral("SELECT ") + QString::number(next)
+                    + QStringLiteral(", CAST(") + key + QStringLiteral(" AS TEXT) FROM ")
+                    + quotedTable + QStringLiteral(" WHERE ") + key;
+                const QString number = QStringLiteral(" AND ") + isNumber(key);
+                arms << arm + QStringLiteral(" > ") + highest + number
+                     << arm + QStringLiteral(" < ") + lowest + number;
             }
-            const QString body = QStringLiteral("WHEN %1 BEGIN %2 END")
-                                     .arg(outside.join(QStringLiteral(" OR ")),
-                                          refusals.join(QLatin1Char(' ')));
-            const QString added = QStringLiteral("tr_%1_rango_alta").arg(table);
-            const QString changed = QStringLiteral("tr_%1_rango_cambio").arg(table);
-            work.guards.append({added, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
-                                           .arg(quoteIdentifier(added), quoteIdentifier(table),
-                                                body)});
-            work.guards.append(
-                {changed, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
-                              .arg(quoteIdentifier(changed), keys.join(QStringLiteral(", ")),
-                                   quoteIdentifier(table), body)});
+            const QString body = QStringLiteral("WHEN ") + outside.join(QStringLiteral(" OR "))
+                + QStringLiteral(" BEGIN ") + refusals.join(QLatin1Char(' ')) + QStringLiteral(" END");
+            const QString added = QStringLiteral("tr_") + table + QStringLiteral("_rango_alta");
+            const QString changed = QStringLiteral("tr_") + table + QStringLiteral("_rango_cambio");
+            work.guards.append({added, QStringLiteral("CREATE TRIGGER ") + quoteIdentifier(added)
+                                           + QStringLiteral(" AFTER INSERT ON ") + quotedTable
+                                           + QLatin1Char(' ') + body});
+            work.guards.append({changed, QStringLiteral("CREATE TRIGGER ") + quoteIdentifier(changed)
+                                             + QStringLiteral(" AFTER UPDATE OF ")
+                                             + keys.join(QStringLiteral(", "))
+                                             + QStringLiteral(" ON ") + quotedTable
+                                             + QLatin1Char(' ') + body});
             work.outOfRange << arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
             first = next;
         }

@@ -55,13 +55,19 @@ bool sameGuards(Guards present, Guards made)
 
 } // namespace
 
-bool findKeyOutOfRange(DatabaseConnection &connection, std::optional<KeyOutOfRange> *found)
+bool findKeys(DatabaseConnection &connection, KeysFound *found)
 {
-    found->reset();
+    *found = {};
     QList<KeyColumn> columns;
     KeyGuardsWork work;
-    if (!readWork(connection, &columns, &work))
+    Guards present;
+    if (!readWork(connection, &columns, &work) || !readPairs(connection, work.present, &present))
         return false;
+    // Reading every key of a large file would take a tenth of a second at
+    // each start; guarded, no key beyond the range got in.
+    found->guardsMade = sameGuards(present, work.guards);
+    if (found->guardsMade)
+        return true;
     for (const QString &query : std::as_const(work.outOfRange)) {
         Recordset row;
         if (!connection.execute(query, {}, &row).ok)
@@ -69,7 +75,7 @@ bool findKeyOutOfRange(DatabaseConnection &connection, std::optional<KeyOutOfRan
         if (row.recordCount() > 0) {
             row.moveFirst();
             const KeyColumn column = columns.value(row.value(0).toInt());
-            *found = KeyOutOfRange{column.table, column.column, row.value(1).toString()};
+            found->outOfRange = KeyOutOfRange{column.table, column.column, row.value(1).toString()};
             return true;
         }
     }

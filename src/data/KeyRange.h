@@ -38,9 +38,18 @@ struct KeyOutOfRange {
     QString value;
 };
 
-// Reads only: the first row found that holds a key beyond the range, or none
-// in *found. False, with the connection's lastErrors() set, when a read failed.
-bool findKeyOutOfRange(DatabaseConnection &connection, std::optional<KeyOutOfRange> *found);
+// What a start finds of a file's keys: whether its guards all stand as this
+// program makes them and, where they do not (a file of an earlier version, a
+// guard another tool dropped or changed), the first row found that holds a
+// key beyond the range, if any. A file whose guards stand holds none, and
+// only its schema is read; otherwise every key column is read, an unindexed
+// one whole.
+struct KeysFound {
+    bool guardsMade = true;
+    std::optional<KeyOutOfRange> outOfRange;
+};
+// Reads only. False, with the connection's lastErrors() set, when a read failed.
+bool findKeys(DatabaseConnection &connection, KeysFound *found);
 
 // True when the file holds the guards this program makes of its schema, and
 // no others (always where nothing is guarded). Reads only; false too when

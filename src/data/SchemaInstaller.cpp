@@ -241,15 +241,30 @@ int schemaVersion(DatabaseConnection &connection)
 }
 
 bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress,
-                   FallaDatos *failure)
+                   FallaDatos *failure, std::optional<KeyOutOfRange> *outOfRange)
 {
     FallaDatos unused;
     if (!failure)
         failure = &unused;
     const int found = schemaVersion(connection);
-    if (found == 0
-        || (found >= currentSchemaVersion && programColumnsMade(connection)
-            && keyGuardsMade(connection)))
+    if (found == 0)
+        return true;
+    // A key another tool wrote beyond the range would be read as another
+    // row's: the file is looked at before anything writes into it.
+    KeysFound keys;
+    if (!findKeys(connection, &keys)) {
+        *error = connection.lastErrors().value(0).message;
+        *failure = fallaDe(connection);
+        return false;
+    }
+    if (keys.outOfRange) {
+        *error = mensajeClaveFueraDeRango(*keys.outOfRange);
+        *failure = {ErrorKind::Other, {{QString(), 0, *error}}};
+        if (outOfRange)
+            *outOfRange = keys.outOfRange;
+        return false;
+    }
+    if (found >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
         return true;
     // Read again once the turn is this connection's: another workstation
     // may have done the work meanwhile.

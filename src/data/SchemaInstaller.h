@@ -3,11 +3,13 @@
 // brings a database made by an earlier version of the program to this one.
 #pragma once
 
+#include "KeyRange.h"
 #include "ProgramColumns.h"
 
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace pexalo {
 
@@ -40,8 +42,12 @@ int schemaVersion(DatabaseConnection &connection);
 // (its kind and the engine's errors; Busy with none of them when the wait
 // ran out on a server's lock), and nothing changed. Taking the server's lock
 // fails at once when the server refuses it or answers neither yes nor no.
+// A file that holds a key beyond the range the program carries (KeyRange.h)
+// is refused before anything is written into it: false, *error telling it
+// (mensajeClaveFueraDeRango) and, when given, *outOfRange the row.
 bool upgradeSchema(DatabaseConnection &connection, QString *error,
-                   const WorkProgress &progress = {}, FallaDatos *failure = nullptr);
+                   const WorkProgress &progress = {}, FallaDatos *failure = nullptr,
+                   std::optional<KeyOutOfRange> *outOfRange = nullptr);
 
 // How long a start waits for another workstation's upgrade: two minutes,
 // unless a test shortens it.

@@ -695,10 +695,10 @@ private slots:
         AbrirConexion(dataSource);
     }
 
-    // A file that already holds a key beyond the range (the guards dropped,
-    // the tool's triggers switched off, an old file without guards) is told
-    // at start: the table, the key, and that the program that wrote it must
-    // change it. The start ends there, the file byte for byte as it was.
+    // A file that already holds a key beyond the range (a guard dropped or
+    // replaced, an old file without guards) is told at start: the table, the
+    // key, and that the program that wrote it must change it. The start ends
+    // there, the file byte for byte as it was.
     void startOnAKeyBeyondTheRangeIsTold_data()
     {
         QTest::addColumn<bool>("firstVersion");
@@ -722,9 +722,11 @@ private slots:
                           "INSERT INTO remitos_productos (RemId, ProId, LotId) VALUES (1, 1, 1);\n"
                           "UPDATE remitos_productos SET LotId = -2147483649;")
             << u"remitos_productos"_s << u"LotId"_s << u"-2147483649"_s;
-        QTest::newRow("lot 2^63 - 1, the tool's triggers off")
+        QTest::newRow("lot 2^63 - 1, its guard replaced by another")
             << false
-            << QByteArray(".dbconfig enable_trigger off\n"
+            << QByteArray("DROP TRIGGER tr_lotes_rango_alta;\n"
+                          "CREATE TRIGGER tr_lotes_rango_alta AFTER INSERT ON lotes "
+                          "BEGIN SELECT 1; END;\n"
                           "INSERT INTO lotes (LotId, ProId) VALUES (9223372036854775807, 1);")
             << u"lotes"_s << u"LotId"_s << u"9223372036854775807"_s;
         QTest::newRow("file of the first version, lot of product 2^32 + 7")
@@ -778,8 +780,8 @@ private slots:
         AbrirConexion(dataSource);
     }
 
-    // A whole number beyond an int in a column typed int (a key written past
-    // the guards, which only the start's check may read) is read whole, never
+    // A whole number beyond an int in a column typed int (a key written with
+    // the tool's triggers switched off, past the guards) is read whole, never
     // cut to another number: from the column and from an expression.
     void wholeNumbersBeyondAnIntReadWhole_data()
     {
