@@ -62,7 +62,7 @@ bool keyGuardsMade(DatabaseConnection &connection);
 bool makeKeyGuards(DatabaseConnection &connection);
 
 // The same for a file that SQLite's own interface filled (the build's empty
-// database, a benchmark's company file). False with *error set.
+// database), which has none yet. False with *error set.
 bool makeKeyGuardsOfNewFile(QSqlDatabase &database, QString *error);
 
 // What the start tells of such a row, in the user's language: the table, the
