@@ -1,6 +1,7 @@
 // Build tool: makes the empty company database from the SQLite schema script.
 // The file is written whole or not at all, so a failed build leaves no
 // half-made database behind.
+#include "data/KeyRange.h"
 #include "data/ProgramColumns.h"
 #include "data/SqlScript.h"
 #include "platform/ProcessLocale.h"
@@ -53,6 +54,11 @@ int main(int argc, char *argv[])
         // so that a first start finds nothing to make.
         QString error;
         if (ok && !pexalo::makeProgramColumnsOfNewFile(db, &error)) {
+            err << schemaPath << ": " << error << '\n';
+            ok = false;
+        }
+        // Its keys are guarded as the program guards a file it opens.
+        if (ok && !pexalo::makeKeyGuardsOfNewFile(db, &error)) {
             err << schemaPath << ": " << error << '\n';
             ok = false;
         }

@@ -85,6 +85,9 @@ void AbrirConexionConPassword(const QString &dataSource, const QString &password
         ComprobarUbicacionBaseDatos(archivo);
     try {
         AbrirConexion(dataSource, password, progress);
+    } catch (const KeyOutOfRangeError &error) {
+        // The place is right: what another program wrote into the file is not.
+        failShowing(mensajeClaveFueraDeRango(error.found()), archivo, {});
     } catch (const ConnectionError &error) {
         const FallaDatos failure = error.failure();
         // Another program held the database for the whole wait: the place

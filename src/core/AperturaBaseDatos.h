@@ -20,8 +20,9 @@ void ComprobarUbicacionBaseDatos(const QString &archivo);
 // Opens the main connection with the password. For the embedded database
 // (archivo given) the file is checked first and a read is tried once open,
 // so that a file that is not a database fails here and not at the login.
-// On failure: the permission message (with archivo when given), the
-// recovery handler, then the end of the program.
+// On failure: the permission message (with archivo when given), or for a
+// file holding a key the program cannot carry the message that names it,
+// the recovery handler, then the end of the program.
 // The database's own preparation tells its progress (AbrirConexion).
 void AbrirConexionConPassword(const QString &dataSource, const QString &password,
                               const QString &archivo = {}, const WorkProgress &progress = {});

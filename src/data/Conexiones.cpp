@@ -89,6 +89,13 @@ ConnectionError::ConnectionError(const std::string &what, const FallaDatos &fail
 {
 }
 
+KeyOutOfRangeError::KeyOutOfRangeError(const KeyOutOfRange &found)
+    : ConnectionError(mensajeClaveFueraDeRango(found).toStdString(),
+                      FallaDatos{ErrorKind::Other, {{QString(), 0, mensajeClaveFueraDeRango(found)}}})
+    , m_found(found)
+{
+}
+
 FallaDatos ConnectionError::failure() const
 {
     return m_kind ? fallaDe(m_errors, *m_kind)
@@ -116,11 +123,16 @@ void AbrirConexion(const QString &dataSource, const QString &password,
     mainConnection().reset();
     std::unique_ptr<DatabaseConnection> opened = openConnection(dataSource, password);
     // A company database of an earlier schema version is brought to this one
-    // before anything reads it (SchemaInstaller.h).
+    // before anything reads it (SchemaInstaller.h); one holding a key the
+    // program cannot carry is refused, nothing written into it.
     QString error;
     FallaDatos failure;
-    if (!upgradeSchema(*opened, &error, progress, &failure))
+    std::optional<KeyOutOfRange> outOfRange;
+    if (!upgradeSchema(*opened, &error, progress, &failure, &outOfRange)) {
+        if (outOfRange)
+            throw KeyOutOfRangeError(*outOfRange);
         throw ConnectionError(error.toStdString(), failure);
+    }
     mainConnection() = std::move(opened);
 }
 

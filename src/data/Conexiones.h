@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DatabaseConnection.h"
+#include "KeyRange.h"
 #include "ProgramColumns.h"
 #include "Recordset.h"
 
@@ -38,6 +39,18 @@ private:
     int m_nativeCode = 0;
 };
 
+// The company database holds a key the program cannot carry (KeyRange.h),
+// found before anything was written into it: start-up tells it
+// (mensajeClaveFueraDeRango) and ends. what() holds the same words.
+class KeyOutOfRangeError : public ConnectionError {
+public:
+    explicit KeyOutOfRangeError(const KeyOutOfRange &found);
+    const KeyOutOfRange &found() const { return m_found; }
+
+private:
+    KeyOutOfRange m_found;
+};
+
 // The open connections, or nullptr when unset.
 DatabaseConnection *ConexionPrincipal();
 DatabaseConnection *ConexionSecundaria();
@@ -45,7 +58,8 @@ DatabaseConnection *ConexionSecundaria();
 // The password, when given, is passed to the driver (never kept in a data-source file).
 // A database of an earlier version, or whose columns the program keeps
 // another tool left empty, is brought up to date first (SchemaInstaller.h),
-// telling its progress.
+// telling its progress; one that holds a key beyond the range the program
+// carries is refused before that (KeyOutOfRangeError), nothing in it changed.
 void AbrirConexion(const QString &dataSource, const QString &password = {},
                    const WorkProgress &progress = {});
 void CerrarConexion();

@@ -415,8 +415,10 @@ StatementResult DatabaseConnection::execute(const QString &sql, const QVariantLi
     }
     if (!valuesAdmitted(values))
         return result;
-    if (failsHere())
+    if (failsHere(sql))
         return result;
+    if (std::exchange(m_sendInstead, false))
+        return execute(m_sentInstead, {}, rows, stopped);
     const UnderWay underWay(*this, sql);
     QVariantList bound;
     bound.reserve(values.size());
@@ -591,12 +593,17 @@ void DatabaseConnection::failTransaction()
     }
 }
 
-bool DatabaseConnection::failsHere()
+bool DatabaseConnection::failsHere(const QString &sql)
 {
     if (m_failingStatement == 0 || ++m_statementsCounted != m_failingStatement)
         return false;
+    m_statementAtFailure = sql;
     if (m_beforeFailingStatement) {
         m_beforeFailingStatement();
+        return false;
+    }
+    if (!m_sentInstead.isEmpty()) {
+        m_sendInstead = true;
         return false;
     }
     m_failedAfterCommit = m_committedWhileArmed;

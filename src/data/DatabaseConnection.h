@@ -167,9 +167,10 @@ private:
     void failTransaction();
     void noteLostServer();
     void serverOutOfReach();
-    // Counts a statement about to reach the engine; true when an armed
-    // StatementFailure makes it the one that fails.
-    bool failsHere();
+    // Counts a statement about to reach the engine (its text, "" for the
+    // transaction's own); true when an armed StatementFailure makes it the
+    // one that fails.
+    bool failsHere(const QString &sql = {});
     // Names the statement waited for while it lives.
     class UnderWay;
 
@@ -205,12 +206,16 @@ private:
     // that fails, 0 when none does, the statements counted so far, whether a
     // transaction has committed since, and whether it had when the statement
     // failed. With an action, the statement does not fail: the action runs
-    // just before it.
+    // just before it; with a statement to send instead, that one goes in its
+    // place. The text of the statement at the position, once reached.
     int m_failingStatement = 0;
     int m_statementsCounted = 0;
     bool m_committedWhileArmed = false;
     bool m_failedAfterCommit = false;
     std::function<void()> m_beforeFailingStatement;
+    QString m_sentInstead;
+    bool m_sendInstead = false;
+    QString m_statementAtFailure;
 };
 
 } // namespace pexalo

@@ -1,4 +1,5 @@
 #include "Dialect.h"
+#include "KeyRange.h"
 #include "SessionTriggers.h"
 
 #include "platform/TextoAlmacenable.h"
@@ -413,6 +414,82 @@ public:
         work.stampFile = QStringLiteral("PRAGMA user_version = %1");
         return work;
     }
+    // A file's key columns, read from its schema: each whole-number column
+    // (declared INT or INTEGER, the schema's long integers; SMALLINT holds
+    // yes/no) that is its table's primary key or is named as the schema
+    // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre").
+    QString keyColumnsQuery() const
+    {
+        return QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, "
+                              "pragma_table_info(m.name) c WHERE m.type = 'table' "
+                              "AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                              "AND upper(c.type) IN ('INT', 'INTEGER') "
+                              "AND (c.pk > 0 OR c.name GLOB '*Id' OR c.name GLOB '*Id[A-Z]*') "
+                              "ORDER BY m.name, c.cid");
+    }
+    // Two guards a table: after an insert (which sees a key SQLite numbered
+    // itself, as a trigger before it does not) and after an update of a
+    // key. A whole number or a real beyond the range is refused, naming the
+    // column; Null, and a text, which no key is, pass as they always did.
+    KeyGuardsWork keyGuardsWork(const QList<KeyColumn> &columns) const
+    {
+        KeyGuardsWork work;
+        work.present = QStringLiteral("SELECT name, sql FROM sqlite_master "
+                                      "WHERE type = 'trigger' AND name GLOB 'tr_*_rango_*'");
+        work.drop = QStringLiteral("DROP TRIGGER IF EXISTS %1");
+        // Made at every start: joined piece by piece, not through arg().
+        const QString lowest = QString::number(smallestKey);
+        const QString highest = QString::number(largestKey);
+        const auto isNumber = [](const QString &value) {
+            return QStringLiteral("typeof(") + value + QStringLiteral(") IN ('integer', 'real')");
+        };
+        for (qsizetype first = 0; first < columns.size();) {
+            const QString table = columns.at(first).table;
+            const QString quotedTable = quoteIdentifier(table);
+            QStringList outside;
+            QStringList refusals;
+            QStringList keys;
+            QStringList arms;
+            qsizetype next = first;
+            for (; next < columns.size() && columns.at(next).table == table; ++next) {
+                const QString key = quoteIdentifier(columns.at(next).column);
+                const QString value = QStringLiteral("NEW.") + key;
+                const QString beyond = isNumber(value) + QStringLiteral(" AND ") + value
+                    + QStringLiteral(" NOT BETWEEN ") + lowest + QStringLiteral(" AND ") + highest;
+                QString words = QStringLiteral("key out of range: ") + table + QLatin1Char('.')
+                    + columns.at(next).column + QStringLiteral(" must lie between ") + lowest
+                    + QStringLiteral(" and ") + highest;
+                words.replace(QLatin1Char('\''), QLatin1String("''"));
+                outside << QLatin1Char('(') + beyond + QLatin1Char(')');
+                refusals << QStringLiteral("SELECT RAISE(ABORT, '") + words
+                        + QStringLiteral("') WHERE ") + beyond + QLatin1Char(';');
+                keys << key;
+                // One arm per end of the range: each reads an index, or the
+                // table's own key, where a condition on both ends would not.
+                const QString arm = QStringLiteral("SELECT ") + QString::number(next)
+                    + QStringLiteral(", CAST(") + key + QStringLiteral(" AS TEXT) FROM ")
+                    + quotedTable + QStringLiteral(" WHERE ") + key;
+                const QString number = QStringLiteral(" AND ") + isNumber(key);
+                arms << arm + QStringLiteral(" > ") + highest + number
+                     << arm + QStringLiteral(" < ") + lowest + number;
+            }
+            const QString body = QStringLiteral("WHEN ") + outside.join(QStringLiteral(" OR "))
+                + QStringLiteral(" BEGIN ") + refusals.join(QLatin1Char(' ')) + QStringLiteral(" END");
+            const QString added = QStringLiteral("tr_") + table + QStringLiteral("_rango_alta");
+            const QString changed = QStringLiteral("tr_") + table + QStringLiteral("_rango_cambio");
+            work.guards.append({added, QStringLiteral("CREATE TRIGGER ") + quoteIdentifier(added)
+                                           + QStringLiteral(" AFTER INSERT ON ") + quotedTable
+                                           + QLatin1Char(' ') + body});
+            work.guards.append({changed, QStringLiteral("CREATE TRIGGER ") + quoteIdentifier(changed)
+                                             + QStringLiteral(" AFTER UPDATE OF ")
+                                             + keys.join(QStringLiteral(", "))
+                                             + QStringLiteral(" ON ") + quotedTable
+                                             + QLatin1Char(' ') + body});
+            work.outOfRange << arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+            first = next;
+        }
+        return work;
+    }
     // Dates are ISO text, which orders as the days; Nulls come first.
     QString gridValueOrder(const QString &column, const QString &key) const override
     {
@@ -457,12 +534,12 @@ public:
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
     // An advisory lock of the session, one key for the schema's upgrade in
     // each database; trying it never waits, so no lock_timeout ends the wait.
+    // A Null answer stays Null (a failure, never "held elsewhere").
     SessionLock upgradeLock() const override
     {
         // A number of the program's own: no other lock of it uses one.
         constexpr qint64 key = 7061757067726164;
-        return {QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END")
-                    .arg(key),
+        return {QStringLiteral("SELECT CAST(pg_try_advisory_lock(%1) AS INTEGER)").arg(key),
                 QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key)};
     }
     // lower() folds every letter in a database of a UTF-8 locale; the unique
@@ -872,6 +949,18 @@ ProgramColumnsWork programColumnsWork(const Dialect &dialect, const QStringList 
 {
     const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
     return sqlite ? sqlite->programColumnsWork(tables) : ProgramColumnsWork();
+}
+
+QString keyColumnsQuery(const Dialect &dialect)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->keyColumnsQuery() : QString();
+}
+
+KeyGuardsWork keyGuardsWork(const Dialect &dialect, const QList<KeyColumn> &columns)
+{
+    const auto *sqlite = dynamic_cast<const SqliteDialect *>(&dialect);
+    return sqlite ? sqlite->keyGuardsWork(columns) : KeyGuardsWork();
 }
 
 std::unique_ptr<Dialect> Dialect::embedded()

@@ -78,7 +78,8 @@ public:
     // for the session until it is released, whatever commits meanwhile
     // (MariaDB commits before and after each CREATE INDEX, letting go of
     // every row the upgrade held). `take` tries once, without waiting, and
-    // gives one row: 1 when the lock is now the connection's. Empty where
+    // gives one row: 1 when the lock is now the connection's, 0 when another
+    // session holds it, Null when the server failed to take it. Empty where
     // the upgrade's own transaction holds the whole database (SQLite).
     struct SessionLock {
         QString take;

@@ -1,6 +1,7 @@
 #include "SchemaInstaller.h"
 
 #include "DatabaseConnection.h"
+#include "KeyRange.h"
 #include "MensajesDatos.h"
 #include "Recordset.h"
 #include "SessionTriggers.h"
@@ -80,7 +81,7 @@ bool upgradeInside(DatabaseConnection &connection, QString *error, const WorkPro
             || !runStatements(connection, statements, error))
             return false;
     }
-    if (!makeProgramColumns(connection, progress)) {
+    if (!makeProgramColumns(connection, progress) || !makeKeyGuards(connection)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
@@ -114,14 +115,33 @@ public:
     UpgradeLock(const UpgradeLock &) = delete;
     UpgradeLock &operator=(const UpgradeLock &) = delete;
 
-    Try take()
+    // Failed, with *failure set, when the statement was refused or the
+    // server answered neither 1 nor 0: MariaDB's GET_LOCK answers NULL for
+    // an error of its own (out of memory, the session killed), which is no
+    // sign of another workstation.
+    Try take(FallaDatos *failure)
     {
         if (m_held || m_statements.take.isEmpty())
             return Try::Taken;
         Recordset answer;
-        if (!m_connection.execute(m_statements.take, {}, &answer).ok)
+        if (!m_connection.execute(m_statements.take, {}, &answer).ok) {
+            *failure = fallaDe(m_connection);
             return Try::Failed;
-        m_held = answer.absolutePosition() > 0 && answer.value(0).toInt() == 1;
+        }
+        const QVariant taken = answer.absolutePosition() > 0 ? answer.value(0) : QVariant();
+        bool number = false;
+        const qlonglong value = taken.toLongLong(&number);
+        if (taken.isNull() || !number || (value != 0 && value != 1)) {
+            const QString said = taken.isNull() ? QStringLiteral("NULL") : taken.toString();
+            *failure = {ErrorKind::Other,
+                        {{QString(), 0,
+                          textoTraducido(QStringLiteral("El servidor de la base de datos no pudo "
+                                                        "tomar el bloqueo para actualizarla: %1 "
+                                                        "respondió %2."))
+                              .arg(m_statements.take, said)}}};
+            return Try::Failed;
+        }
+        m_held = value == 1;
         return m_held ? Try::Taken : Try::HeldElsewhere;
     }
 
@@ -144,9 +164,14 @@ bool upgradeInTurn(DatabaseConnection &connection, QString *error, const WorkPro
     QElapsedTimer waiting;
     waiting.start();
     for (;;) {
-        const UpgradeLock::Try tried = lock.take();
-        if (tried == UpgradeLock::Try::Failed)
-            return failed();
+        FallaDatos refused;
+        const UpgradeLock::Try tried = lock.take(&refused);
+        // Told at once: waiting would not mend it.
+        if (tried == UpgradeLock::Try::Failed) {
+            *error = refused.errores.value(0).message;
+            *failure = refused;
+            return false;
+        }
         if (tried == UpgradeLock::Try::Taken) {
             Transaction transaction(connection, oneTry);
             if (transaction.begun()) {
@@ -195,10 +220,11 @@ bool installSchema(DatabaseConnection &connection, QString *error)
         return false;
     if (!runStatements(connection, statements, error))
         return false;
-    // The starting rows get their columns, and the file its record of them.
+    // The starting rows get their columns, and the file its record of them
+    // and the guards of its keys.
     Transaction transaction(connection);
-    if (!transaction.begun() || !makeProgramColumns(connection) || !transaction.commit()
-        || !prepareSessionTriggers(connection)) {
+    if (!transaction.begun() || !makeProgramColumns(connection) || !makeKeyGuards(connection)
+        || !transaction.commit() || !prepareSessionTriggers(connection)) {
         *error = connection.lastErrors().value(0).message;
         return false;
     }
@@ -215,13 +241,30 @@ int schemaVersion(DatabaseConnection &connection)
 }
 
 bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress,
-                   FallaDatos *failure)
+                   FallaDatos *failure, std::optional<KeyOutOfRange> *outOfRange)
 {
     FallaDatos unused;
     if (!failure)
         failure = &unused;
     const int found = schemaVersion(connection);
-    if (found == 0 || (found >= currentSchemaVersion && programColumnsMade(connection)))
+    if (found == 0)
+        return true;
+    // A key another tool wrote beyond the range would be read as another
+    // row's: the file is looked at before anything writes into it.
+    KeysFound keys;
+    if (!findKeys(connection, &keys)) {
+        *error = connection.lastErrors().value(0).message;
+        *failure = fallaDe(connection);
+        return false;
+    }
+    if (keys.outOfRange) {
+        *error = mensajeClaveFueraDeRango(*keys.outOfRange);
+        *failure = {ErrorKind::Other, {{QString(), 0, *error}}};
+        if (outOfRange)
+            *outOfRange = keys.outOfRange;
+        return false;
+    }
+    if (found >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
         return true;
     // Read again once the turn is this connection's: another workstation
     // may have done the work meanwhile.

@@ -3,11 +3,13 @@
 // brings a database made by an earlier version of the program to this one.
 #pragma once
 
+#include "KeyRange.h"
 #include "ProgramColumns.h"
 
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace pexalo {
 
@@ -26,7 +28,9 @@ int schemaVersion(DatabaseConnection &connection);
 
 // Brings a company database of an earlier schema version to the current one
 // and makes the columns the program keeps where another tool left them
-// empty or made them otherwise (ProgramColumns.h), all in one transaction.
+// empty or made them otherwise (ProgramColumns.h), and the guards of its keys
+// where they are missing or not as this program makes them (KeyRange.h), all
+// in one transaction.
 // One workstation at a time does it, holding the whole file (SQLite) or the
 // server's lock for it (Dialect::upgradeLock), which no commit inside lets
 // go; another workstation starting at the same moment waits for it, telling
@@ -36,9 +40,14 @@ int schemaVersion(DatabaseConnection &connection);
 // (not made yet) is left alone. False at the first failure, with *error set
 // (the failing statement and the engine's words) and, when given, *failure
 // (its kind and the engine's errors; Busy with none of them when the wait
-// ran out on a server's lock), and nothing changed.
+// ran out on a server's lock), and nothing changed. Taking the server's lock
+// fails at once when the server refuses it or answers neither yes nor no.
+// A file that holds a key beyond the range the program carries (KeyRange.h)
+// is refused before anything is written into it: false, *error telling it
+// (mensajeClaveFueraDeRango) and, when given, *outOfRange the row.
 bool upgradeSchema(DatabaseConnection &connection, QString *error,
-                   const WorkProgress &progress = {}, FallaDatos *failure = nullptr);
+                   const WorkProgress &progress = {}, FallaDatos *failure = nullptr,
+                   std::optional<KeyOutOfRange> *outOfRange = nullptr);
 
 // How long a start waits for another workstation's upgrade: two minutes,
 // unless a test shortens it.

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace pexalo {
 namespace {
 
@@ -62,12 +64,25 @@ QDateTime momentOf(QString text)
     return moment;
 }
 
+// A column typed int may hold a whole number of 64 bits (SQLite keeps any):
+// beyond an int it comes whole, as a long long, never cut.
+bool fitsInt(qint64 value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+QVariant integerOf(sqlite3_stmt *statement, int column)
+{
+    const qint64 value = sqlite3_column_int64(statement, column);
+    return fitsInt(value) ? QVariant(int(value)) : QVariant(qlonglong(value));
+}
+
 QVariant valueOf(sqlite3_stmt *statement, int column, QMetaType type)
 {
     if (sqlite3_column_type(statement, column) == SQLITE_NULL)
         return QVariant(type);
     switch (type.id()) {
-    case QMetaType::Int: return sqlite3_column_int(statement, column);
+    case QMetaType::Int: return integerOf(statement, column);
     case QMetaType::LongLong: return qlonglong(sqlite3_column_int64(statement, column));
     case QMetaType::Double: return sqlite3_column_double(statement, column);
     case QMetaType::QDate: {
@@ -125,7 +140,14 @@ void SqliteRows::appendCurrentRow(Recordset::Builder &rows) const
         }
         // The plain kinds go straight in, without a QVariant of their own.
         switch (type.id()) {
-        case QMetaType::Int: rows.appendInteger(sqlite3_column_int(m_statement, column)); break;
+        case QMetaType::Int: {
+            const qint64 value = sqlite3_column_int64(m_statement, column);
+            if (fitsInt(value))
+                rows.appendInteger(int(value));
+            else
+                rows.append(qlonglong(value));
+            break;
+        }
         case QMetaType::Double: rows.appendReal(sqlite3_column_double(m_statement, column)); break;
         case QMetaType::QString: {
             const auto *text

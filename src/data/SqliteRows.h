@@ -2,6 +2,8 @@
 // driver types them: by each column's declared type, and a column without one
 // (an expression) by its first row's value. A list read straight from the
 // file therefore reads the same as through the driver, at a fraction of the cost.
+// A whole number beyond an int, in a column typed int, comes as a long long:
+// never cut to another number.
 #pragma once
 
 #include "Recordset.h"

@@ -11,6 +11,9 @@ StatementFailure::StatementFailure(DatabaseConnection &connection, int position)
     m_connection.m_statementsCounted = 0;
     m_connection.m_committedWhileArmed = false;
     m_connection.m_failedAfterCommit = false;
+    m_connection.m_sentInstead.clear();
+    m_connection.m_sendInstead = false;
+    m_connection.m_statementAtFailure.clear();
 }
 
 StatementFailure::StatementFailure(DatabaseConnection &connection, int position,
@@ -20,8 +23,18 @@ StatementFailure::StatementFailure(DatabaseConnection &connection, int position,
     m_connection.m_beforeFailingStatement = std::move(beforeIt);
 }
 
+StatementFailure::StatementFailure(DatabaseConnection &connection, int position,
+                                   const QString &sentInstead)
+    : StatementFailure(connection, position)
+{
+    m_connection.m_sentInstead = sentInstead;
+}
+
 StatementFailure::~StatementFailure()
 {
+    m_connection.m_sentInstead.clear();
+    m_connection.m_sendInstead = false;
+    m_connection.m_statementAtFailure.clear();
     m_connection.m_failingStatement = 0;
     m_connection.m_statementsCounted = 0;
     m_connection.m_beforeFailingStatement = nullptr;
@@ -42,6 +55,11 @@ bool StatementFailure::firedAfterCommit() const
 int StatementFailure::statementsCounted() const
 {
     return m_connection.m_statementsCounted;
+}
+
+QString StatementFailure::statement() const
+{
+    return m_connection.m_statementAtFailure;
 }
 
 } // namespace pexalo

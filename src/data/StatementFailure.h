@@ -4,6 +4,8 @@
 // whichever of its statements fails. Nothing in the program arms it.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace pexalo {
@@ -19,6 +21,10 @@ public:
     // engine's own failure follows).
     StatementFailure(DatabaseConnection &connection, int position,
                      std::function<void()> beforeIt);
+    // The statement at the position reaches the engine as another one
+    // (without values), and takes that one's answer: an answer the engine
+    // gives only in trouble (a lock it failed to take answers Null).
+    StatementFailure(DatabaseConnection &connection, int position, const QString &sentInstead);
     ~StatementFailure();
     StatementFailure(const StatementFailure &) = delete;
     StatementFailure &operator=(const StatementFailure &) = delete;
@@ -30,6 +36,9 @@ public:
     bool firedAfterCommit() const;
     // The statements counted so far.
     int statementsCounted() const;
+    // The text of the statement at the position, once reached ("" for a
+    // transaction's begin or commit).
+    QString statement() const;
 
 private:
     DatabaseConnection &m_connection;

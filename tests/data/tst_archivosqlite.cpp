@@ -14,8 +14,10 @@
 
 #include "core/AperturaBaseDatos.h"
 #include "core/ArchivosPrograma.h"
+#include "core/Estado.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
+#include "data/KeyRange.h"
 #include "data/ListRead.h"
 #include "data/ProgramColumns.h"
 #include "data/RowOrder.h"
@@ -25,9 +27,11 @@
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
 #include "platform/ProgramExit.h"
+#include "sales/GuardadoVenta.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <limits>
@@ -571,25 +575,25 @@ private slots:
         AbrirConexion(dataSource);
     }
 
-    // Products another tool wrote with keys of any size, far apart, up to
-    // the largest SQLite takes, get their copies and keys at the next start,
-    // whether it fills those left empty or makes every row again (the file
-    // says another maker made them); the progress reaches its total.
+    // Products another tool wrote with keys far apart, up to the largest a
+    // key may be, get their copies and keys at the next start, whether it
+    // fills those left empty or makes every row again (the file says another
+    // maker made them); the progress reaches its total.
     void toolRowsOfAnyKeyAreMade_data()
     {
         QTest::addColumn<QList<qint64>>("keys");
         QTest::addColumn<bool>("again");
-        constexpr qint64 largest = std::numeric_limits<qint64>::max();
-        constexpr qint64 smallest = std::numeric_limits<qint64>::min();
-        QTest::newRow("keys 7 and 10^12") << QList<qint64>{7, 1000000000000} << false;
-        QTest::newRow("keys 7 and 10^14") << QList<qint64>{7, 100000000000000} << false;
-        QTest::newRow("keys 2^31 and 2^32 + 1") << QList<qint64>{2147483648, 4294967297} << false;
+        constexpr qint64 largest = std::numeric_limits<qint32>::max();
+        constexpr qint64 smallest = std::numeric_limits<qint32>::min();
+        QTest::newRow("keys 7 and 10^9") << QList<qint64>{7, 1000000000} << false;
+        QTest::newRow("keys 7 and 2^30") << QList<qint64>{7, 1073741824} << false;
+        QTest::newRow("keys 2^30 and 2^31 - 2") << QList<qint64>{1073741824, 2147483646} << false;
         QTest::newRow("key 7 and the largest") << QList<qint64>{7, largest - 1, largest} << false;
         QTest::newRow("the smallest and the largest key")
             << QList<qint64>{smallest, -1, largest} << false;
         QTest::newRow("made again: key 7 and the largest") << QList<qint64>{7, largest} << true;
-        QTest::newRow("made again: 10^12 and 10^14")
-            << QList<qint64>{1000000000000, 100000000000000} << true;
+        QTest::newRow("made again: 10^9 and 2^30")
+            << QList<qint64>{1000000000, 1073741824} << true;
     }
     void toolRowsOfAnyKeyAreMade()
     {
@@ -621,6 +625,333 @@ private slots:
         QCOMPARE(done, total);
         QVERIFY(programColumnsMade(*ConexionPrincipal()));
         CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // Keys are 32-bit, as the servers declare them: the tool is refused a
+    // key beyond that range at its insert or its update, of a product and of
+    // a sale's line, at once and naming the column; the ends of the range are
+    // taken.
+    void toolKeysBeyondTheRangeAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("tool"); // K stands for the key
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<bool>("refused");
+        struct Write {
+            const char *name;
+            const char *column;
+            const char *tool;
+        };
+        const Write writes[] = {
+            {"product inserted", "productos.ProId",
+             "INSERT INTO productos (ProId, ProCodigo, ProDescripcion) VALUES (K, 'K', 'Clave');"},
+            {"product renumbered", "productos.ProId",
+             "UPDATE productos SET ProId = K WHERE ProDescripcion = 'Té verde';"},
+            {"sale line inserted", "ventas_productos.ProId",
+             "INSERT INTO ventas_productos (VenId, ProId) VALUES (1, K);"},
+            {"sale line's product changed", "ventas_productos.ProId",
+             "INSERT INTO ventas_productos (VenId, ProId) VALUES (2, 1);\n"
+             "UPDATE ventas_productos SET ProId = K WHERE VenId = 2;"},
+        };
+        const std::pair<const char *, qint64> keys[] = {
+            {"2^31 - 1", 2147483647},
+            {"-2^31", -2147483648LL},
+            {"2^31", 2147483648LL},
+            {"2^32 + 7", 4294967303LL},
+            {"2^63 - 1", std::numeric_limits<qint64>::max()},
+            {"-2^31 - 1", -2147483649LL},
+        };
+        for (const Write &write : writes) {
+            for (const auto &[name, key] : keys) {
+                QTest::addRow("%s, key %s", write.name, name)
+                    << QByteArray(write.tool).replace('K', QByteArray::number(key))
+                    << QString::fromLatin1(write.column) << key
+                    << (key < std::numeric_limits<qint32>::min()
+                        || key > std::numeric_limits<qint32>::max());
+            }
+        }
+    }
+    void toolKeysBeyondTheRangeAreRefused()
+    {
+        QFETCH(QByteArray, tool);
+        QFETCH(QString, column);
+        QFETCH(qint64, key);
+        QFETCH(bool, refused);
+        const QString copy = copyOfTheFile(u"rango.db"_s, u"PEXALO_ARCHIVO_RANGO"_s);
+        QVERIFY(!copy.isEmpty());
+        const ToolRun written = sqliteTool(copy, tool);
+        if (refused) {
+            QVERIFY2(written.exitCode != 0, qPrintable(described(written)));
+            QVERIFY2(written.err.contains(u"key out of range: "_s + column), qPrintable(written.err));
+        } else {
+            QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+        }
+        const ToolRun stored = sqliteTool(copy, "SELECT COUNT(*) FROM "
+                                                    + column.section(u'.', 0, 0).toUtf8() + " WHERE "
+                                                    + column.section(u'.', 1).toUtf8() + " = "
+                                                    + QByteArray::number(key) + ";\n");
+        QCOMPARE(stored.out, refused ? u"0"_s : u"1"_s);
+        AbrirConexion(dataSource);
+    }
+
+    // A file that already holds a key beyond the range (a guard dropped or
+    // replaced, an old file without guards) is told at start: the table, the
+    // key, and that the program that wrote it must change it. The start ends
+    // there, the file byte for byte as it was.
+    void startOnAKeyBeyondTheRangeIsTold_data()
+    {
+        QTest::addColumn<bool>("firstVersion");
+        QTest::addColumn<QByteArray>("tool");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("product 2^31, its guard dropped")
+            << false
+            << QByteArray("DROP TRIGGER tr_productos_rango_alta;\n"
+                          "INSERT INTO productos (ProId, ProDescripcion) VALUES (2147483648, 'G');")
+            << u"productos"_s << u"ProId"_s << u"2147483648"_s;
+        QTest::newRow("sale line of product 2^32 + 7, its guard dropped")
+            << false
+            << QByteArray("DROP TRIGGER tr_ventas_productos_rango_alta;\n"
+                          "INSERT INTO ventas_productos (VenId, ProId) VALUES (1, 4294967303);")
+            << u"ventas_productos"_s << u"ProId"_s << u"4294967303"_s;
+        QTest::newRow("delivery line's lot -2^31 - 1, its guard dropped")
+            << false
+            << QByteArray("DROP TRIGGER tr_remitos_productos_rango_cambio;\n"
+                          "INSERT INTO remitos_productos (RemId, ProId, LotId) VALUES (1, 1, 1);\n"
+                          "UPDATE remitos_productos SET LotId = -2147483649;")
+            << u"remitos_productos"_s << u"LotId"_s << u"-2147483649"_s;
+        QTest::newRow("lot 2^63 - 1, its guard replaced by another")
+            << false
+            << QByteArray("DROP TRIGGER tr_lotes_rango_alta;\n"
+                          "CREATE TRIGGER tr_lotes_rango_alta AFTER INSERT ON lotes "
+                          "BEGIN SELECT 1; END;\n"
+                          "INSERT INTO lotes (LotId, ProId) VALUES (9223372036854775807, 1);")
+            << u"lotes"_s << u"LotId"_s << u"9223372036854775807"_s;
+        QTest::newRow("file of the first version, lot of product 2^32 + 7")
+            << true << QByteArray("INSERT INTO lotes (ProId, LotNumero) VALUES (4294967303, 'G');")
+            << u"lotes"_s << u"ProId"_s << u"4294967303"_s;
+    }
+    void startOnAKeyBeyondTheRangeIsTold()
+    {
+        QFETCH(bool, firstVersion);
+        QFETCH(QByteArray, tool);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        const QString source = u"PEXALO_ARCHIVO_FUERA"_s;
+        QString file;
+        if (firstVersion) {
+            CerrarConexion();
+            QCOMPARE(firstVersionFile(u"fuera.db"_s, source), QString());
+            file = test::testRoot() + u"/fuera.db"_s;
+        } else {
+            file = copyOfTheFile(u"fuera.db"_s, source);
+            QVERIFY(!file.isEmpty());
+        }
+        const ToolRun written = sqliteTool(file, tool);
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
+        const auto restore = qScopeGuard([] { setProgramExitHandler({}); });
+        m_sink.messages.clear();
+        bool ended = false;
+        try {
+            AbrirConexionConPassword(source, {}, file);
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QCOMPARE(m_sink.texts(),
+                 QStringList{u"La tabla %1 de la base de datos tiene la clave %2 = %3, fuera del "
+                             "rango que el programa admite (de -2147483648 a 2147483647). La "
+                             "escribió otro programa: cámbiela con ese programa y vuelva a iniciar "
+                             "este. El programa no abrió la base de datos ni cambió nada en ella."
+                             "\n%4"_s.arg(table, column, value, file)});
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == bytes);
+        QVERIFY(!QFileInfo::exists(file + u"-wal"_s) || QFileInfo(file + u"-wal"_s).size() == 0);
+        AbrirConexion(dataSource);
+    }
+
+    // A whole number beyond an int in a column typed int (a key written with
+    // the tool's triggers switched off, past the guards) is read whole, never
+    // cut to another number: from the column and from an expression.
+    void wholeNumbersBeyondAnIntReadWhole_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("7") << qint64(7);
+        QTest::newRow("2^31 - 1") << qint64(2147483647);
+        QTest::newRow("2^31") << qint64(2147483648);
+        QTest::newRow("2^32 + 7") << qint64(4294967303);
+        QTest::newRow("-2^31 - 1") << qint64(-2147483649);
+        QTest::newRow("2^63 - 1") << std::numeric_limits<qint64>::max();
+    }
+    void wholeNumbersBeyondAnIntReadWhole()
+    {
+        QFETCH(qint64, value);
+        const QString source = u"PEXALO_ARCHIVO_ENTERO"_s;
+        const QString copy = copyOfTheFile(u"entero.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        const ToolRun written = sqliteTool(
+            copy, ".dbconfig enable_trigger off\nINSERT INTO lotes (ProId, LotNumero) VALUES ("
+                      + QByteArray::number(value) + ", 'ENTERO');\n");
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+        DatabaseConnection connection;
+        QVERIFY2(connection.open(source, {}, DatabaseConnection::Use::ReadOnly),
+                 qPrintable(connection.openError()));
+        Recordset read;
+        QVERIFY(connection.execute(u"SELECT ProId, ProId + 0 FROM lotes WHERE LotNumero = 'ENTERO'"_s,
+                                   {}, &read)
+                    .ok);
+        QCOMPARE(read.recordCount(), 1);
+        const bool fits = value >= std::numeric_limits<int>::min()
+            && value <= std::numeric_limits<int>::max();
+        for (int field = 0; field < 2; ++field) {
+            QCOMPARE(read.value(field).toLongLong(), value);
+            QCOMPARE(read.value(field).metaType(),
+                     fits ? QMetaType::fromType<int>() : QMetaType::fromType<qlonglong>());
+        }
+        connection.close();
+        AbrirConexion(dataSource);
+    }
+
+    // A product the tool wrote with the largest key sells as itself: the
+    // sale stores that product and takes its lot, product 7's lot untouched
+    // (a key of 2^32 + 7, read in 32 bits, had sold as product 7).
+    void productOfTheLargestKeySellsAsItself()
+    {
+        const QString source = u"PEXALO_ARCHIVO_MAYOR"_s;
+        const QString copy = copyOfTheFile(u"mayor.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        const ToolRun written = sqliteTool(
+            copy, "INSERT INTO depositos (DepId, DepNombre) VALUES (1, 'Central');\n"
+                  "INSERT INTO productos (ProId, ProCodigo, ProDescripcion, ProPrecio) "
+                  "VALUES (2147483647, 'MAYOR', 'Clave mayor', 5);\n"
+                  "INSERT INTO productos (ProId, ProCodigo, ProDescripcion, ProPrecio) "
+                  "VALUES (7, 'SIETE', 'Clave siete', 5);\n"
+                  "INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                  "VALUES (2147483647, 1, 'L-MAYOR', 10);\n"
+                  "INSERT INTO lotes (ProId, DepId, LotNumero, LotCantidad) "
+                  "VALUES (7, 1, 'L-SIETE', 10);\n");
+        QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
+        AbrirConexion(source);
+        Recordset picked;
+        QVERIFY(ConexionPrincipal()->execute(u"SELECT P.ProId, L.LotId FROM productos P "
+                                             "INNER JOIN lotes L ON L.ProId = P.ProId "
+                                             "WHERE P.ProCodigo = 'MAYOR'"_s,
+                                             {}, &picked)
+                    .ok);
+        QCOMPARE(picked.recordCount(), 1);
+        QCOMPARE(picked.value(0).toInt(), 2147483647);
+        estado().LoginActual = u"admin"_s;
+        Venta venta;
+        venta.tipoDocumento = u"Contado"_s;
+        venta.numero = u"1"_s;
+        venta.fecha = QDate(2025, 6, 2);
+        venta.depId = 1;
+        venta.login = u"admin"_s;
+        LineaDocumento linea;
+        linea.proId = picked.value(0).toInt();
+        linea.descripcion = u"Clave mayor"_s;
+        linea.importe = 5;
+        linea.cantidad = 1;
+        linea.lote = picked.value(1).toInt();
+        venta.lineas = {linea};
+        m_sink.messages.clear();
+        QVERIFY2(GuardadoVenta(*ConexionPrincipal()).guardar(venta),
+                 qPrintable(m_sink.texts().join(u'\n')));
+        QCOMPARE(count(u"SELECT COUNT(*) FROM ventas_productos WHERE ProId = 2147483647"_s), 1);
+        QCOMPARE(count(u"SELECT COUNT(*) FROM ventas_productos"_s), 1);
+        Recordset lots;
+        QVERIFY(ConexionPrincipal()->execute(u"SELECT LotNumero, LotCantidad FROM lotes "
+                                             "ORDER BY LotNumero"_s,
+                                             {}, &lots)
+                    .ok);
+        QCOMPARE(lots.recordCount(), 2);
+        QCOMPARE(lots.valueAt(0, 0).toString(), u"L-MAYOR"_s);
+        QCOMPARE(lots.valueAt(0, 1).toDouble(), 9.0);
+        QCOMPARE(lots.valueAt(1, 1).toDouble(), 10.0);
+        CerrarConexion();
+        AbrirConexion(dataSource);
+    }
+
+    // The guards are made from the schema, a pair for each table with keys,
+    // and every key column is guarded, the whole numbers that are no key
+    // left alone: the build's file has them, and a file whose guards another
+    // tool dropped or changed gets them back at its next start.
+    void guardsAreMadeFromTheSchema_data()
+    {
+        QTest::addColumn<QByteArray>("tool");
+        QTest::newRow("as shipped") << QByteArray();
+        QTest::newRow("a guard dropped") << QByteArray("DROP TRIGGER tr_lotes_rango_cambio;\n");
+        QTest::newRow("a guard of another making")
+            << QByteArray("DROP TRIGGER tr_lotes_rango_alta;\n"
+                          "CREATE TRIGGER tr_lotes_rango_alta AFTER INSERT ON lotes BEGIN "
+                          "SELECT 1; END;\n");
+        QTest::newRow("a guard on a table without keys")
+            << QByteArray("CREATE TABLE notas (Texto TEXT);\n"
+                          "CREATE TRIGGER tr_notas_rango_alta AFTER INSERT ON notas BEGIN "
+                          "SELECT 1; END;\n");
+    }
+    void guardsAreMadeFromTheSchema()
+    {
+        QFETCH(QByteArray, tool);
+        const QString source = u"PEXALO_ARCHIVO_GUARDAS"_s;
+        const QString copy = copyOfTheFile(u"guardas.db"_s, source);
+        QVERIFY(!copy.isEmpty());
+        if (!tool.isEmpty()) {
+            const ToolRun written = sqliteTool(copy, tool);
+            QVERIFY2(written.exitCode == 0 && written.err.isEmpty(),
+                     qPrintable(described(written)));
+        }
+        AbrirConexion(source);
+        DatabaseConnection &db = *ConexionPrincipal();
+        QVERIFY(keyGuardsMade(db));
+        // Every whole-number column named as a key, and only those, is guarded.
+        Recordset columns;
+        QVERIFY(db.execute(u"SELECT m.name, c.name FROM sqlite_master m, "
+                           "pragma_table_info(m.name) c WHERE m.type = 'table' "
+                           "AND upper(c.type) IN ('INT', 'INTEGER') ORDER BY 1, 2"_s,
+                           {}, &columns)
+                    .ok);
+        QStringList guarded;
+        QStringList unguarded;
+        for (columns.moveFirst(); !columns.eof(); columns.moveNext()) {
+            const QString table = columns.value(0).toString();
+            const QString column = columns.value(1).toString();
+            const bool inBoth
+                = count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
+                        "(?, ?) AND instr(sql, ?) > 0"_s,
+                        {u"tr_%1_rango_alta"_s.arg(table), u"tr_%1_rango_cambio"_s.arg(table),
+                         u"'key out of range: %1.%2 "_s.arg(table, column)})
+                == 2;
+            (inBoth ? guarded : unguarded).append(table + u'.' + column);
+        }
+        QCOMPARE(unguarded, (QStringList{u"presupuestos.PreVigencia"_s, u"productos.ProMinimo"_s,
+                                         u"program_keys.FileStamp"_s,
+                                         u"schema_version.version"_s}));
+        QVERIFY(guarded.contains(u"ordenes.SolicitanteId"_s));
+        QVERIFY(guarded.contains(u"recibos.CtaIdSobre"_s));
+        QVERIFY(guarded.contains(u"remitos.DepIdDestino"_s));
+        QCOMPARE(count(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                       "AND name GLOB 'tr_*_rango_*'"_s),
+                 2 * count(u"SELECT COUNT(DISTINCT m.name) FROM sqlite_master m, "
+                           "pragma_table_info(m.name) c WHERE m.type = 'table' AND c.name GLOB "
+                           "'*Id*' AND upper(c.type) IN ('INT', 'INTEGER')"_s));
+        CerrarConexion();
+        const ToolRun refused = sqliteTool(
+            copy, "INSERT INTO lotes (ProId) VALUES (1);\n"
+                  "UPDATE lotes SET DepId = 3000000000 WHERE ProId = 1;\n");
+        QVERIFY2(refused.exitCode != 0
+                     && refused.err.contains(u"key out of range: lotes.DepId"_s),
+                 qPrintable(described(refused)));
         AbrirConexion(dataSource);
     }
 

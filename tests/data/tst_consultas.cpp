@@ -8,8 +8,10 @@
 #include "support/Workstations.h"
 
 #include "data/Conexiones.h"
+#include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "data/SchemaInstaller.h"
+#include "data/StatementFailure.h"
 #include "data/StatementCatalogue.h"
 #include "data/TextSearch.h"
 #include "orders/CambioEstadoOrdenes.h"
@@ -18,12 +20,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace pexalo;
@@ -947,6 +951,66 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(test::valor(u"SELECT COUNT(*) FROM prueba_corridas"_s).toInt(), 1);
         QCOMPARE(schemaVersion(*ConexionPrincipal()), currentSchemaVersion);
+    }
+
+    // A start whose server fails to take the upgrade's lock is told at once,
+    // as the failure it is, never after the whole wait as a database another
+    // program holds: the lock's statement refused, or answered with Null (the
+    // dialect's own statement with the lock's name or key Null, which the
+    // server answers as it answers an error of its own, MariaDB's GET_LOCK
+    // for one). Nothing is upgraded; the next start upgrades.
+    void failedUpgradeLockIsToldAtOnce_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<bool>("answeredNull");
+        QTest::addColumn<QString>("detail");
+        for (const TestEngine &engine : test::testEngines()) {
+            if (engine.name == QLatin1String("sqlite"))
+                continue;
+            QTest::addRow("%s: lock statement refused", qPrintable(engine.name))
+                << engine << false << u"Sentencia 2 rechazada a propósito."_s;
+            QTest::addRow("%s: lock answered Null", qPrintable(engine.name))
+                << engine << true
+                << u"El servidor de la base de datos no pudo tomar el bloqueo para actualizarla: "
+                   "%1 respondió NULL."_s;
+        }
+    }
+    void failedUpgradeLockIsToldAtOnce()
+    {
+        QFETCH(bool, answeredNull);
+        QFETCH(QString, detail);
+        DatabaseConnection &db = *ConexionPrincipal();
+        const QString take = db.dialect().upgradeLock().take;
+        QString nullTake = take;
+        nullTake.replace(QRegularExpression(u"MD5\\(DATABASE\\(\\)\\)|(?<=\\()\\d+(?=\\))"_s),
+                         u"NULL"_s);
+        QVERIFY(nullTake != take);
+        QVERIFY(test::ejecutar(u"UPDATE schema_version SET version = 2"_s));
+        const std::chrono::milliseconds wait = longestUpgradeWait();
+        setLongestUpgradeWait(std::chrono::seconds(10));
+        const auto restore = qScopeGuard([wait] { setLongestUpgradeWait(wait); });
+        // The version is read first, then the lock taken.
+        std::optional<StatementFailure> fault;
+        if (answeredNull)
+            fault.emplace(db, 2, nullTake);
+        else
+            fault.emplace(db, 2);
+        QString error;
+        FallaDatos failure;
+        QElapsedTimer took;
+        took.start();
+        const bool upgraded = upgradeSchema(db, &error, {}, &failure);
+        const qint64 milliseconds = took.elapsed();
+        QCOMPARE(fault->statement(), take);
+        fault.reset();
+        QVERIFY(!upgraded);
+        QVERIFY2(milliseconds < 3000, qPrintable(u"told after %1 ms"_s.arg(milliseconds)));
+        QCOMPARE(mensajeFallaConDetalle(failure, Operacion::Abrir),
+                 u"No se pudo abrir la base de datos.\n\nError número: 0\n"_s
+                     + (answeredNull ? detail.arg(take) : detail));
+        QCOMPARE(schemaVersion(db), 2);
+        QVERIFY2(upgradeSchema(db, &error), qPrintable(error));
+        QCOMPARE(schemaVersion(db), currentSchemaVersion);
     }
 
     // Document numbers stored with white space around them (any character

@@ -1,0 +1,147 @@
+#include "KeyRange.h"
+
+#include "DatabaseConnection.h"
+#include "Dialect.h"
+#include "MensajesDatos.h"
+#include "Recordset.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
+
+namespace pexalo {
+namespace {
+
+using Guards = QList<std::pair<QString, QString>>;
+
+// Every row of a two-column read, as texts.
+bool readPairs(DatabaseConnection &connection, const QString &query,
+               QList<std::pair<QString, QString>> *pairs)
+{
+    pairs->clear();
+    if (query.isEmpty())
+        return true;
+    Recordset rows;
+    if (!connection.execute(query, {}, &rows).ok)
+        return false;
+    if (rows.recordCount() > 0) {
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            pairs->append({rows.value(0).toString(), rows.value(1).toString()});
+    }
+    return true;
+}
+
+bool readWork(DatabaseConnection &connection, QList<KeyColumn> *columns, KeyGuardsWork *work)
+{
+    QList<std::pair<QString, QString>> pairs;
+    if (!readPairs(connection, keyColumnsQuery(connection.dialect()), &pairs))
+        return false;
+    columns->clear();
+    for (const auto &[table, column] : std::as_const(pairs))
+        columns->append({table, column});
+    *work = keyGuardsWork(connection.dialect(), *columns);
+    return true;
+}
+
+bool sameGuards(Guards present, Guards made)
+{
+    std::sort(present.begin(), present.end());
+    std::sort(made.begin(), made.end());
+    return present == made;
+}
+
+} // namespace
+
+bool findKeys(DatabaseConnection &connection, KeysFound *found)
+{
+    *found = {};
+    QList<KeyColumn> columns;
+    KeyGuardsWork work;
+    Guards present;
+    if (!readWork(connection, &columns, &work) || !readPairs(connection, work.present, &present))
+        return false;
+    // Reading every key of a large file would take a tenth of a second at
+    // each start; guarded, no key beyond the range got in.
+    found->guardsMade = sameGuards(present, work.guards);
+    if (found->guardsMade)
+        return true;
+    for (const QString &query : std::as_const(work.outOfRange)) {
+        Recordset row;
+        if (!connection.execute(query, {}, &row).ok)
+            return false;
+        if (row.recordCount() > 0) {
+            row.moveFirst();
+            const KeyColumn column = columns.value(row.value(0).toInt());
+            found->outOfRange = KeyOutOfRange{column.table, column.column, row.value(1).toString()};
+            return true;
+        }
+    }
+    return true;
+}
+
+bool keyGuardsMade(DatabaseConnection &connection)
+{
+    QList<KeyColumn> columns;
+    KeyGuardsWork work;
+    Guards present;
+    return readWork(connection, &columns, &work) && readPairs(connection, work.present, &present)
+        && sameGuards(present, work.guards);
+}
+
+bool makeKeyGuards(DatabaseConnection &connection)
+{
+    QList<KeyColumn> columns;
+    KeyGuardsWork work;
+    Guards present;
+    if (!readWork(connection, &columns, &work) || !readPairs(connection, work.present, &present))
+        return false;
+    for (const auto &guard : std::as_const(present)) {
+        if (!work.guards.contains(guard)
+            && !connection.execute(work.drop.arg(connection.dialect().quoteIdentifier(guard.first)))
+                    .ok)
+            return false;
+    }
+    for (const auto &guard : std::as_const(work.guards)) {
+        if (!present.contains(guard) && !connection.execute(guard.second).ok)
+            return false;
+    }
+    return true;
+}
+
+bool makeKeyGuardsOfNewFile(QSqlDatabase &database, QString *error)
+{
+    const std::unique_ptr<Dialect> dialect = Dialect::embedded();
+    QSqlQuery query(database);
+    const auto run = [&](const QString &sql) {
+        const bool ok = query.exec(sql);
+        if (!ok)
+            *error = sql + QStringLiteral(": ") + query.lastError().text();
+        return ok;
+    };
+    if (!run(keyColumnsQuery(*dialect)))
+        return false;
+    QList<KeyColumn> columns;
+    while (query.next())
+        columns.append({query.value(0).toString(), query.value(1).toString()});
+    for (const auto &guard : keyGuardsWork(*dialect, columns).guards) {
+        if (!run(guard.second))
+            return false;
+    }
+    return true;
+}
+
+QString mensajeClaveFueraDeRango(const KeyOutOfRange &found)
+{
+    return textoTraducido(QStringLiteral("La tabla %1 de la base de datos tiene la clave %2 = %3, "
+                                         "fuera del rango que el programa admite (de %4 a %5). La "
+                                         "escribió otro programa: cámbiela con ese programa y "
+                                         "vuelva a iniciar este. El programa no abrió la base de "
+                                         "datos ni cambió nada en ella."))
+        .arg(found.table, found.column, found.value, QString::number(smallestKey),
+             QString::number(largestKey));
+}
+
+} // namespace pexalo
