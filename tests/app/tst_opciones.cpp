@@ -77,6 +77,28 @@ QPushButton *button(const frmOpciones &form, const char *name)
     return form.findChild<QPushButton *>(QLatin1String(name));
 }
 
+// Types a file's name into the box and presses Aceptar: the setting takes it,
+// or keeps what it held and the user reads the refusal of a file that is the
+// open database; the dialog closes either way.
+void aceptarConNombre(const char *caja, const QString &ajuste, const QString &nombre,
+                      bool rechazado)
+{
+    const QString before = value(ajuste);
+    RecordingMessageSink sink;
+    frmOpciones form;
+    form.show();
+    box(form, caja)->setText(nombre);
+    button(form, "cmdOK")->click();
+    QCOMPARE(value(ajuste), rechazado ? before : nombre);
+    QCOMPARE(sink.texts(),
+             rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el programa "
+                                                    "está usando, o uno de sus archivos. Elija "
+                                                    "otro archivo.")
+                                         .arg(nombre)}
+                       : QStringList());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
 const QString dbNoDrive = QStringLiteral(
     "La ubicación de la base de datos no es correcta. \nDebe comenzar con la letra de la unidad. "
     "Por ejemplo: H:\\carpeta\\bd2000.mdb");
@@ -264,22 +286,9 @@ private slots:
         QFETCH(bool, rechazado);
         pexalo::test::BaseAbierta base(root() + QStringLiteral("/base"));
         QCOMPARE(base.abrir(), QString());
-        const QString logo = base.nombre(nombre);
-        const QString before = QStringLiteral("/img/logo.png");
-        setValue(QStringLiteral("logo_path"), before);
-        RecordingMessageSink sink;
-        frmOpciones form;
-        form.show();
-        box(form, "txtUbicacionLogo")->setText(logo);
-        button(form, "cmdOK")->click();
-        QCOMPARE(value(QStringLiteral("logo_path")), rechazado ? before : logo);
-        QCOMPARE(sink.texts(),
-                 rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el programa "
-                                                        "está usando, o uno de sus archivos. Elija "
-                                                        "otro archivo.")
-                                             .arg(logo)}
-                           : QStringList());
-        QCOMPARE(form.result(), int(QDialog::Accepted));
+        setValue(QStringLiteral("logo_path"), QStringLiteral("/img/logo.png"));
+        aceptarConNombre("txtUbicacionLogo", QStringLiteral("logo_path"), base.nombre(nombre),
+                         rechazado);
         QCOMPARE(base.sinTocar(), QString());
     }
 
@@ -313,20 +322,7 @@ private slots:
             QVERIFY(QFile::link(location, link));
             location = link;
         }
-        const QString before = value(QStringLiteral("db_path"));
-        RecordingMessageSink sink;
-        frmOpciones form;
-        form.show();
-        box(form, "txtUbicacion")->setText(location);
-        button(form, "cmdOK")->click();
-        QCOMPARE(value(QStringLiteral("db_path")), rechazado ? before : location);
-        QCOMPARE(sink.texts(),
-                 rechazado ? QStringList{QStringLiteral("\"%1\" es la base de datos que el programa "
-                                                        "está usando, o uno de sus archivos. Elija "
-                                                        "otro archivo.")
-                                             .arg(location)}
-                           : QStringList());
-        QCOMPARE(form.result(), int(QDialog::Accepted));
+        aceptarConNombre("txtUbicacion", QStringLiteral("db_path"), location, rechazado);
         QCOMPARE(base.sinTocar(), QString());
     }
 
