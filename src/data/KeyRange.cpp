@@ -34,7 +34,10 @@ bool readPairs(DatabaseConnection &connection, const QString &query,
     return true;
 }
 
-bool readWork(DatabaseConnection &connection, QList<KeyColumn> *columns, KeyGuardsWork *work)
+// The key columns, the guards this program makes of them, and the guards the
+// file holds.
+bool readWork(DatabaseConnection &connection, QList<KeyColumn> *columns, KeyGuardsWork *work,
+              Guards *present)
 {
     QList<std::pair<QString, QString>> pairs;
     if (!readPairs(connection, keyColumnsQuery(connection.dialect()), &pairs))
@@ -43,7 +46,7 @@ bool readWork(DatabaseConnection &connection, QList<KeyColumn> *columns, KeyGuar
     for (const auto &[table, column] : std::as_const(pairs))
         columns->append({table, column});
     *work = keyGuardsWork(connection.dialect(), *columns);
-    return true;
+    return readPairs(connection, work->present, present);
 }
 
 bool sameGuards(Guards present, Guards made)
@@ -61,7 +64,7 @@ bool findKeys(DatabaseConnection &connection, KeysFound *found)
     QList<KeyColumn> columns;
     KeyGuardsWork work;
     Guards present;
-    if (!readWork(connection, &columns, &work) || !readPairs(connection, work.present, &present))
+    if (!readWork(connection, &columns, &work, &present))
         return false;
     // Reading every key of a large file would take a tenth of a second at
     // each start; guarded, no key beyond the range got in.
@@ -82,21 +85,12 @@ bool findKeys(DatabaseConnection &connection, KeysFound *found)
     return true;
 }
 
-bool keyGuardsMade(DatabaseConnection &connection)
-{
-    QList<KeyColumn> columns;
-    KeyGuardsWork work;
-    Guards present;
-    return readWork(connection, &columns, &work) && readPairs(connection, work.present, &present)
-        && sameGuards(present, work.guards);
-}
-
 bool makeKeyGuards(DatabaseConnection &connection)
 {
     QList<KeyColumn> columns;
     KeyGuardsWork work;
     Guards present;
-    if (!readWork(connection, &columns, &work) || !readPairs(connection, work.present, &present))
+    if (!readWork(connection, &columns, &work, &present))
         return false;
     for (const auto &guard : std::as_const(present)) {
         if (!work.guards.contains(guard)

@@ -51,11 +51,6 @@ struct KeysFound {
 // Reads only. False, with the connection's lastErrors() set, when a read failed.
 bool findKeys(DatabaseConnection &connection, KeysFound *found);
 
-// True when the file holds the guards this program makes of its schema, and
-// no others (always where nothing is guarded). Reads only; false too when
-// they cannot be read.
-bool keyGuardsMade(DatabaseConnection &connection);
-
 // Inside the caller's transaction: guards made otherwise (by an earlier
 // schema, by another tool) dropped, the program's made. False, with the
 // connection's lastErrors() set, at the first failure.

@@ -913,7 +913,9 @@ private slots:
         }
         AbrirConexion(source);
         DatabaseConnection &db = *ConexionPrincipal();
-        QVERIFY(keyGuardsMade(db));
+        KeysFound keys;
+        QVERIFY(findKeys(db, &keys));
+        QVERIFY(keys.guardsMade);
         // Every whole-number column named as a key, and only those, is guarded.
         Recordset columns;
         QVERIFY(db.execute(u"SELECT m.name, c.name FROM sqlite_master m, "
