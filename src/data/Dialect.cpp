@@ -495,7 +495,8 @@ public:
     {
         return QStringLiteral("%1, %2").arg(column, key);
     }
-    // UTF-8 bytes compare as code points; a column's own collation yields.
+    // Whatever collation the column declares: UTF-8 bytes, compared as they
+    // are, order as the code points.
     QString portableTextOrder(const QString &column) const override
     {
         return QStringLiteral("%1 COLLATE BINARY").arg(column);
