@@ -495,6 +495,12 @@ public:
     {
         return QStringLiteral("%1, %2").arg(column, key);
     }
+    // Whatever collation the column declares: UTF-8 bytes, compared as they
+    // are, order as the code points.
+    QString portableTextOrder(const QString &column) const override
+    {
+        return QStringLiteral("%1 COLLATE BINARY").arg(column);
+    }
     // Empty for an in-memory database, which no other connection sees.
     QString ownReadFileQuery() const override
     {
@@ -584,6 +590,15 @@ public:
     QString gridValueOrder(const QString &column, const QString &key) const override
     {
         return QStringLiteral("%1 NULLS FIRST, %2").arg(column, key);
+    }
+    QString portableValueOrder(const QString &column) const override
+    {
+        return QStringLiteral("%1 NULLS FIRST").arg(column);
+    }
+    // The C collation compares the UTF-8 bytes, that is the code points.
+    QString portableTextOrder(const QString &column) const override
+    {
+        return QStringLiteral("%1 COLLATE \"C\" NULLS FIRST").arg(column);
     }
     QString firstRowsOnly(const QString &sql, int rows) const override
     {
@@ -748,6 +763,12 @@ public:
     {
         return QStringLiteral("%1, %2").arg(column, key);
     }
+    // The bytes of the text in the column's character set (utf8mb4 in every
+    // table): the code points, trailing blanks counting.
+    QString portableTextOrder(const QString &column) const override
+    {
+        return QStringLiteral("CAST(%1 AS BINARY)").arg(column);
+    }
     QString firstRowsOnly(const QString &sql, int rows) const override
     {
         return sql + QStringLiteral(" LIMIT %1").arg(rows);
@@ -840,6 +861,7 @@ public:
     {
         return QStringLiteral("(%1 + %2)").arg(dateColumn, days);
     }
+    QString portableTextOrder(const QString &column) const override { return column; }
 };
 
 } // namespace

@@ -142,6 +142,13 @@ public:
         Q_UNUSED(key);
         return {};
     }
+    // ORDER BY terms that list a column alike on every engine, whatever the
+    // collations of the column and the server: Nulls first, then numbers and
+    // dates by value, texts by their characters' code points, letter case
+    // counting ("B" before "a"). For what must come out the same everywhere
+    // (the export's files), not as the grids show it.
+    virtual QString portableValueOrder(const QString &column) const { return column; }
+    virtual QString portableTextOrder(const QString &column) const = 0;
     // A query giving the database file that a long list can be read from on
     // a connection of its own (ListRead.h); empty where lists are read
     // through the program's connection.

@@ -2,10 +2,13 @@
 
 #include "core/Formatos.h"
 #include "data/DatabaseFiles.h"
+#include "data/Dialect.h"
 #include "data/Recordset.h"
 
 #include <QSaveFile>
 #include <QVariant>
+
+using namespace Qt::StringLiterals;
 
 namespace pexalo {
 
@@ -29,47 +32,83 @@ QByteArray textoDe(const QVariant &valor)
 
 } // namespace
 
-const QList<ConjuntoExportable> &conjuntosExportables()
+QList<ConjuntoExportable> conjuntosExportables(const Dialect &dialect)
 {
+    // Each column named as the schema spells it ("T.Columna" as Columna,
+    // "expression AS Name" as Name): unquoted, PostgreSQL gives names in
+    // lower case.
+    const auto columnas = [&dialect](const QStringList &lista) {
+        QStringList nombradas;
+        for (const QString &columna : lista) {
+            const qsizetype como = columna.indexOf(QLatin1String(" AS "));
+            const QString expresion = como < 0 ? columna : columna.left(como);
+            const QString nombre = como < 0 ? columna.mid(columna.lastIndexOf(u'.') + 1)
+                                            : columna.mid(como + 4);
+            nombradas << expresion + QLatin1String(" AS ") + dialect.quoteIdentifier(nombre);
+        }
+        return nombradas.join(u',');
+    };
+    const auto texto = [&dialect](const QString &columna) {
+        return dialect.portableTextOrder(columna);
+    };
+    const auto valor = [&dialect](const QString &columna) {
+        return dialect.portableValueOrder(columna);
+    };
+    const QStringList lineaDeLote{u"productos.ProCodigo"_s, u"productos.ProDescripcion"_s,
+                                  u"productos.ProCosto"_s,  u"productos.ProMoneda"_s,
+                                  u"lotes.LotNumero"_s,     u"lotes.LotUbicacion"_s};
     // Table names in lower case, as MariaDB on Linux requires them. The
     // products' own columns by name: the look-up key and sort order the
     // program keeps beside them are no data of the company's.
-    static const QList<ConjuntoExportable> conjuntos{
-        {QStringLiteral("Productos"),
-         QStringLiteral("SELECT P.ProId,P.ProCodigo,P.ProDescripcion,P.CatId,P.ProUnidadMedida,"
-                        "P.ProPrecio,P.ProCosto,P.ProMoneda,P.ProMinimo,P.ProIVA,P.EmpId,"
-                        "P.ProSinVencimiento,P.ProDesactivado,P.ProFoto,"
-                        "C.CatDescripcion AS Categoria FROM productos P "
-                        "INNER JOIN categorias C ON P.CatId=C.CatId")},
-        {QStringLiteral("Stock por Lote"),
-         QStringLiteral("SELECT P.ProDescripcion,P.ProPrecio,P.ProCosto,P.ProMinimo,"
-                        "L.LotCantidad,L.LotUbicacion FROM productos P,lotes L "
-                        "WHERE P.PROID=L.PROID")},
-        {QStringLiteral("Stock general"), QStringLiteral("SELECT * FROM cantidad_stock")},
-        {QStringLiteral("Compras"),
-         QStringLiteral(
-             "SELECT facturas.FacNumero, facturas.FacFecha, facturas.UsuLogin, "
-             "productos.ProCodigo, productos.ProDescripcion, productos.ProCosto, "
-             "productos.ProMoneda, lotes.LotNumero, lotes.LotUbicacion "
-             "FROM (productos INNER JOIN (facturas INNER JOIN facturas_productos "
-             "ON facturas.FacId = facturas_productos.FacId) "
-             "ON productos.ProId = facturas_productos.ProId) "
-             "INNER JOIN lotes ON (facturas_productos.LotId = lotes.LotId) "
-             "AND (productos.ProId = lotes.ProId) "
-             "ORDER BY facturas.FacFecha,facturas.FacNumero")},
-        {QStringLiteral(" Egresos"),
-         QStringLiteral(
-             "SELECT remitos.RemNumero, remitos.RemFecha, remitos.UsuLogin, "
-             "productos.ProCodigo, productos.ProDescripcion, productos.ProCosto, "
-             "productos.ProMoneda, lotes.LotNumero, lotes.LotUbicacion "
-             "FROM (productos INNER JOIN (remitos INNER JOIN remitos_productos "
-             "ON remitos.RemId = remitos_productos.RemId) "
-             "ON productos.ProId = remitos_productos.ProId) "
-             "INNER JOIN lotes ON (remitos_productos.LotId = lotes.LotId) "
-             "AND (productos.ProId = lotes.ProId) "
-             "ORDER BY remitos.RemFecha,remitos.RemNumero")},
+    return {
+        {u"Productos"_s,
+         u"SELECT "_s
+             + columnas({u"P.ProId"_s, u"P.ProCodigo"_s, u"P.ProDescripcion"_s, u"P.CatId"_s,
+                         u"P.ProUnidadMedida"_s, u"P.ProPrecio"_s, u"P.ProCosto"_s,
+                         u"P.ProMoneda"_s, u"P.ProMinimo"_s, u"P.ProIVA"_s, u"P.EmpId"_s,
+                         u"P.ProSinVencimiento"_s, u"P.ProDesactivado"_s, u"P.ProFoto"_s,
+                         u"C.CatDescripcion AS Categoria"_s})
+             + u" FROM productos P INNER JOIN categorias C ON P.CatId=C.CatId ORDER BY P.ProId"_s},
+        {u"Stock por Lote"_s,
+         u"SELECT "_s
+             + columnas({u"P.ProDescripcion"_s, u"P.ProPrecio"_s, u"P.ProCosto"_s,
+                         u"P.ProMinimo"_s, u"L.LotCantidad"_s, u"L.LotUbicacion"_s})
+             + u" FROM productos P,lotes L WHERE P.PROID=L.PROID ORDER BY L.LotId"_s},
+        {u"Stock general"_s,
+         u"SELECT "_s
+             + columnas({u"S.PROCODIGO"_s, u"S.PRODESCRIPCION"_s, u"S.PROMINIMO"_s,
+                         u"S.CANTIDAD"_s})
+             + u" FROM cantidad_stock S ORDER BY "_s
+             + QStringList{texto(u"S.PROCODIGO"_s), texto(u"S.PRODESCRIPCION"_s),
+                           valor(u"S.PROMINIMO"_s), valor(u"S.CANTIDAD"_s)}
+                   .join(u',')},
+        {u"Compras"_s,
+         u"SELECT "_s
+             + columnas(QStringList{u"facturas.FacNumero"_s, u"facturas.FacFecha"_s,
+                                    u"facturas.UsuLogin"_s}
+                        + lineaDeLote)
+             + u" FROM (productos INNER JOIN (facturas INNER JOIN facturas_productos "
+               "ON facturas.FacId = facturas_productos.FacId) "
+               "ON productos.ProId = facturas_productos.ProId) "
+               "INNER JOIN lotes ON (facturas_productos.LotId = lotes.LotId) "
+               "AND (productos.ProId = lotes.ProId) ORDER BY "_s
+             + QStringList{valor(u"facturas.FacFecha"_s), texto(u"facturas.FacNumero"_s),
+                           u"facturas.FacId"_s, u"facturas_productos.ProId"_s}
+                   .join(u',')},
+        {u" Egresos"_s,
+         u"SELECT "_s
+             + columnas(QStringList{u"remitos.RemNumero"_s, u"remitos.RemFecha"_s,
+                                    u"remitos.UsuLogin"_s}
+                        + lineaDeLote)
+             + u" FROM (productos INNER JOIN (remitos INNER JOIN remitos_productos "
+               "ON remitos.RemId = remitos_productos.RemId) "
+               "ON productos.ProId = remitos_productos.ProId) "
+               "INNER JOIN lotes ON (remitos_productos.LotId = lotes.LotId) "
+               "AND (productos.ProId = lotes.ProId) ORDER BY "_s
+             + QStringList{valor(u"remitos.RemFecha"_s), texto(u"remitos.RemNumero"_s),
+                           u"remitos.RemId"_s, u"remitos_productos.ProId"_s}
+                   .join(u',')},
     };
-    return conjuntos;
 }
 
 bool writeRecordsetToFile(const Recordset &rsExport, const QString &fileName, QChar cDelimeter)

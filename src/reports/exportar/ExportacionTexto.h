@@ -9,6 +9,7 @@
 
 namespace pexalo {
 
+class Dialect;
 class Recordset;
 
 struct ConjuntoExportable {
@@ -16,8 +17,12 @@ struct ConjuntoExportable {
     QString sql;
 };
 
-// The five fixed data sets, in the order the dialog offers them.
-const QList<ConjuntoExportable> &conjuntosExportables();
+// The five fixed data sets, in the order the dialog offers them, as the
+// engine of `dialect` is to run them. Every engine writes the same file: the
+// columns are named as the schema spells them, and the rows come in one
+// order, each set's own (by key; the general stock, which has none, by all
+// of its columns).
+QList<ConjuntoExportable> conjuntosExportables(const Dialect &dialect);
 
 // Writes the rows from the recordset's current one to its end. Null is an
 // empty value; a TAB, CR or LF inside a value becomes a blank, so that every

@@ -5,6 +5,7 @@
 #include "ExportacionTexto.h"
 #include "core/Traduccion.h"
 #include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
 #include "data/DatabaseFiles.h"
 #include "data/Recordset.h"
 #include "forms/Controles.h"
@@ -69,20 +70,21 @@ void frmExportar::cmdExportar_Click()
         showMessage(rechazo, Traducir(QStringLiteral("Atención")), MessageIcon::Warning);
         return;
     }
-    const QList<ConjuntoExportable> &conjuntos = conjuntosExportables();
     int elegido = -1;
-    for (int i = 0; i < conjuntos.size() && elegido < 0; ++i) {
+    for (int i = 0; elegido < 0; ++i) {
         const auto *opcion = control<QRadioButton>(this, QStringLiteral("optExportar"), i);
-        if (opcion && opcion->isChecked())
+        if (!opcion)
+            return;
+        if (opcion->isChecked())
             elegido = i;
     }
-    if (elegido < 0)
-        return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DatabaseConnection *conexion = ConexionPrincipal();
     Recordset rsExport;
     // A database error has shown its own box; the export then fails.
-    const bool exportado = AbrirRecordset(conjuntos.at(elegido).sql, rsExport)
+    const bool exportado = conexion
+        && AbrirRecordset(conjuntosExportables(conexion->dialect()).at(elegido).sql, rsExport)
         && writeRecordsetToFile(rsExport, ui->txtDestino->text(), u'\t');
     CerrarRecordset(rsExport);
     QApplication::restoreOverrideCursor();

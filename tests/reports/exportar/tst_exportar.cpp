@@ -11,6 +11,7 @@
 #include "stock/EntornoStock.h"
 
 #include "data/Conexiones.h"
+#include "data/DatabaseConnection.h"
 #include "data/Recordset.h"
 #include "reports/exportar/ExportacionTexto.h"
 #include "reports/exportar/frmExportar.h"
@@ -121,42 +122,68 @@ private slots:
         QCOMPARE(lineas(contenido(ruta)), (QList<QByteArray>{"N", "7"}));
     }
 
-    // Each data set runs on every engine, lists what the fixture holds and
-    // heads it with its columns (the products' own, none the program keeps
-    // for itself); PostgreSQL gives the names in lower case.
+    // Each data set writes the same file on every engine: its header as the
+    // schema spells the names (PostgreSQL folds unquoted names to lower
+    // case), its rows in one order. The fixture's rows are written out of key
+    // order (PostgreSQL reads a table in the order its rows were written) and
+    // its numbers and codes differ in letter case, which the engines'
+    // collations order each their own way.
     void conjuntosEnCadaMotor_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<int>("conjunto");
-        QTest::addColumn<int>("filas");
-        QTest::addColumn<QString>("cabecera");
+        QTest::addColumn<QList<QByteArray>>("esperado");
+        // By key; the product without a category is not listed, as the set joins them.
+        const QList<QByteArray> productos{
+            "ProId\tProCodigo\tProDescripcion\tCatId\tProUnidadMedida\tProPrecio\tProCosto\t"
+            "ProMoneda\tProMinimo\tProIVA\tEmpId\tProSinVencimiento\tProDesactivado\tProFoto\t"
+            "Categoria",
+            "1\tB2\tTornillo largo\t1\t\t2\t1\t\t0\t0\t0\t0\t0\t\tFerretería",
+            "2\ta3\tClavo\t1\t\t0.5\t0.25\t\t10\t0\t0\t0\t0\t\tFerretería",
+            "3\tb1\tTuerca\t1\t\t3\t1.5\t\t2\t0\t0\t0\t0\t\tFerretería"};
+        // By the lot's key.
+        const QList<QByteArray> stockPorLote{
+            "ProDescripcion\tProPrecio\tProCosto\tProMinimo\tLotCantidad\tLotUbicacion",
+            "Tornillo largo\t2\t1\t0\t5\tEstante 2", "Tuerca\t3\t1.5\t2\t4\tEstante 1",
+            "Clavo\t0.5\t0.25\t10\t2.5\t", "Tornillo largo\t2\t1\t0\t1\tEstante 3"};
+        // No key: by code (Null first, then by code point), then the rest.
+        const QList<QByteArray> stockGeneral{"PROCODIGO\tPRODESCRIPCION\tPROMINIMO\tCANTIDAD",
+                                             "\tArandela\t0\t0", "B2\tTornillo largo\t0\t6",
+                                             "a3\tClavo\t10\t2.5", "b1\tTuerca\t2\t4"};
+        // By date (Null first) and number (by code point), then the
+        // document's key and the product's.
+        const QList<QByteArray> compras{
+            "FacNumero\tFacFecha\tUsuLogin\tProCodigo\tProDescripcion\tProCosto\tProMoneda\t"
+            "LotNumero\tLotUbicacion",
+            "Z-4\t\tana\tb1\tTuerca\t1.5\t\tL-2\tEstante 1",
+            "0009\t2026-03-01\tpepe\tB2\tTornillo largo\t1\t\tL-4\tEstante 3",
+            "B-1\t2026-03-02\tana\tB2\tTornillo largo\t1\t\tL-1\tEstante 2",
+            "B-1\t2026-03-02\tana\tb1\tTuerca\t1.5\t\tL-2\tEstante 1",
+            "a-2\t2026-03-02\tpepe\ta3\tClavo\t0.25\t\tL-3\t"};
+        const QList<QByteArray> egresos{
+            "RemNumero\tRemFecha\tUsuLogin\tProCodigo\tProDescripcion\tProCosto\tProMoneda\t"
+            "LotNumero\tLotUbicacion",
+            "R-9\t\tana\tb1\tTuerca\t1.5\t\tL-2\tEstante 1",
+            "R-0\t2026-03-04\tpepe\tB2\tTornillo largo\t1\t\tL-4\tEstante 3",
+            "R-B\t2026-03-05\tana\tB2\tTornillo largo\t1\t\tL-1\tEstante 2",
+            "R-B\t2026-03-05\tana\tb1\tTuerca\t1.5\t\tL-2\tEstante 1",
+            "R-a\t2026-03-05\tpepe\ta3\tClavo\t0.25\t\tL-3\t"};
         for (const TestEngine &engine : testEngines()) {
             const auto fila = [&](const char *nombre) -> QTestData & {
                 return QTest::addRow("%s: %s", qPrintable(engine.name), nombre) << engine;
             };
-            // The product without a category is not listed, as the set joins them.
-            fila("products") << 0 << 1
-                             << u"ProId ProCodigo ProDescripcion CatId ProUnidadMedida ProPrecio "
-                                "ProCosto ProMoneda ProMinimo ProIVA EmpId ProSinVencimiento "
-                                "ProDesactivado ProFoto Categoria"_s;
-            fila("stock by lot") << 1 << 2
-                                 << u"ProDescripcion ProPrecio ProCosto ProMinimo LotCantidad "
-                                    "LotUbicacion"_s;
-            fila("general stock") << 2 << 2 << u"PROCODIGO PRODESCRIPCION PROMINIMO CANTIDAD"_s;
-            fila("purchases") << 3 << 1
-                              << u"FacNumero FacFecha UsuLogin ProCodigo ProDescripcion ProCosto "
-                                 "ProMoneda LotNumero LotUbicacion"_s;
-            fila("delivery notes") << 4 << 1
-                                   << u"RemNumero RemFecha UsuLogin ProCodigo ProDescripcion "
-                                      "ProCosto ProMoneda LotNumero LotUbicacion"_s;
+            fila("products") << 0 << productos;
+            fila("stock by lot") << 1 << stockPorLote;
+            fila("general stock") << 2 << stockGeneral;
+            fila("purchases") << 3 << compras;
+            fila("delivery notes") << 4 << egresos;
         }
     }
     void conjuntosEnCadaMotor()
     {
         QFETCH(TestEngine, engine);
         QFETCH(int, conjunto);
-        QFETCH(int, filas);
-        QFETCH(QString, cabecera);
+        QFETCH(QList<QByteArray>, esperado);
         PEXALO_REQUIRE_ENGINE(engine);
         usarMotor(engine);
         for (const char *tabla : {"facturas_productos", "facturas", "remitos_productos", "remitos"})
@@ -165,38 +192,52 @@ private slots:
                          "VALUES (1, 'Ferretería', 0)"_s));
         const QString producto = u"INSERT INTO productos (ProId, ProCodigo, ProDescripcion, CatId, "
                                  "ProPrecio, ProCosto, ProMinimo, ProDesactivado) "
-                                 "VALUES (?, ?, ?, ?, 2, 1, 0, 0)"_s;
-        QVERIFY(ejecutar(producto, {1, u"T1"_s, u"Tornillo\tlargo"_s, 1}));
-        QVERIFY(ejecutar(producto, {2, u"C1"_s, u"Clavo"_s, QVariant()}));
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s;
+        QVERIFY(ejecutar(producto, {3, u"b1"_s, u"Tuerca"_s, 1, 3, 1.5, 2}));
+        QVERIFY(ejecutar(producto, {1, u"B2"_s, u"Tornillo\tlargo"_s, 1, 2, 1, 0}));
+        QVERIFY(ejecutar(producto, {2, u"a3"_s, u"Clavo"_s, 1, 0.5, 0.25, 10}));
+        QVERIFY(ejecutar(producto, {4, QVariant(QMetaType::fromType<QString>()), u"Arandela"_s,
+                                    QVariant(), 1, 0.5, 0}));
         QVERIFY(ejecutar(u"INSERT INTO depositos (DepId, DepNombre, DepDesactivado) "
                          "VALUES (1, 'Central', 0)"_s));
         const QString lote = u"INSERT INTO lotes (LotId, ProId, DepId, LotNumero, LotCantidad, "
-                             "LotUbicacion) VALUES (?, ?, 1, ?, 5, 'Estante 2')"_s;
-        QVERIFY(ejecutar(lote, {1, 1, u"L-1"_s}));
-        QVERIFY(ejecutar(lote, {2, 2, u"L-2"_s}));
-        QVERIFY(ejecutar(u"INSERT INTO depositos_productos (DepId, ProId, DepCantidad) "
-                         "VALUES (1, 1, 5), (1, 2, 5)"_s));
-        QVERIFY(ejecutar(u"INSERT INTO facturas (FacId, FacNumero, FacFecha, UsuLogin, EmpId) "
-                         "VALUES (1, '0001', ?, 'pepe', 0)"_s, {QDate(2026, 3, 1)}));
-        QVERIFY(ejecutar(u"INSERT INTO facturas_productos (FacId, ProId, LotId, FacProCantidad) "
-                         "VALUES (1, 1, 1, 5)"_s));
-        QVERIFY(ejecutar(u"INSERT INTO remitos (RemId, RemNumero, RemFecha, UsuLogin) "
-                         "VALUES (1, '0002', ?, 'pepe')"_s, {QDate(2026, 3, 2)}));
-        QVERIFY(ejecutar(u"INSERT INTO remitos_productos (RemId, ProId, LotId, RemProCantidad) "
-                         "VALUES (1, 2, 2, 1)"_s));
+                             "LotUbicacion) VALUES (?, ?, 1, ?, ?, ?)"_s;
+        QVERIFY(ejecutar(lote, {2, 3, u"L-2"_s, 4, u"Estante 1"_s}));
+        QVERIFY(ejecutar(lote, {1, 1, u"L-1"_s, 5, u"Estante 2"_s}));
+        QVERIFY(ejecutar(lote, {3, 2, u"L-3"_s, 2.5, QVariant(QMetaType::fromType<QString>())}));
+        QVERIFY(ejecutar(lote, {4, 1, u"L-4"_s, 1, u"Estante 3"_s}));
+        const QVariant sinFecha(QMetaType::fromType<QDate>());
+        const QString compra = u"INSERT INTO facturas (FacId, FacNumero, FacFecha, UsuLogin, "
+                               "EmpId) VALUES (?, ?, ?, ?, 0)"_s;
+        QVERIFY(ejecutar(compra, {4, u"Z-4"_s, sinFecha, u"ana"_s}));
+        QVERIFY(ejecutar(compra, {3, u"0009"_s, QDate(2026, 3, 1), u"pepe"_s}));
+        QVERIFY(ejecutar(compra, {2, u"a-2"_s, QDate(2026, 3, 2), u"pepe"_s}));
+        QVERIFY(ejecutar(compra, {1, u"B-1"_s, QDate(2026, 3, 2), u"ana"_s}));
+        const QString remito = u"INSERT INTO remitos (RemId, RemNumero, RemFecha, UsuLogin) "
+                               "VALUES (?, ?, ?, ?)"_s;
+        QVERIFY(ejecutar(remito, {4, u"R-9"_s, sinFecha, u"ana"_s}));
+        QVERIFY(ejecutar(remito, {3, u"R-0"_s, QDate(2026, 3, 4), u"pepe"_s}));
+        QVERIFY(ejecutar(remito, {2, u"R-a"_s, QDate(2026, 3, 5), u"pepe"_s}));
+        QVERIFY(ejecutar(remito, {1, u"R-B"_s, QDate(2026, 3, 5), u"ana"_s}));
+        // Document, product and lot of each line; a document's lines out of
+        // the products' order.
+        const QList<QVariantList> lineasDeDocumento{
+            {4, 3, 2}, {3, 1, 4}, {2, 2, 3}, {1, 3, 2}, {1, 1, 1}};
+        for (const QVariantList &linea : lineasDeDocumento) {
+            QVERIFY(ejecutar(u"INSERT INTO facturas_productos (FacId, ProId, LotId, "
+                             "FacProCantidad) VALUES (?, ?, ?, 1)"_s, linea));
+            QVERIFY(ejecutar(u"INSERT INTO remitos_productos (RemId, ProId, LotId, "
+                             "RemProCantidad) VALUES (?, ?, ?, 1)"_s, linea));
+        }
 
         RecordingMessageSink mensajes;
         Recordset rs;
-        QVERIFY(AbrirRecordset(conjuntosExportables().at(conjunto).sql, rs));
+        const QString sql
+            = conjuntosExportables(ConexionPrincipal()->dialect()).at(conjunto).sql;
+        QVERIFY(AbrirRecordset(sql, rs));
         const QString ruta = m_carpeta.filePath(u"conjunto.txt"_s);
         QVERIFY(writeRecordsetToFile(rs, ruta, u'\t'));
-        const QList<QByteArray> escritas = lineas(contenido(ruta));
-        QCOMPARE(escritas.size(), 1 + filas);
-        QCOMPARE(escritas.first().split('\t').size(), rs.fieldCount());
-        QCOMPARE(QString::fromUtf8(escritas.first()).replace(u'\t', u' ').toLower(),
-                 cabecera.toLower());
-        for (const QByteArray &linea : escritas)
-            QCOMPARE(linea.count('\t'), rs.fieldCount() - 1);
+        QCOMPARE(lineas(contenido(ruta)), esperado);
         QCOMPARE(mensajes.messages.size(), 0);
         CerrarConexion();
     }
