@@ -158,8 +158,10 @@ private slots:
             entrada("in: quantity not a number", "abc", "L1", {cantidadNoNumerica});
             entrada("in: the largest quantity stored", "999999999999", "L1", {});
             entrada("in: beyond what is stored", "1e12", "L1", {fueraDeRango});
-            entrada("in: too large for any number", "1e400", "L1", {fueraDeRango});
+            entrada("in: too large for any number", "1e400", "L1", {cantidadNoNumerica});
+            entrada("in: too small for any number", "-1e400", "L1", {cantidadNoNumerica});
             entrada("in: infinity is no number", "inf", "L1", {cantidadNoNumerica});
+            entrada("in: nan is no number", "nan", "L1", {cantidadNoNumerica});
             entrada("in: no quantity", "", "L1", {cantidadNoNumerica});
             entrada("in: lot box not a number", "3", "x", {destinoNoNumerico});
             entrada("in: lot 0", "3", "0", {destinoNoExiste});
@@ -176,6 +178,8 @@ private slots:
                    {cantidadNoNumerica});
             salida("out: beyond what is stored draws no stock message", "1e13", "L1",
                    Egreso::Salida, "0", {fueraDeRango});
+            salida("out: no finite number draws no stock message", "1e400", "L1",
+                   Egreso::Salida, "0", {cantidadNoNumerica});
             salida("out: lot box not a number", "1", "x", Egreso::Salida, "0",
                    {origenNoNumerico});
             salida("out: lot of another warehouse", "1", "L3", Egreso::Salida, "0",
