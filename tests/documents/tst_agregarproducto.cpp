@@ -225,7 +225,7 @@ private slots:
         }
         QCOMPARE(sink.messages.size(), 1);
         const Message &box = sink.messages.constFirst();
-        QCOMPARE(box.text, QLatin1Char('\n') + mensajes.join(QLatin1Char('\n')));
+        QCOMPARE(box.text, mensajes.join(QLatin1Char('\n')));
         QCOMPARE(box.title, QStringLiteral("Verifique"));
         QCOMPARE(box.icon, MessageIcon::Information);
         QVERIFY(dialog.isVisible());
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(!control<QGroupBox>(&dialog, "fraTipoEgreso")->isEnabled());
         dialog.txtCantidad()->setText(QStringLiteral("3"));
         control<QPushButton>(&dialog, "cmdAceptar")->click();
-        QCOMPARE(sink.texts(), QStringList{QLatin1Char('\n') + stockInsuficiente});
+        QCOMPARE(sink.texts(), QStringList{stockInsuficiente});
         QVERIFY(dialog.isVisible());
         QCOMPARE(lotesDe(proId, 1), creados);
     }
@@ -433,7 +433,7 @@ private slots:
         control<QPushButton>(&dialog, "cmdAceptar")->click();
         if (!agregando && !otroLote) {
             // A new lot holds nothing yet: nothing can leave it.
-            QCOMPARE(sink.texts(), QStringList{QLatin1Char('\n') + stockInsuficiente});
+            QCOMPARE(sink.texts(), QStringList{stockInsuficiente});
             QVERIFY(dialog.isVisible());
             return;
         }
