@@ -12,7 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <utility>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;

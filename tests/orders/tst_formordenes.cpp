@@ -41,7 +41,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -65,6 +64,28 @@ Control *hijo(const QWidget *form, const char *name)
         qFatal("no control %s", name);
     return found;
 }
+
+// The texts of the lang.db the build makes, in the language given, while it
+// lives; then Spanish again, without them.
+class TextosDeLangDb {
+public:
+    explicit TextosDeLangDb(int idioma = 1)
+    {
+        const QString fuente = QStringLiteral("PEXALO_LANG_ORDENES");
+        const QString error = test::registerSqliteDataSource(
+            fuente, QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(fuente, {});
+        estado().IdiomaActual = idioma;
+    }
+    ~TextosDeLangDb()
+    {
+        estado().IdiomaActual = 1;
+        CerrarConexionSecundaria();
+    }
+    TextosDeLangDb(const TextosDeLangDb &) = delete;
+    TextosDeLangDb &operator=(const TextosDeLangDb &) = delete;
+};
 
 // The order list's grid, read and ticked as a user sees and clicks it.
 struct GrillaOrdenes {
@@ -805,15 +826,7 @@ private slots:
         QFETCH(QString, cantidad);
         QFETCH(QString, precio);
         // The captions in another language are read from the built lang.db.
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos;
         const int ordId = guardada(ordenDePrueba({precioDePrueba(fijo::libreria, 99.9, "USD",
                                                                  true)}));
         Formulario f(false, ordId);
@@ -886,16 +899,7 @@ private slots:
         QFETCH(double, precio);
         QFETCH(QString, linea);
         QFETCH(QString, cajas);
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        estado().IdiomaActual = idioma;
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos(idioma);
         OrdenCompra orden = ordenDePrueba({precioDePrueba(fijo::papelera, precio, "USD", true)});
         orden.cantidad = cantidad;
         const int ordId = guardada(orden);
@@ -1015,16 +1019,7 @@ private slots:
     {
         QFETCH(int, idioma);
         QFETCH(bool, maximizada);
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        estado().IdiomaActual = idioma;
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos(idioma);
         for (int orden = 0; orden < 40; ++orden)
             QVERIFY(guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 5, "USD", true)})) > 0);
         frmOrdenes lista;
@@ -1505,16 +1500,7 @@ private slots:
     // translate; the texts they keep in Spanish stay so.
     void translated()
     {
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        estado().IdiomaActual = 2;
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos(2);
         Formulario f;
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Purchase order details - Pexalo"));
         QCOMPARE(hijo<QLabel>(f.form.get(), "lblLabels_0")->text(), QStringLiteral("Order number:"));
