@@ -17,6 +17,7 @@
 #include "platform/MessageSink.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMetaMethod>
 #include <QToolButton>
 
@@ -99,6 +100,11 @@ frmCuentaCorriente::frmCuentaCorriente(Vista vista, Cuenta cuenta, QWidget *pare
         columna.header = Traducir(columna.header);
     m_modelo = new RecordsetModel(columnasGrilla, this);
     ui->dtgLista->setModel(m_modelo);
+    // Every column in sight: the window widens (within its screen) rather
+    // than hide some behind a sideways scroll bar, also for a column that
+    // rows coming into view widen later.
+    connect(ui->dtgLista->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { ensancharParaColumnas(ui->dtgLista); });
     // The figure is summed over the rows once they are all read.
     connect(m_modelo, &RecordsetModel::listComplete, this, &frmCuentaCorriente::mostrarCifra);
     pedirFiltro = [](QWidget *owner) { return frmBuscarCuentaCorriente::pedir(owner); };
@@ -148,10 +154,7 @@ void frmCuentaCorriente::Actualizar(const std::optional<FiltroCuentaCorriente> &
     // read. A failed reading has shown its error; the grid stays empty and
     // the figure keeps what it showed.
     m_modelo->setOrderedList(AbrirLista(lista.sql, lista.values), {});
-    // Every column in sight: the window widens (within its screen) rather
-    // than hide some behind a sideways scroll bar.
     ajustarColumnas(ui->dtgLista);
-    ensancharParaColumnas(ui->dtgLista);
 }
 
 const Recordset &frmCuentaCorriente::lista() const

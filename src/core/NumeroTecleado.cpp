@@ -13,6 +13,11 @@ std::optional<double> NumeroTecleado::numero() const
     return admitido() ? std::optional<double>(valor) : std::nullopt;
 }
 
+std::optional<double> NumeroTecleado::leido() const
+{
+    return lectura == Lectura::NoNumero ? std::nullopt : std::optional<double>(valor);
+}
+
 NumeroTecleado leerNumeroTecleado(const QString &texto, Coma coma)
 {
     QString limpio = texto.trimmed();
@@ -24,15 +29,12 @@ NumeroTecleado leerNumeroTecleado(const QString &texto, Coma coma)
     bool ok = false;
     const double valor = lectura.toDouble(limpio, &ok);
     using Lectura = NumeroTecleado::Lectura;
-    if (ok) {
-        // Qt reads "inf" and "nan" as numbers: no user means them.
-        if (!std::isfinite(valor))
-            return {Lectura::NoNumero, 0.0};
-        return {numeroAdmitido(valor) ? Lectura::Numero : Lectura::FueraDeRango, valor};
-    }
-    // Digits beyond what a double holds come back as an infinity, without ok.
-    return std::isinf(valor) ? NumeroTecleado{Lectura::FueraDeRango, valor}
-                             : NumeroTecleado{Lectura::NoNumero, 0.0};
+    // Qt reads "inf" and "nan" as numbers, and digits beyond what a double
+    // holds as an infinity: no user means them, and none may reach a
+    // comparison or a sum ("1e400" would take every unit off a line).
+    if (!ok || !std::isfinite(valor))
+        return {Lectura::NoNumero, 0.0};
+    return {numeroAdmitido(valor) ? Lectura::Numero : Lectura::FueraDeRango, valor};
 }
 
 QString mensajeComaDecimal()

@@ -1,6 +1,7 @@
 // A quantity, price, cost, amount or percentage as the user typed it, read by
-// one rule for every form and save: a number only when the text is one and it
-// is finite, and admitted only within the bound the database stores
+// one rule for every form, prompt and save: a number only when the text is one
+// and it is finite (never "inf", "nan", nor "1e400", which no double holds),
+// and admitted only within the bound the database stores
 // (data/LimiteNumerico.h). Each form keeps its own words for text that is no
 // number; a number beyond the bound always gets mensajeFueraDeRango().
 #pragma once
@@ -21,17 +22,20 @@ enum class Coma {
 struct NumeroTecleado {
     enum class Lectura {
         Numero,
-        NoNumero,      // empty, text, "inf", "nan"
-        FueraDeRango,  // a number beyond the bound, or too large for a double ("1e400")
+        NoNumero,      // empty, text, "inf", "nan", too large for a double ("1e400")
+        FueraDeRango,  // a finite number beyond the bound
     };
     Lectura lectura = Lectura::NoNumero;
-    // The number read; for FueraDeRango the number (infinite when it overflowed).
+    // The number read, always finite; 0 for NoNumero.
     double valor = 0.0;
 
     bool admitido() const { return lectura == Lectura::Numero; }
     bool fueraDeRango() const { return lectura == Lectura::FueraDeRango; }
     // The number when it is admitted.
     std::optional<double> numero() const;
+    // The number, within the bound or beyond it, when the text is one (a
+    // quantity to take off, a filter's value, a line the save refuses).
+    std::optional<double> leido() const;
 };
 
 NumeroTecleado leerNumeroTecleado(const QString &texto, Coma coma);

@@ -490,10 +490,9 @@ bool frmAgregarProducto::ValidarDatos()
 
     if (mensajes.isEmpty())
         return true;
-    QString texto;
-    for (const QString &mensaje : std::as_const(mensajes))
-        texto += QLatin1Char('\n') + mensaje;
-    showMessage(texto, QStringLiteral("Verifique"), MessageIcon::Information);
+    // One message a line, the box's first line the first message.
+    showMessage(mensajes.join(QLatin1Char('\n')), QStringLiteral("Verifique"),
+                MessageIcon::Information);
     return false;
 }
 

@@ -147,10 +147,7 @@ std::optional<double> LineasDocumento::leerNumero(const QString &texto)
 {
     // A number beyond the bound stays what it is, for the save to refuse:
     // read as no number, it would be stored as 0 without a word.
-    const NumeroTecleado numero = leerNumeroTecleado(texto, Coma::Agrupa);
-    if (numero.lectura == NumeroTecleado::Lectura::NoNumero)
-        return std::nullopt;
-    return numero.valor;
+    return leerNumeroTecleado(texto, Coma::Agrupa).leido();
 }
 
 void LineasDocumento::aviso(const QString &texto)

@@ -118,7 +118,8 @@ public:
     // significant digits, no trailing zeros, never an exponent.
     static QString textoNumero(double valor);
     // A number handed over or typed, "." as the separator; nothing when it is
-    // none. A number beyond the bound is read as it is: the save refuses it.
+    // none or not finite. A number beyond the bound is read as it is: the
+    // save refuses it.
     static std::optional<double> leerNumero(const QString &texto);
 
 protected:

@@ -761,7 +761,6 @@ void frmOrden::dibujarPrecios()
         item->setText(columna::Vigencia, fechaCorta(precio.vigencia));
         item->setText(columna::Aceptado, siNo(precio.aceptado, IdiomaMensajes::Elegido));
     }
-    ensancharAlContenido(ui->grdPrecios, columnasDeFiguras);
 }
 
 // ---------------------------------------------------------------- authorisation

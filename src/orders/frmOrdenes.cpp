@@ -94,7 +94,6 @@ frmOrdenes::frmOrdenes(QWidget *parent)
     ui->grdLista->header()->setSectionsClickable(false);
     // The rest of a long view is read while the first rows show.
     connect(m_modelo, &RecordsetModel::listComplete, ui->pbProgreso, &QWidget::hide);
-    connect(m_modelo, &RecordsetModel::listComplete, this, [this] { ensancharFiguras(); });
     mantenerAnchoAlContenido(ui->grdLista, columnasDeFiguras);
     connect(ui->grdLista, &QTreeView::doubleClicked, this,
             [this] { tbrPrincipal_ButtonClick(QStringLiteral("abrir")); });
@@ -145,14 +144,8 @@ void frmOrdenes::CargarOrdenes(const QString &busqueda)
     } else {
         ui->pbProgreso->hide();
     }
-    ensancharFiguras();
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
-}
-
-void frmOrdenes::ensancharFiguras()
-{
-    ensancharAlContenido(ui->grdLista, columnasDeFiguras);
 }
 
 QList<int> frmOrdenes::ordenesMarcadas() const

@@ -51,8 +51,6 @@ private:
     void sumar();
     void procesar();
     void imprimir();
-    // The date, quantity and price columns as wide as their figures.
-    void ensancharFiguras();
     void ejecutar(const std::function<void()> &command);
 
     std::unique_ptr<Ui::frmOrdenes> ui;

@@ -1,10 +1,7 @@
 #include "FiltroStock.h"
 
+#include "core/NumeroTecleado.h"
 #include "data/Dialect.h"
-
-#include <QLocale>
-
-#include <cmath>
 
 // Locations compare as Access compared them: without regard to letter case,
 // and a lot without a location is at the empty location, which is what the
@@ -206,9 +203,8 @@ CommandStatement FiltroStock::busquedaStock(const Dialect &dialect, const Filtro
 
 std::optional<double> FiltroStock::limiteUnidades(const QString &texto)
 {
-    bool ok = false;
-    const double numero = QLocale::c().toDouble(texto.trimmed(), &ok);
-    if (!ok || !std::isfinite(numero) || numero <= 0.5)
+    const std::optional<double> numero = leerNumeroTecleado(texto, Coma::Agrupa).leido();
+    if (!numero || *numero <= 0.5)
         return std::nullopt;
     return numero;
 }

@@ -5,8 +5,6 @@
 
 #include "core/NumeroTecleado.h"
 
-#include <cmath>
-
 using namespace pexalo;
 using namespace Qt::StringLiterals;
 using Lectura = NumeroTecleado::Lectura;
@@ -46,9 +44,12 @@ private slots:
         row("a trillion", u"1000000000000"_s, Coma::Decimal, Lectura::FueraDeRango, 1e12);
         row("minus a trillion", u"-1e12"_s, Coma::Agrupa, Lectura::FueraDeRango, -1e12);
         row("the largest double", u"1e308"_s, Coma::Rechazada, Lectura::FueraDeRango, 1e308);
-        row("too large for a double", u"1e400"_s, Coma::Agrupa, Lectura::FueraDeRango, INFINITY);
-        row("too small for a double", u"-1e400"_s, Coma::Decimal, Lectura::FueraDeRango,
-            -INFINITY);
+        // No double holds them: read, they would be infinite.
+        row("too large for a double", u"1e400"_s, Coma::Agrupa, Lectura::NoNumero, 0);
+        row("too small for a double", u"-1e400"_s, Coma::Decimal, Lectura::NoNumero, 0);
+        row("too large, comma refused", u"1e400"_s, Coma::Rechazada, Lectura::NoNumero, 0);
+        row("too large in digits", QString(400, u'9'), Coma::Agrupa, Lectura::NoNumero, 0);
+        row("nan with a sign", u"-nan"_s, Coma::Agrupa, Lectura::NoNumero, 0);
     }
     void leerNumeroTecleado()
     {
@@ -56,10 +57,11 @@ private slots:
         QFETCH(Coma, coma);
         QFETCH(Lectura, lectura);
         QFETCH(double, valor);
-        const NumeroTecleado leido = pexalo::leerNumeroTecleado(texto, coma);
-        QCOMPARE(leido.lectura, lectura);
-        QCOMPARE(leido.valor, valor);
-        QCOMPARE(leido.numero().has_value(), lectura == Lectura::Numero);
+        const NumeroTecleado numero = pexalo::leerNumeroTecleado(texto, coma);
+        QCOMPARE(numero.lectura, lectura);
+        QCOMPARE(numero.valor, valor);
+        QCOMPARE(numero.numero().has_value(), lectura == Lectura::Numero);
+        QCOMPARE(numero.leido().has_value(), lectura != Lectura::NoNumero);
     }
 };
 

@@ -158,8 +158,10 @@ private slots:
             entrada("in: quantity not a number", "abc", "L1", {cantidadNoNumerica});
             entrada("in: the largest quantity stored", "999999999999", "L1", {});
             entrada("in: beyond what is stored", "1e12", "L1", {fueraDeRango});
-            entrada("in: too large for any number", "1e400", "L1", {fueraDeRango});
+            entrada("in: too large for any number", "1e400", "L1", {cantidadNoNumerica});
+            entrada("in: too small for any number", "-1e400", "L1", {cantidadNoNumerica});
             entrada("in: infinity is no number", "inf", "L1", {cantidadNoNumerica});
+            entrada("in: nan is no number", "nan", "L1", {cantidadNoNumerica});
             entrada("in: no quantity", "", "L1", {cantidadNoNumerica});
             entrada("in: lot box not a number", "3", "x", {destinoNoNumerico});
             entrada("in: lot 0", "3", "0", {destinoNoExiste});
@@ -176,6 +178,8 @@ private slots:
                    {cantidadNoNumerica});
             salida("out: beyond what is stored draws no stock message", "1e13", "L1",
                    Egreso::Salida, "0", {fueraDeRango});
+            salida("out: no finite number draws no stock message", "1e400", "L1",
+                   Egreso::Salida, "0", {cantidadNoNumerica});
             salida("out: lot box not a number", "1", "x", Egreso::Salida, "0",
                    {origenNoNumerico});
             salida("out: lot of another warehouse", "1", "L3", Egreso::Salida, "0",
@@ -221,7 +225,7 @@ private slots:
         }
         QCOMPARE(sink.messages.size(), 1);
         const Message &box = sink.messages.constFirst();
-        QCOMPARE(box.text, QLatin1Char('\n') + mensajes.join(QLatin1Char('\n')));
+        QCOMPARE(box.text, mensajes.join(QLatin1Char('\n')));
         QCOMPARE(box.title, QStringLiteral("Verifique"));
         QCOMPARE(box.icon, MessageIcon::Information);
         QVERIFY(dialog.isVisible());
@@ -288,7 +292,7 @@ private slots:
         QVERIFY(!control<QGroupBox>(&dialog, "fraTipoEgreso")->isEnabled());
         dialog.txtCantidad()->setText(QStringLiteral("3"));
         control<QPushButton>(&dialog, "cmdAceptar")->click();
-        QCOMPARE(sink.texts(), QStringList{QLatin1Char('\n') + stockInsuficiente});
+        QCOMPARE(sink.texts(), QStringList{stockInsuficiente});
         QVERIFY(dialog.isVisible());
         QCOMPARE(lotesDe(proId, 1), creados);
     }
@@ -429,7 +433,7 @@ private slots:
         control<QPushButton>(&dialog, "cmdAceptar")->click();
         if (!agregando && !otroLote) {
             // A new lot holds nothing yet: nothing can leave it.
-            QCOMPARE(sink.texts(), QStringList{QLatin1Char('\n') + stockInsuficiente});
+            QCOMPARE(sink.texts(), QStringList{stockInsuficiente});
             QVERIFY(dialog.isVisible());
             return;
         }

@@ -353,6 +353,8 @@ private slots:
         QTest::newRow("letters") << u"dos"_s << u"none"_s;
         QTest::newRow("empty") << QString() << u"none"_s;
         QTest::newRow("infinity is no number") << u"inf"_s << u"none"_s;
+        QTest::newRow("too large for any number") << u"1e400"_s << u"none"_s;
+        QTest::newRow("too small for any number") << u"-1e400"_s << u"none"_s;
         // Read as it is, for the save to refuse, never as no number (stored 0).
         QTest::newRow("beyond what is stored") << u"2000000000000"_s << u"2000000000000"_s;
     }
@@ -399,6 +401,9 @@ private slots:
             << u"dep 3 in; dep 3 in"_s
             << QStringList{u"C1|Yerba|21|10,5|50000000000|525000000000|No|7"_s}
             << QStringList{textoFueraDeRango()};
+        QTest::newRow("purchase: a quantity no double holds adds nothing")
+            << TipoDocumento::Compra << 3 << QList<R>{{false, u"1e400"_s, 7}} << u"dep 3 in"_s
+            << QStringList{} << QStringList{};
         QTest::newRow("purchase: cancelled dialog")
             << TipoDocumento::Compra << 3 << QList<R>{{}} << u"dep 3 in"_s << QStringList{}
             << QStringList{};
@@ -478,6 +483,11 @@ private slots:
         QTest::newRow("zero") << std::optional(u"0"_s) << intacta << QStringList{noPositiva};
         QTest::newRow("negative") << std::optional(u"-1"_s) << intacta << QStringList{noPositiva};
         QTest::newRow("letters") << std::optional(u"dos"_s) << intacta << QStringList{};
+        // No finite number: nothing taken off, as for any answer that is no number.
+        QTest::newRow("1e400") << std::optional(u"1e400"_s) << intacta << QStringList{};
+        QTest::newRow("-1e400") << std::optional(u"-1e400"_s) << intacta << QStringList{};
+        QTest::newRow("inf") << std::optional(u"inf"_s) << intacta << QStringList{};
+        QTest::newRow("nan") << std::optional(u"nan"_s) << intacta << QStringList{};
         // A comma separates nothing: "1,000" is no thousand, "0,5" no half.
         const QString coma = u"Debe utilizar el punto (.) como separador de decimales."_s;
         QTest::newRow("1,000") << std::optional(u"1,000"_s) << intacta << QStringList{coma};

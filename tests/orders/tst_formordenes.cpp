@@ -17,6 +17,7 @@
 #include "data/Conexiones.h"
 #include "data/StatementFailure.h"
 #include "orders/AlmacenOrdenes.h"
+#include "orders/ModeloOrdenes.h"
 #include "orders/frmFiltrar.h"
 #include "orders/frmOrden.h"
 #include "orders/frmOrdenes.h"
@@ -40,7 +41,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -64,6 +64,28 @@ Control *hijo(const QWidget *form, const char *name)
         qFatal("no control %s", name);
     return found;
 }
+
+// The texts of the lang.db the build makes, in the language given, while it
+// lives; then Spanish again, without them.
+class TextosDeLangDb {
+public:
+    explicit TextosDeLangDb(int idioma = 1)
+    {
+        const QString fuente = QStringLiteral("PEXALO_LANG_ORDENES");
+        const QString error = test::registerSqliteDataSource(
+            fuente, QCoreApplication::applicationDirPath() + QStringLiteral("/lang.db"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AbrirConexionSecundaria(fuente, {});
+        estado().IdiomaActual = idioma;
+    }
+    ~TextosDeLangDb()
+    {
+        estado().IdiomaActual = 1;
+        CerrarConexionSecundaria();
+    }
+    TextosDeLangDb(const TextosDeLangDb &) = delete;
+    TextosDeLangDb &operator=(const TextosDeLangDb &) = delete;
+};
 
 // The order list's grid, read and ticked as a user sees and clicks it.
 struct GrillaOrdenes {
@@ -804,15 +826,7 @@ private slots:
         QFETCH(QString, cantidad);
         QFETCH(QString, precio);
         // The captions in another language are read from the built lang.db.
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos;
         const int ordId = guardada(ordenDePrueba({precioDePrueba(fijo::libreria, 99.9, "USD",
                                                                  true)}));
         Formulario f(false, ordId);
@@ -885,16 +899,7 @@ private slots:
         QFETCH(double, precio);
         QFETCH(QString, linea);
         QFETCH(QString, cajas);
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        estado().IdiomaActual = idioma;
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos(idioma);
         OrdenCompra orden = ordenDePrueba({precioDePrueba(fijo::papelera, precio, "USD", true)});
         orden.cantidad = cantidad;
         const int ordId = guardada(orden);
@@ -904,9 +909,9 @@ private slots:
         QTreeWidget *lista = hijo<QTreeWidget>(f.form.get(), "grdPrecios");
         // Whole on the screen too: its column is as wide as it needs.
         const int margenes = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-        QVERIFY(lista->columnWidth(4)
-                >= lista->fontMetrics().horizontalAdvance(lista->topLevelItem(0)->text(4))
-                    + margenes);
+        QTRY_VERIFY(lista->columnWidth(4)
+                    >= lista->fontMetrics().horizontalAdvance(lista->topLevelItem(0)->text(4))
+                        + margenes);
         lista->setCurrentItem(lista->topLevelItem(0));
         emit lista->itemClicked(lista->topLevelItem(0), 2);
         QCOMPARE(hijo<QLineEdit>(f.form.get(), "txtCantidad")->text() + QLatin1Char(' ')
@@ -950,13 +955,15 @@ private slots:
         QCOMPARE(grilla.filas(), 1);
         QCOMPARE(grilla.texto(0, 2), cantidadTexto);
         QCOMPARE(grilla.texto(0, 5), importe);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
         const QTreeView *vista = grilla.vista;
         const int margenes = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
         for (const int columna : {1, 2, 5}) {
             const QString texto = grilla.texto(0, columna);
-            QVERIFY2(vista->columnWidth(columna)
-                         >= vista->fontMetrics().horizontalAdvance(texto) + margenes,
-                     qPrintable(texto));
+            QTRY_VERIFY2(vista->columnWidth(columna)
+                             >= vista->fontMetrics().horizontalAdvance(texto) + margenes,
+                         qPrintable(texto));
         }
     }
 
@@ -993,6 +1000,74 @@ private slots:
                              >= vista->fontMetrics().horizontalAdvance(texto) + margenes,
                          qPrintable(texto));
         }
+    }
+
+    // A window made taller shows rows no scroll brought into view: the widest
+    // figure among them widens its column, in every language.
+    void listFigureAWindowMadeTallerShows_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("maximizada");
+        const std::pair<const char *, int> idiomas[] = {
+            {"Spanish", 1}, {"English", 2}, {"French", 4}, {"Spanish (Argentina)", 6}};
+        for (const auto &[nombre, idioma] : idiomas) {
+            QTest::addRow("%s: made taller", nombre) << idioma << false;
+            QTest::addRow("%s: maximised", nombre) << idioma << true;
+        }
+    }
+    void listFigureAWindowMadeTallerShows()
+    {
+        QFETCH(int, idioma);
+        QFETCH(bool, maximizada);
+        const TextosDeLangDb textos(idioma);
+        for (int orden = 0; orden < 40; ++orden)
+            QVERIFY(guardada(ordenDePrueba({precioDePrueba(fijo::papelera, 5, "USD", true)})) > 0);
+        frmOrdenes lista;
+        lista.resize(lista.width(), 464);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        const GrillaOrdenes grilla(&lista);
+        QTreeView *vista = grilla.vista;
+        QTRY_COMPARE(grilla.filas(), 40);
+        // The order just below the rows in view becomes the large one.
+        const QModelIndex ultimaEnVista = vista->indexAt(QPoint(0, vista->viewport()->height() - 1));
+        QVERIFY(ultimaEnVista.isValid());
+        const int fila = ultimaEnVista.row() + 1;
+        QVERIFY(fila < 40);
+        const int ordId = qobject_cast<const ModeloOrdenes *>(vista->model())->ordId(fila);
+        Recordset nada;
+        QVERIFY(AbrirRecordset(QStringLiteral("UPDATE ordenes SET OrdCantidad = 1234587.25 "
+                                              "WHERE OrdId = ?"),
+                               nada, {ordId}));
+        QVERIFY(AbrirRecordset(QStringLiteral("UPDATE precios SET PrePrecio = 1234587.25 "
+                                              "WHERE OrdId = ?"),
+                               nada, {ordId}));
+        lista.elegirVista(0);
+        QTRY_COMPARE(grilla.filas(), 40);
+        const auto celda = [&](int columna) {
+            for (int i = 0; i < grilla.filas(); ++i) {
+                if (qobject_cast<const ModeloOrdenes *>(vista->model())->ordId(i) == ordId)
+                    return grilla.celda(i, columna);
+            }
+            return QModelIndex();
+        };
+        const auto entera = [&](int columna) {
+            return vista->visualRect(celda(columna)).width()
+                >= vista->sizeHintForIndex(celda(columna)).width();
+        };
+        QTest::qWait(20);
+        QVERIFY(vista->visualRect(celda(ModeloOrdenes::Cantidad)).top()
+                >= vista->viewport()->height());
+        QVERIFY(!entera(ModeloOrdenes::Cantidad));
+
+        if (maximizada)
+            lista.showMaximized();
+        else
+            lista.resize(lista.width(), 1000);
+        QTRY_VERIFY(vista->visualRect(celda(ModeloOrdenes::Cantidad)).bottom()
+                    < vista->viewport()->height());
+        for (const int columna : {ModeloOrdenes::Cantidad, ModeloOrdenes::Importe})
+            QTRY_VERIFY2(entera(columna), qPrintable(celda(columna).data().toString()));
     }
 
     // Blue rows for authorised orders, a red date for an overdue pending one.
@@ -1425,16 +1500,7 @@ private slots:
     // translate; the texts they keep in Spanish stay so.
     void translated()
     {
-        const QString langDataSource = QStringLiteral("PEXALO_LANG_ORDENES");
-        QVERIFY(test::registerSqliteDataSource(langDataSource, QCoreApplication::applicationDirPath()
-                                                                   + QStringLiteral("/lang.db"))
-                    .isEmpty());
-        AbrirConexionSecundaria(langDataSource, {});
-        estado().IdiomaActual = 2;
-        const auto spanish = qScopeGuard([] {
-            estado().IdiomaActual = 1;
-            CerrarConexionSecundaria();
-        });
+        const TextosDeLangDb textos(2);
         Formulario f;
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Purchase order details - Pexalo"));
         QCOMPARE(hijo<QLabel>(f.form.get(), "lblLabels_0")->text(), QStringLiteral("Order number:"));

@@ -848,8 +848,11 @@ private slots:
         QTest::newRow("not a number") << DatosPrecio{QStringLiteral("1.2.3"), 1, "USD", "Contado"}
                                       << QStringLiteral("El Precio debe ser un valor numérico.\n");
         QTest::newRow("beyond what is stored")
-            << DatosPrecio{QStringLiteral("1e400"), 1, "USD", "Contado"}
+            << DatosPrecio{QStringLiteral("1e13"), 1, "USD", "Contado"}
             << textoFueraDeRango() + QLatin1Char('\n');
+        QTest::newRow("too large for any number")
+            << DatosPrecio{QStringLiteral("1e400"), 1, "USD", "Contado"}
+            << QStringLiteral("El Precio debe ser un valor numérico.\n");
         QTest::newRow("complete") << DatosPrecio{QStringLiteral("12.50"), 1, "USD", "Contado"}
                                   << QString();
         QTest::newRow("decimal comma") << DatosPrecio{QStringLiteral("12,50"), 1, "USD", "Contado"}

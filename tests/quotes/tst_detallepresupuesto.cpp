@@ -827,7 +827,8 @@ private slots:
         QTest::newRow("not a number") << u"nan"_s << numerico;
         QTest::newRow("the largest stored") << u"999999999999"_s << QString();
         QTest::newRow("beyond what is stored") << u"1e12"_s << u"\n"_s + textoFueraDeRango();
-        QTest::newRow("too large for any number") << u"1e400"_s << u"\n"_s + textoFueraDeRango();
+        QTest::newRow("too large for any number") << u"1e400"_s << numerico;
+        QTest::newRow("too small for any number") << u"-1e400"_s << numerico;
     }
 
     // The quantity dialog's refusals, each after a line break, in one box.

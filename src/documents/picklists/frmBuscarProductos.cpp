@@ -3,6 +3,7 @@
 #include "ui_frmBuscarProductos.h"
 
 #include "PickListSupport.h"
+#include "core/NumeroTecleado.h"
 #include "forms/CommandBinding.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
@@ -11,9 +12,6 @@
 #include "platform/MessageSink.h"
 
 #include <QComboBox>
-#include <QLocale>
-
-#include <cmath>
 
 namespace pexalo {
 namespace {
@@ -125,11 +123,7 @@ bool frmBuscarProductos::leerNumero(QLineEdit *box, std::optional<double> *numbe
         return true;
     }
     // Amounts are typed with "." as the decimal separator, never grouped.
-    QLocale reading = QLocale::c();
-    reading.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = reading.toDouble(typed.trimmed(), &ok);
-    if (ok && std::isfinite(value)) {
+    if (const std::optional<double> value = leerNumeroTecleado(typed, Coma::Rechazada).leido()) {
         *number = value;
         return true;
     }

@@ -401,7 +401,7 @@ private slots:
             row("fractional minimum", u"minimum"_s, u"2.5"_s, {whole, whole});
             row("price beyond what is stored", u"price"_s, u"1e12"_s, {textoFueraDeRango()});
             row("VAT rate beyond what is stored", u"vat"_s, u"-1e13"_s, {textoFueraDeRango()});
-            row("cost too large for any number", u"cost"_s, u"1e400"_s, {textoFueraDeRango()});
+            row("cost too large for any number", u"cost"_s, u"1e400"_s, {numeric});
             row("minimum beyond a whole number column", u"minimum"_s, u"1e13"_s, {whole});
             row("unit of 256 characters", u"unit"_s, QString(256, u'u'),
                 {u"La unidad de medida no puede tener más de 255 caracteres"_s});
