@@ -159,8 +159,7 @@ SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin)
         // Not yet waited for, the command keeps its group's number for it.
         if (fin == Fin::ConLoQueInicio)
             ::kill(-pid_t(proceso.processId()), SIGKILL);
-        else
-            proceso.kill();
+        proceso.kill();
         proceso.waitForFinished();
         return FalloComando{
             Traducir(QStringLiteral("%1 no terminó a tiempo."), m_idioma).arg(argumentos.first()),

@@ -62,7 +62,9 @@ public:
     explicit SalidaDocumentos(ComandosSalida comandos = ComandosSalida::deAjustes(),
                               IdiomaMensajes idioma = IdiomaMensajes::Elegido);
 
-    // Converts the document and sends it to the default printer. The reason
+    // Converts the document and sends it to the default printer; a converter
+    // on the working folder ({perfil}) waits while another conversion of the
+    // user's is on it (mientrasEspera runs meanwhile). The reason
     // in words when it was not sent for sure: when the print command fails,
     // that nothing was printed and what to check, then the command's own
     // words. A print command that ran out of time, or failed after telling of

@@ -3,7 +3,7 @@
 // exact name, empty ones and ones around text, in paragraphs, cells and
 // between rows; text kept as typed; the table of a bookmark removed; a
 // template turned into a document; its mode; and the print path through LibreOffice
-// and a print command that records what it was asked.
+// and a print command that records what it was asked, also for two prints at once.
 #include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/OwnProcess.h"
@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -183,6 +182,23 @@ Lectura leer(const QString &ruta)
     lectura.leido = true;
     return lectura;
 }
+
+// The user's cache in `carpeta` while it lives; where it was when empty.
+class CacheDelUsuario {
+public:
+    explicit CacheDelUsuario(const QString &carpeta)
+        : m_antes(qgetenv("XDG_CACHE_HOME"))
+    {
+        if (!carpeta.isEmpty())
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(carpeta));
+    }
+    ~CacheDelUsuario() { qputenv("XDG_CACHE_HOME", m_antes); }
+    CacheDelUsuario(const CacheDelUsuario &) = delete;
+    CacheDelUsuario &operator=(const CacheDelUsuario &) = delete;
+
+private:
+    QByteArray m_antes;
+};
 
 QString textoDePdf(const QString &pdf)
 {
@@ -611,11 +627,7 @@ private slots:
         QFETCH(QString, cache);
         QVERIFY2(!QStandardPaths::findExecutable(u"soffice"_s).isEmpty(),
                  "LibreOffice Writer is a package of the program");
-        const QByteArray cacheDelEntorno = qgetenv("XDG_CACHE_HOME");
-        const auto restaurarCache
-            = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheDelEntorno); });
-        if (!cache.isEmpty())
-            qputenv("XDG_CACHE_HOME", QFile::encodeName(m_carpeta.filePath(cache)));
+        const CacheDelUsuario enLaCache(cache.isEmpty() ? QString() : m_carpeta.filePath(cache));
         DocumentoWord documento;
         QVERIFY(documento.abrir(m_plantilla));
         documento.escribirEnMarcador(u"txtIVA"_s, u"21,5 Ñandú"_s);
@@ -644,6 +656,8 @@ private slots:
     // Two instances of one user print at once, each a process of its own,
     // with the real converter on the one working folder of the user's cache:
     // every document of either is converted and reaches the print command.
+    // Two rounds each, the first on a new folder: without turns, one of the
+    // two conversions of a round fails (or both hang) every time.
     void imprimirDosProcesosALaVez()
     {
         // Where the two processes' cache is, each having a home of its own.
@@ -656,7 +670,7 @@ private slots:
             qunsetenv(cacheCompartida);
             return;
         }
-        qputenv("XDG_CACHE_HOME", qgetenv(cacheCompartida));
+        const CacheDelUsuario enLaCache(qEnvironmentVariable(cacheCompartida));
         const QString proceso = QString::number(QCoreApplication::applicationPid());
         for (int vuelta = 1; vuelta <= 2; ++vuelta) {
             DocumentoWord documento;
@@ -666,8 +680,8 @@ private slots:
             const QString docx = m_carpeta.filePath(u"vuelta %1.docx"_s.arg(vuelta));
             QVERIFY(documento.guardar(docx));
             const QString impreso = m_carpeta.filePath(u"impreso %1.pdf"_s.arg(vuelta));
-            const SalidaDocumentos salida(
-                {ComandosSalida::convertirPdfPredeterminado(), u"cp {archivo} \"%1\""_s.arg(impreso)});
+            const SalidaDocumentos salida({ComandosSalida::convertirPdfPredeterminado(),
+                                           u"cp {archivo} \"%1\""_s.arg(impreso)});
             const std::optional<QString> fallo = salida.imprimir(docx, 1);
             QVERIFY2(!fallo, qPrintable(marca + u": "_s + fallo.value_or(QString())));
             QVERIFY2(textoDePdf(impreso).contains(u"IVA: "_s + marca), qPrintable(marca));
@@ -749,6 +763,25 @@ private slots:
         QCOMPARE(segunda, falloSegunda.isEmpty()
                               ? QString()
                               : falloSegunda.arg(m_carpeta.filePath(u"segunda.docx"_s)));
+    }
+
+    // Where the converter's working folder cannot be made (the cache is a
+    // file), a converter on it is not run, and the words say why.
+    void carpetaDelConversorInutilizable()
+    {
+        const QString archivo = m_carpeta.filePath(u"cache que es un archivo"_s);
+        {
+            QFile cache(archivo);
+            QVERIFY(cache.open(QIODevice::WriteOnly));
+        }
+        const CacheDelUsuario enLaCache(archivo);
+        const std::optional<QString> fallo
+            = SalidaDocumentos({u"true {perfil}"_s, u"true"_s}).imprimir(m_plantilla, 1);
+        QVERIFY(fallo);
+        QVERIFY2(fallo->startsWith(u"No se pudo usar la carpeta de trabajo del conversor de "
+                                   "documentos: "_s
+                                   + archivo),
+                 qPrintable(*fallo));
     }
 
     // The desktop's program for .docx files opens a stored document as a new
