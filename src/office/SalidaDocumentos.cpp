@@ -185,7 +185,7 @@ std::optional<QString> SalidaDocumentos::convertir(const QString &documento,
     const QString perfil = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
         + QStringLiteral("/conversor");
     // Two LibreOffice on one working folder do not both convert: the second
-    // hands its document to the first and fails, or both hang. The
+    // hands its document to the first and ends with an error. The
     // conversions that use it, in every process of the user, take turns; one
     // waits as long as the converting one may run, and as long again.
     std::optional<ExclusiveFileLock> turno;

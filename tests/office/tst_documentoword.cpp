@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -657,7 +658,7 @@ private slots:
     // with the real converter on the one working folder of the user's cache:
     // every document of either is converted and reaches the print command.
     // Two rounds each, the first on a new folder: without turns, one of the
-    // two conversions of a round fails (or both hang) every time.
+    // two conversions of a round fails every time.
     void imprimirDosProcesosALaVez()
     {
         // Where the two processes' cache is, each having a home of its own.
@@ -755,6 +756,8 @@ private slots:
         const std::unique_ptr<QThread> hilo(QThread::create(
             [&] { primera = imprimir(u"primera"_s, segundosPrimera, esperaPrimera); }));
         hilo->start();
+        // Ended before the thread goes, also when a check below fails.
+        const auto alSalir = qScopeGuard([&] { hilo->wait(); });
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(empezo), 30'000);
         const QString segunda = imprimir(u"segunda"_s, 0, esperaSegunda);
         QVERIFY(hilo->wait(90'000));

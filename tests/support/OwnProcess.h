@@ -1,6 +1,6 @@
 // A test row run again in a program of its own: for what a process keeps
 // once done (an ODBC driver manager's look-ups) or cannot change (the user it
-// runs as).
+// runs as); or in several at once, as the user's programs run side by side.
 #pragma once
 
 #include <QString>
