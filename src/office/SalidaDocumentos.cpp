@@ -2,6 +2,7 @@
 
 #include "core/Configuracion.h"
 #include "core/Traduccion.h"
+#include "platform/ExclusiveFileLock.h"
 #include "platform/Reloj.h"
 
 #include <QDateTime>
@@ -17,12 +18,13 @@
 
 #include <algorithm>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace pexalo {
 
 namespace {
 
-// LibreOffice's first conversion on a new working folder takes a few seconds.
-constexpr int esperaConversionMs = 120'000;
 // The desktop's own helpers (xdg-mime, xdg-email) answer within this.
 constexpr int esperaEscritorioMs = 30'000;
 
@@ -140,17 +142,23 @@ bool SalidaDocumentos::esperarFin(QProcess &proceso, int esperaMs) const
 }
 
 std::optional<SalidaDocumentos::FalloComando>
-SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
+SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin) const
 {
     if (argumentos.isEmpty())
         return FalloComando{Traducir(QStringLiteral("El comando no está configurado."), m_idioma)};
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::MergedChannels);
+    // A process group of its own holds the command and whatever it starts.
+    if (fin == Fin::ConLoQueInicio)
+        proceso.setChildProcessModifier([] { ::setpgid(0, 0); });
     proceso.start(argumentos.first(), argumentos.mid(1));
     if (!proceso.waitForStarted())
         return FalloComando{
             Traducir(QStringLiteral("No se pudo ejecutar %1."), m_idioma).arg(argumentos.first())};
     if (!esperarFin(proceso, esperaMs)) {
+        // Not yet waited for, the command keeps its group's number for it.
+        if (fin == Fin::ConLoQueInicio)
+            ::kill(-pid_t(proceso.processId()), SIGKILL);
         proceso.kill();
         proceso.waitForFinished();
         return FalloComando{
@@ -169,6 +177,46 @@ SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs) const
     return std::nullopt;
 }
 
+std::optional<QString> SalidaDocumentos::convertir(const QString &documento,
+                                                   const QString &carpeta) const
+{
+    // The converter's settings live beside the program's cache, so that later
+    // conversions start quickly and the user's own office settings stay apart.
+    const QString perfil = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        + QStringLiteral("/conversor");
+    // Two LibreOffice on one working folder do not both convert: the second
+    // hands its document to the first and ends with an error. The
+    // conversions that use it, in every process of the user, take turns; one
+    // waits as long as the converting one may run, and as long again.
+    std::optional<ExclusiveFileLock> turno;
+    if (m_comandos.convertirPdf.contains(QStringLiteral("{perfil}"))) {
+        QDir().mkpath(perfil);
+        turno.emplace(perfil + QStringLiteral(".lock"), 2 * m_comandos.esperaConversionMs,
+                      mientrasEspera);
+        if (turno->heldElsewhere())
+            return Traducir(QStringLiteral("El conversor de documentos siguió ocupado con otra "
+                                           "impresión: no se pudo convertir %1 a PDF."),
+                            m_idioma)
+                .arg(documento);
+        if (!turno->held())
+            return Traducir(QStringLiteral("No se pudo usar la carpeta de trabajo del conversor "
+                                           "de documentos: %1"),
+                            m_idioma)
+                .arg(turno->error());
+    }
+    // LibreOffice's launcher leaves the office running on the working folder
+    // when it is ended alone.
+    if (std::optional<FalloComando> fallo = ejecutar(
+            argumentosDeComando(m_comandos.convertirPdf,
+                                {{QStringLiteral("{perfil}"),
+                                  QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded)},
+                                 {QStringLiteral("{carpeta}"), carpeta},
+                                 {QStringLiteral("{archivo}"), documento}}),
+            m_comandos.esperaConversionMs, Fin::ConLoQueInicio))
+        return fallo->motivo;
+    return std::nullopt;
+}
+
 std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int copias,
                                                   bool *quizaEnviado) const
 {
@@ -180,19 +228,8 @@ std::optional<QString> SalidaDocumentos::imprimir(const QString &documento, int 
     QTemporaryDir carpeta;
     if (!carpeta.isValid())
         return Traducir(QStringLiteral("No se pudo crear una carpeta temporal."), m_idioma);
-    // The converter's settings live beside the program's cache, so that later
-    // conversions start quickly and the user's own office settings stay apart.
-    const QString perfil = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-        + QStringLiteral("/conversor");
-    QDir().mkpath(perfil);
-    if (auto fallo = ejecutar(argumentosDeComando(m_comandos.convertirPdf,
-                                                  {{QStringLiteral("{perfil}"),
-                                                    QUrl::fromLocalFile(perfil).toString()},
-                                                   {QStringLiteral("{carpeta}"), carpeta.path()},
-                                                   {QStringLiteral("{archivo}"),
-                                                    info.absoluteFilePath()}}),
-                              esperaConversionMs))
-        return fallo->motivo;
+    if (std::optional<QString> fallo = convertir(info.absoluteFilePath(), carpeta.path()))
+        return fallo;
     const QString pdf = carpeta.filePath(info.completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo::exists(pdf))
         return Traducir(QStringLiteral("No se pudo convertir %1 a PDF."), m_idioma).arg(documento);

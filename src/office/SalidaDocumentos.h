@@ -21,7 +21,8 @@ namespace pexalo {
 struct ComandosSalida {
     // Placeholders, each a whole argument or inside one: {archivo} the
     // document, {carpeta} the folder the PDF goes to, {perfil} a working
-    // folder of the converter's own.
+    // folder of the converter's own, which the conversions of all the user's
+    // processes use one at a time.
     QString convertirPdf;
     // {archivo} the PDF, {copias} the number of copies.
     QString imprimir;
@@ -34,6 +35,10 @@ struct ComandosSalida {
     QString abrirArchivo = abrirArchivoPredeterminado();
     // How long the print command may run before it is ended.
     int esperaImpresionMs = 30'000;
+    // How long the converter may run before it is ended, with every program
+    // it started. LibreOffice's first conversion on a new working folder
+    // takes a few seconds.
+    int esperaConversionMs = 120'000;
 
     // The settings ComandoConvertirPdf, ComandoImprimir and
     // ComandoNuevoDocumento; the defaults for those unset.
@@ -57,7 +62,9 @@ public:
     explicit SalidaDocumentos(ComandosSalida comandos = ComandosSalida::deAjustes(),
                               IdiomaMensajes idioma = IdiomaMensajes::Elegido);
 
-    // Converts the document and sends it to the default printer. The reason
+    // Converts the document and sends it to the default printer; a converter
+    // on the working folder ({perfil}) waits while another conversion of the
+    // user's is on it (mientrasEspera runs meanwhile). The reason
     // in words when it was not sent for sure: when the print command fails,
     // that nothing was printed and what to check, then the command's own
     // words. A print command that ran out of time, or failed after telling of
@@ -100,7 +107,14 @@ private:
         bool sinTiempo = false;
         QString salida{};
     };
-    std::optional<FalloComando> ejecutar(const QStringList &argumentos, int esperaMs) const;
+    // How a command that ran out of time is ended: alone, or with every
+    // program it started.
+    enum class Fin { SoloElComando, ConLoQueInicio };
+    std::optional<FalloComando> ejecutar(const QStringList &argumentos, int esperaMs,
+                                         Fin fin = Fin::SoloElComando) const;
+    // The document as PDF in `carpeta`; the reason in words when the
+    // converter failed.
+    std::optional<QString> convertir(const QString &documento, const QString &carpeta) const;
     // Whether the command ended within its time, mientrasEspera running meanwhile.
     bool esperarFin(QProcess &proceso, int esperaMs) const;
 

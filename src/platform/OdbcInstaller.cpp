@@ -1,22 +1,17 @@
 #include "OdbcInstaller.h"
 
 #include "DataSourceFileText.h"
+#include "ExclusiveFileLock.h"
 #include "OwnerOnly.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSaveFile>
-#include <QThread>
 
 #include <odbcinst.h>
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -40,55 +35,6 @@ public:
 
 private:
     UWORD previous = ODBC_BOTH_DSN;
-};
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Held while the user's data-source file is read and written anew, so that
-// the processes of the user change it one after the other: an exclusive
-// lock on a file of its own beside it, which the system lets go of when the
-// process ends, however it ends.
-class DataSourceFileLock {
-public:
-    explicit DataSourceFileLock(const QString &dataSourceFile)
-    {
-        const QString path = dataSourceFile + QStringLiteral(".lock");
-        m_descriptor
-            = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_descriptor < 0) {
-            m_error = path + QStringLiteral(": ") + systemError(errno);
-            return;
-        }
-        const QDeadlineTimer deadline(lockWaitMilliseconds);
-        while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
-                m_error = path + QStringLiteral(": ")
-                    + (errno == EWOULDBLOCK ? QStringLiteral("held by another process")
-                                            : systemError(errno));
-                return;
-            }
-            QThread::msleep(5);
-        }
-        m_held = true;
-    }
-    ~DataSourceFileLock()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    DataSourceFileLock(const DataSourceFileLock &) = delete;
-    DataSourceFileLock &operator=(const DataSourceFileLock &) = delete;
-
-    bool held() const { return m_held; }
-    QString error() const { return m_error; }
-
-private:
-    int m_descriptor = -1;
-    bool m_held = false;
-    QString m_error;
 };
 
 // unixODBC's installer keeps in the process what it read of the data-source
@@ -171,7 +117,8 @@ bool registerUserDataSource(const QString &name, const QString &driver,
     QByteArray text;
     bool ok = readWhole(path, &text, &failure);
     if (ok && !DataSourceFileText(text).holds(section, entries)) {
-        const DataSourceFileLock lock(path);
+        // The processes of the user change it one after the other.
+        const ExclusiveFileLock lock(path + QStringLiteral(".lock"), lockWaitMilliseconds);
         ok = lock.held();
         if (!ok)
             failure = lock.error();

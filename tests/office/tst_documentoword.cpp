@@ -3,14 +3,16 @@
 // exact name, empty ones and ones around text, in paragraphs, cells and
 // between rows; text kept as typed; the table of a bookmark removed; a
 // template turned into a document; its mode; and the print path through LibreOffice
-// and a print command that records what it was asked.
+// and a print command that records what it was asked, also for two prints at once.
 #include "support/BaseAbierta.h"
 #include "support/FileModes.h"
+#include "support/OwnProcess.h"
 #include "support/TestEnvironment.h"
 
 #include "office/DocumentoWord.h"
 #include "office/SalidaDocumentos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +20,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 #include <zip.h>
 
@@ -177,6 +183,23 @@ Lectura leer(const QString &ruta)
     lectura.leido = true;
     return lectura;
 }
+
+// The user's cache in `carpeta` while it lives; where it was when empty.
+class CacheDelUsuario {
+public:
+    explicit CacheDelUsuario(const QString &carpeta)
+        : m_antes(qgetenv("XDG_CACHE_HOME"))
+    {
+        if (!carpeta.isEmpty())
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(carpeta));
+    }
+    ~CacheDelUsuario() { qputenv("XDG_CACHE_HOME", m_antes); }
+    CacheDelUsuario(const CacheDelUsuario &) = delete;
+    CacheDelUsuario &operator=(const CacheDelUsuario &) = delete;
+
+private:
+    QByteArray m_antes;
+};
 
 QString textoDePdf(const QString &pdf)
 {
@@ -593,10 +616,19 @@ private slots:
 
     // Printing converts with LibreOffice and hands the PDF to the print
     // command with the copies asked; here the command records what it got.
+    // The converter's working folder is in the user's cache, wherever that is.
+    void imprimirConvierteYEnvia_data()
+    {
+        QTest::addColumn<QString>("cache");
+        QTest::newRow("the cache in the home") << QString();
+        QTest::newRow("a cache whose path has a blank and an accent") << u"caché del usuario"_s;
+    }
     void imprimirConvierteYEnvia()
     {
+        QFETCH(QString, cache);
         QVERIFY2(!QStandardPaths::findExecutable(u"soffice"_s).isEmpty(),
                  "LibreOffice Writer is a package of the program");
+        const CacheDelUsuario enLaCache(cache.isEmpty() ? QString() : m_carpeta.filePath(cache));
         DocumentoWord documento;
         QVERIFY(documento.abrir(m_plantilla));
         documento.escribirEnMarcador(u"txtIVA"_s, u"21,5 Ñandú"_s);
@@ -620,6 +652,139 @@ private slots:
         QVERIFY(copias.open(QIODevice::ReadOnly));
         QCOMPARE(copias.readAll().trimmed(), QByteArray("2"));
         QVERIFY(textoDePdf(registro).contains(u"IVA: 21,5 Ñandú"_s));
+    }
+
+    // Two instances of one user print at once, each a process of its own,
+    // with the real converter on the one working folder of the user's cache:
+    // every document of either is converted and reaches the print command.
+    // Two rounds each, the first on a new folder: without turns, one of the
+    // two conversions of a round fails every time.
+    void imprimirDosProcesosALaVez()
+    {
+        // Where the two processes' cache is, each having a home of its own.
+        const char cacheCompartida[] = "PEXALO_TEST_CACHE_COMPARTIDA";
+        if (!test::rowInOwnProcess()) {
+            const QString cache = m_carpeta.filePath(u"cache-compartida"_s);
+            QVERIFY(QDir().mkpath(cache));
+            qputenv(cacheCompartida, QFile::encodeName(cache));
+            test::runRowInOwnProcesses(2);
+            qunsetenv(cacheCompartida);
+            return;
+        }
+        const CacheDelUsuario enLaCache(qEnvironmentVariable(cacheCompartida));
+        const QString proceso = QString::number(QCoreApplication::applicationPid());
+        for (int vuelta = 1; vuelta <= 2; ++vuelta) {
+            DocumentoWord documento;
+            QVERIFY(documento.abrir(m_plantilla));
+            const QString marca = u"proceso %1 vuelta %2"_s.arg(proceso).arg(vuelta);
+            documento.escribirEnMarcador(u"txtIVA"_s, marca);
+            const QString docx = m_carpeta.filePath(u"vuelta %1.docx"_s.arg(vuelta));
+            QVERIFY(documento.guardar(docx));
+            const QString impreso = m_carpeta.filePath(u"impreso %1.pdf"_s.arg(vuelta));
+            const SalidaDocumentos salida({ComandosSalida::convertirPdfPredeterminado(),
+                                           u"cp {archivo} \"%1\""_s.arg(impreso)});
+            const std::optional<QString> fallo = salida.imprimir(docx, 1);
+            QVERIFY2(!fallo, qPrintable(marca + u": "_s + fallo.value_or(QString())));
+            QVERIFY2(textoDePdf(impreso).contains(u"IVA: "_s + marca), qPrintable(marca));
+        }
+    }
+
+    // A converter of the user's own on the working folder ({perfil}) in two
+    // threads at once: the second conversion waits for the first, and for
+    // no longer than the first may run and as long again; one that runs out
+    // of time is ended with the office it started, which would hold the
+    // folder. The converter here converts alone on the folder for the seconds
+    // given, or fails as LibreOffice does beside another; its "office" holds
+    // the folder while it runs.
+    void conversionesPorTurnos_data()
+    {
+        QTest::addColumn<int>("segundosPrimera");
+        QTest::addColumn<int>("esperaPrimera");
+        QTest::addColumn<int>("esperaSegunda");
+        QTest::addColumn<QString>("falloPrimera");
+        QTest::addColumn<QString>("falloSegunda");
+        QTest::newRow("the second waits for the first") << 1 << 120'000 << 120'000 << QString()
+                                                        << QString();
+        QTest::newRow("one that hangs is ended with its office")
+            << 60 << 1'000 << 120'000 << u"no terminó a tiempo"_s << QString();
+        QTest::newRow("the first runs longer than the second waits")
+            << 3 << 120'000 << 250 << QString()
+            << u"El conversor de documentos siguió ocupado con otra impresión: no se pudo "
+               "convertir %1 a PDF."_s;
+    }
+    void conversionesPorTurnos()
+    {
+        QFETCH(int, segundosPrimera);
+        QFETCH(int, esperaPrimera);
+        QFETCH(int, esperaSegunda);
+        QFETCH(QString, falloPrimera);
+        QFETCH(QString, falloSegunda);
+        const QString conversor = m_carpeta.filePath(u"convertir.sh"_s);
+        {
+            QFile archivo(conversor);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write("#!/bin/sh\n"
+                          "perfil=${1#file://}\n"
+                          "exec 9>\"$perfil/en uso\"\n"
+                          "flock -n 9 || { echo 'working folder in use'; exit 1; }\n"
+                          "touch \"$5\"\n"
+                          "sleep \"$4\" &\n"
+                          "wait\n"
+                          "nombre=$(basename \"$3\")\n"
+                          "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n");
+        }
+        QFile::setPermissions(conversor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString empezo = m_carpeta.filePath(u"empezo"_s);
+        QFile::remove(empezo);
+        // Each its own document and print; the printed PDF is the document.
+        const auto imprimir = [&](const QString &nombre, int segundos, int espera) {
+            const QString documento = m_carpeta.filePath(nombre + u".docx"_s);
+            const QString impreso = m_carpeta.filePath(nombre + u" impreso.pdf"_s);
+            QFile::remove(impreso);
+            QFile::copy(m_plantilla, documento);
+            ComandosSalida comandos{u"\"%1\" {perfil} {carpeta} {archivo} %2 \"%3\""_s.arg(
+                                        conversor, QString::number(segundos), empezo),
+                                    u"cp {archivo} \"%1\""_s.arg(impreso)};
+            comandos.esperaConversionMs = espera;
+            const std::optional<QString> fallo = SalidaDocumentos(comandos).imprimir(documento, 1);
+            if (!fallo && !QFile::exists(impreso))
+                return u"nothing printed"_s;
+            return fallo.value_or(QString());
+        };
+
+        QString primera;
+        const std::unique_ptr<QThread> hilo(QThread::create(
+            [&] { primera = imprimir(u"primera"_s, segundosPrimera, esperaPrimera); }));
+        hilo->start();
+        // Ended before the thread goes, also when a check below fails.
+        const auto alSalir = qScopeGuard([&] { hilo->wait(); });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(empezo), 30'000);
+        const QString segunda = imprimir(u"segunda"_s, 0, esperaSegunda);
+        QVERIFY(hilo->wait(90'000));
+        QVERIFY2(falloPrimera.isEmpty() ? primera.isEmpty() : primera.contains(falloPrimera),
+                 qPrintable(primera));
+        QCOMPARE(segunda, falloSegunda.isEmpty()
+                              ? QString()
+                              : falloSegunda.arg(m_carpeta.filePath(u"segunda.docx"_s)));
+    }
+
+    // Where the converter's working folder cannot be made (the cache is a
+    // file), a converter on it is not run, and the words say why.
+    void carpetaDelConversorInutilizable()
+    {
+        const QString archivo = m_carpeta.filePath(u"cache que es un archivo"_s);
+        {
+            QFile cache(archivo);
+            QVERIFY(cache.open(QIODevice::WriteOnly));
+        }
+        const CacheDelUsuario enLaCache(archivo);
+        const std::optional<QString> fallo
+            = SalidaDocumentos({u"true {perfil}"_s, u"true"_s}).imprimir(m_plantilla, 1);
+        QVERIFY(fallo);
+        QVERIFY2(fallo->startsWith(u"No se pudo usar la carpeta de trabajo del conversor de "
+                                   "documentos: "_s
+                                   + archivo),
+                 qPrintable(*fallo));
     }
 
     // The desktop's program for .docx files opens a stored document as a new

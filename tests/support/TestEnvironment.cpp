@@ -101,6 +101,7 @@ void prepareTestEnvironment()
     setPath("XDG_CONFIG_HOME", root + QStringLiteral("/home/.config"));
     setPath("XDG_CONFIG_DIRS", root + QStringLiteral("/etc-xdg"));
     setPath("XDG_DATA_HOME", root + QStringLiteral("/home/.local/share"));
+    setPath("XDG_CACHE_HOME", root + QStringLiteral("/home/.cache"));
     setPath("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
