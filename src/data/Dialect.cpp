@@ -417,10 +417,13 @@ public:
     // A file's key columns, read from its schema: each whole-number column
     // (declared INT or INTEGER, the schema's long integers; SMALLINT holds
     // yes/no) that is its table's primary key or is named as the schema
-    // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre").
+    // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre"). A primary key of
+    // one column declared INTEGER is the table's row number.
     QString keyColumnsQuery() const
     {
-        return QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, "
+        return QStringLiteral("SELECT m.name, c.name, c.pk = 1 AND upper(c.type) = 'INTEGER' "
+                              "AND NOT EXISTS (SELECT 1 FROM pragma_table_info(m.name) o "
+                              "WHERE o.pk > 1) FROM sqlite_master m, "
                               "pragma_table_info(m.name) c WHERE m.type = 'table' "
                               "AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
                               "AND upper(c.type) IN ('INT', 'INTEGER') "
@@ -431,6 +434,10 @@ public:
     // itself, as a trigger before it does not) and after an update of a
     // key. A whole number or a real beyond the range is refused, naming the
     // column; Null, and a text, which no key is, pass as they always did.
+    // SQLite runs a trigger of an update of some columns when the statement
+    // sets one of them by the name the trigger lists (letter case aside): a
+    // key that is the row number is listed under its other names as well. An
+    // update of other columns (a lot's quantity) runs no guard.
     KeyGuardsWork keyGuardsWork(const QList<KeyColumn> &columns) const
     {
         KeyGuardsWork work;
@@ -450,9 +457,11 @@ public:
             QStringList refusals;
             QStringList keys;
             QStringList arms;
+            bool rowNumber = false;
             qsizetype next = first;
             for (; next < columns.size() && columns.at(next).table == table; ++next) {
                 const QString key = quoteIdentifier(columns.at(next).column);
+                rowNumber = rowNumber || columns.at(next).rowNumber;
                 const QString value = QStringLiteral("NEW.") + key;
                 const QString beyond = isNumber(value) + QStringLiteral(" AND ") + value
                     + QStringLiteral(" NOT BETWEEN ") + lowest + QStringLiteral(" AND ") + highest;
@@ -473,6 +482,8 @@ public:
                 arms << arm + QStringLiteral(" > ") + highest + number
                      << arm + QStringLiteral(" < ") + lowest + number;
             }
+            if (rowNumber)
+                keys << QStringLiteral("rowid") << QStringLiteral("oid") << QStringLiteral("_rowid_");
             const QString body = QStringLiteral("WHEN ") + outside.join(QStringLiteral(" OR "))
                 + QStringLiteral(" BEGIN ") + refusals.join(QLatin1Char(' ')) + QStringLiteral(" END");
             const QString added = QStringLiteral("tr_") + table + QStringLiteral("_rango_alta");

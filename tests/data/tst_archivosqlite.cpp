@@ -631,7 +631,9 @@ private slots:
     // Keys are 32-bit, as the servers declare them: the tool is refused a
     // key beyond that range at its insert or its update, of a product and of
     // a sale's line, at once and naming the column; the ends of the range are
-    // taken.
+    // taken. A key that is the table's row number is refused under each of
+    // the row number's names too, in any letter case, quoted or not, set
+    // alone or among other columns, or by an insert's conflict.
     void toolKeysBeyondTheRangeAreRefused_data()
     {
         QTest::addColumn<QByteArray>("tool"); // K stands for the key
@@ -653,6 +655,26 @@ private slots:
             {"sale line's product changed", "ventas_productos.ProId",
              "INSERT INTO ventas_productos (VenId, ProId) VALUES (2, 1);\n"
              "UPDATE ventas_productos SET ProId = K WHERE VenId = 2;"},
+            {"product inserted by its row number", "productos.ProId",
+             "INSERT INTO productos (rowid, ProCodigo, ProDescripcion) VALUES (K, 'K', 'Clave');"},
+            {"product renumbered through rowid", "productos.ProId",
+             "UPDATE productos SET rowid = K WHERE ProDescripcion = 'Té verde';"},
+            {"product renumbered through oid", "productos.ProId",
+             "UPDATE productos SET oid = K WHERE ProDescripcion = 'Té verde';"},
+            {"product renumbered through _rowid_", "productos.ProId",
+             "UPDATE productos SET _rowid_ = K WHERE ProDescripcion = 'Té verde';"},
+            {"sale renumbered through ROWID", "ventas.VenId",
+             "INSERT INTO ventas (VenNumero) VALUES ('R');\n"
+             "UPDATE ventas SET ROWID = K WHERE VenNumero = 'R';"},
+            {"lot renumbered through \"Oid\" among other columns", "lotes.LotId",
+             "INSERT INTO lotes (ProId, LotNumero) VALUES (1, 'R');\n"
+             "UPDATE lotes SET LotCantidad = 3, \"Oid\" = K WHERE LotNumero = 'R';"},
+            {"purchase renumbered through [_ROWID_] in a row of values", "facturas.FacId",
+             "INSERT INTO facturas (FacNumero) VALUES ('R');\n"
+             "UPDATE facturas SET (FacNumero, [_ROWID_]) = ('S', K) WHERE FacNumero = 'R';"},
+            {"user renumbered through rowid by an insert's conflict", "usuarios.UsuId",
+             "INSERT INTO usuarios (UsuId, UsuLogin) SELECT UsuId, UsuLogin FROM usuarios "
+             "WHERE UsuLogin = 'admin' ON CONFLICT (UsuId) DO UPDATE SET rowid = K;"},
         };
         const std::pair<const char *, qint64> keys[] = {
             {"2^31 - 1", 2147483647},
@@ -884,12 +906,22 @@ private slots:
 
     // The guards are made from the schema, a pair for each table with keys,
     // and every key column is guarded, the whole numbers that are no key
-    // left alone: the build's file has them, and a file whose guards another
-    // tool dropped or changed gets them back at its next start.
+    // left alone, a key that is the row number under each of its names: the
+    // build's file has them, and a file whose guards another tool dropped or
+    // changed, or an earlier version made, gets them back at its next start.
     void guardsAreMadeFromTheSchema_data()
     {
         QTest::addColumn<QByteArray>("tool");
         QTest::newRow("as shipped") << QByteArray();
+        // The earlier version's guard listed the key by its own name only.
+        const ToolRun shipped = sqliteTool(m_file, "SELECT sql FROM sqlite_master "
+                                                   "WHERE name = 'tr_productos_rango_cambio';\n");
+        QVERIFY2(shipped.exitCode == 0 && shipped.out.contains(u", rowid, oid, _rowid_ ON"_s),
+                 qPrintable(described(shipped)));
+        QTest::newRow("a guard of the earlier version")
+            << (u"DROP TRIGGER tr_productos_rango_cambio;\n"_s
+                + QString(shipped.out).remove(u", rowid, oid, _rowid_"_s) + u";\n"_s)
+                   .toUtf8();
         QTest::newRow("a guard dropped") << QByteArray("DROP TRIGGER tr_lotes_rango_cambio;\n");
         QTest::newRow("a guard of another making")
             << QByteArray("DROP TRIGGER tr_lotes_rango_alta;\n"
@@ -948,12 +980,17 @@ private slots:
                            "pragma_table_info(m.name) c WHERE m.type = 'table' AND c.name GLOB "
                            "'*Id*' AND upper(c.type) IN ('INT', 'INTEGER')"_s));
         CerrarConexion();
-        const ToolRun refused = sqliteTool(
-            copy, "INSERT INTO lotes (ProId) VALUES (1);\n"
-                  "UPDATE lotes SET DepId = 3000000000 WHERE ProId = 1;\n");
-        QVERIFY2(refused.exitCode != 0
-                     && refused.err.contains(u"key out of range: lotes.DepId"_s),
-                 qPrintable(described(refused)));
+        const std::pair<QByteArray, QString> refusals[] = {
+            {"INSERT INTO lotes (ProId) VALUES (1);\n"
+             "UPDATE lotes SET DepId = 3000000000 WHERE ProId = 1;\n",
+             u"key out of range: lotes.DepId"_s},
+            {"UPDATE productos SET rowid = 4294967303 WHERE ProDescripcion = 'Té verde';\n",
+             u"key out of range: productos.ProId"_s}};
+        for (const auto &[write, words] : refusals) {
+            const ToolRun refused = sqliteTool(copy, write);
+            QVERIFY2(refused.exitCode != 0 && refused.err.contains(words),
+                     qPrintable(described(refused)));
+        }
         AbrirConexion(dataSource);
     }
 
