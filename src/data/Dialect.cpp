@@ -206,6 +206,11 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     // BEGIN IMMEDIATE took the file's write lock: no other writer runs.
     QString rowLockClause() const override { return {}; }
+    QString tablesNamedQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                              "AND name = ? COLLATE NOCASE");
+    }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
     // functions (SqliteFunctions.h). A description or login that must be
@@ -542,6 +547,12 @@ public:
         return setup;
     }
     bool marksCommits() const override { return true; }
+    QString tablesNamedQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                              "WHERE table_schema = ANY (current_schemas(false)) "
+                              "AND table_name = ?");
+    }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
     // An advisory lock of the session, one key for the schema's upgrade in
     // each database; trying it never waits, so no lock_timeout ends the wait.
@@ -684,6 +695,11 @@ public:
         return setup;
     }
     bool marksCommits() const override { return true; }
+    QString tablesNamedQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
+    }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // A user lock, named for the database (the server's names are shared by
     // every database on it), whose name is hashed to stay within the 64
@@ -836,6 +852,7 @@ public:
     // The driver hands its texts over as UTF-8 through its narrow interface,
     // the only one it has.
     OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
+    QString tablesNamedQuery() const override { return {}; }
     QString lastInsertIdQuery() const override { return {}; }
     ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
     QString sameText(const QString &column) const override

@@ -54,6 +54,10 @@ public:
     // driver's own transaction call.
     virtual bool beginsWithStatement() const { return false; }
     virtual QString beginStatement() const { return {}; }
+    // A query of one row and one value: how many tables or views of the
+    // database (on a server, in the schemas a statement's names are looked
+    // for in) bear the name bound to its one placeholder.
+    virtual QString tablesNamedQuery() const = 0;
     // A query that returns the key the engine gave the connection's last insert.
     virtual QString lastInsertIdQuery() const = 0;
     virtual ErrorKind classify(const DatabaseError &error) const = 0;
