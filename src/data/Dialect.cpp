@@ -193,13 +193,15 @@ public:
         const QString mapped = QStringLiteral("PRAGMA mmap_size=268435456");
         if (readOnly)
             return {QStringLiteral("PRAGMA query_only=1"), oneWait, mapped, functions};
-        return {QStringLiteral("PRAGMA journal_mode=WAL"),
-                QStringLiteral("PRAGMA synchronous=FULL"),
+        return {QStringLiteral("PRAGMA synchronous=FULL"),
                 oneWait,
                 mapped,
                 QStringLiteral("PRAGMA foreign_keys=OFF"),
                 functions};
     }
+    // The journal's mode is kept in the file's header: a file that another
+    // tool left with a rollback journal is changed by the switch.
+    QStringList databaseSetup() const override { return {QStringLiteral("PRAGMA journal_mode=WAL")}; }
     // Taking the write lock at the start makes concurrent saves wait for each
     // other instead of failing when the first one upgrades its read lock.
     bool beginsWithStatement() const override { return true; }

@@ -297,7 +297,7 @@ bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkPro
     if (!versionTablePresent(connection, &made))
         return failed();
     if (!made)
-        return true;
+        return connection.startWriting() || failed();
     const std::optional<int> found = recordedVersion(connection);
     if (!found)
         return failed();
@@ -313,6 +313,8 @@ bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkPro
             *outOfRange = keys.outOfRange;
         return refused(mensajeClaveFueraDeRango(*keys.outOfRange));
     }
+    if (!connection.startWriting())
+        return failed();
     if (*found >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
         return true;
     // Read again once the turn is this connection's: another workstation

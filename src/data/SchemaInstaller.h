@@ -49,7 +49,10 @@ std::optional<int> schemaVersion(DatabaseConnection &connection);
 // fails at once when the server refuses it or answers neither yes nor no.
 // A file that holds a key beyond the range the program carries (KeyRange.h)
 // is refused before anything is written into it: false, *error telling it
-// (mensajeClaveFueraDeRango) and, when given, *outOfRange the row.
+// (mensajeClaveFueraDeRango) and, when given, *outOfRange the row. A
+// connection opened DatabaseConnection::Use::ReadsFirst starts writing
+// here, once the version and the keys have been read, on every path that
+// returns true.
 bool upgradeSchema(DatabaseConnection &connection, QString *error,
                    const WorkProgress &progress = {}, FallaDatos *failure = nullptr,
                    std::optional<KeyOutOfRange> *outOfRange = nullptr);
