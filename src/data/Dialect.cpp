@@ -426,6 +426,13 @@ public:
     // yes/no) that is its table's primary key or is named as the schema
     // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre"). A primary key of
     // one column declared INTEGER is the table's row number.
+    // Not stock_productos: each product's stock for the view cantidad_stock,
+    // which the lots' own triggers keep and which no server has. The program
+    // never reads its keys (the view joins them to the products' own), and a
+    // guard on it made every change of a lot's quantity cost as much again:
+    // SQLite first copies the row that those triggers' INSERT ... SELECT
+    // writes into a table of its own when the target has a trigger. Those
+    // guards were two thirds of what the guards added to a save.
     QString keyColumnsQuery() const
     {
         return QStringLiteral("SELECT m.name, c.name, c.pk = 1 AND upper(c.type) = 'INTEGER' "
@@ -433,6 +440,7 @@ public:
                               "WHERE o.pk > 1) FROM sqlite_master m, "
                               "pragma_table_info(m.name) c WHERE m.type = 'table' "
                               "AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                              "AND m.name <> 'stock_productos' "
                               "AND upper(c.type) IN ('INT', 'INTEGER') "
                               "AND (c.pk > 0 OR c.name GLOB '*Id' OR c.name GLOB '*Id[A-Z]*') "
                               "ORDER BY m.name, c.cid");

@@ -1022,9 +1022,11 @@ private slots:
                 == 2;
             (inBoth ? guarded : unguarded).append(table + u'.' + column);
         }
+        // Each product's stock, kept by the lots' triggers, is read by no key.
         QCOMPARE(unguarded, (QStringList{u"presupuestos.PreVigencia"_s, u"productos.ProMinimo"_s,
                                          u"program_keys.FileStamp"_s,
-                                         u"schema_version.version"_s}));
+                                         u"schema_version.version"_s,
+                                         u"stock_productos.ProId"_s}));
         QVERIFY(guarded.contains(u"ordenes.SolicitanteId"_s));
         QVERIFY(guarded.contains(u"recibos.CtaIdSobre"_s));
         QVERIFY(guarded.contains(u"remitos.DepIdDestino"_s));
@@ -1032,7 +1034,8 @@ private slots:
                        "AND name GLOB 'tr_*_rango_*'"_s),
                  2 * count(u"SELECT COUNT(DISTINCT m.name) FROM sqlite_master m, "
                            "pragma_table_info(m.name) c WHERE m.type = 'table' AND c.name GLOB "
-                           "'*Id*' AND upper(c.type) IN ('INT', 'INTEGER')"_s));
+                           "'*Id*' AND upper(c.type) IN ('INT', 'INTEGER') "
+                           "AND m.name <> 'stock_productos'"_s));
         CerrarConexion();
         const std::pair<QByteArray, QString> refusals[] = {
             {"INSERT INTO lotes (ProId) VALUES (1);\n"
