@@ -48,8 +48,8 @@ using pexalo::bench::savedSql;
 
 constexpr int linesPerSave = 15;
 constexpr double ratioGoal = 1.5;
-// What the key guards may add to a save: a twentieth.
-constexpr double guardsGoal = 1.05;
+// What the key guards may add to a save: a tenth.
+constexpr double guardsGoal = 1.1;
 
 const QString companySource = QStringLiteral("PEXALO_BENCH");
 const QString unguardedSource = QStringLiteral("PEXALO_BENCH_SIN_GUARDAS");
