@@ -4,8 +4,10 @@
 // SQLite's C interface on the same file (the key of the new header there
 // costs no statement). Both run in WAL mode with synchronous=FULL, so each
 // save ends with the same synced commit. The statements of each save are
-// counted; on a server each is a round trip. With a PostgreSQL test server
-// (PEXALO_TEST_PG_PORT, as ./test starts one) the same saves are timed there.
+// counted; on a server each is a round trip. The same saves on two copies of
+// the file, one with the key guards (KeyRange.h) and one without, tell what
+// the guards add to a save. With a PostgreSQL test server (PEXALO_TEST_PG_PORT, as ./test starts
+// one) the same saves are timed there.
 // "--documents=N" and "--products=N" set the size; the smoke test uses 2,000.
 #include "BenchEnvironment.h"
 #include "GoalReporter.h"
@@ -15,14 +17,18 @@
 #include "data/Conexiones.h"
 #include "data/DatabaseConnection.h"
 #include "data/SchemaInstaller.h"
+#include "data/SqliteFileCopy.h"
 #include "data/Transaction.h"
 #include "platform/MessageSink.h"
 #include "platform/ProcessLocale.h"
 #include "documents/MovimientoStock.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
 #include <QDate>
 #include <QDateTime>
 
@@ -42,8 +48,11 @@ using pexalo::bench::savedSql;
 
 constexpr int linesPerSave = 15;
 constexpr double ratioGoal = 1.5;
+// What the key guards may add to a save: a tenth.
+constexpr double guardsGoal = 1.1;
 
 const QString companySource = QStringLiteral("PEXALO_BENCH");
+const QString unguardedSource = QStringLiteral("PEXALO_BENCH_SIN_GUARDAS");
 
 pexalo::bench::FailingMessageSink messageSink;
 
@@ -57,7 +66,11 @@ struct Engine {
 };
 
 Engine sqliteEngine;
+Engine guardedEngine;
+Engine unguardedEngine;
 Engine postgresEngine;
+std::unique_ptr<DatabaseConnection> guardedConnection;
+std::unique_ptr<DatabaseConnection> unguardedConnection;
 std::unique_ptr<DatabaseConnection> postgresConnection;
 
 SaveLots readLots(DatabaseConnection &connection)
@@ -148,6 +161,26 @@ void SaleSave(benchmark::State &state)
     runSaves(state, sqliteEngine, 1);
 }
 
+void GuardedPurchaseSave(benchmark::State &state)
+{
+    runSaves(state, guardedEngine, 0);
+}
+
+void GuardedSaleSave(benchmark::State &state)
+{
+    runSaves(state, guardedEngine, 1);
+}
+
+void UnguardedPurchaseSave(benchmark::State &state)
+{
+    runSaves(state, unguardedEngine, 0);
+}
+
+void UnguardedSaleSave(benchmark::State &state)
+{
+    runSaves(state, unguardedEngine, 1);
+}
+
 void PostgresPurchaseSave(benchmark::State &state)
 {
     runSaves(state, postgresEngine, 0);
@@ -231,6 +264,65 @@ void BareSale(benchmark::State &state)
     }
 }
 
+// ---- with and without the key guards -----------------------------------------
+
+// A copy of the company file, page for page (a rebuilt file would be laid
+// out otherwise), with its key guards (KeyRange.h) or with them dropped as
+// another tool might drop them; the program's own connection on it, opened
+// as any connection but the start's, which would make them again. Both
+// copies take the same saves and nothing else, so that the guards are all
+// that tells them apart.
+bool prepareCopy(const QString &databaseFile, bool guarded, Engine &engine,
+                 std::unique_ptr<DatabaseConnection> &connection, QString *why)
+{
+    const QString name = guarded ? QStringLiteral("con_guardas") : QStringLiteral("sin_guardas");
+    const QString copy = pexalo::bench::benchRoot() + QLatin1Char('/') + name + QStringLiteral(".db");
+    QFile::remove(copy);
+    if (const pexalo::SqliteFileCopyResult copied = pexalo::copySqliteFile(databaseFile, copy);
+        !copied.ok) {
+        *why = QStringLiteral("the copy %1 could not be made: %2").arg(name, copied.error);
+        return false;
+    }
+    QStringList guards;
+    {
+        pexalo::bench::SqliteFloorStatement names(
+            copy, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                 "AND name GLOB 'tr_*_rango_*'"));
+        if (!names.error().isEmpty()
+            || names.read([&guards](sqlite3_stmt *row) {
+                   guards << QString::fromUtf8(
+                       reinterpret_cast<const char *>(sqlite3_column_text(row, 0)));
+               }) <= 0) {
+            *why = QStringLiteral("the guards of %1 could not be read: %2").arg(name, names.error());
+            return false;
+        }
+    }
+    if (!guarded) {
+        pexalo::bench::SqliteFloorWriter writer;
+        if (!writer.open(copy)) {
+            *why = QStringLiteral("the copy %1 could not be opened").arg(name);
+            return false;
+        }
+        for (const QString &guard : std::as_const(guards)) {
+            if (!writer.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(guard).toUtf8().constData())) {
+                *why = QStringLiteral("the guard %1 could not be dropped").arg(guard);
+                return false;
+            }
+        }
+    }
+    const QString source = QStringLiteral("PEXALO_BENCH_") + name.toUpper();
+    if (!pexalo::bench::addSystemDataSource(source, copy, why))
+        return false;
+    connection = std::make_unique<DatabaseConnection>();
+    if (!connection->open(source)) {
+        *why = connection->openError();
+        return false;
+    }
+    engine.connection = connection.get();
+    engine.lots = readLots(*connection);
+    return true;
+}
+
 // ---- PostgreSQL ---------------------------------------------------------------
 
 // The PostgreSQL company database the saves are measured on, and its lots.
@@ -269,6 +361,23 @@ void printSummary(const pexalo::bench::GoalReporter &reporter,
             + pexalo::bench::duration(floor.median) + "; "
             + std::to_string(sqliteEngine.statementsPerSave[pair.kind]) + " statements]";
         pexalo::bench::printRatioGoal(pair.label, ours / floor, ratioGoal, note);
+    }
+    const struct {
+        const char *guarded;
+        const char *unguarded;
+        const char *label;
+    } guardPairs[] = {
+        {"GuardedPurchaseSave", "UnguardedPurchaseSave", "purchase with the key guards / without"},
+        {"GuardedSaleSave", "UnguardedSaleSave", "sale with the key guards / without"},
+    };
+    for (const auto &pair : guardPairs) {
+        const pexalo::bench::Figure with = reporter.figure(pair.guarded);
+        const pexalo::bench::Figure without = reporter.figure(pair.unguarded);
+        if (!with.valid() || !without.valid())
+            continue;
+        const std::string note = "[median " + pexalo::bench::duration(with.median) + " vs "
+            + pexalo::bench::duration(without.median) + "]";
+        pexalo::bench::printRatioGoal(pair.label, with / without, guardsGoal, note);
     }
     if (!postgresMissing.isEmpty()) {
         std::printf("  PostgreSQL: not measured, %s\n", postgresMissing.toStdString().c_str());
@@ -333,6 +442,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open the database with SQLite\n");
         return 1;
     }
+    if (QString why;
+        !prepareCopy(databaseFile, true, guardedEngine, guardedConnection, &why)
+        || !prepareCopy(databaseFile, false, unguardedEngine, unguardedConnection, &why)) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 1;
+    }
     QString postgresMissing;
     const bool postgres = preparePostgres(size, &postgresMissing);
     if (!postgres && postgresMissing.isEmpty())
@@ -344,7 +459,11 @@ int main(int argc, char **argv)
                                       {{"PurchaseSave", PurchaseSave},
                                        {"BarePurchase", BarePurchase},
                                        {"SaleSave", SaleSave},
-                                       {"BareSale", BareSale}});
+                                       {"BareSale", BareSale},
+                                       {"GuardedPurchaseSave", GuardedPurchaseSave},
+                                       {"UnguardedPurchaseSave", UnguardedPurchaseSave},
+                                       {"GuardedSaleSave", GuardedSaleSave},
+                                       {"UnguardedSaleSave", UnguardedSaleSave}});
     if (postgres) {
         pexalo::bench::registerBenchmarks(benchmark::kMicrosecond,
                                           {{"PostgresPurchaseSave", PostgresPurchaseSave},
@@ -357,6 +476,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     postgresConnection.reset();
+    guardedConnection.reset();
+    unguardedConnection.reset();
     pexalo::CerrarConexion();
     pexalo::setMessageSink(nullptr);
     return pexalo::bench::exitStatus(reporter, messageSink.failed);

@@ -121,7 +121,10 @@ void AbrirConexion(const QString &dataSource, const QString &password,
                    const WorkProgress &progress)
 {
     mainConnection().reset();
-    std::unique_ptr<DatabaseConnection> opened = openConnection(dataSource, password);
+    // Nothing is written into the database until its keys have been read:
+    // not even the journal's switch.
+    std::unique_ptr<DatabaseConnection> opened
+        = openConnection(dataSource, password, DatabaseConnection::Use::ReadsFirst);
     // A company database of an earlier schema version is brought to this one
     // before anything reads it (SchemaInstaller.h); one holding a key the
     // program cannot carry is refused, nothing written into it.

@@ -59,7 +59,9 @@ DatabaseConnection *ConexionSecundaria();
 // A database of an earlier version, or whose columns the program keeps
 // another tool left empty, is brought up to date first (SchemaInstaller.h),
 // telling its progress; one that holds a key beyond the range the program
-// carries is refused before that (KeyOutOfRangeError), nothing in it changed.
+// carries is refused before that (KeyOutOfRangeError), nothing in it changed,
+// and one whose version could not be read is not opened (ConnectionError,
+// with that read's failure).
 void AbrirConexion(const QString &dataSource, const QString &password = {},
                    const WorkProgress &progress = {});
 void CerrarConexion();

@@ -259,7 +259,10 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     }
     // A session the program's statements depend on (MariaDB's ANSI_QUOTES,
     // SQLite's busy wait and functions) is required, never taken for granted.
-    for (const QString &statement : dialect->sessionSetup(use == Use::ReadOnly)) {
+    QStringList setup = dialect->sessionSetup(use == Use::ReadOnly);
+    if (use == Use::ReadWrite)
+        setup = dialect->databaseSetup() + setup;
+    for (const QString &statement : std::as_const(setup)) {
         bool failed = false;
         QString error;
         {
@@ -279,7 +282,7 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         dialect->setGridCollation(count.exec(gridCollation) && count.next()
                                   && count.value(0).toInt() > 0);
     }
-    m_marksCommits = use == Use::ReadWrite && CommitMark::prepareTable(database, *dialect);
+    m_marksCommits = use != Use::ReadOnly && CommitMark::prepareTable(database, *dialect);
     m_dialect = std::move(dialect);
     // Only an SQLite file opens a handle here, whatever the data source's driver.
     if (sqliteHandle) {
@@ -296,6 +299,18 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
                           .arg(named, QStringLiteral("CREATE TEMP TRIGGER"), error);
         return false;
     }
+    return true;
+}
+
+bool DatabaseConnection::startWriting()
+{
+    if (m_use != Use::ReadsFirst)
+        return true;
+    for (const QString &statement : m_dialect->databaseSetup()) {
+        if (!execute(statement).ok)
+            return false;
+    }
+    m_use = Use::ReadWrite;
     return true;
 }
 

@@ -44,7 +44,11 @@ public:
     DatabaseConnection(const DatabaseConnection &) = delete;
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
-    enum class Use { ReadWrite, ReadOnly };
+    // ReadsFirst reads and writes, but writes nothing into the database,
+    // not even its setup (Dialect::databaseSetup), before startWriting(): a
+    // start reads first what decides whether it may open the database at
+    // all (KeyRange.h), and a database it refuses is left as it was.
+    enum class Use { ReadWrite, ReadOnly, ReadsFirst };
 
     // Opens a data source by name, or a "DRIVER=..." connection string, with an
     // optional password; false with openError() set when the driver refuses.
@@ -58,6 +62,10 @@ public:
               const QString &driverOptions = {});
     void close();
     bool isOpen() const;
+    // Of a connection opened ReadsFirst, the setup it put off, once: from
+    // then on it is as one opened ReadWrite. True at once for any other;
+    // false, with lastErrors() set, when the engine refused the setup.
+    bool startWriting();
     QString openError() const { return m_openError; }
     // The driver's number for the failure to open; 0 when it gave none.
     int openErrorCode() const { return m_openErrorCode; }

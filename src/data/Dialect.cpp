@@ -193,19 +193,26 @@ public:
         const QString mapped = QStringLiteral("PRAGMA mmap_size=268435456");
         if (readOnly)
             return {QStringLiteral("PRAGMA query_only=1"), oneWait, mapped, functions};
-        return {QStringLiteral("PRAGMA journal_mode=WAL"),
-                QStringLiteral("PRAGMA synchronous=FULL"),
+        return {QStringLiteral("PRAGMA synchronous=FULL"),
                 oneWait,
                 mapped,
                 QStringLiteral("PRAGMA foreign_keys=OFF"),
                 functions};
     }
+    // The journal's mode is kept in the file's header: a file that another
+    // tool left with a rollback journal is changed by the switch.
+    QStringList databaseSetup() const override { return {QStringLiteral("PRAGMA journal_mode=WAL")}; }
     // Taking the write lock at the start makes concurrent saves wait for each
     // other instead of failing when the first one upgrades its read lock.
     bool beginsWithStatement() const override { return true; }
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     // BEGIN IMMEDIATE took the file's write lock: no other writer runs.
     QString rowLockClause() const override { return {}; }
+    QString tablesNamedQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                              "AND name = ? COLLATE NOCASE");
+    }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
     // functions (SqliteFunctions.h). A description or login that must be
@@ -417,12 +424,23 @@ public:
     // A file's key columns, read from its schema: each whole-number column
     // (declared INT or INTEGER, the schema's long integers; SMALLINT holds
     // yes/no) that is its table's primary key or is named as the schema
-    // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre").
+    // names keys ("EmpId", "DepIdOrigen", "CtaIdSobre"). A primary key of
+    // one column declared INTEGER is the table's row number.
+    // Not stock_productos: each product's stock for the view cantidad_stock,
+    // which the lots' own triggers keep and which no server has. The program
+    // never reads its keys (the view joins them to the products' own), and a
+    // guard on it made every change of a lot's quantity cost as much again:
+    // SQLite first copies the row that those triggers' INSERT ... SELECT
+    // writes into a table of its own when the target has a trigger. Those
+    // guards were two thirds of what the guards added to a save.
     QString keyColumnsQuery() const
     {
-        return QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, "
+        return QStringLiteral("SELECT m.name, c.name, c.pk = 1 AND upper(c.type) = 'INTEGER' "
+                              "AND NOT EXISTS (SELECT 1 FROM pragma_table_info(m.name) o "
+                              "WHERE o.pk > 1) FROM sqlite_master m, "
                               "pragma_table_info(m.name) c WHERE m.type = 'table' "
                               "AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                              "AND m.name <> 'stock_productos' "
                               "AND upper(c.type) IN ('INT', 'INTEGER') "
                               "AND (c.pk > 0 OR c.name GLOB '*Id' OR c.name GLOB '*Id[A-Z]*') "
                               "ORDER BY m.name, c.cid");
@@ -431,6 +449,10 @@ public:
     // itself, as a trigger before it does not) and after an update of a
     // key. A whole number or a real beyond the range is refused, naming the
     // column; Null, and a text, which no key is, pass as they always did.
+    // SQLite runs a trigger of an update of some columns when the statement
+    // sets one of them by the name the trigger lists (letter case aside): a
+    // key that is the row number is listed under its other names as well. An
+    // update of other columns (a lot's quantity) runs no guard.
     KeyGuardsWork keyGuardsWork(const QList<KeyColumn> &columns) const
     {
         KeyGuardsWork work;
@@ -450,9 +472,11 @@ public:
             QStringList refusals;
             QStringList keys;
             QStringList arms;
+            bool rowNumber = false;
             qsizetype next = first;
             for (; next < columns.size() && columns.at(next).table == table; ++next) {
                 const QString key = quoteIdentifier(columns.at(next).column);
+                rowNumber = rowNumber || columns.at(next).rowNumber;
                 const QString value = QStringLiteral("NEW.") + key;
                 const QString beyond = isNumber(value) + QStringLiteral(" AND ") + value
                     + QStringLiteral(" NOT BETWEEN ") + lowest + QStringLiteral(" AND ") + highest;
@@ -473,6 +497,8 @@ public:
                 arms << arm + QStringLiteral(" > ") + highest + number
                      << arm + QStringLiteral(" < ") + lowest + number;
             }
+            if (rowNumber)
+                keys << QStringLiteral("rowid") << QStringLiteral("oid") << QStringLiteral("_rowid_");
             const QString body = QStringLiteral("WHEN ") + outside.join(QStringLiteral(" OR "))
                 + QStringLiteral(" BEGIN ") + refusals.join(QLatin1Char(' ')) + QStringLiteral(" END");
             const QString added = QStringLiteral("tr_") + table + QStringLiteral("_rango_alta");
@@ -537,6 +563,12 @@ public:
         return setup;
     }
     bool marksCommits() const override { return true; }
+    QString tablesNamedQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                              "WHERE table_schema = ANY (current_schemas(false)) "
+                              "AND table_name = ?");
+    }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
     // An advisory lock of the session, one key for the schema's upgrade in
     // each database; trying it never waits, so no lock_timeout ends the wait.
@@ -688,6 +720,11 @@ public:
         return setup;
     }
     bool marksCommits() const override { return true; }
+    QString tablesNamedQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
+    }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // A user lock, named for the database (the server's names are shared by
     // every database on it), whose name is hashed to stay within the 64
@@ -846,6 +883,7 @@ public:
     // The driver hands its texts over as UTF-8 through its narrow interface,
     // the only one it has.
     OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
+    QString tablesNamedQuery() const override { return {}; }
     QString lastInsertIdQuery() const override { return {}; }
     ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
     QString sameText(const QString &column) const override

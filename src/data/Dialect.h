@@ -46,6 +46,11 @@ public:
     // Statements run once on every new connection; a connection that only
     // reads (the translations) changes nothing in its file.
     virtual QStringList sessionSetup(bool readOnly) const = 0;
+    // Statements that change the database itself rather than the session
+    // (SQLite's switch of the file to its write-ahead log), run before the
+    // session's on every connection that writes, or once the start has read
+    // what it must read first (DatabaseConnection::Use::ReadsFirst).
+    virtual QStringList databaseSetup() const { return {}; }
     // True when the engine has a server, and a save's transaction writes a
     // mark just before its commit (CommitMark.h): a connection lost at the
     // commit itself leaves its outcome to be asked once connected again.
@@ -54,6 +59,10 @@ public:
     // driver's own transaction call.
     virtual bool beginsWithStatement() const { return false; }
     virtual QString beginStatement() const { return {}; }
+    // A query of one row and one value: how many tables or views of the
+    // database (on a server, in the schemas a statement's names are looked
+    // for in) bear the name bound to its one placeholder.
+    virtual QString tablesNamedQuery() const = 0;
     // A query that returns the key the engine gave the connection's last insert.
     virtual QString lastInsertIdQuery() const = 0;
     virtual ErrorKind classify(const DatabaseError &error) const = 0;

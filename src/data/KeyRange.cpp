@@ -39,12 +39,17 @@ bool readPairs(DatabaseConnection &connection, const QString &query,
 bool readWork(DatabaseConnection &connection, QList<KeyColumn> *columns, KeyGuardsWork *work,
               Guards *present)
 {
-    QList<std::pair<QString, QString>> pairs;
-    if (!readPairs(connection, keyColumnsQuery(connection.dialect()), &pairs))
-        return false;
     columns->clear();
-    for (const auto &[table, column] : std::as_const(pairs))
-        columns->append({table, column});
+    if (const QString query = keyColumnsQuery(connection.dialect()); !query.isEmpty()) {
+        Recordset rows;
+        if (!connection.execute(query, {}, &rows).ok)
+            return false;
+        if (rows.recordCount() > 0) {
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+                columns->append({rows.value(0).toString(), rows.value(1).toString(),
+                                 rows.value(2).toInt() != 0});
+        }
+    }
     *work = keyGuardsWork(connection.dialect(), *columns);
     return readPairs(connection, work->present, present);
 }
@@ -119,7 +124,8 @@ bool makeKeyGuardsOfNewFile(QSqlDatabase &database, QString *error)
         return false;
     QList<KeyColumn> columns;
     while (query.next())
-        columns.append({query.value(0).toString(), query.value(1).toString()});
+        columns.append({query.value(0).toString(), query.value(1).toString(),
+                        query.value(2).toInt() != 0});
     for (const auto &guard : keyGuardsWork(*dialect, columns).guards) {
         if (!run(guard.second))
             return false;

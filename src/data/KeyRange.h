@@ -29,6 +29,10 @@ constexpr qint64 largestKey = std::numeric_limits<qint32>::max();
 struct KeyColumn {
     QString table;
     QString column;
+    // The key is the table's row number under a name of its own (SQLite's
+    // single-column INTEGER PRIMARY KEY): a write that names the row number
+    // (rowid, oid, _rowid_) changes it too.
+    bool rowNumber = false;
 };
 
 // A row that holds a key beyond the range: where, and the value as stored.
@@ -77,7 +81,8 @@ struct KeyGuardsWork {
     // beyond the range.
     QStringList outOfRange;
 };
-// The key columns of the database, table and column in each row.
+// The key columns of the database: table, column and whether it is the
+// row number (not 0) in each row.
 QString keyColumnsQuery(const Dialect &dialect);
 KeyGuardsWork keyGuardsWork(const Dialect &dialect, const QList<KeyColumn> &columns);
 

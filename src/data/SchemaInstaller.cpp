@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace pexalo {
 namespace {
@@ -42,6 +43,43 @@ bool runStatements(DatabaseConnection &connection, const QStringList &statements
         }
     }
     return true;
+}
+
+const QString versionTable = QStringLiteral("schema_version");
+
+// Whether the database holds the version table, as its catalogue says:
+// only one that does not is not made yet. False when the read failed.
+bool versionTablePresent(DatabaseConnection &connection, bool *present)
+{
+    Recordset tables;
+    if (!connection.execute(connection.dialect().tablesNamedQuery(), {versionTable}, &tables).ok)
+        return false;
+    *present = tables.recordCount() > 0 && tables.value(0).toInt() > 0;
+    return true;
+}
+
+// The highest version the version table records, 0 for none; nothing when
+// the read failed.
+std::optional<int> recordedVersion(DatabaseConnection &connection)
+{
+    Recordset version;
+    if (!connection.execute(QStringLiteral("SELECT MAX(version) FROM ") + versionTable, {}, &version)
+             .ok)
+        return std::nullopt;
+    return version.recordCount() > 0 ? version.value(0).toInt() : 0;
+}
+
+// What a start says of a version table without a version: the script that
+// made the database writes the version last, so its making may not have
+// ended, and the program cannot tell what the database holds.
+QString mensajeSinVersion()
+{
+    return textoTraducido(QStringLiteral("La base de datos no registra la versión de su esquema "
+                                         "(la tabla schema_version está vacía), y el programa no "
+                                         "puede saber si debe actualizarla. Si su creación no "
+                                         "terminó, vuelva a crearla con el esquema del programa. "
+                                         "El programa no abrió la base de datos ni cambió nada "
+                                         "en ella."));
 }
 
 // The version the database records, read once the upgrade is this
@@ -231,13 +269,12 @@ bool installSchema(DatabaseConnection &connection, QString *error)
     return true;
 }
 
-int schemaVersion(DatabaseConnection &connection)
+std::optional<int> schemaVersion(DatabaseConnection &connection)
 {
-    Recordset version;
-    if (!connection.execute(QStringLiteral("SELECT MAX(version) FROM schema_version"), {}, &version).ok
-        || version.absolutePosition() < 1)
-        return 0;
-    return version.value(0).toInt();
+    bool present = false;
+    if (!versionTablePresent(connection, &present))
+        return std::nullopt;
+    return present ? recordedVersion(connection) : 0;
 }
 
 bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress,
@@ -246,37 +283,46 @@ bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkPro
     FallaDatos unused;
     if (!failure)
         failure = &unused;
-    const int found = schemaVersion(connection);
-    if (found == 0)
-        return true;
-    // A key another tool wrote beyond the range would be read as another
-    // row's: the file is looked at before anything writes into it.
-    KeysFound keys;
-    if (!findKeys(connection, &keys)) {
+    const auto failed = [&] {
         *error = connection.lastErrors().value(0).message;
         *failure = fallaDe(connection);
         return false;
-    }
+    };
+    const auto refused = [&](const QString &why) {
+        *error = why;
+        *failure = {ErrorKind::Other, {{QString(), 0, why}}};
+        return false;
+    };
+    bool made = false;
+    if (!versionTablePresent(connection, &made))
+        return failed();
+    if (!made)
+        return connection.startWriting() || failed();
+    const std::optional<int> found = recordedVersion(connection);
+    if (!found)
+        return failed();
+    if (*found <= 0)
+        return refused(mensajeSinVersion());
+    // A key another tool wrote beyond the range would be read as another
+    // row's: the file is looked at before anything writes into it.
+    KeysFound keys;
+    if (!findKeys(connection, &keys))
+        return failed();
     if (keys.outOfRange) {
-        *error = mensajeClaveFueraDeRango(*keys.outOfRange);
-        *failure = {ErrorKind::Other, {{QString(), 0, *error}}};
         if (outOfRange)
             *outOfRange = keys.outOfRange;
-        return false;
+        return refused(mensajeClaveFueraDeRango(*keys.outOfRange));
     }
-    if (found >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
+    if (!connection.startWriting())
+        return failed();
+    if (*found >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
         return true;
     // Read again once the turn is this connection's: another workstation
     // may have done the work meanwhile.
     if (!upgradeInTurn(connection, error, progress, failure))
         return false;
     // The session's triggers on the tables as they are now.
-    if (!prepareSessionTriggers(connection)) {
-        *error = connection.lastErrors().value(0).message;
-        *failure = fallaDe(connection);
-        return false;
-    }
-    return true;
+    return prepareSessionTriggers(connection) || failed();
 }
 
 } // namespace pexalo

@@ -23,8 +23,11 @@ constexpr int currentSchemaVersion = 3;
 // (the failing statement and the engine's words) at the first failure.
 bool installSchema(DatabaseConnection &connection, QString *error);
 
-// The schema version recorded in the database, 0 when there is none.
-int schemaVersion(DatabaseConnection &connection);
+// The schema version recorded in the database: 0 when it holds no version
+// table, or no version in it; nothing when the read failed, the
+// connection's lastErrors() telling why. A failed read is never taken for a
+// database without a version.
+std::optional<int> schemaVersion(DatabaseConnection &connection);
 
 // Brings a company database of an earlier schema version to the current one
 // and makes the columns the program keeps where another tool left them
@@ -36,15 +39,20 @@ int schemaVersion(DatabaseConnection &connection);
 // go; another workstation starting at the same moment waits for it, telling
 // its progress with total 0 about every tenth of a second, for
 // longestUpgradeWait() at most, then finds the work done and goes on. A
-// database with nothing to do is only read; one without a schema version
-// (not made yet) is left alone. False at the first failure, with *error set
+// database with nothing to do is only read; one that holds no version
+// table (not made yet) is left alone, and one whose version table holds no
+// version is refused. False at the first failure, a failed read included
+// (never taken for a database not made yet), with *error set
 // (the failing statement and the engine's words) and, when given, *failure
 // (its kind and the engine's errors; Busy with none of them when the wait
 // ran out on a server's lock), and nothing changed. Taking the server's lock
 // fails at once when the server refuses it or answers neither yes nor no.
 // A file that holds a key beyond the range the program carries (KeyRange.h)
 // is refused before anything is written into it: false, *error telling it
-// (mensajeClaveFueraDeRango) and, when given, *outOfRange the row.
+// (mensajeClaveFueraDeRango) and, when given, *outOfRange the row. A
+// connection opened DatabaseConnection::Use::ReadsFirst starts writing
+// here, once the version and the keys have been read, on every path that
+// returns true.
 bool upgradeSchema(DatabaseConnection &connection, QString *error,
                    const WorkProgress &progress = {}, FallaDatos *failure = nullptr,
                    std::optional<KeyOutOfRange> *outOfRange = nullptr);

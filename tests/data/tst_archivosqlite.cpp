@@ -29,6 +29,7 @@
 #include "platform/ProgramExit.h"
 #include "sales/GuardadoVenta.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -631,7 +632,9 @@ private slots:
     // Keys are 32-bit, as the servers declare them: the tool is refused a
     // key beyond that range at its insert or its update, of a product and of
     // a sale's line, at once and naming the column; the ends of the range are
-    // taken.
+    // taken. A key that is the table's row number is refused under each of
+    // the row number's names too, in any letter case, quoted or not, set
+    // alone or among other columns, or by an insert's conflict.
     void toolKeysBeyondTheRangeAreRefused_data()
     {
         QTest::addColumn<QByteArray>("tool"); // K stands for the key
@@ -653,6 +656,26 @@ private slots:
             {"sale line's product changed", "ventas_productos.ProId",
              "INSERT INTO ventas_productos (VenId, ProId) VALUES (2, 1);\n"
              "UPDATE ventas_productos SET ProId = K WHERE VenId = 2;"},
+            {"product inserted by its row number", "productos.ProId",
+             "INSERT INTO productos (rowid, ProCodigo, ProDescripcion) VALUES (K, 'K', 'Clave');"},
+            {"product renumbered through rowid", "productos.ProId",
+             "UPDATE productos SET rowid = K WHERE ProDescripcion = 'Té verde';"},
+            {"product renumbered through oid", "productos.ProId",
+             "UPDATE productos SET oid = K WHERE ProDescripcion = 'Té verde';"},
+            {"product renumbered through _rowid_", "productos.ProId",
+             "UPDATE productos SET _rowid_ = K WHERE ProDescripcion = 'Té verde';"},
+            {"sale renumbered through ROWID", "ventas.VenId",
+             "INSERT INTO ventas (VenNumero) VALUES ('R');\n"
+             "UPDATE ventas SET ROWID = K WHERE VenNumero = 'R';"},
+            {"lot renumbered through \"Oid\" among other columns", "lotes.LotId",
+             "INSERT INTO lotes (ProId, LotNumero) VALUES (1, 'R');\n"
+             "UPDATE lotes SET LotCantidad = 3, \"Oid\" = K WHERE LotNumero = 'R';"},
+            {"purchase renumbered through [_ROWID_] in a row of values", "facturas.FacId",
+             "INSERT INTO facturas (FacNumero) VALUES ('R');\n"
+             "UPDATE facturas SET (FacNumero, [_ROWID_]) = ('S', K) WHERE FacNumero = 'R';"},
+            {"user renumbered through rowid by an insert's conflict", "usuarios.UsuId",
+             "INSERT INTO usuarios (UsuId, UsuLogin) SELECT UsuId, UsuLogin FROM usuarios "
+             "WHERE UsuLogin = 'admin' ON CONFLICT (UsuId) DO UPDATE SET rowid = K;"},
         };
         const std::pair<const char *, qint64> keys[] = {
             {"2^31 - 1", 2147483647},
@@ -698,7 +721,11 @@ private slots:
     // A file that already holds a key beyond the range (a guard dropped or
     // replaced, an old file without guards) is told at start: the table, the
     // key, and that the program that wrote it must change it. The start ends
-    // there, the file byte for byte as it was.
+    // there, the file byte for byte as it was, whatever journal another tool
+    // left it with (the program's own write-ahead log, or a rollback
+    // journal, which the program would switch in the file's header), and no
+    // log or journal beside it. Once the tool has removed the row, the next
+    // start opens it, in the write-ahead log from then on.
     void startOnAKeyBeyondTheRangeIsTold_data()
     {
         QTest::addColumn<bool>("firstVersion");
@@ -706,32 +733,57 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("product 2^31, its guard dropped")
-            << false
-            << QByteArray("DROP TRIGGER tr_productos_rango_alta;\n"
-                          "INSERT INTO productos (ProId, ProDescripcion) VALUES (2147483648, 'G');")
-            << u"productos"_s << u"ProId"_s << u"2147483648"_s;
-        QTest::newRow("sale line of product 2^32 + 7, its guard dropped")
-            << false
-            << QByteArray("DROP TRIGGER tr_ventas_productos_rango_alta;\n"
-                          "INSERT INTO ventas_productos (VenId, ProId) VALUES (1, 4294967303);")
-            << u"ventas_productos"_s << u"ProId"_s << u"4294967303"_s;
-        QTest::newRow("delivery line's lot -2^31 - 1, its guard dropped")
-            << false
-            << QByteArray("DROP TRIGGER tr_remitos_productos_rango_cambio;\n"
-                          "INSERT INTO remitos_productos (RemId, ProId, LotId) VALUES (1, 1, 1);\n"
-                          "UPDATE remitos_productos SET LotId = -2147483649;")
-            << u"remitos_productos"_s << u"LotId"_s << u"-2147483649"_s;
-        QTest::newRow("lot 2^63 - 1, its guard replaced by another")
-            << false
-            << QByteArray("DROP TRIGGER tr_lotes_rango_alta;\n"
-                          "CREATE TRIGGER tr_lotes_rango_alta AFTER INSERT ON lotes "
-                          "BEGIN SELECT 1; END;\n"
-                          "INSERT INTO lotes (LotId, ProId) VALUES (9223372036854775807, 1);")
-            << u"lotes"_s << u"LotId"_s << u"9223372036854775807"_s;
-        QTest::newRow("file of the first version, lot of product 2^32 + 7")
-            << true << QByteArray("INSERT INTO lotes (ProId, LotNumero) VALUES (4294967303, 'G');")
-            << u"lotes"_s << u"ProId"_s << u"4294967303"_s;
+        QTest::addColumn<QByteArray>("mend");
+        struct Case {
+            const char *name;
+            bool firstVersion;
+            const char *tool;
+            const char *table;
+            const char *column;
+            const char *value;
+            const char *mend;
+        };
+        const Case cases[] = {
+            {"product 2^31, its guard dropped", false,
+             "DROP TRIGGER tr_productos_rango_alta;\n"
+             "INSERT INTO productos (ProId, ProDescripcion) VALUES (2147483648, 'G');",
+             "productos", "ProId", "2147483648", "DELETE FROM productos WHERE ProId = 2147483648;"},
+            {"sale line of product 2^32 + 7, its guard dropped", false,
+             "DROP TRIGGER tr_ventas_productos_rango_alta;\n"
+             "INSERT INTO ventas_productos (VenId, ProId) VALUES (1, 4294967303);",
+             "ventas_productos", "ProId", "4294967303",
+             "DELETE FROM ventas_productos WHERE ProId = 4294967303;"},
+            {"delivery line's lot -2^31 - 1, its guard dropped", false,
+             "DROP TRIGGER tr_remitos_productos_rango_cambio;\n"
+             "INSERT INTO remitos_productos (RemId, ProId, LotId) VALUES (1, 1, 1);\n"
+             "UPDATE remitos_productos SET LotId = -2147483649;",
+             "remitos_productos", "LotId", "-2147483649",
+             "UPDATE remitos_productos SET LotId = 1;"},
+            {"lot 2^63 - 1, its guard replaced by another", false,
+             "DROP TRIGGER tr_lotes_rango_alta;\n"
+             "CREATE TRIGGER tr_lotes_rango_alta AFTER INSERT ON lotes BEGIN SELECT 1; END;\n"
+             "INSERT INTO lotes (LotId, ProId) VALUES (9223372036854775807, 1);",
+             "lotes", "LotId", "9223372036854775807",
+             "DELETE FROM lotes WHERE LotId = 9223372036854775807;"},
+            {"file of the first version, lot of product 2^32 + 7", true,
+             "INSERT INTO lotes (ProId, LotNumero) VALUES (4294967303, 'G');", "lotes", "ProId",
+             "4294967303",
+             // The first version's trigger counted the lot's product in stock_productos.
+             "DELETE FROM lotes WHERE ProId = 4294967303;\n"
+             "DELETE FROM stock_productos WHERE ProId = 4294967303;"},
+        };
+        const std::pair<const char *, QByteArray> journals[] = {
+            {"write-ahead log", QByteArray("PRAGMA journal_mode=WAL;\n")},
+            {"rollback journal", QByteArray("PRAGMA journal_mode=DELETE;\n")},
+        };
+        for (const Case &c : cases) {
+            for (const auto &[journal, switched] : journals) {
+                QTest::addRow("%s, %s", c.name, journal)
+                    << c.firstVersion << switched + c.tool << QString::fromLatin1(c.table)
+                    << QString::fromLatin1(c.column) << QString::fromLatin1(c.value)
+                    << QByteArray(c.mend);
+            }
+        }
     }
     void startOnAKeyBeyondTheRangeIsTold()
     {
@@ -740,6 +792,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(QString, value);
+        QFETCH(QByteArray, mend);
         const QString source = u"PEXALO_ARCHIVO_FUERA"_s;
         QString file;
         if (firstVersion) {
@@ -752,10 +805,23 @@ private slots:
         }
         const ToolRun written = sqliteTool(file, tool);
         QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));
-        QFile before(file);
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray bytes = before.readAll();
-        before.close();
+        const auto contents = [&file] {
+            QFile read(file);
+            return read.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(read.readAll(), QCryptographicHash::Sha256).toHex()
+                : QByteArray();
+        };
+        const auto besideTheFile = [&file] {
+            QStringList found;
+            for (const char *suffix : {"-wal", "-journal", "-shm"}) {
+                if (QFileInfo::exists(file + QLatin1String(suffix)))
+                    found << QLatin1String(suffix);
+            }
+            return found;
+        };
+        const QByteArray before = contents();
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(besideTheFile(), QStringList());
 
         setProgramExitHandler([](int code) { throw ProgramEnded{code}; });
         const auto restore = qScopeGuard([] { setProgramExitHandler({}); });
@@ -773,10 +839,20 @@ private slots:
                              "escribió otro programa: cámbiela con ese programa y vuelva a iniciar "
                              "este. El programa no abrió la base de datos ni cambió nada en ella."
                              "\n%4"_s.arg(table, column, value, file)});
-        QFile after(file);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QVERIFY(after.readAll() == bytes);
-        QVERIFY(!QFileInfo::exists(file + u"-wal"_s) || QFileInfo(file + u"-wal"_s).size() == 0);
+        QCOMPARE(contents(), before);
+        QCOMPARE(besideTheFile(), QStringList());
+
+        const ToolRun mended = sqliteTool(file, mend);
+        QVERIFY2(mended.exitCode == 0 && mended.err.isEmpty(), qPrintable(described(mended)));
+        m_sink.messages.clear();
+        try {
+            AbrirConexionConPassword(source, {}, file);
+        } catch (const ProgramEnded &) {
+            QFAIL(qPrintable(m_sink.texts().join(u'\n')));
+        }
+        QCOMPARE(count(u"SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"_s), 1);
+        QCOMPARE(count(u"SELECT synchronous FROM pragma_synchronous"_s), 2);
+        CerrarConexion();
         AbrirConexion(dataSource);
     }
 
@@ -884,12 +960,22 @@ private slots:
 
     // The guards are made from the schema, a pair for each table with keys,
     // and every key column is guarded, the whole numbers that are no key
-    // left alone: the build's file has them, and a file whose guards another
-    // tool dropped or changed gets them back at its next start.
+    // left alone, a key that is the row number under each of its names: the
+    // build's file has them, and a file whose guards another tool dropped or
+    // changed, or an earlier version made, gets them back at its next start.
     void guardsAreMadeFromTheSchema_data()
     {
         QTest::addColumn<QByteArray>("tool");
         QTest::newRow("as shipped") << QByteArray();
+        // The earlier version's guard listed the key by its own name only.
+        const ToolRun shipped = sqliteTool(m_file, "SELECT sql FROM sqlite_master "
+                                                   "WHERE name = 'tr_productos_rango_cambio';\n");
+        QVERIFY2(shipped.exitCode == 0 && shipped.out.contains(u", rowid, oid, _rowid_ ON"_s),
+                 qPrintable(described(shipped)));
+        QTest::newRow("a guard of the earlier version")
+            << (u"DROP TRIGGER tr_productos_rango_cambio;\n"_s
+                + QString(shipped.out).remove(u", rowid, oid, _rowid_"_s) + u";\n"_s)
+                   .toUtf8();
         QTest::newRow("a guard dropped") << QByteArray("DROP TRIGGER tr_lotes_rango_cambio;\n");
         QTest::newRow("a guard of another making")
             << QByteArray("DROP TRIGGER tr_lotes_rango_alta;\n"
@@ -936,9 +1022,11 @@ private slots:
                 == 2;
             (inBoth ? guarded : unguarded).append(table + u'.' + column);
         }
+        // Each product's stock, kept by the lots' triggers, is read by no key.
         QCOMPARE(unguarded, (QStringList{u"presupuestos.PreVigencia"_s, u"productos.ProMinimo"_s,
                                          u"program_keys.FileStamp"_s,
-                                         u"schema_version.version"_s}));
+                                         u"schema_version.version"_s,
+                                         u"stock_productos.ProId"_s}));
         QVERIFY(guarded.contains(u"ordenes.SolicitanteId"_s));
         QVERIFY(guarded.contains(u"recibos.CtaIdSobre"_s));
         QVERIFY(guarded.contains(u"remitos.DepIdDestino"_s));
@@ -946,14 +1034,20 @@ private slots:
                        "AND name GLOB 'tr_*_rango_*'"_s),
                  2 * count(u"SELECT COUNT(DISTINCT m.name) FROM sqlite_master m, "
                            "pragma_table_info(m.name) c WHERE m.type = 'table' AND c.name GLOB "
-                           "'*Id*' AND upper(c.type) IN ('INT', 'INTEGER')"_s));
+                           "'*Id*' AND upper(c.type) IN ('INT', 'INTEGER') "
+                           "AND m.name <> 'stock_productos'"_s));
         CerrarConexion();
-        const ToolRun refused = sqliteTool(
-            copy, "INSERT INTO lotes (ProId) VALUES (1);\n"
-                  "UPDATE lotes SET DepId = 3000000000 WHERE ProId = 1;\n");
-        QVERIFY2(refused.exitCode != 0
-                     && refused.err.contains(u"key out of range: lotes.DepId"_s),
-                 qPrintable(described(refused)));
+        const std::pair<QByteArray, QString> refusals[] = {
+            {"INSERT INTO lotes (ProId) VALUES (1);\n"
+             "UPDATE lotes SET DepId = 3000000000 WHERE ProId = 1;\n",
+             u"key out of range: lotes.DepId"_s},
+            {"UPDATE productos SET rowid = 4294967303 WHERE ProDescripcion = 'Té verde';\n",
+             u"key out of range: productos.ProId"_s}};
+        for (const auto &[write, words] : refusals) {
+            const ToolRun refused = sqliteTool(copy, write);
+            QVERIFY2(refused.exitCode != 0 && refused.err.contains(words),
+                     qPrintable(described(refused)));
+        }
         AbrirConexion(dataSource);
     }
 

@@ -14,20 +14,27 @@
 #include "data/StatementFailure.h"
 #include "data/StatementCatalogue.h"
 #include "data/TextSearch.h"
+#include "data/Transaction.h"
 #include "orders/CambioEstadoOrdenes.h"
 #include "orders/OrdenCompra.h"
 #include "stock/FiltroStock.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <latch>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace pexalo;
@@ -743,6 +750,102 @@ QHash<QString, int> textCounts(const QList<QVariantList> &rows)
 
 // Rows of workstations starting at once on each server engine: the row's
 // name after the engine's, and how many start.
+// What breaks a start's read of the database's version, for real.
+enum class VersionFault {
+    ColumnRenamed,  // another tool renamed the version's column
+    TableEmpty,     // the version table holds no version
+    TableAbsent,    // no version table: a database not made yet
+    LockedTooLong,  // another session holds the table past the lock wait
+    ReadCancelled,  // an administrator cancels the read (the query killed)
+    SessionEnded,   // an administrator ends the read's session (the connection killed)
+};
+
+// Another session holding the version table from before a start until the
+// start has ended (PostgreSQL: a lock of its transaction; MariaDB: LOCK
+// TABLES), and, once the start waits to read it, cancelling that read or
+// ending the start's session, as an administrator would. Its own thread and
+// connection.
+class VersionTableHeld {
+public:
+    VersionTableHeld(const TestEngine &engine, VersionFault fault)
+        : m_thread([this, engine, fault] { run(engine, fault); })
+    {
+        m_held.wait();
+    }
+    ~VersionTableHeld() { finish(); }
+    VersionTableHeld(const VersionTableHeld &) = delete;
+    VersionTableHeld &operator=(const VersionTableHeld &) = delete;
+
+    // Lets go of the table once the start has ended; what went wrong, empty
+    // when nothing did.
+    QString finish()
+    {
+        m_startEnded = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    void run(const TestEngine &engine, VersionFault fault)
+    {
+        DatabaseConnection session;
+        const auto failedOn = [this](const DatabaseConnection &on, const QString &what) {
+            m_error = what + u": "_s + on.lastErrors().value(0).message + on.openError();
+        };
+        const auto failed = [&](const QString &what) { failedOn(session, what); };
+        std::optional<Transaction> holding;
+        bool postgres = false;
+        {
+            const auto held = qScopeGuard([this] { m_held.count_down(); });
+            if (!session.open(engine.dataSource))
+                return failed(u"open"_s);
+            postgres = session.dialect().name() == QLatin1String("postgresql");
+            if (postgres) {
+                holding.emplace(session);
+                if (!holding->begun()
+                    || !session.execute(u"LOCK TABLE schema_version IN ACCESS EXCLUSIVE MODE"_s).ok)
+                    return failed(u"lock"_s);
+            } else if (!session.execute(u"LOCK TABLES schema_version WRITE"_s).ok) {
+                return failed(u"lock"_s);
+            }
+        }
+        if (fault == VersionFault::ReadCancelled || fault == VersionFault::SessionEnded) {
+            const QString waiting = postgres
+                ? u"SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                  "AND wait_event_type = 'Lock' AND query LIKE '%MAX(version)%'"_s
+                : u"SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                  "AND INFO LIKE '%MAX(version)%'"_s;
+            const bool cancel = fault == VersionFault::ReadCancelled;
+            const QString kill = postgres
+                ? (cancel ? u"SELECT pg_cancel_backend(?)"_s : u"SELECT pg_terminate_backend(?)"_s)
+                : (cancel ? u"KILL QUERY ?"_s : u"KILL CONNECTION ?"_s);
+            // Another session: a transaction sees one picture of the sessions.
+            DatabaseConnection watcher;
+            if (!watcher.open(engine.dataSource))
+                return failedOn(watcher, u"open the watcher"_s);
+            const QDeadlineTimer deadline(20'000);
+            Recordset reader;
+            while (!m_startEnded && !deadline.hasExpired()
+                   && watcher.execute(waiting, {}, &reader).ok && reader.recordCount() == 0)
+                QThread::msleep(50);
+            if (reader.recordCount() == 0)
+                return failedOn(watcher, u"the start's read of the version was not seen waiting"_s);
+            if (!watcher.execute(kill, {reader.value(0)}).ok)
+                return failedOn(watcher, kill);
+        }
+        while (!m_startEnded)
+            QThread::msleep(20);
+        if (!postgres)
+            session.execute(u"UNLOCK TABLES"_s);
+    }
+
+    std::latch m_held{1};
+    std::atomic<bool> m_startEnded = false;
+    QString m_error;
+    std::thread m_thread;
+};
+
 void addServerStartRows(std::initializer_list<std::pair<const char *, int>> starts)
 {
     QTest::addColumn<TestEngine>("engine");
@@ -968,7 +1071,7 @@ private slots:
             if (engine.name == QLatin1String("sqlite"))
                 continue;
             QTest::addRow("%s: lock statement refused", qPrintable(engine.name))
-                << engine << false << u"Sentencia 2 rechazada a propósito."_s;
+                << engine << false << u"Sentencia 3 rechazada a propósito."_s;
             QTest::addRow("%s: lock answered Null", qPrintable(engine.name))
                 << engine << true
                 << u"El servidor de la base de datos no pudo tomar el bloqueo para actualizarla: "
@@ -989,12 +1092,12 @@ private slots:
         const std::chrono::milliseconds wait = longestUpgradeWait();
         setLongestUpgradeWait(std::chrono::seconds(10));
         const auto restore = qScopeGuard([wait] { setLongestUpgradeWait(wait); });
-        // The version is read first, then the lock taken.
+        // The catalogue and the version are read first, then the lock taken.
         std::optional<StatementFailure> fault;
         if (answeredNull)
-            fault.emplace(db, 2, nullTake);
+            fault.emplace(db, 3, nullTake);
         else
-            fault.emplace(db, 2);
+            fault.emplace(db, 3);
         QString error;
         FallaDatos failure;
         QElapsedTimer took;
@@ -1011,6 +1114,120 @@ private slots:
         QCOMPARE(schemaVersion(db), 2);
         QVERIFY2(upgradeSchema(db, &error), qPrintable(error));
         QCOMPARE(schemaVersion(db), currentSchemaVersion);
+    }
+
+    // A start whose read of the database's version fails stops there, with
+    // the words of any other failed statement at start (its kind first: the
+    // server busy, the connection lost, a refusal with the engine's words),
+    // never taking the database for one not made yet: the column renamed by
+    // another tool, the table held by another session past the lock wait,
+    // the read cancelled or its session ended by an administrator. A version
+    // table without a version is refused too; only a database without a
+    // version table is left alone. Nothing is upgraded; the next start
+    // upgrades.
+    void failedVersionReadStopsTheStart_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("said"); // how the start's words begin; empty: it opens
+        const QString refused = mensajeFalla(ErrorKind::Other, Operacion::Abrir) + u"\n\n"_s;
+        for (const TestEngine &engine : test::testEngines()) {
+            const QByteArray engineName = engine.name.toLatin1();
+            const char *name = engineName.constData();
+            QTest::addRow("%s: the version's column renamed", name)
+                << engine << int(VersionFault::ColumnRenamed) << refused;
+            QTest::addRow("%s: a version table without a version", name)
+                << engine << int(VersionFault::TableEmpty)
+                << refused + detalleError(0, u"La base de datos no registra la versión de su "
+                                           "esquema (la tabla schema_version está vacía), y el "
+                                           "programa no puede saber si debe actualizarla. Si su "
+                                           "creación no terminó, vuelva a crearla con el esquema "
+                                           "del programa. El programa no abrió la base de datos "
+                                           "ni cambió nada en ella."_s);
+            QTest::addRow("%s: no version table", name)
+                << engine << int(VersionFault::TableAbsent) << QString();
+            if (engine.name == QLatin1String("sqlite"))
+                continue;
+            if (engine.name == QLatin1String("postgresql")) {
+                QTest::addRow("%s: the version table held past the lock wait", name)
+                    << engine << int(VersionFault::LockedTooLong)
+                    << mensajeFalla(ErrorKind::Busy, Operacion::Abrir) + u"\n\n"_s;
+            }
+            QTest::addRow("%s: the version's read cancelled", name)
+                << engine << int(VersionFault::ReadCancelled) << refused;
+            QTest::addRow("%s: the version's read's session ended", name)
+                << engine << int(VersionFault::SessionEnded)
+                << mensajeFalla(ErrorKind::ConnectionLost, Operacion::Abrir);
+        }
+    }
+    void failedVersionReadStopsTheStart()
+    {
+        QFETCH(TestEngine, engine);
+        QFETCH(int, fault);
+        QFETCH(QString, said);
+        const auto how = VersionFault(fault);
+        QVERIFY(test::ejecutar(u"UPDATE schema_version SET version = 2"_s));
+        CerrarConexion();
+        // Another workstation, which breaks the version's read and mends it.
+        DatabaseConnection other;
+        QVERIFY2(other.open(engine.dataSource), qPrintable(other.openError()));
+        const auto run = [&other](const QString &sql) {
+            const bool ok = other.execute(sql).ok;
+            if (!ok)
+                qWarning("%s: %s", qPrintable(sql), qPrintable(other.lastErrors().value(0).message));
+            return ok;
+        };
+        QString mend;
+        switch (how) {
+        case VersionFault::ColumnRenamed:
+            QVERIFY(run(u"ALTER TABLE schema_version RENAME COLUMN version TO version_aparte"_s));
+            mend = u"ALTER TABLE schema_version RENAME COLUMN version_aparte TO version"_s;
+            break;
+        case VersionFault::TableEmpty:
+            QVERIFY(run(u"DELETE FROM schema_version"_s));
+            mend = u"INSERT INTO schema_version (version) VALUES (2)"_s;
+            break;
+        case VersionFault::TableAbsent:
+            QVERIFY(run(u"ALTER TABLE schema_version RENAME TO schema_version_aparte"_s));
+            mend = u"ALTER TABLE schema_version_aparte RENAME TO schema_version"_s;
+            break;
+        default:
+            break;
+        }
+        const auto mended = qScopeGuard([&] {
+            if (!mend.isEmpty())
+                run(mend);
+        });
+        std::optional<VersionTableHeld> held;
+        if (how == VersionFault::LockedTooLong || how == VersionFault::ReadCancelled
+            || how == VersionFault::SessionEnded)
+            held.emplace(engine, how);
+
+        QString told;
+        bool opened = false;
+        try {
+            AbrirConexion(engine.dataSource);
+            opened = true;
+        } catch (const ConnectionError &error) {
+            told = mensajeFallaConDetalle(error.failure(), Operacion::Abrir);
+        }
+        if (held)
+            QCOMPARE(held->finish(), QString());
+        if (said.isEmpty()) {
+            QVERIFY2(opened, qPrintable(told));
+            // Left alone: no version table made.
+            QCOMPARE(test::valor(u"SELECT COUNT(*) FROM schema_version_aparte"_s).toInt(), 1);
+            QVERIFY(!ConexionPrincipal()->execute(u"SELECT version FROM schema_version"_s).ok);
+        } else {
+            QVERIFY(!opened);
+            QVERIFY2(told.startsWith(said), qPrintable(told));
+        }
+        CerrarConexion();
+        if (!mend.isEmpty())
+            QVERIFY(run(std::exchange(mend, QString())));
+        QCOMPARE(schemaVersion(other), std::optional<int>(2));
+        AbrirConexion(engine.dataSource);
+        QCOMPARE(schemaVersion(*ConexionPrincipal()), std::optional<int>(currentSchemaVersion));
     }
 
     // Document numbers stored with white space around them (any character
