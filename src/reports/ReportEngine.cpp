@@ -550,8 +550,10 @@ int Paginator::sumDecimals(const ReportControl &control, int key) const
     int decimals = -1;
     const int innermost = int(m_levels.size() - 1);
     for (const ReportBand &band : m_layout.bands) {
-        if (decimals >= 0 || !band.visible)
+        if (decimals >= 0)
             break;
+        if (!band.visible)
+            continue;
         int bandLevel = -1;
         if (band.kind == BandKind::Detail)
             bandLevel = innermost;

@@ -189,14 +189,18 @@ ReportLayout categoryLayout(const QList<ReportLevel> &levels, bool withGeneral)
 }
 
 // A total row and its lines: the lines print one column in `printed`, and
-// the total row's footer totals it (`fnTotal`).
+// the total row's footer totals it (`fnTotal`); a collapsed company header
+// comes first, as in a company that set no name and no logo.
 ReportLayout figuresLayout(const DisplayFormat &printed, Aggregate aggregate,
                            const DisplayFormat &total)
 {
     ReportLayout layout;
     layout.name = QStringLiteral("dtrPruebaCifras");
     layout.levels = {ReportLevel::rows("Total"), ReportLevel::rows("Lineas")};
+    ReportBand collapsed = companyHeader();
+    collapsed.visible = false;
     layout.bands = {
+        collapsed,
         band(BandKind::Detail, "Lineas_Detail", 6,
              {ReportControl::field("txtImporte", "Importe", QRectF(0, 0, 40, 5), printed)}),
         band(BandKind::GroupFooter, "Total_Footer", 6,
