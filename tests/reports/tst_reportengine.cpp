@@ -265,19 +265,6 @@ RecordTree amountsTree(const QList<QVariantList> &lines, const QVariantList &oth
     return total;
 }
 
-// The texts of the items of these names, page after page, in the order laid out.
-QStringList namedTexts(const PageModel &model, const QStringList &names)
-{
-    QStringList texts;
-    for (const ReportPage &page : model.pages) {
-        for (const PageItem &item : page.items) {
-            if (names.contains(item.name))
-                texts.append(item.text);
-        }
-    }
-    return texts;
-}
-
 // A one-level list: company header, title and headings, one row per record.
 ReportLayout listLayout(PageFooterStyle footer = PageFooterStyle::PageOfPagesAndDate)
 {
@@ -854,31 +841,32 @@ private slots:
         QTest::addColumn<DisplayFormat>("printed");
         QTest::addColumn<int>("aggregate");
         QTest::addColumn<DisplayFormat>("total");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("expected"); // the figures, then their total
         const DisplayFormat two = DisplayFormat::number(2);
         const auto row = [](const char *name, const QVariantList &importes,
                             const DisplayFormat &printed, Aggregate aggregate,
-                            const DisplayFormat &total, const char *expected) {
-            QTest::newRow(name) << importes << printed << int(aggregate) << total
-                                << QString::fromUtf8(expected);
+                            const DisplayFormat &total, const QStringList &expected) {
+            QTest::newRow(name) << importes << printed << int(aggregate) << total << expected;
         };
-        row("two half cents printed 1.01 each", {1.005, 1.005}, two, Aggregate::Sum, two, "2.02");
+        row("two half cents printed 1.01 each", {1.005, 1.005}, two, Aggregate::Sum, two,
+            {"1.01", "1.01", "2.02"});
         row("half cents above, below and on the tie", {2.675, 0.125, 1.004}, two,
-            Aggregate::Sum, two, "3.81");
-        row("negative half cents", {-1.005, -1.005}, two, Aggregate::Sum, two, "-2.02");
+            Aggregate::Sum, two, {"2.68", "0.13", "1.00", "3.81"});
+        row("negative half cents", {-1.005, -1.005}, two, Aggregate::Sum, two,
+            {"-1.01", "-1.01", "-2.02"});
         row("a line without an amount", {1.005, QVariant(), 1.005}, two, Aggregate::Sum, two,
-            "2.02");
+            {"1.01", "1.01", "2.02"});
         row("printed whole, added whole", {2.5, 2.5}, DisplayFormat::whole(), Aggregate::Sum,
-            DisplayFormat::asGiven(), "6");
+            DisplayFormat::asGiven(), {"3", "3", "6"});
         row("printed grouped", {1234.565, 1234.565}, DisplayFormat::number(2, true),
-            Aggregate::Sum, DisplayFormat::number(2, true), "2,469.14");
+            Aggregate::Sum, DisplayFormat::number(2, true), {"1,234.57", "1,234.57", "2,469.14"});
         row("printed as it is, added as stored", {1.005, 1.005}, DisplayFormat::asGiven(),
-            Aggregate::Sum, two, "2.01");
+            Aggregate::Sum, two, {"1.005", "1.005", "2.01"});
         row("the average of the figures printed", {1.005, 1.004}, two, Aggregate::Average, two,
-            "1.01");
+            {"1.01", "1.00", "1.01"});
         row("the current accounts add as stored", {1.005, 1.005}, two, Aggregate::SumAsStored,
-            two, "2.01");
-        row("no line", {}, two, Aggregate::Sum, two, "0.00");
+            two, {"1.01", "1.01", "2.01"});
+        row("no line", {}, two, Aggregate::Sum, two, {"No hay datos para mostrar", "0.00"});
     }
     void totalsAddUpAsPrinted()
     {
@@ -886,11 +874,11 @@ private slots:
         QFETCH(DisplayFormat, printed);
         QFETCH(int, aggregate);
         QFETCH(DisplayFormat, total);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, expected);
         const PageModel model
             = layOutForPdf(figuresLayout(printed, Aggregate(aggregate), total),
                            ReportData(figuresTree(importes)));
-        QCOMPARE(namedTexts(model, {"fnTotal"}), QStringList{expected});
+        QCOMPARE(bodyTexts(model), expected);
     }
 
     // A line's amount is its quantity × price as the printed documents state
@@ -901,7 +889,8 @@ private slots:
     {
         QTest::addColumn<QList<QVariantList>>("lines");
         QTest::addColumn<QVariantList>("others");
-        QTest::addColumn<QStringList>("expected"); // the lines, total, general, others
+        // The lines' amounts, their total, the general total, the other costs'.
+        QTest::addColumn<QStringList>("expected");
         const QVariant none;
         QTest::newRow("three at 2.675")
             << QList<QVariantList>{{3, 2.675}} << QVariantList{1.005, 1.005, 1.005}
@@ -915,9 +904,10 @@ private slots:
         QTest::newRow("half cents on two lines")
             << QList<QVariantList>{{1, 1.005}, {1, 1.005}} << QVariantList{-1.005, 0, 0}
             << QStringList{"1.01", "1.01", "2.02", "2.03", "-1.01"};
+        // Neither the line without a price nor the missing other costs print.
         QTest::newRow("a line without a price, no other cost")
             << QList<QVariantList>{{2, none}, {2, 0.5}} << QVariantList{none, none, none}
-            << QStringList{"", "1.00", "1.00", "1.01", ""};
+            << QStringList{"1.00", "1.00", "1.01"};
     }
     void computedAmounts()
     {
@@ -926,8 +916,7 @@ private slots:
         QFETCH(QStringList, expected);
         const PageModel model
             = layOutForPdf(amountsLayout(), ReportData(amountsTree(lines, others)));
-        QCOMPARE(namedTexts(model, {"txtSUBTOTAL", "fnTotal", "fnGeneral", "txtOtros"}),
-                 expected);
+        QCOMPARE(bodyTexts(model), expected);
     }
 
     // The same rows reach the report from each kind of source.
