@@ -233,8 +233,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
 
     // Two total rows, delivery notes (Ident 1, lines at their price) and
     // purchases (Ident 2, lines at their cost), each with its documents and
-    // their lines, and every line of its kind (Importes). A delivery note and a purchase may share a number as Id, so
-    // the levels relate on Ident and Id together.
+    // their lines, and every line of its kind (Importes). A delivery note and
+    // a purchase may share a number as Id, so the levels relate on Ident and
+    // Id together.
     add("TotalFacturasRemitos",
         statement(
             "SELECT 1 AS Ident, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "

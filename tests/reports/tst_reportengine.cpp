@@ -260,8 +260,9 @@ RecordTree amountsTree(const QList<QVariantList> &lines, const QVariantList &oth
     RecordTree total(QStringLiteral("Total"),
                      recordset({"Uno", "Otro1", "Otro2", "Otro3"}, {QVariantList{1} + others}));
     total.relate(recordset({"Uno", "Cantidad", "Precio"}, listed), "Uno", "Uno", "Lineas");
-    total.relate(recordset({"Uno", "Cantidad", "Precio"}, listed + QList<QVariantList>{{1, 1, 0.005}}),
-                 "Uno", "Uno", "Importes");
+    const QList<QVariantList> unlisted{{1, 1, 0.005}};
+    total.relate(recordset({"Uno", "Cantidad", "Precio"}, listed + unlisted), "Uno", "Uno",
+                 "Importes");
     return total;
 }
 
