@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace {
 
 // Products of two numbers of 15 digits, and their cents, need 128 bits.
 __extension__ typedef unsigned __int128 Natural;
+__extension__ typedef __int128 Entero;
 
 // mantisa × 10^exponente, mantisa without trailing zeros.
 struct Decimal {
@@ -139,6 +141,37 @@ ImporteImpreso ImporteImpreso::producto(double cantidad, double precio)
     return conCentimos(centimosDe((a.mantisa < 0) != (b.mantisa < 0),
                                   magnitudDe(a.mantisa) * magnitudDe(b.mantisa),
                                   a.exponente + b.exponente));
+}
+
+ImporteImpreso ImporteImpreso::diferencia(double minuendo, double sustraendo)
+{
+    Decimal a = decimalDe(minuendo);
+    Decimal b = decimalDe(-sustraendo);
+    if (a.mantisa == 0)
+        a.exponente = b.exponente;
+    if (b.mantisa == 0)
+        b.exponente = a.exponente;
+    // `a` the one whose last digit is the coarser, brought down to b's.
+    if (a.exponente < b.exponente)
+        std::swap(a, b);
+    int desplazamiento = a.exponente - b.exponente;
+    int cifras = 0;
+    for (Natural resto = magnitudDe(a.mantisa); resto > 0; resto /= 10)
+        ++cifras;
+    // Sums stay below 10^32 (centimosDe). Further down, b lies below a's
+    // last digit, where no half cent can fall between a − b and a: one unit
+    // under that digit, of b's sign, rounds as b does.
+    if (cifras + desplazamiento > 31) {
+        b.mantisa = b.mantisa < 0 ? -1 : 1;
+        b.exponente = a.exponente - 1;
+        desplazamiento = 1;
+    }
+    Entero suma = a.mantisa;
+    for (int i = 0; i < desplazamiento; ++i)
+        suma *= 10;
+    suma += b.mantisa;
+    const Natural magnitud = suma < 0 ? Natural(-suma) : Natural(suma);
+    return conCentimos(centimosDe(suma < 0, magnitud, b.exponente));
 }
 
 ImporteImpreso ImporteImpreso::porcentaje(double tasa) const

@@ -42,6 +42,10 @@ public:
     // rounded to the cent (3 × 2.675 is 8.03, where the double product is
     // a hair below 8.025).
     static ImporteImpreso producto(double cantidad, double precio);
+    // minuendo − sustraendo on their values as written, exactly, rounded to
+    // the cent (10.005 − 10 is 0.01, where the doubles differ by a hair less
+    // than half a cent).
+    static ImporteImpreso diferencia(double minuendo, double sustraendo);
 
     // `tasa` percent of this amount, rounded to the cent (10 % of 72.75 is 7.28).
     ImporteImpreso porcentaje(double tasa) const;
@@ -50,6 +54,8 @@ public:
     ImporteImpreso &operator+=(ImporteImpreso otro);
 
     long long centimos() const { return m_centimos; }
+    // The double nearest the amount: what a report or a window computes on.
+    double valor() const { return static_cast<double>(m_centimos) / 100.0; }
     // Two decimals, the chosen language's decimal separator, no grouping
     // ("80,03" in Spanish, "80.03" in English).
     QString texto() const;

@@ -40,14 +40,18 @@ CommandStatement level(const char *name, const char *parentColumn, const char *c
     return made;
 }
 
-// A total row, its documents under it and each document's lines under it.
-CommandStatement documentTotals(const char *totalSql, const char *documents,
-                                const char *documentSql, const char *lines, const char *lineSql,
-                                const char *documentKey)
+// A total row, its documents under it and each document's lines under them;
+// under the total row too, every line's Cantidad and Precio (Importes), from
+// which the reports add up the amount of every document of the kind as the
+// printed documents state a line's amount.
+CommandStatement documentTotals(const char *totalSql, const char *amountsSql,
+                                const char *documents, const char *documentSql, const char *lines,
+                                const char *lineSql, const char *documentKey)
 {
     return statement(totalSql,
                      {level(documents, "Expr1000", "Expr1000", documentSql,
-                            {level(lines, documentKey, documentKey, lineSql)})});
+                            {level(lines, documentKey, documentKey, lineSql)}),
+                      level("Importes", "Expr1000", "Expr1000", amountsSql)});
 }
 
 UpdatableTable table(const char *name, const char *key, bool autonumber,
@@ -96,6 +100,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
     add("TotalRemitos",
         documentTotals("SELECT 1 AS Expr1000, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "
                        "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId",
+                       "SELECT 1 AS Expr1000, RP.RemProCantidad AS Cantidad, "
+                       "RP.RemProPrecio AS Precio "
+                       "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId",
                        "Remitos",
                        "SELECT 1 AS Expr1000, R.*, S.*, C.EmpNombreFantasia "
                        "FROM remitos R LEFT JOIN sectores S ON R.SecId = S.SecId "
@@ -110,6 +117,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
     // a product held in two warehouses lists each lot once, under its own. The
     // warehouse rows are those the lots lie in, with the warehouse total when
     // one is stored: a lot whose warehouse has no total row is listed too.
+    // Each lot carries its product's cost, and the total row every lot's
+    // quantity and cost (Importes), for the report to value them as the
+    // printed documents value a line.
     add("TotalStock",
         statement(
             "SELECT 1 AS Expr1000, SUM(P.ProCosto * L.LotCantidad) AS TotalGeneral "
@@ -126,9 +136,13 @@ QList<CommandDefinition> dataEnvironmentCommands()
                           "ORDER BY CASE WHEN D.DepNombre IS NULL THEN 1 ELSE 0 END, "
                           "LOWER(D.DepNombre), L.DepId",
                           {level("Lotes", "ProId, DepId", "ProId, DepId",
-                                 "SELECT DISTINCT L.*, P.ProCosto * L.LotCantidad AS SubTotal "
+                                 "SELECT DISTINCT L.*, P.ProCosto, "
+                                 "P.ProCosto * L.LotCantidad AS SubTotal "
                                  "FROM lotes L, productos P WHERE L.ProId = P.ProId "
-                                 "ORDER BY L.LotIngreso")})})}));
+                                 "ORDER BY L.LotIngreso")})}),
+             level("Importes", "Expr1000", "Expr1000",
+                   "SELECT 1 AS Expr1000, L.LotCantidad AS Cantidad, P.ProCosto AS Precio "
+                   "FROM lotes L, productos P WHERE L.ProId = P.ProId")}));
 
     add("CFacturas", statement("SELECT * FROM facturas"));
 
@@ -184,6 +198,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
     add("TotalFacturas",
         documentTotals("SELECT 1 AS Expr1000, SUM(FP.FacProCosto * FP.FacProCantidad) AS TOTAL "
                        "FROM facturas F INNER JOIN facturas_productos FP ON F.FacId = FP.FacId",
+                       "SELECT 1 AS Expr1000, FP.FacProCantidad AS Cantidad, "
+                       "FP.FacProCosto AS Precio "
+                       "FROM facturas F INNER JOIN facturas_productos FP ON F.FacId = FP.FacId",
                        "Facturas",
                        "SELECT 1 AS Expr1000, F.*, V.* FROM facturas F, contactos V "
                        "WHERE F.EmpId = V.EmpId ORDER BY F.FacFecha ASC",
@@ -216,8 +233,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
 
     // Two total rows, delivery notes (Ident 1, lines at their price) and
     // purchases (Ident 2, lines at their cost), each with its documents and
-    // their lines. A delivery note and a purchase may share a number as Id, so
-    // the levels relate on Ident and Id together.
+    // their lines, and every line of its kind (Importes). A delivery note and
+    // a purchase may share a number as Id, so the levels relate on Ident and
+    // Id together.
     add("TotalFacturasRemitos",
         statement(
             "SELECT 1 AS Ident, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "
@@ -244,7 +262,13 @@ QList<CommandDefinition> dataEnvironmentCommands()
                           "FP.FacProCosto AS Importe, FP.FacProMoneda AS Moneda, "
                           "FP.FacProCosto * FP.FacProCantidad AS SUBTOTAL, P.* "
                           "FROM facturas_productos FP INNER JOIN productos P "
-                          "ON FP.ProId = P.ProId")})}));
+                          "ON FP.ProId = P.ProId")}),
+             level("Importes", "Ident", "Ident",
+                   "SELECT 1 AS Ident, RP.RemProCantidad AS Cantidad, RP.RemProPrecio AS Precio "
+                   "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId "
+                   "UNION ALL "
+                   "SELECT 2 AS Ident, FP.FacProCantidad AS Cantidad, FP.FacProCosto AS Precio "
+                   "FROM facturas F INNER JOIN facturas_productos FP ON F.FacId = FP.FacId")}));
 
     // One total row per quote, each related to its own quote only: its lines
     // once and its other costs once. The rows print in this level's order,
@@ -277,6 +301,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
     add("TotalVentas",
         documentTotals("SELECT 1 AS Expr1000, SUM(RP.VenProPrecio * RP.VenProCantidad) AS TOTAL "
                        "FROM ventas R INNER JOIN ventas_productos RP ON R.VenId = RP.VenId",
+                       "SELECT 1 AS Expr1000, RP.VenProCantidad AS Cantidad, "
+                       "RP.VenProPrecio AS Precio "
+                       "FROM ventas R INNER JOIN ventas_productos RP ON R.VenId = RP.VenId",
                        "Ventas",
                        "SELECT 1 AS Expr1000, R.*, C.EmpNombreFantasia FROM ventas R, contactos C "
                        "WHERE R.EmpId = C.EmpId ORDER BY R.VenFecha ASC",
@@ -290,6 +317,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
             "SELECT 1 AS Expr1000, SUM(RP.DevProPrecio * RP.DevProCantidad) AS TOTAL "
             "FROM ventas_devoluciones R "
             "INNER JOIN ventas_devoluciones_productos RP ON R.DevId = RP.DevId",
+            "SELECT 1 AS Expr1000, RP.DevProCantidad AS Cantidad, RP.DevProPrecio AS Precio "
+            "FROM ventas_devoluciones R "
+            "INNER JOIN ventas_devoluciones_productos RP ON R.DevId = RP.DevId",
             "Ventas_Devoluciones",
             "SELECT 1 AS Expr1000, R.*, C.EmpNombreFantasia FROM ventas_devoluciones R, "
             "contactos C WHERE R.EmpId = C.EmpId ORDER BY R.DevFecha ASC",
@@ -301,6 +331,9 @@ QList<CommandDefinition> dataEnvironmentCommands()
     add("TotalFacturasDevoluciones",
         documentTotals(
             "SELECT 1 AS Expr1000, SUM(RP.DevProPrecio * RP.DevProCantidad) AS TOTAL "
+            "FROM facturas_devoluciones R "
+            "INNER JOIN facturas_devoluciones_productos RP ON R.DevId = RP.DevId",
+            "SELECT 1 AS Expr1000, RP.DevProCantidad AS Cantidad, RP.DevProPrecio AS Precio "
             "FROM facturas_devoluciones R "
             "INNER JOIN facturas_devoluciones_productos RP ON R.DevId = RP.DevId",
             "Facturas_Devoluciones",

@@ -4,14 +4,13 @@
 
 #include "core/Configuracion.h"
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "data/DatabaseConnection.h"
 #include "data/MensajesDatos.h"
 #include "data/Recordset.h"
 #include "data/TextSearch.h"
 
 #include <QStringList>
-
-#include <cmath>
 
 namespace pexalo {
 namespace {
@@ -101,10 +100,9 @@ QString textoSumas(const QList<SumaMoneda> &sumas)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QString texto;
     for (const SumaMoneda &suma : sumas) {
-        // Money in whole cents, as every amount of the program is compared.
-        const double centavos = std::round(suma.suma * 100.0) / 100.0;
-        texto += locale.toString(centavos, 'f', 2) + QLatin1Char(' ') + suma.moneda
-            + QStringLiteral("\r\n");
+        // To the cent as the printed documents round it (2.675 is 2.68).
+        texto += locale.toString(redondeoImpreso(suma.suma, 2), 'f', 2) + QLatin1Char(' ')
+            + suma.moneda + QStringLiteral("\r\n");
     }
     return texto;
 }

@@ -51,8 +51,9 @@ struct SumaMoneda {
 std::optional<QList<SumaMoneda>> sumarPorMoneda(DatabaseConnection &connection,
                                                 const QList<int> &ordIds,
                                                 QString *fallo = nullptr);
-// The message of the sums: per currency the sum, a blank and the currency,
-// each line ended by CR LF.
+// The message of the sums: per currency the sum, to the cent as the printed
+// documents round money (half a cent away from zero, on the sum as written in
+// decimal), a blank and the currency, each line ended by CR LF.
 QString textoSumas(const QList<SumaMoneda> &sumas);
 
 } // namespace pexalo

@@ -3,6 +3,7 @@
 #include "TextFitting.h"
 
 #include "core/Estado.h"
+#include "core/ImporteImpreso.h"
 #include "core/Traduccion.h"
 #include "data/DatabaseFiles.h"
 #include "platform/MessageSink.h"
@@ -20,6 +21,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -59,6 +61,74 @@ Node nodeOf(int level, int row, const RecordTree *rows)
     node.rows = rows;
     return node;
 }
+
+// How a column of a level is read: a stored field, or an amount worked out
+// from the row's fields (ComputedAmount).
+struct ColumnReader {
+    int field = -1; // -1 with no amount: the level has no rows to read
+    const ComputedAmount *amount = nullptr;
+    QList<int> operands;
+};
+
+QVariant readColumn(const ColumnReader &reader, const RecordTree &rows, int row)
+{
+    if (!reader.amount)
+        return reader.field < 0 ? QVariant() : rows.value(row, reader.field);
+    if (reader.amount->kind == ComputedAmount::Kind::LineAmount) {
+        const QVariant quantity = rows.value(row, reader.operands.at(0));
+        const QVariant price = rows.value(row, reader.operands.at(1));
+        if (quantity.isNull() || price.isNull())
+            return {};
+        return ImporteImpreso::producto(quantity.toDouble(), price.toDouble()).valor();
+    }
+    ImporteImpreso total;
+    bool any = false;
+    for (const int operand : reader.operands) {
+        const QVariant amount = rows.value(row, operand);
+        if (amount.isNull())
+            continue;
+        total += ImporteImpreso(amount.toDouble());
+        any = true;
+    }
+    return any ? QVariant(total.valor()) : QVariant();
+}
+
+__extension__ typedef __int128 Units;
+
+// Figures added as they print: each cut to `decimals` as formatValue cuts it
+// and counted in whole units of its last decimal, so that no binary remainder
+// builds up; with no decimals (a column printed as it is), as stored.
+class FigureSum {
+public:
+    explicit FigureSum(int decimals)
+        : m_decimals(decimals)
+        , m_scale(std::pow(10.0, std::max(decimals, 0)))
+    {
+    }
+
+    void add(double value)
+    {
+        m_stored += value;
+        if (m_decimals < 0)
+            return;
+        // Beyond what the units count, the sum as stored.
+        const double units = std::round(redondeoImpreso(value, m_decimals) * m_scale);
+        if (std::fabs(units) < 1e36)
+            m_units += static_cast<Units>(units);
+        else
+            m_decimals = -1;
+    }
+    double total() const
+    {
+        return m_decimals < 0 ? m_stored : static_cast<double>(m_units) / m_scale;
+    }
+
+private:
+    int m_decimals;
+    double m_scale;
+    Units m_units = 0;
+    double m_stored = 0.0;
+};
 
 // A band of the body as the plan orders it: what it prints. The detail rows
 // of one node are one entry. Heights and items are made again when a page
@@ -257,8 +327,10 @@ private:
     const PreparedBand *prepare(const ReportBand &band);
     int fontIndex(const ReportControl &control);
     int levelIndex(const QString &name) const;
+    QString levelName(int key) const;
     void buildLevel(Node &parent, int level, const RecordTree &tree, int first, int count);
-    int columnIndex(int level, const RecordTree &tree, const QString &column) const;
+    const ColumnReader &reader(int key, const RecordTree &tree, const QString &column) const;
+    int sumDecimals(const ReportControl &control, int key) const;
     QVariant fieldValue(const ReportControl &control, const std::vector<const Node *> &stack) const;
     QVariant functionValue(const ReportControl &control, const Node *scope) const;
     QString textOf(const ReportControl &control, const std::vector<const Node *> &stack,
@@ -322,7 +394,12 @@ private:
     double m_bodyBottom = 0.0;
     int m_pageCount = 1;
     int m_detailCount = 0;
-    mutable QList<QHash<QString, int>> m_columns; // per level: column name -> index
+    // Child levels that functions read and no band lists, keyed after the levels.
+    QStringList m_sideLevels;
+    // Per level key: column name -> how it is read.
+    mutable QList<QHash<QString, ColumnReader>> m_readers;
+    // Per Sum or Average: the decimals its figures print with (-1: as stored).
+    mutable QHash<const ReportControl *, int> m_sumDecimals;
 };
 
 int Paginator::fontIndex(const ReportControl &control)
@@ -384,6 +461,12 @@ void Paginator::findBands()
     for (const ReportBand &band : m_layout.bands) {
         if (!band.visible)
             continue;
+        for (const ReportControl &control : band.controls) {
+            const QString side = control.level.toLower();
+            if (control.kind == ControlKind::Function && !side.isEmpty()
+                && levelIndex(side) < 0 && !m_sideLevels.contains(side))
+                m_sideLevels.append(side);
+        }
         switch (band.kind) {
         case BandKind::ReportHeader: m_reportHeader = prepare(band); break;
         case BandKind::PageHeader: m_pageHeader = prepare(band); break;
@@ -415,20 +498,88 @@ int Paginator::levelIndex(const QString &name) const
     return -1;
 }
 
-int Paginator::columnIndex(int level, const RecordTree &tree, const QString &column) const
+QString Paginator::levelName(int key) const
 {
-    if (!tree.rows().isOpen())
-        return -1;
-    QHash<QString, int> &known = m_columns[level];
-    auto found = known.constFind(column);
-    if (found != known.constEnd())
-        return *found;
+    return key < m_levels.size() ? m_levels.at(key).name : m_sideLevels.at(key - m_levels.size());
+}
+
+int fieldIndex(const RecordTree &tree, const QString &column)
+{
     const int index = tree.rows().fieldIndex(column);
     if (index < 0)
         throw ReportError(
             Traducir(QStringLiteral("No se encontró el campo %1.")).arg(column).toStdString());
-    known.insert(column, index);
     return index;
+}
+
+// Every tree of one level holds the same fields: a column is looked up once.
+const ColumnReader &Paginator::reader(int key, const RecordTree &tree, const QString &column) const
+{
+    static const ColumnReader none;
+    if (!tree.rows().isOpen())
+        return none;
+    QHash<QString, ColumnReader> &known = m_readers[key];
+    auto found = known.constFind(column);
+    if (found != known.constEnd())
+        return *found;
+    ColumnReader made;
+    const QString level = levelName(key);
+    for (const ComputedAmount &amount : m_layout.amounts) {
+        if (amount.level.compare(level, Qt::CaseInsensitive) == 0
+            && amount.column.compare(column, Qt::CaseInsensitive) == 0)
+            made.amount = &amount;
+    }
+    if (made.amount) {
+        for (const QString &operand : made.amount->operands)
+            made.operands.append(fieldIndex(tree, operand));
+    } else {
+        made.field = fieldIndex(tree, column);
+    }
+    return *known.insert(column, made);
+}
+
+// The decimals a Sum or Average adds its figures with: those of the first
+// field that prints its column cut to decimals in a band of its level (the
+// detail band for the innermost level); for a computed amount no band
+// prints, its cents; otherwise none, the values as stored.
+int Paginator::sumDecimals(const ReportControl &control, int key) const
+{
+    auto known = m_sumDecimals.constFind(&control);
+    if (known != m_sumDecimals.constEnd())
+        return *known;
+    int decimals = -1;
+    const int innermost = int(m_levels.size() - 1);
+    for (const ReportBand &band : m_layout.bands) {
+        if (decimals >= 0)
+            break;
+        if (!band.visible)
+            continue;
+        int bandLevel = -1;
+        if (band.kind == BandKind::Detail)
+            bandLevel = innermost;
+        else if (band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter)
+            bandLevel = levelIndex(band.level);
+        for (const ReportControl &field : band.controls) {
+            const bool cut = field.format.kind == DisplayFormat::Kind::Number
+                || field.format.kind == DisplayFormat::Kind::Currency;
+            const int level = field.level.isEmpty() ? bandLevel : levelIndex(field.level);
+            if (field.kind == ControlKind::Field && cut && level == key
+                && field.column.compare(control.column, Qt::CaseInsensitive) == 0) {
+                decimals = field.format.decimals;
+                break;
+            }
+        }
+    }
+    if (decimals < 0) {
+        const QString level = levelName(key);
+        for (const ComputedAmount &amount : m_layout.amounts) {
+            if (amount.level.compare(level, Qt::CaseInsensitive) == 0
+                && amount.column.compare(control.column, Qt::CaseInsensitive) == 0)
+                decimals = 2;
+        }
+    }
+    m_sumDecimals.insert(&control, decimals);
+    return decimals;
 }
 
 // Fills `parent` with the instances of `level` over rows first..first+count-1
@@ -453,10 +604,10 @@ void Paginator::buildLevel(Node &parent, int level, const RecordTree &tree, int 
         if (description.kind == ReportLevel::Kind::AllRows) {
             runs.append({first, count});
         } else {
-            const int column = columnIndex(level, tree, description.column);
+            const ColumnReader &column = reader(level, tree, description.column);
             QVariant current;
             for (int row = first; row < first + count; ++row) {
-                const QVariant value = tree.value(row, column);
+                const QVariant value = readColumn(column, tree, row);
                 if (runs.isEmpty() || value != current) {
                     runs.append({row, 0});
                     current = value;
@@ -500,8 +651,7 @@ QVariant Paginator::fieldValue(const ReportControl &control,
     }
     if (!node || node->row < 0)
         return {};
-    const int column = columnIndex(node->level, *node->rows, control.column);
-    return column < 0 ? QVariant() : node->rows->value(node->row, column);
+    return readColumn(reader(node->level, *node->rows, control.column), *node->rows, node->row);
 }
 
 // Calls visit(rows, row) for every row of `level` within `node`, in order;
@@ -525,35 +675,51 @@ void Paginator::forEachRow(const Node &node, int level, Visit &&visit) const
 }
 
 // Over the rows of the control's level within the scope: a group, a detail
-// row, or (no scope) every row the report lists.
+// row, or (no scope) every row the report lists. A level that is none of the
+// layout's is the child level of that name of the scope's row (without a
+// scope, of the first top-level row).
 QVariant Paginator::functionValue(const ReportControl &control, const Node *scope) const
 {
     const int level
         = control.level.isEmpty() ? int(m_levels.size() - 1) : levelIndex(control.level);
-    if (level < 0)
-        throw ReportError(
-            Traducir(QStringLiteral("No se encontró el nivel %1."))
-                .arg(control.level)
-                .toStdString());
+    const int key = level >= 0 ? level
+                               : int(m_levels.size()
+                                     + m_sideLevels.indexOf(control.level.toLower()));
     int count = 0;
-    double sum = 0.0;
     int values = 0;
-    forEachRow(scope ? *scope : m_root, level, [&](const RecordTree &rows, int row) {
+    FigureSum sum(control.aggregate == Aggregate::Sum || control.aggregate == Aggregate::Average
+                      ? sumDecimals(control, key)
+                      : -1);
+    const auto visit = [&](const RecordTree &rows, int row) {
         ++count;
         if (control.aggregate == Aggregate::Count)
             return;
-        const int column = columnIndex(level, rows, control.column);
-        const QVariant value = column < 0 ? QVariant() : rows.value(row, column);
+        const QVariant value = readColumn(reader(key, rows, control.column), rows, row);
         if (value.isNull())
             return;
-        sum += value.toDouble();
+        sum.add(value.toDouble());
         ++values;
-    });
+    };
+    if (level >= 0) {
+        forEachRow(scope ? *scope : m_root, level, visit);
+    } else {
+        const std::vector<const Node *> top = topStack();
+        const Node *holder = scope ? scope : (top.empty() ? nullptr : top.front());
+        if (holder && holder->rows && holder->row >= 0) {
+            const RecordTree side = holder->rows->child(holder->row, control.level);
+            if (!side.rows().isOpen())
+                throw ReportError(Traducir(QStringLiteral("No se encontró el nivel %1."))
+                                      .arg(control.level)
+                                      .toStdString());
+            for (int row = 0; row < side.rowCount(); ++row)
+                visit(side, row);
+        }
+    }
     if (control.aggregate == Aggregate::Count)
         return count;
-    if (control.aggregate == Aggregate::Sum)
-        return sum;
-    return values == 0 ? QVariant() : QVariant(sum / values);
+    if (control.aggregate == Aggregate::Average)
+        return values == 0 ? QVariant() : QVariant(sum.total() / values);
+    return sum.total();
 }
 
 QString Paginator::textOf(const ReportControl &control, const std::vector<const Node *> &stack,
@@ -917,8 +1083,8 @@ int Paginator::plan(const RecordTree &rows, const ReportProgress &progress)
     m_levels = m_layout.levels;
     if (m_levels.isEmpty())
         m_levels.append(ReportLevel::rows(rows.name()));
-    m_columns = QList<QHash<QString, int>>(m_levels.size());
     findBands();
+    m_readers = QList<QHash<QString, ColumnReader>>(m_levels.size() + m_sideLevels.size());
 
     buildLevel(m_root, 0, rows, 0, rows.rowCount());
     link(m_root);

@@ -60,7 +60,13 @@ enum class ControlKind {
     Box,  // a filled rectangle, painted behind the band's other controls
 };
 
-enum class Aggregate { Sum, Count, Average };
+// Sum and Average take the figures as they print above the total: each value
+// cut to the decimals of the field that prints it at the function's level
+// (redondeoImpreso), or a computed amount to its cent, then added in whole
+// units, so that a report adds up as the printed documents do. A column no
+// field of the level prints is taken as stored. SumAsStored adds the values as
+// stored, cut once when the total prints: the current accounts' totals.
+enum class Aggregate { Sum, Count, Average, SumAsStored };
 
 // Geometry in millimetres from the band's top-left corner; font sizes in points.
 struct ReportControl {
@@ -70,7 +76,9 @@ struct ReportControl {
     QString caption;
     QString column;
     // Field: the level whose row it shows (empty: the band's own row).
-    // Function: the level whose rows it takes (empty: the detail level).
+    // Function: the level whose rows it takes (empty: the detail level); a
+    // name that is none of the layout's levels is a child level of the row
+    // the band prints (a total row's lines that no band lists).
     QString level;
     Aggregate aggregate = Aggregate::Sum;
     DisplayFormat format;
@@ -152,6 +160,33 @@ struct ReportLevel {
     static ReportLevel allRows(const QString &name) { return {name, Kind::AllRows, {}}; }
 };
 
+// A money column that the engine works out from its row as the printed
+// documents work out their figures (ImporteImpreso.h), whatever the rows hold
+// under its name, on a level of the layout or a child level that a function
+// reads: a line's amount, quantity × price on their values as written rounded
+// to the cent (Null when either is Null); or the total of amounts of the row,
+// each rounded to the cent and then added (a Null one counts for nothing; all
+// Null, Null).
+struct ComputedAmount {
+    enum class Kind { LineAmount, TotalOfAmounts };
+
+    QString level;
+    QString column;
+    Kind kind = Kind::LineAmount;
+    QStringList operands;
+
+    static ComputedAmount lineAmount(const QString &level, const QString &column,
+                                     const QString &quantity, const QString &price)
+    {
+        return {level, column, Kind::LineAmount, {quantity, price}};
+    }
+    static ComputedAmount totalOf(const QString &level, const QString &column,
+                                  const QStringList &amounts)
+    {
+        return {level, column, Kind::TotalOfAmounts, amounts};
+    }
+};
+
 struct ReportLayout {
     QString name;
     // The preview window's caption before translation; " - Pexalo ERP" follows
@@ -169,6 +204,7 @@ struct ReportLayout {
     QList<ReportLevel> levels;
     // Placed by kind and level; their order here does not matter.
     QList<ReportBand> bands;
+    QList<ComputedAmount> amounts;
     // Printed where the rows would be when there is no detail row at all.
     QString noRowsText = QStringLiteral("No hay datos para mostrar");
 

@@ -152,7 +152,8 @@ std::optional<CommandStatement> FiltroStock::totalStock(const Dialect &dialect,
             + enUbicacion(dialect) + QLatin1Char(')');
         productos->values.append(ubicacion);
         lotes->sql = QStringLiteral(
-                         "SELECT DISTINCT L.*, P.ProCosto * L.LotCantidad AS SubTotal "
+                         "SELECT DISTINCT L.*, P.ProCosto, "
+                         "P.ProCosto * L.LotCantidad AS SubTotal "
                          "FROM lotes L, productos P WHERE L.ProId = P.ProId AND ")
             + enUbicacionLote(dialect) + QStringLiteral(" ORDER BY L.LotIngreso");
         lotes->values = {ubicacion};

@@ -260,6 +260,34 @@ private slots:
         QCOMPARE(ImporteImpreso::producto(cantidad, precio).texto(), texto);
     }
 
+    // A margin: one figure less another on the values as written, exactly,
+    // then to the cent; the doubles of 10.005 − 10 differ by a hair less
+    // than the half cent.
+    void diferencias_data()
+    {
+        QTest::addColumn<double>("minuendo");
+        QTest::addColumn<double>("sustraendo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("whole") << 12.0 << 10.0 << u"2,00"_s;
+        QTest::newRow("a half cent left, the doubles below it") << 10.005 << 10.0 << u"0,01"_s;
+        QTest::newRow("2.675 left, the doubles below it") << 3.675 << 1.0 << u"2,68"_s;
+        QTest::newRow("below the half") << 10.0049 << 10.0 << u"0,00"_s;
+        QTest::newRow("a half cent between two half cents") << 1.015 << 0.01 << u"1,01"_s;
+        QTest::newRow("at a loss, a half cent") << 10.0 << 10.005 << u"-0,01"_s;
+        QTest::newRow("the same figure") << 2.675 << 2.675 << u"0,00"_s;
+        QTest::newRow("a tiny cost") << 1.005 << 1e-30 << u"1,00"_s;
+        QTest::newRow("the bounds apart") << 999999999999.0 << -999999999999.0
+                                          << u"1999999999998,00"_s;
+        QTest::newRow("beyond every bound") << 1e300 << 0.0 << u"1000000000000000,00"_s;
+    }
+    void diferencias()
+    {
+        QFETCH(double, minuendo);
+        QFETCH(double, sustraendo);
+        QFETCH(QString, texto);
+        QCOMPARE(ImporteImpreso::diferencia(minuendo, sustraendo).texto(), texto);
+    }
+
     // The VAT: a rate of a printed subtotal, rounded to the cent.
     void porcentajes_data()
     {

@@ -24,6 +24,7 @@
 
 using namespace pexalo;
 using pexalo::test::TestEngine;
+using namespace Qt::StringLiterals;
 namespace fijo = pexalo::test::fijo;
 using pexalo::test::ordenDePrueba;
 using pexalo::test::precioDePrueba;
@@ -687,7 +688,10 @@ private slots:
         const int sinAceptado = guardada(ordenDePrueba(tresPrecios.mid(0, 1)));
         const int sinPrecios = guardada(ordenDePrueba());
         const int otra = conPrecio(7, "ARS");
-        QVERIFY(usd1 && usd2 && eur && sinAceptado && sinPrecios && otra);
+        // 1 + 0.005 is the double of 1.005, a hair below the half cent.
+        const int gbp1 = conPrecio(1, "GBP");
+        const int gbp2 = conPrecio(0.005, "GBP");
+        QVERIFY(usd1 && usd2 && eur && sinAceptado && sinPrecios && otra && gbp1 && gbp2);
 
         QString fallo;
         std::optional<QList<SumaMoneda>> sumas
@@ -695,9 +699,40 @@ private slots:
         QVERIFY2(sumas, qPrintable(fallo));
         QCOMPARE(textoSumas(*sumas), QStringLiteral("50,00 EUR\r\n100,30 USD\r\n"));
 
+        sumas = sumarPorMoneda(db(), {gbp1, gbp2}, &fallo);
+        QVERIFY2(sumas, qPrintable(fallo));
+        QCOMPARE(textoSumas(*sumas), QStringLiteral("1,01 GBP\r\n"));
+
         sumas = sumarPorMoneda(db(), {sinAceptado, sinPrecios}, &fallo);
         QVERIFY2(sumas, qPrintable(fallo));
         QVERIFY(sumas->isEmpty());
+    }
+
+    // A sum reads as the printed documents round money: to the cent, half a
+    // cent away from zero, on the sum as written in decimal, in the chosen
+    // language, without grouping.
+    void sumsReadAsPrinted_data()
+    {
+        QTest::addColumn<double>("suma");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("2.675, stored below the half") << 2.675 << 1 << u"2,68 USD\r\n"_s;
+        QTest::newRow("1.005, stored below the half") << 1.005 << 1 << u"1,01 USD\r\n"_s;
+        QTest::newRow("80.025 in English") << 80.025 << 2 << u"80.03 USD\r\n"_s;
+        QTest::newRow("just below the half") << 2.67499 << 1 << u"2,67 USD\r\n"_s;
+        QTest::newRow("negative half cent") << -1.005 << 1 << u"-1,01 USD\r\n"_s;
+        QTest::newRow("sum noise is no tie") << 0.1 + 0.2 << 1 << u"0,30 USD\r\n"_s;
+        QTest::newRow("thousands, not grouped") << 1234567.125 << 1 << u"1234567,13 USD\r\n"_s;
+    }
+    void sumsReadAsPrinted()
+    {
+        QFETCH(double, suma);
+        QFETCH(int, idioma);
+        QFETCH(QString, texto);
+        estado().IdiomaActual = idioma;
+        const QString escrito = textoSumas({{u"USD"_s, suma}});
+        estado().IdiomaActual = 1;
+        QCOMPARE(escrito, texto);
     }
 
     // A view lists its state's orders; a search finds the text as typed

@@ -188,6 +188,84 @@ ReportLayout categoryLayout(const QList<ReportLevel> &levels, bool withGeneral)
     return layout;
 }
 
+// A total row and its lines: the lines print one column in `printed`, and
+// the total row's footer totals it (`fnTotal`); a collapsed company header
+// comes first, as in a company that set no name and no logo.
+ReportLayout figuresLayout(const DisplayFormat &printed, Aggregate aggregate,
+                           const DisplayFormat &total)
+{
+    ReportLayout layout;
+    layout.name = QStringLiteral("dtrPruebaCifras");
+    layout.levels = {ReportLevel::rows("Total"), ReportLevel::rows("Lineas")};
+    ReportBand collapsed = companyHeader();
+    collapsed.visible = false;
+    layout.bands = {
+        collapsed,
+        band(BandKind::Detail, "Lineas_Detail", 6,
+             {ReportControl::field("txtImporte", "Importe", QRectF(0, 0, 40, 5), printed)}),
+        band(BandKind::GroupFooter, "Total_Footer", 6,
+             {ReportControl::function("fnTotal", aggregate, "Importe", QRectF(0, 0, 40, 5),
+                                      total)},
+             "Total"),
+    };
+    return layout;
+}
+
+RecordTree figuresTree(const QVariantList &importes)
+{
+    QList<QVariantList> lines;
+    for (const QVariant &importe : importes)
+        lines.append({1, importe});
+    RecordTree total(QStringLiteral("Total"), recordset({"Uno"}, {{1}}));
+    total.relate(recordset({"Uno", "Importe"}, lines), "Uno", "Uno", "Lineas");
+    return total;
+}
+
+// Lines with a quantity and a price whose amount no statement gives: the
+// engine works it out (SUBTOTAL), totals it (fnTotal), and totals the amounts
+// of a child level of the total row that no band lists (fnGeneral: the same
+// lines and one of 0.005 more); the total row's other costs come to a total
+// of their own (txtOtros).
+ReportLayout amountsLayout()
+{
+    ReportLayout layout;
+    layout.name = QStringLiteral("dtrPruebaImportes");
+    layout.levels = {ReportLevel::rows("Total"), ReportLevel::rows("Lineas")};
+    layout.bands = {
+        band(BandKind::Detail, "Lineas_Detail", 6,
+             {ReportControl::field("txtSUBTOTAL", "SUBTOTAL", QRectF(0, 0, 40, 5),
+                                   DisplayFormat::number(2))}),
+        band(BandKind::GroupFooter, "Total_Footer", 6,
+             {ReportControl::function("fnTotal", Aggregate::Sum, "SUBTOTAL", QRectF(0, 0, 40, 5),
+                                      DisplayFormat::number(2)),
+              ReportControl::function("fnGeneral", Aggregate::Sum, "Importe",
+                                      QRectF(50, 0, 40, 5), DisplayFormat::number(2))
+                  .of("Importes"),
+              ReportControl::field("txtOtros", "Otros", QRectF(100, 0, 40, 5))},
+             "Total"),
+    };
+    layout.amounts = {
+        ComputedAmount::lineAmount("Lineas", "SUBTOTAL", "Cantidad", "Precio"),
+        ComputedAmount::lineAmount("Importes", "Importe", "Cantidad", "Precio"),
+        ComputedAmount::totalOf("Total", "Otros", {"Otro1", "Otro2", "Otro3"}),
+    };
+    return layout;
+}
+
+RecordTree amountsTree(const QList<QVariantList> &lines, const QVariantList &others)
+{
+    QList<QVariantList> listed;
+    for (const QVariantList &line : lines)
+        listed.append(QVariantList{1} + line);
+    RecordTree total(QStringLiteral("Total"),
+                     recordset({"Uno", "Otro1", "Otro2", "Otro3"}, {QVariantList{1} + others}));
+    total.relate(recordset({"Uno", "Cantidad", "Precio"}, listed), "Uno", "Uno", "Lineas");
+    const QList<QVariantList> unlisted{{1, 1, 0.005}};
+    total.relate(recordset({"Uno", "Cantidad", "Precio"}, listed + unlisted), "Uno", "Uno",
+                 "Importes");
+    return total;
+}
+
 // A one-level list: company header, title and headings, one row per record.
 ReportLayout listLayout(PageFooterStyle footer = PageFooterStyle::PageOfPagesAndDate)
 {
@@ -751,6 +829,94 @@ private slots:
         QFETCH(bool, withGeneral);
         QFETCH(QStringList, expected);
         const PageModel model = layOutForPdf(categoryLayout(levels, withGeneral), data);
+        QCOMPARE(bodyTexts(model), expected);
+    }
+
+    // A total adds the figures printed above it, each cut as its field cuts
+    // it (half a cent away from zero, on the value as written), so that the
+    // report adds up as the printed documents do; a column printed as it is
+    // adds as stored, and so do the current accounts' totals.
+    void totalsAddUpAsPrinted_data()
+    {
+        QTest::addColumn<QVariantList>("importes");
+        QTest::addColumn<DisplayFormat>("printed");
+        QTest::addColumn<int>("aggregate");
+        QTest::addColumn<DisplayFormat>("total");
+        QTest::addColumn<QStringList>("expected"); // the figures, then their total
+        const DisplayFormat two = DisplayFormat::number(2);
+        const auto row = [](const char *name, const QVariantList &importes,
+                            const DisplayFormat &printed, Aggregate aggregate,
+                            const DisplayFormat &total, const QStringList &expected) {
+            QTest::newRow(name) << importes << printed << int(aggregate) << total << expected;
+        };
+        row("two half cents printed 1.01 each", {1.005, 1.005}, two, Aggregate::Sum, two,
+            {"1.01", "1.01", "2.02"});
+        row("half cents above, below and on the tie", {2.675, 0.125, 1.004}, two,
+            Aggregate::Sum, two, {"2.68", "0.13", "1.00", "3.81"});
+        row("negative half cents", {-1.005, -1.005}, two, Aggregate::Sum, two,
+            {"-1.01", "-1.01", "-2.02"});
+        row("a line without an amount", {1.005, QVariant(), 1.005}, two, Aggregate::Sum, two,
+            {"1.01", "1.01", "2.02"});
+        row("printed whole, added whole", {2.5, 2.5}, DisplayFormat::whole(), Aggregate::Sum,
+            DisplayFormat::asGiven(), {"3", "3", "6"});
+        row("printed grouped", {1234.565, 1234.565}, DisplayFormat::number(2, true),
+            Aggregate::Sum, DisplayFormat::number(2, true), {"1,234.57", "1,234.57", "2,469.14"});
+        row("printed as it is, added as stored", {1.005, 1.005}, DisplayFormat::asGiven(),
+            Aggregate::Sum, two, {"1.005", "1.005", "2.01"});
+        row("the average of the figures printed", {1.005, 1.004}, two, Aggregate::Average, two,
+            {"1.01", "1.00", "1.01"});
+        row("the current accounts add as stored", {1.005, 1.005}, two, Aggregate::SumAsStored,
+            two, {"1.01", "1.01", "2.01"});
+        row("no line", {}, two, Aggregate::Sum, two, {"No hay datos para mostrar", "0.00"});
+    }
+    void totalsAddUpAsPrinted()
+    {
+        QFETCH(QVariantList, importes);
+        QFETCH(DisplayFormat, printed);
+        QFETCH(int, aggregate);
+        QFETCH(DisplayFormat, total);
+        QFETCH(QStringList, expected);
+        const PageModel model
+            = layOutForPdf(figuresLayout(printed, Aggregate(aggregate), total),
+                           ReportData(figuresTree(importes)));
+        QCOMPARE(bodyTexts(model), expected);
+    }
+
+    // A line's amount is its quantity × price as the printed documents state
+    // it, on the values as written and to the cent, whatever a statement
+    // would multiply; a total of other costs adds each to its cent; a total
+    // over lines no band lists adds their amounts too.
+    void computedAmounts_data()
+    {
+        QTest::addColumn<QList<QVariantList>>("lines");
+        QTest::addColumn<QVariantList>("others");
+        // The lines' amounts, their total, the general total, the other costs'.
+        QTest::addColumn<QStringList>("expected");
+        const QVariant none;
+        QTest::newRow("three at 2.675")
+            << QList<QVariantList>{{3, 2.675}} << QVariantList{1.005, 1.005, 1.005}
+            << QStringList{"8.03", "8.03", "8.04", "3.03"};
+        QTest::newRow("a third of a unit at a cent and a half")
+            << QList<QVariantList>{{1.0 / 3, 0.015}} << QVariantList{none, 2.675, none}
+            << QStringList{"0.00", "0.00", "0.01", "2.68"};
+        QTest::newRow("a third typed to fifteen digits")
+            << QList<QVariantList>{{0.333333333333333, 0.015}} << QVariantList{0, 0, 0}
+            << QStringList{"0.00", "0.00", "0.01", "0"};
+        QTest::newRow("half cents on two lines")
+            << QList<QVariantList>{{1, 1.005}, {1, 1.005}} << QVariantList{-1.005, 0, 0}
+            << QStringList{"1.01", "1.01", "2.02", "2.03", "-1.01"};
+        // Neither the line without a price nor the missing other costs print.
+        QTest::newRow("a line without a price, no other cost")
+            << QList<QVariantList>{{2, none}, {2, 0.5}} << QVariantList{none, none, none}
+            << QStringList{"1.00", "1.00", "1.01"};
+    }
+    void computedAmounts()
+    {
+        QFETCH(QList<QVariantList>, lines);
+        QFETCH(QVariantList, others);
+        QFETCH(QStringList, expected);
+        const PageModel model
+            = layOutForPdf(amountsLayout(), ReportData(amountsTree(lines, others)));
         QCOMPARE(bodyTexts(model), expected);
     }
 

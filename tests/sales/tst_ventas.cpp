@@ -85,15 +85,6 @@ QString textoDocx(const QString &archivo)
 // A document's lines: quantity and price.
 using Lineas = QList<QPair<double, double>>;
 
-void escribirGuion(const QString &ruta, const QByteArray &texto)
-{
-    QFile archivo(ruta);
-    if (archivo.open(QIODevice::WriteOnly))
-        archivo.write(texto);
-    archivo.close();
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-}
-
 // The printing of a sale's or a sales return's document into a folder of its
 // own: the template there as in the database's folder, a converter that
 // passes the document on as it is, and a print command that keeps what it

@@ -92,4 +92,13 @@ bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
     return zip_close(zip) == 0;
 }
 
+void escribirGuion(const QString &ruta, const QByteArray &texto)
+{
+    QFile archivo(ruta);
+    if (archivo.open(QIODevice::WriteOnly))
+        archivo.write(texto);
+    archivo.close();
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
 } // namespace pexalo::test

@@ -1,6 +1,7 @@
 // Word-processor templates as a company may leave them, for the tests of the
-// printed documents: a copy of a template with some of its bookmarks gone, and
-// a filled document read back (one part, what its bookmarks hold, its money).
+// printed documents: a copy of a template with some of its bookmarks gone, a
+// filled document read back (one part, what its bookmarks hold, its money),
+// and the commands that stand in for the converter and the printer.
 #pragma once
 
 #include <QByteArray>
@@ -26,5 +27,9 @@ long long centimosImpresos(const QString &impreso);
 // be written or a name was not there.
 bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
                          const QStringList &marcadores);
+
+// Writes a shell script the tests give the program as its converter or
+// print command, executable by its owner.
+void escribirGuion(const QString &ruta, const QByteArray &texto);
 
 } // namespace pexalo::test

@@ -4,6 +4,7 @@
 
 #include "core/ArchivosPrograma.h"
 #include "core/Formatos.h"
+#include "core/ImporteImpreso.h"
 #include "data/Conexiones.h"
 #include "data/DatabaseFiles.h"
 #include "data/ListRead.h"
@@ -55,11 +56,19 @@ bool marcado(const QVariant &value)
     return !value.isNull() && value.toDouble() != 0;
 }
 
-// A margin rounded to two decimals, without trailing zeros, in the chosen
-// language: 20, 2, 33,33 in Spanish.
+// The margin in percent, rounded to two decimals, without trailing zeros, in
+// the chosen language: 20, 33,33 in Spanish.
 QString margen(double value)
 {
     return textoCantidad(std::round(value * 100) / 100);
+}
+
+// The margin in money, price − cost, to the cent as the printed documents
+// round money, on the two figures as written (10.005 − 10 is 0,01), without
+// trailing zeros: 2, 234587,25.
+QString margenAbsoluto(double precio, double costo)
+{
+    return textoCantidad(ImporteImpreso::diferencia(precio, costo).valor());
 }
 
 // An editable combo showing a text, chosen from its list when it is there.
@@ -202,7 +211,7 @@ void ProductVariant::setMargenes(double precio, double costo)
 {
     if (costo > 0) {
         m_controls.porcentual->setText(margen(100 * (precio - costo) / costo));
-        m_controls.absoluto->setText(margen(precio - costo));
+        m_controls.absoluto->setText(margenAbsoluto(precio, costo));
     } else {
         m_controls.porcentual->setText(u"0"_s);
         m_controls.absoluto->setText(u"0"_s);

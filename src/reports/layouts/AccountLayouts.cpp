@@ -104,7 +104,9 @@ ReportLayout openDocumentsLayout(Cuenta cuenta)
               rightAligned(
                   lineLabel(QStringLiteral("lblTotal"), QStringLiteral("Total:"), 102, 2, 40))
                   .font(9, true),
-              rightAligned(ReportControl::function(QStringLiteral("fnTotal"), Aggregate::Sum,
+              // The open amounts summed as stored, as the account windows sum them.
+              rightAligned(ReportControl::function(QStringLiteral("fnTotal"),
+                                                   Aggregate::SumAsStored,
                                                    QStringLiteral("Importe"), QRectF(150, 2, 40, 5),
                                                    twoDecimals))
                   .font(9, true)},

@@ -15,9 +15,10 @@ namespace {
 
 // How one kind of document is read. "$" stands for the alias of the
 // documents' table: the document level's own, or that of the lines' look-up
-// of the documents listed.
+// of the documents listed. The program works out each line's amount
+// (ComputedAmount): no statement multiplies a quantity by a price.
 struct Documento {
-    QString total;    // the total level: one row, TOTAL over every document
+    QString importes; // under the total row: every line's Cantidad and Precio
     QString nivel;    // the document level's name
     QString columnas; // of the document level
     QString origen;   // the documents' table joined with their contact (and sector)
@@ -28,9 +29,19 @@ struct Documento {
     QString lineas; // the line level, ending in a WHERE clause; lines aliased RP
 };
 
+// Every line of the documents of a table, whatever the filter: the lines the
+// "GENERAL" amount adds up.
+QString importesDe(const QString &tabla, const QString &clave, const QString &cantidad,
+                   const QString &precio)
+{
+    return QStringLiteral("SELECT 1 AS Expr1000, RP.%3 AS Cantidad, RP.%4 AS Precio "
+                          "FROM %1 R INNER JOIN %1_productos RP ON R.%2 = RP.%2")
+        .arg(tabla, clave, cantidad, precio);
+}
+
 const Documento compra{
-    QStringLiteral("SELECT 1 AS Expr1000, SUM(FP.FacProCosto * FP.FacProCantidad) AS TOTAL "
-                   "FROM facturas F INNER JOIN facturas_productos FP ON F.FacId = FP.FacId"),
+    importesDe(QStringLiteral("facturas"), QStringLiteral("FacId"),
+               QStringLiteral("FacProCantidad"), QStringLiteral("FacProCosto")),
     QStringLiteral("Facturas"),
     QStringLiteral("1 AS Expr1000, $.*, V.*"),
     QStringLiteral("facturas $ INNER JOIN contactos V ON $.EmpId = V.EmpId"),
@@ -38,14 +49,14 @@ const Documento compra{
     QStringLiteral("FacFecha"),
     QStringLiteral("FacId"),
     QStringLiteral("Facturas_Productos"),
-    QStringLiteral("SELECT RP.*, P.*, RP.FacProCosto * RP.FacProCantidad AS SUBTOTAL "
+    QStringLiteral("SELECT RP.*, P.* "
                    "FROM facturas_productos RP INNER JOIN productos P ON RP.ProId = P.ProId "
                    "WHERE 1 = 1"),
 };
 
 const Documento remitoDoc{
-    QStringLiteral("SELECT 1 AS Expr1000, SUM(RP.RemProPrecio * RP.RemProCantidad) AS TOTAL "
-                   "FROM remitos R INNER JOIN remitos_productos RP ON R.RemId = RP.RemId"),
+    importesDe(QStringLiteral("remitos"), QStringLiteral("RemId"),
+               QStringLiteral("RemProCantidad"), QStringLiteral("RemProPrecio")),
     QStringLiteral("Remitos"),
     QStringLiteral("1 AS Expr1000, $.*, S.*, C.EmpNombreFantasia"),
     QStringLiteral("remitos $ LEFT JOIN sectores S ON $.SecId = S.SecId "
@@ -54,14 +65,14 @@ const Documento remitoDoc{
     QStringLiteral("RemFecha"),
     QStringLiteral("RemId"),
     QStringLiteral("Remitos_Productos"),
-    QStringLiteral("SELECT RP.*, P.*, RP.RemProPrecio * RP.RemProCantidad AS SUBTOTAL "
+    QStringLiteral("SELECT RP.*, P.* "
                    "FROM remitos_productos RP INNER JOIN productos P ON RP.ProId = P.ProId "
                    "WHERE 1 = 1"),
 };
 
 const Documento venta{
-    QStringLiteral("SELECT 1 AS Expr1000, SUM(RP.VenProPrecio * RP.VenProCantidad) AS TOTAL "
-                   "FROM ventas R INNER JOIN ventas_productos RP ON R.VenId = RP.VenId"),
+    importesDe(QStringLiteral("ventas"), QStringLiteral("VenId"),
+               QStringLiteral("VenProCantidad"), QStringLiteral("VenProPrecio")),
     QStringLiteral("Ventas"),
     QStringLiteral("1 AS Expr1000, $.*, C.EmpNombreFantasia"),
     QStringLiteral("ventas $ INNER JOIN contactos C ON $.EmpId = C.EmpId"),
@@ -69,16 +80,15 @@ const Documento venta{
     QStringLiteral("VenFecha"),
     QStringLiteral("VenId"),
     QStringLiteral("Ventas_Productos"),
-    QStringLiteral("SELECT RP.*, P.*, RP.VenProPrecio * RP.VenProCantidad AS SUBTOTAL "
+    QStringLiteral("SELECT RP.*, P.* "
                    "FROM ventas_productos RP INNER JOIN productos P ON RP.ProId = P.ProId "
                    "WHERE 1 = 1"),
 };
 
 Documento devolucion(const QString &tabla, const QString &nivel)
 {
-    return {QStringLiteral("SELECT 1 AS Expr1000, SUM(RP.DevProPrecio * RP.DevProCantidad) AS TOTAL "
-                           "FROM %1 R INNER JOIN %1_productos RP ON R.DevId = RP.DevId")
-                .arg(tabla),
+    return {importesDe(tabla, QStringLiteral("DevId"), QStringLiteral("DevProCantidad"),
+                       QStringLiteral("DevProPrecio")),
             nivel,
             QStringLiteral("1 AS Expr1000, $.*, C.EmpNombreFantasia"),
             tabla + QStringLiteral(" $ INNER JOIN contactos C ON $.EmpId = C.EmpId"),
@@ -86,7 +96,7 @@ Documento devolucion(const QString &tabla, const QString &nivel)
             QStringLiteral("DevFecha"),
             QStringLiteral("DevId"),
             nivel + QStringLiteral("_Productos"),
-            QStringLiteral("SELECT RP.*, P.*, RP.DevProPrecio * RP.DevProCantidad AS SUBTOTAL "
+            QStringLiteral("SELECT RP.*, P.* "
                            "FROM %1_productos RP INNER JOIN productos P ON RP.ProId = P.ProId "
                            "WHERE 1 = 1")
                 .arg(tabla)};
@@ -188,9 +198,16 @@ public:
         }
         documentos.children.push_back(lineas);
 
+        CommandStatement importes;
+        importes.name = QStringLiteral("Importes");
+        importes.parentColumn = QStringLiteral("Expr1000");
+        importes.childColumn = QStringLiteral("Expr1000");
+        importes.sql = d.importes;
+
         CommandStatement total;
-        total.sql = d.total;
+        total.sql = QStringLiteral("SELECT 1 AS Expr1000");
         total.children.push_back(documentos);
+        total.children.push_back(importes);
         return total;
     }
 
@@ -277,14 +294,10 @@ CommandStatement ConsultasDocumentos::presupuestos(std::optional<int> preId)
         if (preId)
             level.values = {*preId};
     };
-    // Each quote's own total: its lines once and its other costs once.
+    // One row per quote, related to its own quote only.
     CommandStatement total;
     total.sql = QStringLiteral(
-        "SELECT R.PreId AS PREID, "
-        "COALESCE((SELECT SUM(RP.PreProPrecio * RP.PreProCantidad) "
-        "FROM presupuestos_productos RP WHERE RP.PreId = R.PreId), 0) "
-        "+ COALESCE(R.PreOtroPrecio1, 0) + COALESCE(R.PreOtroPrecio2, 0) "
-        "+ COALESCE(R.PreOtroPrecio3, 0) AS TOTAL "
+        "SELECT R.PreId AS PREID "
         "FROM presupuestos R INNER JOIN contactos C ON R.EmpId = C.EmpId%1 "
         "ORDER BY R.PreFecha ASC, R.PreId");
     restricted(total, QStringLiteral("R.PreId"));
@@ -295,7 +308,6 @@ CommandStatement ConsultasDocumentos::presupuestos(std::optional<int> preId)
     quote.childColumn = QStringLiteral("PreId");
     quote.sql = QStringLiteral(
         "SELECT p.*, p.PreSaludo || ' ' || c.EmpNombreFantasia AS Saludo, "
-        "p.PreOtroPrecio1 + p.PreOtroPrecio2 + p.PreOtroPrecio3 AS TotalOtrosCostos, "
         "c.EmpNombreFantasia, c.EmpRuc, c.EmpDireccion "
         "FROM presupuestos p INNER JOIN contactos c ON p.EmpId = c.EmpId%1 "
         "ORDER BY p.PreFecha ASC");
@@ -306,7 +318,7 @@ CommandStatement ConsultasDocumentos::presupuestos(std::optional<int> preId)
     lines.parentColumn = QStringLiteral("PreId");
     lines.childColumn = QStringLiteral("PreId");
     lines.sql = QStringLiteral(
-        "SELECT RP.*, RP.PreProPrecio * RP.PreProCantidad AS SUBTOTAL, P.* "
+        "SELECT RP.*, P.* "
         "FROM presupuestos_productos RP INNER JOIN productos P ON RP.ProId = P.ProId%1");
     restricted(lines, QStringLiteral("RP.PreId"));
 

@@ -1,7 +1,8 @@
 // The statements of the document reports, built from the filter a report
 // filter hands over, with every value bound: each report's three levels, the
-// total over every document of its kind (which no filter narrows), the
-// documents listed, oldest first, and their lines.
+// total row, the documents listed under it, oldest first, and their lines;
+// and, under the total row too, the quantity and price of every line of the
+// kind ("Importes"), which no filter narrows, for the "GENERAL" amount.
 #pragma once
 
 #include "data/Command.h"
@@ -71,9 +72,9 @@ public:
     // (TotalVentasDevoluciones) with its contact.
     static CommandStatement devolucionesCompra();
     static CommandStatement devolucionesVenta();
-    // Quotes (TotalPresupuestos): one top row per quote with its total,
-    // the quote under it with its customer, salutation and other costs, and
-    // its lines; oldest first, a quote whose customer is missing not listed.
+    // Quotes (TotalPresupuestos): one top row per quote, the quote under it
+    // with its customer, salutation and other costs, and its lines; oldest
+    // first, a quote whose customer is missing not listed.
     // With an id, that quote alone.
     static CommandStatement presupuestos(std::optional<int> preId = std::nullopt);
 };

@@ -157,8 +157,9 @@ ReportBand documentFooter(const Diseno &d)
         d.nivelDocumentos);
 }
 
-// The grand totals: every document of the kind, the documents and quantity
-// listed, and the amount of the lines listed.
+// The grand totals: every document of the kind (the amounts of all their
+// lines), the documents and quantity listed, and the amount of the lines
+// listed.
 ReportBand totalFooter(const Diseno &d)
 {
     const QString name = QStringLiteral("Total") + d.bandas + QStringLiteral("_Footer");
@@ -176,7 +177,7 @@ ReportBand totalFooter(const Diseno &d)
     QList<ReportControl> controls{ReportControl::box(
         QStringLiteral("shpTotalGeneral"), QRectF(0, 1, portraitWidth, 22), colors::grandTotals)};
     controls << line(QStringLiteral("General"), d.totales->general, 2,
-                     columnField(QStringLiteral("TOTAL"), {}, twoDecimalsGrouped))
+                     totalOfEveryLine(QStringLiteral("fnTotalGeneral"), twoDecimalsGrouped))
              << line(QStringLiteral("CantidadDocumentos"), d.totales->documentos, 7,
                      ReportControl::function(QStringLiteral("fnCantidadDocumentos"),
                                              Aggregate::Count, {}, {}, DisplayFormat::whole())
@@ -226,6 +227,10 @@ ReportLayout documentLayout(const Diseno &d)
         totalFooter(d),
         pageFooter(),
     };
+    // Each line's amount and each total as the printed documents state them.
+    layout.amounts = {ComputedAmount::lineAmount(d.nivelLineas, QStringLiteral("SUBTOTAL"),
+                                                 d.cantidad, d.precio),
+                      everyLineAmount()};
     if (d.traduce)
         numberLabels(layout);
     return layout;

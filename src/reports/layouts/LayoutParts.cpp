@@ -56,6 +56,22 @@ ReportControl columnField(const QString &column, double left, double top, double
     return columnField(column, QRectF(left, top, width, textHeight), format);
 }
 
+namespace {
+const QString everyLine = QStringLiteral("Importes");
+const QString lineAmount = QStringLiteral("Importe");
+} // namespace
+
+ReportControl totalOfEveryLine(const QString &name, const DisplayFormat &format)
+{
+    return ReportControl::function(name, Aggregate::Sum, lineAmount, {}, format).of(everyLine);
+}
+
+ComputedAmount everyLineAmount()
+{
+    return ComputedAmount::lineAmount(everyLine, lineAmount, QStringLiteral("Cantidad"),
+                                      QStringLiteral("Precio"));
+}
+
 ReportControl lineLabel(const QString &name, const QString &caption, double left, double top,
                         double width)
 {

@@ -46,6 +46,13 @@ ReportControl columnField(const QString &column, const QRectF &geometry,
                           const DisplayFormat &format = {});
 ReportControl columnField(const QString &column, double left, double top, double width,
                           const DisplayFormat &format = {});
+// The grand total over every line of a report's kind, which no filter
+// narrows (every document line, every lot): a Sum named `name` of the amounts
+// of the lines under the total row (level "Importes", each its Cantidad and
+// Precio), each line's amount as the printed documents state it; the layout
+// lists everyLineAmount() among its amounts.
+ReportControl totalOfEveryLine(const QString &name, const DisplayFormat &format);
+ComputedAmount everyLineAmount();
 // A label one line of text high at (left, top).
 ReportControl lineLabel(const QString &name, const QString &caption, double left, double top,
                         double width);

@@ -130,6 +130,15 @@ ReportLayout quoteLayout(const Diseno &d)
         band(BandKind::GroupFooter, QStringLiteral("TotalPresupuestos_Footer"), 0, {}, comando),
         pageFooter(d.pie),
     };
+    // A line's amount and the other costs' total as the quote document states them.
+    layout.amounts = {
+        ComputedAmount::lineAmount(QStringLiteral("Presupuestos_Productos"),
+                                   QStringLiteral("SUBTOTAL"), QStringLiteral("PreProCantidad"),
+                                   QStringLiteral("PreProPrecio")),
+        ComputedAmount::totalOf(QStringLiteral("Presupuestos"), QStringLiteral("TotalOtrosCostos"),
+                                {QStringLiteral("PreOtroPrecio1"), QStringLiteral("PreOtroPrecio2"),
+                                 QStringLiteral("PreOtroPrecio3")}),
+    };
     return layout;
 }
 

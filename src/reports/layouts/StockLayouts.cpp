@@ -47,8 +47,7 @@ ReportLayout detailedStockLayout(const QString &name)
     totalFooter
         << totalLine(QStringLiteral("Valorizacion"),
                      QStringLiteral("VALORIZACION EN BASE AL COSTO DEL STOCK EN EXISTENCIA:"), 2,
-                     ReportControl::field(QStringLiteral("txtTotalGeneral"),
-                                          QStringLiteral("TotalGeneral"), {}, twoDecimals))
+                     totalOfEveryLine(QStringLiteral("fnTotalGeneral"), twoDecimals))
         << totalLine(QStringLiteral("TotalUnidades"), QStringLiteral("TOTAL DE UNIDADES EN STOCK:"),
                      7,
                      ReportControl::function(QStringLiteral("fnTotalUnidades"), Aggregate::Sum,
@@ -119,6 +118,13 @@ ReportLayout detailedStockLayout(const QString &name)
         band(BandKind::GroupFooter, QStringLiteral("TotalStock_Footer"), 24, totalFooter,
              totalStock),
         pageFooter(),
+    };
+    // A lot's value as a document states a line's amount, its cost × its
+    // quantity to the cent; the valuation adds every lot's.
+    layout.amounts = {
+        ComputedAmount::lineAmount(QStringLiteral("Lotes"), QStringLiteral("SubTotal"),
+                                   QStringLiteral("LotCantidad"), QStringLiteral("ProCosto")),
+        everyLineAmount(),
     };
     return layout;
 }

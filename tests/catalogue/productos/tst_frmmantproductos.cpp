@@ -1076,6 +1076,12 @@ private slots:
             row("a tiny price", 0.00001, 0, u"0"_s, u"0"_s, u"0.00001 0"_s);
             row("millions", 1234587.25, 1000000, u"23,46"_s, u"234587,25"_s,
                 u"1234587.25 1000000"_s);
+            // The money margin to the cent as the printed documents round
+            // it, on the figures as written: their doubles differ by a hair
+            // less than the half cent.
+            row("a half cent of margin", 1.005, 1, u"0,5"_s, u"0,01"_s, u"1.005 1"_s);
+            row("1.005 of margin", 2.005, 1, u"100,5"_s, u"1,01"_s, u"2.005 1"_s);
+            row("a half cent lost", 1, 1.005, u"-0,5"_s, u"-0,01"_s, u"1 1.005"_s);
         });
     }
     void marginsOfTheShownProduct()

@@ -248,7 +248,7 @@ QStringList listedByName(QObject *context, const QString &layout, const QString 
 }
 
 const QStringList stockItems{u"txtProDescripcion"_s, u"txtDepNombre"_s,   u"txtLotNumero"_s,
-                             u"fnCantidadProducto"_s, u"fnSubTotal"_s,     u"txtTotalGeneral"_s,
+                             u"fnCantidadProducto"_s, u"fnSubTotal"_s,     u"fnTotalGeneral"_s,
                              u"fnTotalUnidades"_s,  u"fnCantidadLotes"_s, u"fnPromedio"_s,
                              u"lblSinDatos"_s};
 
@@ -474,6 +474,48 @@ private slots:
         if (definition.options.onClosed)
             definition.options.onClosed();
         QCOMPARE(itemTexts(model, stockItems), expected);
+    }
+
+    // A lot's value is its cost × its quantity as a printed document states a
+    // line's amount (on the values as written, to the cent), and every total
+    // adds the figures as they print: the product's quantities and the units
+    // as printed whole, its values to the cent, and the valuation of all
+    // stock every lot's value; the average too. Agua's two lots are changed.
+    void stockValuedAsPrinted_data()
+    {
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<QList<double>>("cantidades");
+        QTest::addColumn<QStringList>("expected");
+        // Per product its quantity and value (Agua, Jabón, Jugo Łódź); then
+        // the valuation (Lavandina, inactive, counts there: 7.00), the units
+        // and the average value of the four lots listed.
+        QTest::newRow("two lots at a half-cent cost")
+            << 1.005 << QList<double>{1, 1}
+            << QStringList{u"2"_s, u"2.02"_s, u"10"_s, u"25.00"_s, u"4"_s, u"12.00"_s,
+                           u"46.02"_s, u"16"_s, u"9.76"_s};
+        QTest::newRow("a third of a unit at a cent and a half")
+            << 0.015 << QList<double>{1.0 / 3, 1.0 / 3}
+            << QStringList{u"0"_s, u"0.00"_s, u"10"_s, u"25.00"_s, u"4"_s, u"12.00"_s,
+                           u"44.00"_s, u"14"_s, u"9.25"_s};
+        QTest::newRow("half units printed whole")
+            << 1.0 << QList<double>{2.5, 2.5}
+            << QStringList{u"6"_s, u"5.00"_s, u"10"_s, u"25.00"_s, u"4"_s, u"12.00"_s,
+                           u"49.00"_s, u"20"_s, u"10.50"_s};
+    }
+    void stockValuedAsPrinted()
+    {
+        QFETCH(double, costo);
+        QFETCH(QList<double>, cantidades);
+        QFETCH(QStringList, expected);
+        QVERIFY(ejecutar(u"UPDATE productos SET ProCosto = ? WHERE ProId = 1"_s, {costo}));
+        for (int lot = 1; lot <= 2; ++lot)
+            QVERIFY(ejecutar(u"UPDATE lotes SET LotCantidad = ? WHERE LotId = ?"_s,
+                             {cantidades.at(lot - 1), lot}));
+        const ReportDefinition definition = dtrStock2();
+        const PageModel model = layOutReport(definition);
+        QCOMPARE(itemTexts(model, {u"fnCantidadProducto"_s, u"fnSubTotal"_s, u"fnTotalGeneral"_s,
+                                   u"fnTotalUnidades"_s, u"fnPromedio"_s}),
+                 expected);
     }
 
     // ------------------------------------------------------------ summary stock
@@ -1285,10 +1327,11 @@ private slots:
         // The ranking keeps its headings (page header), with no row.
         QTest::newRow("dtrRankingProductos") << u"dtrRankingProductos"_s << u"productos"_s << 1
                                              << QStringList{u"No hay datos para mostrar"_s};
+        // No lot is worth nothing: its valuation adds no lot's value.
         QTest::newRow("dtrStock2")
             << u"dtrStock2"_s << u"lotes"_s << 1
             << QStringList{u"No hay datos para mostrar"_s,
-                           u"VALORIZACION EN BASE AL COSTO DEL STOCK EN EXISTENCIA:"_s,
+                           u"VALORIZACION EN BASE AL COSTO DEL STOCK EN EXISTENCIA:"_s, u"0.00"_s,
                            u"TOTAL DE UNIDADES EN STOCK:"_s, u"0"_s, u"CANTIDAD DE LOTES:"_s,
                            u"0"_s, u"IMPORTE PROMEDIO POR LOTE:"_s};
         QTest::newRow("dtrDepositos, English") << u"dtrDepositos"_s << u"depositos"_s << 2

@@ -3,27 +3,34 @@
 // date bounds included, a cancelled contact pick keeping nothing), and each
 // layout written as a PDF whose text holds its documents, its "GENERAL"
 // amount over every document of the kind and its sums and counts over the
-// documents listed, its largest amounts printed whole; an opening with a
-// filter leaves nothing behind for the next opening by name.
+// documents listed, its largest amounts printed whole; each line and total
+// of the sales, returns and quotes reports read as on the printed document,
+// each total the sum of the figures above it; an opening with a filter
+// leaves nothing behind for the next opening by name.
 #include "PrintedValues.h"
 #include "support/ConsultasPrueba.h"
+#include "support/PlantillasPrueba.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
 
+#include "core/ArchivosPrograma.h"
 #include "core/Estado.h"
 #include "core/FormRegistry.h"
 #include "core/Formatos.h"
 #include "core/ImporteImpreso.h"
 #include "data/Conexiones.h"
 #include "data/DataEnvironment.h"
+#include "quotes/DocumentoPresupuesto.h"
 #include "reports/ReportEngine.h"
 #include "reports/layouts/DocumentLayouts.h"
 #include "reports/layouts/QuoteLayouts.h"
+#include "sales/ImpresionVenta.h"
 
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -36,8 +43,11 @@ using pexalo::test::TestEngine;
 
 using Builder = std::function<CommandStatement()>;
 using Definition = std::function<ReportDefinition()>;
+// Documents, each its lines as quantity and price.
+using Documentos = QList<QList<std::pair<double, double>>>;
 Q_DECLARE_METATYPE(Builder)
 Q_DECLARE_METATYPE(Definition)
+Q_DECLARE_METATYPE(Documentos)
 
 namespace {
 
@@ -158,6 +168,123 @@ ReportContext fixedContext()
     return {localeActual(), QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 4, 1)};
 }
 
+
+// The printed documents a report lists.
+enum class Impreso { Venta, Devolucion, Presupuesto };
+
+// What a printed document states: each line's amount, the total of its lines
+// and, for a quote, its other costs' amounts and their total.
+struct Cifras {
+    QStringList importes;
+    QString total;
+    QStringList otros;
+    QString totalOtros;
+};
+
+// Each document stored for its kind, customer Acme, its lines on the fixture's
+// products one after another, not printed yet; a quote's three other costs
+// of 1.005 each. Ids from 1.
+bool guardarDocumentos(Impreso impreso, const Documentos &documentos)
+{
+    struct Tablas {
+        const char *documentos;
+        const char *lineas;
+        const char *prefijo;
+    };
+    const Tablas t = impreso == Impreso::Venta        ? Tablas{"ventas", "ventas_productos", "Ven"}
+        : impreso == Impreso::Devolucion ? Tablas{"ventas_devoluciones",
+                                                  "ventas_devoluciones_productos", "Dev"}
+                                         : Tablas{"presupuestos", "presupuestos_productos", "Pre"};
+    const QString prefijo = QString::fromLatin1(t.prefijo);
+    if (!ejecutar(u"DELETE FROM %1"_s.arg(QLatin1String(t.lineas)))
+        || !ejecutar(u"DELETE FROM %1"_s.arg(QLatin1String(t.documentos))))
+        return false;
+    for (qsizetype d = 0; d < documentos.size(); ++d) {
+        const int id = int(d + 1);
+        const QString documento
+            = impreso == Impreso::Presupuesto
+            ? u"INSERT INTO presupuestos (PreId, PreNumero, PreLugar, PreFecha, PreSaludo, EmpId, "
+              "PreOtroConcepto1, PreOtroPrecio1, PreOtroConcepto2, PreOtroPrecio2, "
+              "PreOtroConcepto3, PreOtroPrecio3) VALUES (?, ?, 'Salto', ?, 'Hola', 1, "
+              "'Flete', 1.005, 'Seguro', 1.005, 'Armado', 1.005)"_s
+            : u"INSERT INTO %1 (%2Id, %2Numero, %2Fecha, EmpId) VALUES (?, ?, ?, 1)"_s.arg(
+                  QLatin1String(t.documentos), prefijo);
+        if (!ejecutar(documento, {id, prefijo + u'-' + QString::number(id),
+                                  QDate(2026, 3, 1).addDays(id)}))
+            return false;
+        const QString facturado = impreso == Impreso::Presupuesto
+            ? QString()
+            : u", %1ProFacturado"_s.arg(prefijo);
+        const QString linea = u"INSERT INTO %1 (%2Id, ProId, %2ProCantidad, %2ProPrecio, "
+                              "%2ProMoneda%3) VALUES (?, ?, ?, ?, '$'%4)"_s
+                                  .arg(QLatin1String(t.lineas), prefijo, facturado,
+                                       facturado.isEmpty() ? QString() : u", 0"_s);
+        for (qsizetype l = 0; l < documentos.at(d).size(); ++l) {
+            const auto &[cantidad, precio] = documentos.at(d).at(l);
+            if (!ejecutar(linea, {id, int(l + 1), cantidad, precio}))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The document printed as the program prints it, into `carpeta`: a sale's or
+// a return's through its template and a print command that keeps what it is
+// sent; a quote's written from its template. Its figures, read back from its
+// bookmarks; nothing when it could not be printed.
+std::optional<Cifras> imprimir(Impreso impreso, int id, int lineas, const QTemporaryDir &carpeta)
+{
+    const QString registro = carpeta.filePath(u"impreso%1.docx"_s.arg(id));
+    if (impreso == Impreso::Presupuesto) {
+        DatosDocumentoPresupuesto datos;
+        datos.numero = u"Pre-%1"_s.arg(id);
+        datos.conceptos = {u"Flete"_s, u"Seguro"_s, u"Armado"_s};
+        datos.importes = {u"1.005"_s, u"1.005"_s, u"1.005"_s};
+        const auto guardadas = DocumentoPresupuesto::lineasGuardadas(id);
+        if (!guardadas
+            || DocumentoPresupuesto::generar(archivoPrograma(u"presupuesto.dotx"_s), registro,
+                                             datos, *guardadas))
+            return std::nullopt;
+    } else {
+        const bool devolucion = impreso == Impreso::Devolucion;
+        const QString plantilla = devolucion ? u"devolucion.dotx"_s : u"factura.dotx"_s;
+        QFile::remove(carpeta.filePath(plantilla));
+        QFile::copy(archivoPrograma(plantilla), carpeta.filePath(plantilla));
+        const QString convertir = carpeta.filePath(u"convertir.sh"_s);
+        const QString enviar = carpeta.filePath(u"imprimir.sh"_s);
+        test::escribirGuion(convertir,
+                            "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+        test::escribirGuion(enviar, "#!/bin/sh\ncp \"$1\" \"$2\"\n");
+        estado().CarpetaBaseDatos = carpeta.path();
+        ImpresionVenta impresion(*ConexionPrincipal(),
+                                 devolucion ? ImpresionVenta::Clase::DevolucionVenta
+                                            : ImpresionVenta::Clase::Venta,
+                                 {convertir + u" {archivo} {carpeta}"_s,
+                                  enviar + u" {archivo} "_s + registro});
+        if (impresion.imprimir({id, u"Contado"_s, QString::number(id), u"Acme"_s, u"1-2"_s,
+                                u"Calle 1"_s, QDate(2026, 3, 2)}))
+            return std::nullopt;
+    }
+    const QHash<QString, QString> marcadores = test::textosDeMarcadores(registro);
+    Cifras cifras;
+    for (int i = 1; i <= lineas; ++i)
+        cifras.importes.append(marcadores.value(u"txtSubTotal%1"_s.arg(i)));
+    if (impreso == Impreso::Presupuesto) {
+        cifras.total = marcadores.value(u"txtTotalProductos"_s);
+        for (int k = 1; k <= 3; ++k)
+            cifras.otros.append(marcadores.value(u"txtImporte%1"_s.arg(k)));
+        cifras.totalOtros = marcadores.value(u"txtTotalManoDeObra"_s);
+    } else {
+        cifras.total = marcadores.value(u"txtSubTotal"_s);
+    }
+    return cifras;
+}
+
+// Cents as the Spanish reports print them, grouped in thousands.
+QString agrupado(long long centimos)
+{
+    return QLocale(QLocale::Spanish).toString(double(centimos) / 100.0, 'f', 2);
+}
 
 FiltroReporteCompras compras(std::function<void(FiltroReporteCompras &)> set)
 {
@@ -605,6 +732,116 @@ private slots:
              {u"Agua\\s+3,00\\s+2,68\\s+"_s + subtotal + u"\\s"_s, u"Total:\\s+"_s + subtotal}) {
             QVERIFY2(QRegularExpression(wanted).match(text).hasMatch(),
                      qPrintable(wanted + u" not in:\n"_s + text));
+        }
+    }
+
+    // The reports beside the printed documents, in Spanish: each line's
+    // amount and each document's total read in the report as on the sale's
+    // invoice, the return's document and the quote; the report's totals, and
+    // its "GENERAL" amount over every document, are the sums of the figures
+    // printed above them, as the documents sum theirs; a quote's other costs
+    // total as on the quote.
+    void reportsReadAsTheirDocuments_data()
+    {
+        QTest::addColumn<TestEngine>("engine");
+        QTest::addColumn<int>("impreso");
+        QTest::addColumn<Documentos>("documentos");
+        const QList<std::pair<const char *, Documentos>> casos{
+            {"two documents of 1.005", {{{1, 1.005}}, {{1, 1.005}}}},
+            {"half cents on three lines", {{{3, 0.335}, {7, 0.145}, {5, 1.005}}}},
+            {"a third of a unit at 0.015", {{{1.0 / 3, 0.015}}}},
+            {"a typed 0.333333333333333 at 0.015", {{{0.333333333333333, 0.015}}}},
+        };
+        const QList<std::pair<const char *, Impreso>> impresos{
+            {"sale", Impreso::Venta},
+            {"sales return", Impreso::Devolucion},
+            {"quote", Impreso::Presupuesto}};
+        for (const TestEngine &engine : test::testEngines()) {
+            for (const auto &[impresoNombre, impreso] : impresos) {
+                for (const auto &[caso, documentos] : casos)
+                    QTest::addRow("%s: %s, %s", qPrintable(engine.name), impresoNombre, caso)
+                        << engine << int(impreso) << documentos;
+            }
+        }
+    }
+    void reportsReadAsTheirDocuments()
+    {
+        QFETCH(int, impreso);
+        QFETCH(Documentos, documentos);
+        const Impreso clase = Impreso(impreso);
+        QVERIFY(guardarDocumentos(clase, documentos));
+        QTemporaryDir carpeta;
+        QVERIFY(carpeta.isValid());
+        const QString carpetaAntes = estado().CarpetaBaseDatos;
+        const auto restaurar
+            = qScopeGuard([carpetaAntes] { estado().CarpetaBaseDatos = carpetaAntes; });
+        QList<Cifras> impresas;
+        for (qsizetype d = 0; d < documentos.size(); ++d) {
+            const std::optional<Cifras> cifras
+                = imprimir(clase, int(d + 1), int(documentos.at(d).size()), carpeta);
+            QVERIFY(cifras);
+            impresas.append(*cifras);
+        }
+
+        const auto pdf = [](const ReportDefinition &made) {
+            const QString path = test::testRoot() + u"/como-impreso.pdf"_s;
+            QFile::remove(path);
+            const bool written
+                = renderToPdf(made.layout, made.data, path, ReportContext::current());
+            if (made.options.onClosed)
+                made.options.onClosed();
+            return written ? pdfToText(path) : u"<not written>"_s;
+        };
+        const auto contiene = [](const QString &text, const QString &wanted) {
+            return QRegularExpression(wanted).match(text).hasMatch();
+        };
+        const QStringList productos{u"Agua"_s, u"Tornillo"_s, u"Xilofón"_s};
+        const QString text = pdf(clase == Impreso::Venta        ? dtrVentas2()
+                                 : clase == Impreso::Devolucion ? dtrVentasDevoluciones2()
+                                                                : dtrPresupuestos2());
+        long long suma = 0;
+        long long cantidades = 0;
+        for (qsizetype d = 0; d < documentos.size(); ++d) {
+            const Cifras &cifras = impresas.at(d);
+            long long lineas = 0;
+            for (qsizetype l = 0; l < cifras.importes.size(); ++l) {
+                // The product, its quantity and price (two decimals), its amount.
+                const QString linea = QRegularExpression::escape(productos.at(l))
+                    + u"\\s.*\\s"_s + QRegularExpression::escape(cifras.importes.at(l))
+                    + u"(\\s|$)"_s;
+                QVERIFY2(contiene(text, linea), qPrintable(linea + u" not in:\n"_s + text));
+                lineas += test::centimosImpresos(cifras.importes.at(l));
+                cantidades += ImporteImpreso(documentos.at(d).at(l).first).centimos();
+            }
+            // The document adds up, and so does its total in the report.
+            QCOMPARE(test::centimosImpresos(cifras.total), lineas);
+            const QString total = u"Total:\\s+"_s + QRegularExpression::escape(cifras.total);
+            QVERIFY2(contiene(text, total), qPrintable(total + u" not in:\n"_s + text));
+            suma += lineas;
+        }
+        if (clase != Impreso::Presupuesto) {
+            for (const QString &wanted :
+                 {u"\\(GENERAL\\):\\s+"_s + agrupado(suma),
+                  u"CANTIDAD TOTAL DE EGRESOS:\\s+"_s + agrupado(cantidades),
+                  u"\\(REPORTE\\):\\s+"_s + agrupado(suma)}) {
+                QVERIFY2(contiene(text, wanted), qPrintable(wanted + u" not in:\n"_s + text));
+            }
+            return;
+        }
+        // The quote's other costs: each as the quote states it, and their
+        // total as the quote's (the list prints the amounts whole).
+        const Cifras &cifras = impresas.at(0);
+        QCOMPARE(cifras.otros, (QStringList{u"1,01"_s, u"1,01"_s, u"1,01"_s}));
+        QCOMPARE(cifras.totalOtros, u"3,03"_s);
+        const QString otros = u"Armado\\s+1\\s+"_s + cifras.totalOtros;
+        QVERIFY2(contiene(text, otros), qPrintable(otros + u" not in:\n"_s + text));
+        const QString una = pdf(dtrPresupuesto(1));
+        for (const QString &wanted :
+             {u"Total:\\s+"_s + QRegularExpression::escape(cifras.total),
+              u"Flete\\s+1,01\\s.*Seguro\\s+1,01\\s.*Armado\\s+1,01\\s"_s,
+              u"Total:\\s+"_s + cifras.totalOtros}) {
+            QVERIFY2(contiene(una, u"(?s)"_s + wanted),
+                     qPrintable(wanted + u" not in:\n"_s + una));
         }
     }
 
