@@ -811,11 +811,14 @@ private:
             }
         }
         if (fault == VersionFault::ReadCancelled || fault == VersionFault::SessionEnded) {
+            // Only this test's database: the server is shared with the other
+            // test programs, which may be running the same rows at this moment.
             const QString waiting = postgres
                 ? u"SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                  "AND datname = current_database() "
                   "AND wait_event_type = 'Lock' AND query LIKE '%MAX(version)%'"_s
                 : u"SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                  "AND INFO LIKE '%MAX(version)%'"_s;
+                  "AND DB = DATABASE() AND INFO LIKE '%MAX(version)%'"_s;
             const bool cancel = fault == VersionFault::ReadCancelled;
             const QString kill = postgres
                 ? (cancel ? u"SELECT pg_cancel_backend(?)"_s : u"SELECT pg_terminate_backend(?)"_s)
