@@ -1,6 +1,6 @@
 // What scripts/build.sh does with the build folder it finds: which it
 // configures again and how, and which it builds as it is, whatever generator
-// made it. CMake is a stand-in (cmake-stand-in/cmake) that keeps the folder's
+// made it, and wherever the checkout was when it was made. CMake is a stand-in (cmake-stand-in/cmake) that keeps the folder's
 // cache and build file as CMake does and writes down each call.
 #include "support/TestEnvironment.h"
 
@@ -54,7 +54,9 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         // The folder before: its cache's lines (none: no cache) and its other
-        // files ("stale": what the configure read has changed since).
+        // files ("stale": what the configure read has changed since). In the
+        // cache, {gone} is a checkout moved away since and {other} another
+        // checkout, still there, this one was copied from.
         QTest::addColumn<QStringList>("cache");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("testPackage"); // installed
@@ -68,6 +70,10 @@ private slots:
         const QString testsOn = u"PEXALO_BUILD_TESTS:BOOL=ON"_s;
         const QString testsOff = u"PEXALO_BUILD_TESTS:BOOL=OFF"_s;
         const QString debug = u"CMAKE_BUILD_TYPE:STRING=Debug"_s;
+        const QStringList madeForGone{u"CMAKE_CACHEFILE_DIR:INTERNAL={gone}/build"_s,
+                                      u"CMAKE_HOME_DIRECTORY:INTERNAL={gone}"_s};
+        const QStringList madeForOther{u"CMAKE_CACHEFILE_DIR:INTERNAL={other}/build"_s,
+                                       u"CMAKE_HOME_DIRECTORY:INTERNAL={other}"_s};
 
         QTest::newRow("run: no build folder")
             << u"run"_s << QStringList{} << QStringList{} << false
@@ -99,6 +105,14 @@ private slots:
         QTest::newRow("run: Makefiles, a test package removed since")
             << u"run"_s << QStringList{makefiles, testsOn} << QStringList{u"Makefile"_s, u"stale"_s}
             << false << true << u"Unix Makefiles"_s << u"OFF"_s << u"programa"_s;
+        QTest::newRow("run: Ninja, made before the checkout was moved")
+            << u"run"_s << QStringList{ninja, testsOn, debug} + madeForGone
+            << QStringList{u"build.ninja"_s} << false
+            << true << u"Ninja"_s << u"OFF"_s << u"programa"_s;
+        QTest::newRow("run: Makefiles, copied from a checkout still there")
+            << u"run"_s << QStringList{makefiles, testsOff} + madeForOther
+            << QStringList{u"Makefile"_s} << true
+            << true << u"Unix Makefiles"_s << u"ON"_s << u"programa"_s;
         QTest::newRow("test: no build folder")
             << u"test"_s << QStringList{} << QStringList{} << true
             << true << u"Ninja"_s << u"ON"_s << u"all"_s;
@@ -108,6 +122,10 @@ private slots:
         QTest::newRow("test: made by a plain cmake -S . -B build (Makefiles)")
             << u"test"_s << QStringList{makefiles, testsOff, debug} << QStringList{u"Makefile"_s}
             << true << true << u"Unix Makefiles"_s << u"ON"_s << u"all"_s;
+        QTest::newRow("test: Ninja, copied from a checkout still there")
+            << u"test"_s << QStringList{ninja, testsOff, debug} + madeForOther
+            << QStringList{u"build.ninja"_s} << true
+            << true << u"Ninja"_s << u"ON"_s << u"all"_s;
     }
 
     void buildsTheFolderItFinds()
@@ -127,6 +145,17 @@ private slots:
         const QString root = checkout.path();
         const QString build = root + u"/build"_s;
         QVERIFY(QDir().mkpath(root + u"/scripts"_s));
+        QVERIFY(writeFile(root + u"/CMakeLists.txt"_s, {}));
+        // The checkout this one was copied from, with the build folder it made.
+        QTemporaryDir other(pexalo::test::testRoot() + u"/checkout-XXXXXX"_s);
+        QVERIFY(other.isValid());
+        QVERIFY(writeFile(other.path() + u"/CMakeLists.txt"_s, {}));
+        QVERIFY(QDir().mkpath(other.path() + u"/build"_s));
+        for (QString &line : cache) {
+            line.replace(u"{gone}"_s, root + u"-moved-away"_s);
+            line.replace(u"{other}"_s, other.path());
+        }
+        QVERIFY(writeFile(other.path() + u"/build/CMakeCache.txt"_s, cache));
         QVERIFY(QFile::copy(QStringLiteral(PEXALO_SCRIPTS_DIR "/build.sh"),
                             root + u"/scripts/build.sh"_s));
         if (!cache.isEmpty() || !files.isEmpty())
@@ -169,6 +198,9 @@ private slots:
         // The build type the folder was configured with is kept.
         if (const QString own = cached(cache, u"CMAKE_BUILD_TYPE"_s); !own.isEmpty())
             QCOMPARE(cached(after, u"CMAKE_BUILD_TYPE"_s), own);
+        // What was configured is this checkout, and what was built its sources.
+        if (configured)
+            QCOMPARE(cached(after, u"CMAKE_HOME_DIRECTORY"_s), QDir(root).canonicalPath());
         QCOMPARE(calls.value(calls.size() - 1), u"build "_s + built);
     }
 };
