@@ -36,7 +36,8 @@ configure() {
         elsewhere=no
         local type
         type=$(cached CMAKE_BUILD_TYPE)
-        cmake --fresh -S . -B build -G "${generator:-Ninja}" ${type:+"-DCMAKE_BUILD_TYPE=$type"} "$@"
+        cmake --fresh -S . -B build -G "${generator:-Ninja}" \
+            ${type:+"-DCMAKE_BUILD_TYPE=$type"} "$@"
     elif [ -n "$generator" ]; then
         cmake -S . -B build "$@"
     else

@@ -1,7 +1,8 @@
 // What scripts/build.sh does with the build folder it finds: which it
 // configures again and how, and which it builds as it is, whatever generator
-// made it, and wherever the checkout was when it was made. CMake is a stand-in (cmake-stand-in/cmake) that keeps the folder's
-// cache and build file as CMake does and writes down each call.
+// made it and wherever the checkout was when it was made. CMake is a
+// stand-in (cmake-stand-in/cmake) that keeps the folder's cache and build
+// file as CMake does and writes down each call.
 #include "support/TestEnvironment.h"
 
 #include <QDir>
