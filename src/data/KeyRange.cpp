@@ -17,11 +17,10 @@ namespace {
 
 using Guards = QList<std::pair<QString, QString>>;
 
-// Every row of a two-column read, as texts.
-bool readPairs(DatabaseConnection &connection, const QString &query,
-               QList<std::pair<QString, QString>> *pairs)
+// Hands every row of a read to `take`; an empty query reads no row.
+template <typename Take>
+bool readRows(DatabaseConnection &connection, const QString &query, Take take)
 {
-    pairs->clear();
     if (query.isEmpty())
         return true;
     Recordset rows;
@@ -29,7 +28,7 @@ bool readPairs(DatabaseConnection &connection, const QString &query,
         return false;
     if (rows.recordCount() > 0) {
         for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-            pairs->append({rows.value(0).toString(), rows.value(1).toString()});
+            take(rows);
     }
     return true;
 }
@@ -40,18 +39,17 @@ bool readWork(DatabaseConnection &connection, QList<KeyColumn> *columns, KeyGuar
               Guards *present)
 {
     columns->clear();
-    if (const QString query = keyColumnsQuery(connection.dialect()); !query.isEmpty()) {
-        Recordset rows;
-        if (!connection.execute(query, {}, &rows).ok)
-            return false;
-        if (rows.recordCount() > 0) {
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-                columns->append({rows.value(0).toString(), rows.value(1).toString(),
-                                 rows.value(2).toInt() != 0});
-        }
-    }
+    const auto takeColumn = [columns](const Recordset &row) {
+        columns->append(
+            {row.value(0).toString(), row.value(1).toString(), row.value(2).toInt() != 0});
+    };
+    if (!readRows(connection, keyColumnsQuery(connection.dialect()), takeColumn))
+        return false;
     *work = keyGuardsWork(connection.dialect(), *columns);
-    return readPairs(connection, work->present, present);
+    present->clear();
+    return readRows(connection, work->present, [present](const Recordset &row) {
+        present->append({row.value(0).toString(), row.value(1).toString()});
+    });
 }
 
 bool sameGuards(Guards present, Guards made)
