@@ -328,6 +328,7 @@ private:
     int fontIndex(const ReportControl &control);
     int levelIndex(const QString &name) const;
     QString levelName(int key) const;
+    const ComputedAmount *computedAmount(int key, const QString &column) const;
     void buildLevel(Node &parent, int level, const RecordTree &tree, int first, int count);
     const ColumnReader &reader(int key, const RecordTree &tree, const QString &column) const;
     int sumDecimals(const ReportControl &control, int key) const;
@@ -512,6 +513,18 @@ int fieldIndex(const RecordTree &tree, const QString &column)
     return index;
 }
 
+// The amount the layout computes under that column of that level, if any.
+const ComputedAmount *Paginator::computedAmount(int key, const QString &column) const
+{
+    const QString level = levelName(key);
+    for (const ComputedAmount &amount : m_layout.amounts) {
+        if (amount.level.compare(level, Qt::CaseInsensitive) == 0
+            && amount.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &amount;
+    }
+    return nullptr;
+}
+
 // Every tree of one level holds the same fields: a column is looked up once.
 const ColumnReader &Paginator::reader(int key, const RecordTree &tree, const QString &column) const
 {
@@ -523,12 +536,7 @@ const ColumnReader &Paginator::reader(int key, const RecordTree &tree, const QSt
     if (found != known.constEnd())
         return *found;
     ColumnReader made;
-    const QString level = levelName(key);
-    for (const ComputedAmount &amount : m_layout.amounts) {
-        if (amount.level.compare(level, Qt::CaseInsensitive) == 0
-            && amount.column.compare(column, Qt::CaseInsensitive) == 0)
-            made.amount = &amount;
-    }
+    made.amount = computedAmount(key, column);
     if (made.amount) {
         for (const QString &operand : made.amount->operands)
             made.operands.append(fieldIndex(tree, operand));
@@ -570,14 +578,8 @@ int Paginator::sumDecimals(const ReportControl &control, int key) const
             }
         }
     }
-    if (decimals < 0) {
-        const QString level = levelName(key);
-        for (const ComputedAmount &amount : m_layout.amounts) {
-            if (amount.level.compare(level, Qt::CaseInsensitive) == 0
-                && amount.column.compare(control.column, Qt::CaseInsensitive) == 0)
-                decimals = 2;
-        }
-    }
+    if (decimals < 0 && computedAmount(key, control.column))
+        decimals = 2;
     m_sumDecimals.insert(&control, decimals);
     return decimals;
 }
