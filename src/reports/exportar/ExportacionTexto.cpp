@@ -54,9 +54,27 @@ QList<ConjuntoExportable> conjuntosExportables(const Dialect &dialect)
     const auto valor = [&dialect](const QString &columna) {
         return dialect.portableValueOrder(columna);
     };
-    const QStringList lineaDeLote{u"productos.ProCodigo"_s, u"productos.ProDescripcion"_s,
-                                  u"productos.ProCosto"_s,  u"productos.ProMoneda"_s,
-                                  u"lotes.LotNumero"_s,     u"lotes.LotUbicacion"_s};
+    // A purchase's or a delivery note's lines, by `tabla` and the prefix of
+    // its columns: the document's number, date and user, then each line's
+    // product and lot; by date, number, document and product.
+    const auto lineasConLote = [&](const QString &tabla, const QString &prefijo) {
+        const QString documento = tabla + u'.' + prefijo;
+        const QString lineas = tabla + u"_productos"_s;
+        const QString origen = u"(productos INNER JOIN (%1 INNER JOIN %2 ON %3Id = %2.%4Id) "
+                               "ON productos.ProId = %2.ProId) "
+                               "INNER JOIN lotes ON (%2.LotId = lotes.LotId) "
+                               "AND (productos.ProId = lotes.ProId)"_s
+                                   .arg(tabla, lineas, documento, prefijo);
+        return u"SELECT "_s
+            + columnas({documento + u"Numero"_s, documento + u"Fecha"_s, tabla + u".UsuLogin"_s,
+                        u"productos.ProCodigo"_s, u"productos.ProDescripcion"_s,
+                        u"productos.ProCosto"_s, u"productos.ProMoneda"_s, u"lotes.LotNumero"_s,
+                        u"lotes.LotUbicacion"_s})
+            + u" FROM "_s + origen + u" ORDER BY "_s
+            + QStringList{valor(documento + u"Fecha"_s), texto(documento + u"Numero"_s),
+                          documento + u"Id"_s, lineas + u".ProId"_s}
+                  .join(u',');
+    };
     // Table names in lower case, as MariaDB on Linux requires them. The
     // products' own columns by name: the look-up key and sort order the
     // program keeps beside them are no data of the company's.
@@ -82,32 +100,8 @@ QList<ConjuntoExportable> conjuntosExportables(const Dialect &dialect)
              + QStringList{texto(u"S.PROCODIGO"_s), texto(u"S.PRODESCRIPCION"_s),
                            valor(u"S.PROMINIMO"_s), valor(u"S.CANTIDAD"_s)}
                    .join(u',')},
-        {u"Compras"_s,
-         u"SELECT "_s
-             + columnas(QStringList{u"facturas.FacNumero"_s, u"facturas.FacFecha"_s,
-                                    u"facturas.UsuLogin"_s}
-                        + lineaDeLote)
-             + u" FROM (productos INNER JOIN (facturas INNER JOIN facturas_productos "
-               "ON facturas.FacId = facturas_productos.FacId) "
-               "ON productos.ProId = facturas_productos.ProId) "
-               "INNER JOIN lotes ON (facturas_productos.LotId = lotes.LotId) "
-               "AND (productos.ProId = lotes.ProId) ORDER BY "_s
-             + QStringList{valor(u"facturas.FacFecha"_s), texto(u"facturas.FacNumero"_s),
-                           u"facturas.FacId"_s, u"facturas_productos.ProId"_s}
-                   .join(u',')},
-        {u" Egresos"_s,
-         u"SELECT "_s
-             + columnas(QStringList{u"remitos.RemNumero"_s, u"remitos.RemFecha"_s,
-                                    u"remitos.UsuLogin"_s}
-                        + lineaDeLote)
-             + u" FROM (productos INNER JOIN (remitos INNER JOIN remitos_productos "
-               "ON remitos.RemId = remitos_productos.RemId) "
-               "ON productos.ProId = remitos_productos.ProId) "
-               "INNER JOIN lotes ON (remitos_productos.LotId = lotes.LotId) "
-               "AND (productos.ProId = lotes.ProId) ORDER BY "_s
-             + QStringList{valor(u"remitos.RemFecha"_s), texto(u"remitos.RemNumero"_s),
-                           u"remitos.RemId"_s, u"remitos_productos.ProId"_s}
-                   .join(u',')},
+        {u"Compras"_s, lineasConLote(u"facturas"_s, u"Fac"_s)},
+        {u" Egresos"_s, lineasConLote(u"remitos"_s, u"Rem"_s)},
     };
 }
 
