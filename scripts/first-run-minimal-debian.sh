@@ -3,7 +3,9 @@
 # (debootstrap --variant=minbase, no locales, no display), copies the
 # checkout's HEAD (what is committed) into it and runs `./run --comprobar-inicio` there as root in
 # a clean environment; then leaves a configure cut short in its build folder,
-# twice, and runs the command again each time. Every step must succeed.
+# twice, moves the checkout to another folder, and makes its build folder
+# anew with a plain `cmake -S . -B build` (Makefiles), running the command
+# again each time. Every step must succeed.
 # Run as root (debootstrap, chroot and mounts need it), with the network to
 # the Debian mirror. Takes a while: the packages and a build of the program.
 # Usage: scripts/first-run-minimal-debian.sh
@@ -45,7 +47,8 @@ finish() {
         rm -rf --one-file-system "$work"
     fi
     if [ $status -eq 0 ]; then
-        echo "PASS: ./run --comprobar-inicio on a minimal Debian 12, from nothing and after a configure cut short"
+        echo "PASS: ./run --comprobar-inicio on a minimal Debian 12, from nothing, after a" \
+            "configure cut short, after the checkout moved and on a Makefiles folder"
     else
         echo "FAIL (status $status)" >&2
     fi
@@ -65,12 +68,15 @@ step() {
     echo "== $* (at $((SECONDS - step_started)) s)"
 }
 
-# The root's commands as a new user types them: as root, a clean
-# environment, no display, no locale.
+# Where the checkout is in the root; a later round moves it.
+checkout=/root/pexalo
+
+# The root's commands as a new user types them, in the checkout: as root, a
+# clean environment, no display, no locale.
 in_root() {
     env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
-        chroot "$root" /bin/bash -c "cd /root/pexalo && $1"
+        chroot "$root" /bin/bash -c "cd $checkout && $1"
 }
 
 timed_run() { # what the round is
@@ -134,4 +140,22 @@ step "A configure cut short: its cache and no build.ninja"
 # A configure killed before it wrote its build files, tests switched on.
 in_root 'rm build/build.ninja && sed -i "s/^PEXALO_BUILD_TESTS:BOOL=.*/PEXALO_BUILD_TESTS:BOOL=ON/" build/CMakeCache.txt'
 timed_run "after a configure cut short"
+
+step "The checkout moved, its build folder with it"
+# The folder's cache and build files name the old place.
+mv "$root$checkout" "$root/root/pexalo-moved"
+checkout=/root/pexalo-moved
+timed_run "after the checkout moved"
+if grep -qF "/root/pexalo/" "$root$checkout/build/build.ninja"; then
+    echo "FAILED: the build files still name the checkout's old place" >&2
+    exit 1
+fi
+
+step "A build folder made by a plain cmake -S . -B build (Makefiles)"
+in_root 'rm -rf build && cmake -S . -B build >/dev/null'
+timed_run "on a Makefiles folder"
+if [ -e "$root$checkout/build/build.ninja" ]; then
+    echo "FAILED: the Makefiles folder was configured again with Ninja" >&2
+    exit 1
+fi
 echo "-- everything in $((SECONDS - step_started)) s"
