@@ -282,7 +282,9 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
         dialect->setGridCollation(count.exec(gridCollation) && count.next()
                                   && count.value(0).toInt() > 0);
     }
-    m_marksCommits = use != Use::ReadOnly && CommitMark::prepareTable(database, *dialect);
+    // Keeping the marks writes (the table made, old marks removed): a
+    // connection that reads first does it once it starts writing.
+    m_marksCommits = use == Use::ReadWrite && CommitMark::prepareTable(database, *dialect);
     m_dialect = std::move(dialect);
     // Only an SQLite file opens a handle here, whatever the data source's driver.
     if (sqliteHandle) {
@@ -311,6 +313,8 @@ bool DatabaseConnection::startWriting()
             return false;
     }
     m_use = Use::ReadWrite;
+    QSqlDatabase database = QSqlDatabase::database(m_name, false);
+    m_marksCommits = CommitMark::prepareTable(database, *m_dialect);
     return true;
 }
 

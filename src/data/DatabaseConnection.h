@@ -45,7 +45,8 @@ public:
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
     // ReadsFirst reads and writes, but writes nothing into the database,
-    // not even its setup (Dialect::databaseSetup), before startWriting(): a
+    // not even its setup (Dialect::databaseSetup) or its table of commit
+    // marks (CommitMark::prepareTable), before startWriting(): a
     // start reads first what decides whether it may open the database at
     // all (KeyRange.h), and a database it refuses is left as it was.
     enum class Use { ReadWrite, ReadOnly, ReadsFirst };

@@ -208,10 +208,11 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     // BEGIN IMMEDIATE took the file's write lock: no other writer runs.
     QString rowLockClause() const override { return {}; }
-    QString tablesNamedQuery() const override
+    // SQLite has one code for every error of a statement: only its words,
+    // always English, name the missing table.
+    bool missingTable(const DatabaseError &error) const override
     {
-        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
-                              "AND name = ? COLLATE NOCASE");
+        return error.message.contains(QLatin1String("no such table:"));
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SQLite's lower() folds A to Z only: the rule is the program's own
@@ -465,6 +466,7 @@ public:
         const auto isNumber = [](const QString &value) {
             return QStringLiteral("typeof(") + value + QStringLiteral(") IN ('integer', 'real')");
         };
+        QStringList rowNumberArms;
         for (qsizetype first = 0; first < columns.size();) {
             const QString table = columns.at(first).table;
             const QString quotedTable = quoteIdentifier(table);
@@ -494,8 +496,11 @@ public:
                     + QStringLiteral(", CAST(") + key + QStringLiteral(" AS TEXT) FROM ")
                     + quotedTable + QStringLiteral(" WHERE ") + key;
                 const QString number = QStringLiteral(" AND ") + isNumber(key);
-                arms << arm + QStringLiteral(" > ") + highest + number
-                     << arm + QStringLiteral(" < ") + lowest + number;
+                const QStringList ends{arm + QStringLiteral(" > ") + highest + number,
+                                       arm + QStringLiteral(" < ") + lowest + number};
+                arms << ends;
+                if (columns.at(next).rowNumber)
+                    rowNumberArms << ends;
             }
             if (rowNumber)
                 keys << QStringLiteral("rowid") << QStringLiteral("oid") << QStringLiteral("_rowid_");
@@ -513,6 +518,10 @@ public:
                                              + QLatin1Char(' ') + body});
             work.outOfRange << arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
             first = next;
+        }
+        if (!rowNumberArms.isEmpty()) {
+            work.rowNumbersOutOfRange << rowNumberArms.join(QStringLiteral(" UNION ALL "))
+                    + QStringLiteral(" LIMIT 1");
         }
         return work;
     }
@@ -563,11 +572,11 @@ public:
         return setup;
     }
     bool marksCommits() const override { return true; }
-    QString tablesNamedQuery() const override
+    // undefined_table; a table the login may not read is
+    // insufficient_privilege (42501).
+    bool missingTable(const DatabaseError &error) const override
     {
-        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                              "WHERE table_schema = ANY (current_schemas(false)) "
-                              "AND table_name = ?");
+        return error.sqlState == QLatin1String("42P01");
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT lastval()"); }
     // An advisory lock of the session, one key for the schema's upgrade in
@@ -720,10 +729,11 @@ public:
         return setup;
     }
     bool marksCommits() const override { return true; }
-    QString tablesNamedQuery() const override
+    // "Table ... doesn't exist"; a table the login may not read is refused
+    // with 1142, even when it does not exist.
+    bool missingTable(const DatabaseError &error) const override
     {
-        return QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
+        return error.nativeCode == 1146 || error.sqlState == QLatin1String("42S02");
     }
     QString lastInsertIdQuery() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
     // A user lock, named for the database (the server's names are shared by
@@ -883,7 +893,7 @@ public:
     // The driver hands its texts over as UTF-8 through its narrow interface,
     // the only one it has.
     OdbcStatement::Texts texts() const override { return OdbcStatement::Texts::Utf8Only; }
-    QString tablesNamedQuery() const override { return {}; }
+    bool missingTable(const DatabaseError &) const override { return false; }
     QString lastInsertIdQuery() const override { return {}; }
     ErrorKind classify(const DatabaseError &) const override { return ErrorKind::Other; }
     QString sameText(const QString &column) const override

@@ -59,10 +59,12 @@ public:
     // driver's own transaction call.
     virtual bool beginsWithStatement() const { return false; }
     virtual QString beginStatement() const { return {}; }
-    // A query of one row and one value: how many tables or views of the
-    // database (on a server, in the schemas a statement's names are looked
-    // for in) bear the name bound to its one placeholder.
-    virtual QString tablesNamedQuery() const = 0;
+    // True when a statement failed because a table it names does not exist,
+    // and for no other reason: a table the login may not read is refused
+    // otherwise. A server's catalogue (information_schema) leaves out the
+    // tables a login has no right on, so only this tells a database that
+    // lacks a table from one that hides it.
+    virtual bool missingTable(const DatabaseError &error) const = 0;
     // A query that returns the key the engine gave the connection's last insert.
     virtual QString lastInsertIdQuery() const = 0;
     virtual ErrorKind classify(const DatabaseError &error) const = 0;

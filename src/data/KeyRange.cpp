@@ -70,11 +70,11 @@ bool findKeys(DatabaseConnection &connection, KeysFound *found)
     if (!readWork(connection, &columns, &work, &present))
         return false;
     // Reading every key of a large file would take a tenth of a second at
-    // each start; guarded, no key beyond the range got in.
+    // each start: with the guards standing, only the row numbers, whose ends
+    // their tables' b-trees give at once.
     found->guardsMade = sameGuards(present, work.guards);
-    if (found->guardsMade)
-        return true;
-    for (const QString &query : std::as_const(work.outOfRange)) {
+    const QStringList &queries = found->guardsMade ? work.rowNumbersOutOfRange : work.outOfRange;
+    for (const QString &query : queries) {
         Recordset row;
         if (!connection.execute(query, {}, &row).ok)
             return false;

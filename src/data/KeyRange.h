@@ -43,11 +43,13 @@ struct KeyOutOfRange {
 };
 
 // What a start finds of a file's keys: whether its guards all stand as this
-// program makes them and, where they do not (a file of an earlier version, a
-// guard another tool dropped or changed), the first row found that holds a
-// key beyond the range, if any. A file whose guards stand holds none, and
-// only its schema is read; otherwise every key column is read, an unindexed
-// one whole.
+// program makes them, and the first row found that holds a key beyond the
+// range, if any. Every key that is its table's row number is read at every
+// start, guards or not (a tool that writes with its triggers off passes
+// them): each end of the range is one look-up in the table's own b-tree,
+// whatever its size. Where the guards do not all stand (a file of an
+// earlier version, a guard another tool dropped or changed) every key
+// column is read too, an unindexed one whole.
 struct KeysFound {
     bool guardsMade = true;
     std::optional<KeyOutOfRange> outOfRange;
@@ -80,6 +82,8 @@ struct KeyGuardsWork {
     // of the column in the list given and its value as text, for a key
     // beyond the range.
     QStringList outOfRange;
+    // The same in one query for the keys that are their table's row number.
+    QStringList rowNumbersOutOfRange;
 };
 // The key columns of the database: table, column and whether it is the
 // row number (not 0) in each row.

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -45,28 +46,49 @@ bool runStatements(DatabaseConnection &connection, const QStringList &statements
     return true;
 }
 
-const QString versionTable = QStringLiteral("schema_version");
+// What the version table holds.
+struct VersionFound {
+    enum class State { NoTable, Empty, NotAVersion, Recorded };
+    State state = State::NoTable;
+    // The highest version, when recorded.
+    int version = 0;
+    // The first row that is no version, as stored ("NULL" for Null).
+    QString notAVersion;
+};
 
-// Whether the database holds the version table, as its catalogue says:
-// only one that does not is not made yet. False when the read failed.
-bool versionTablePresent(DatabaseConnection &connection, bool *present)
+// Reads the version table itself, with `lockClause` after the statement.
+// A server's catalogue lists only the tables the login has a right on, so
+// only the engine's own "no such table" says that the database was not made
+// yet: a table the login may not read is a failed read. Each row is read as
+// text, since a driver reads a whole number out of "2x" as 2. False when the
+// read failed, the connection's lastErrors() telling why.
+bool readVersion(DatabaseConnection &connection, const QString &lockClause, VersionFound *found)
 {
-    Recordset tables;
-    if (!connection.execute(connection.dialect().tablesNamedQuery(), {versionTable}, &tables).ok)
-        return false;
-    *present = tables.recordCount() > 0 && tables.value(0).toInt() > 0;
-    return true;
-}
-
-// The highest version the version table records, 0 for none; nothing when
-// the read failed.
-std::optional<int> recordedVersion(DatabaseConnection &connection)
-{
-    Recordset version;
-    if (!connection.execute(QStringLiteral("SELECT MAX(version) FROM ") + versionTable, {}, &version)
+    *found = {};
+    Recordset rows;
+    if (!connection.execute(QStringLiteral("SELECT version || '' FROM schema_version")
+                                + lockClause,
+                            {}, &rows)
              .ok)
-        return std::nullopt;
-    return version.recordCount() > 0 ? version.value(0).toInt() : 0;
+        return connection.dialect().missingTable(connection.lastErrors().value(0));
+    found->state = VersionFound::State::Empty;
+    if (rows.recordCount() == 0)
+        return true;
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]+$"));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const QVariant stored = rows.value(0);
+        const QString text = stored.toString();
+        bool number = false;
+        const int version = wholeNumber.match(text).hasMatch() ? text.toInt(&number) : 0;
+        if (stored.isNull() || !number || version < 1) {
+            found->state = VersionFound::State::NotAVersion;
+            found->notAVersion = stored.isNull() ? QStringLiteral("NULL") : text;
+            return true;
+        }
+        found->version = std::max(found->version, version);
+    }
+    found->state = VersionFound::State::Recorded;
+    return true;
 }
 
 // What a start says of a version table without a version: the script that
@@ -82,22 +104,29 @@ QString mensajeSinVersion()
                                          "en ella."));
 }
 
+// What a start says of a version that is no version (another tool wrote it).
+QString mensajeVersionInvalida(const QString &stored)
+{
+    return textoTraducido(QStringLiteral("La tabla schema_version de la base de datos registra "
+                                         "«%1», que no es un número de versión, y el programa no "
+                                         "puede saber qué contiene la base de datos ni si debe "
+                                         "actualizarla. Corrija esa fila con el programa que la "
+                                         "escribió y vuelva a iniciar este. El programa no abrió "
+                                         "la base de datos ni cambió nada en ella."))
+        .arg(stored);
+}
+
 // The version the database records, read once the upgrade is this
 // connection's, its row held until the transaction ends: an earlier version
 // of the program, which takes no upgrade lock, waits for it there.
 // 0 when it cannot be read.
 int lockedSchemaVersion(DatabaseConnection &connection)
 {
-    Recordset rows;
-    if (!connection.execute(QStringLiteral("SELECT version FROM schema_version")
-                                + connection.dialect().rowLockClause(),
-                            {}, &rows)
-             .ok)
+    VersionFound found;
+    if (!readVersion(connection, connection.dialect().rowLockClause(), &found)
+        || found.state != VersionFound::State::Recorded)
         return 0;
-    int version = 0;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        version = std::max(version, rows.value(0).toInt());
-    return version;
+    return found.version;
 }
 
 // The upgrade scripts from the version the database records, then the
@@ -271,10 +300,10 @@ bool installSchema(DatabaseConnection &connection, QString *error)
 
 std::optional<int> schemaVersion(DatabaseConnection &connection)
 {
-    bool present = false;
-    if (!versionTablePresent(connection, &present))
+    VersionFound found;
+    if (!readVersion(connection, {}, &found))
         return std::nullopt;
-    return present ? recordedVersion(connection) : 0;
+    return found.state == VersionFound::State::Recorded ? found.version : 0;
 }
 
 bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkProgress &progress,
@@ -293,16 +322,19 @@ bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkPro
         *failure = {ErrorKind::Other, {{QString(), 0, why}}};
         return false;
     };
-    bool made = false;
-    if (!versionTablePresent(connection, &made))
+    VersionFound found;
+    if (!readVersion(connection, {}, &found))
         return failed();
-    if (!made)
+    switch (found.state) {
+    case VersionFound::State::NoTable:
         return connection.startWriting() || failed();
-    const std::optional<int> found = recordedVersion(connection);
-    if (!found)
-        return failed();
-    if (*found <= 0)
+    case VersionFound::State::Empty:
         return refused(mensajeSinVersion());
+    case VersionFound::State::NotAVersion:
+        return refused(mensajeVersionInvalida(found.notAVersion));
+    case VersionFound::State::Recorded:
+        break;
+    }
     // A key another tool wrote beyond the range would be read as another
     // row's: the file is looked at before anything writes into it.
     KeysFound keys;
@@ -315,7 +347,7 @@ bool upgradeSchema(DatabaseConnection &connection, QString *error, const WorkPro
     }
     if (!connection.startWriting())
         return failed();
-    if (*found >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
+    if (found.version >= currentSchemaVersion && keys.guardsMade && programColumnsMade(connection))
         return true;
     // Read again once the turn is this connection's: another workstation
     // may have done the work meanwhile.

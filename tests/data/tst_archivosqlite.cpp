@@ -719,16 +719,20 @@ private slots:
     }
 
     // A file that already holds a key beyond the range (a guard dropped or
-    // replaced, an old file without guards) is told at start: the table, the
-    // key, and that the program that wrote it must change it. The start ends
-    // there, the file byte for byte as it was, whatever journal another tool
-    // left it with (the program's own write-ahead log, or a rollback
-    // journal, which the program would switch in the file's header), and no
-    // log or journal beside it. Once the tool has removed the row, the next
-    // start opens it, in the write-ahead log from then on.
+    // replaced, an old file without guards, or a row number written past
+    // guards that stand: the tool's triggers switched off, or a dump edited
+    // and loaded again, which makes its triggers after its rows) is told at
+    // start: the table, the key, and that the program that wrote it must
+    // change it. The start ends there, the file byte for byte as it was,
+    // whatever journal another tool left it with (the program's own
+    // write-ahead log, or a rollback journal, which the program would switch
+    // in the file's header), and no log or journal beside it. Once the tool
+    // has removed the row, the next start opens it, in the write-ahead log
+    // from then on.
     void startOnAKeyBeyondTheRangeIsTold_data()
     {
         QTest::addColumn<bool>("firstVersion");
+        QTest::addColumn<bool>("dumped"); // the tool's rows go into a dump loaded again
         QTest::addColumn<QByteArray>("tool");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
@@ -737,6 +741,7 @@ private slots:
         struct Case {
             const char *name;
             bool firstVersion;
+            bool dumped;
             const char *tool;
             const char *table;
             const char *column;
@@ -744,28 +749,40 @@ private slots:
             const char *mend;
         };
         const Case cases[] = {
-            {"product 2^31, its guard dropped", false,
+            {"product 2^32 + 7, the tool's triggers off", false, false,
+             ".dbconfig enable_trigger off\n"
+             "INSERT INTO productos (ProId, ProDescripcion) VALUES (4294967303, 'G');",
+             "productos", "ProId", "4294967303", "DELETE FROM productos WHERE ProId = 4294967303;"},
+            {"sale -2^31 - 1, the tool's triggers off", false, false,
+             ".dbconfig enable_trigger off\n"
+             "INSERT INTO ventas (VenNumero) VALUES ('FUERA');\n"
+             "UPDATE ventas SET VenId = -2147483649 WHERE VenNumero = 'FUERA';",
+             "ventas", "VenId", "-2147483649", "DELETE FROM ventas WHERE VenNumero = 'FUERA';"},
+            {"user 2^53 + 1 in a dump edited and loaded again", false, true,
+             "INSERT INTO usuarios (UsuId, UsuLogin) VALUES (9007199254740993, 'g');", "usuarios",
+             "UsuId", "9007199254740993", "DELETE FROM usuarios WHERE UsuId = 9007199254740993;"},
+            {"product 2^31, its guard dropped", false, false,
              "DROP TRIGGER tr_productos_rango_alta;\n"
              "INSERT INTO productos (ProId, ProDescripcion) VALUES (2147483648, 'G');",
              "productos", "ProId", "2147483648", "DELETE FROM productos WHERE ProId = 2147483648;"},
-            {"sale line of product 2^32 + 7, its guard dropped", false,
+            {"sale line of product 2^32 + 7, its guard dropped", false, false,
              "DROP TRIGGER tr_ventas_productos_rango_alta;\n"
              "INSERT INTO ventas_productos (VenId, ProId) VALUES (1, 4294967303);",
              "ventas_productos", "ProId", "4294967303",
              "DELETE FROM ventas_productos WHERE ProId = 4294967303;"},
-            {"delivery line's lot -2^31 - 1, its guard dropped", false,
+            {"delivery line's lot -2^31 - 1, its guard dropped", false, false,
              "DROP TRIGGER tr_remitos_productos_rango_cambio;\n"
              "INSERT INTO remitos_productos (RemId, ProId, LotId) VALUES (1, 1, 1);\n"
              "UPDATE remitos_productos SET LotId = -2147483649;",
              "remitos_productos", "LotId", "-2147483649",
              "UPDATE remitos_productos SET LotId = 1;"},
-            {"lot 2^63 - 1, its guard replaced by another", false,
+            {"lot 2^63 - 1, its guard replaced by another", false, false,
              "DROP TRIGGER tr_lotes_rango_alta;\n"
              "CREATE TRIGGER tr_lotes_rango_alta AFTER INSERT ON lotes BEGIN SELECT 1; END;\n"
              "INSERT INTO lotes (LotId, ProId) VALUES (9223372036854775807, 1);",
              "lotes", "LotId", "9223372036854775807",
              "DELETE FROM lotes WHERE LotId = 9223372036854775807;"},
-            {"file of the first version, lot of product 2^32 + 7", true,
+            {"file of the first version, lot of product 2^32 + 7", true, false,
              "INSERT INTO lotes (ProId, LotNumero) VALUES (4294967303, 'G');", "lotes", "ProId",
              "4294967303",
              // The first version's trigger counted the lot's product in stock_productos.
@@ -779,7 +796,7 @@ private slots:
         for (const Case &c : cases) {
             for (const auto &[journal, switched] : journals) {
                 QTest::addRow("%s, %s", c.name, journal)
-                    << c.firstVersion << switched + c.tool << QString::fromLatin1(c.table)
+                    << c.firstVersion << c.dumped << switched + c.tool << QString::fromLatin1(c.table)
                     << QString::fromLatin1(c.column) << QString::fromLatin1(c.value)
                     << QByteArray(c.mend);
             }
@@ -788,6 +805,7 @@ private slots:
     void startOnAKeyBeyondTheRangeIsTold()
     {
         QFETCH(bool, firstVersion);
+        QFETCH(bool, dumped);
         QFETCH(QByteArray, tool);
         QFETCH(QString, table);
         QFETCH(QString, column);
@@ -802,6 +820,17 @@ private slots:
         } else {
             file = copyOfTheFile(u"fuera.db"_s, source);
             QVERIFY(!file.isEmpty());
+        }
+        if (dumped) {
+            const ToolRun dump = sqliteTool(file, ".dump\n");
+            QVERIFY2(dump.exitCode == 0 && dump.err.isEmpty(), qPrintable(described(dump)));
+            QByteArray edited = dump.out.toUtf8();
+            const qsizetype triggers = edited.indexOf("CREATE TRIGGER");
+            QVERIFY(triggers > 0);
+            // The tool's rows among the dump's own, before its triggers.
+            edited.insert(triggers, tool.mid(tool.indexOf(";\n") + 2) + '\n');
+            tool = tool.left(tool.indexOf(";\n") + 2) + edited;
+            QVERIFY(QFile::remove(file));
         }
         const ToolRun written = sqliteTool(file, tool);
         QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(described(written)));

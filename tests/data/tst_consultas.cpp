@@ -16,6 +16,7 @@
 #include "data/TextSearch.h"
 #include "data/Transaction.h"
 #include "orders/CambioEstadoOrdenes.h"
+#include "platform/OdbcInstaller.h"
 #include "orders/OrdenCompra.h"
 #include "stock/FiltroStock.h"
 
@@ -754,7 +755,9 @@ QHash<QString, int> textCounts(const QList<QVariantList> &rows)
 enum class VersionFault {
     ColumnRenamed,  // another tool renamed the version's column
     TableEmpty,     // the version table holds no version
+    NotAVersion,    // another tool wrote a version that is no whole number
     TableAbsent,    // no version table: a database not made yet
+    TableForbidden, // the start's login has no right on the version table
     LockedTooLong,  // another session holds the table past the lock wait
     ReadCancelled,  // an administrator cancels the read (the query killed)
     SessionEnded,   // an administrator ends the read's session (the connection killed)
@@ -798,7 +801,9 @@ private:
         bool postgres = false;
         {
             const auto held = qScopeGuard([this] { m_held.count_down(); });
-            if (!session.open(engine.dataSource))
+            // Connections that write nothing of their own (commit marks, say)
+            // into the database the start must leave as it was.
+            if (!session.open(engine.dataSource, {}, DatabaseConnection::Use::ReadOnly))
                 return failed(u"open"_s);
             postgres = session.dialect().name() == QLatin1String("postgresql");
             if (postgres) {
@@ -816,16 +821,16 @@ private:
             const QString waiting = postgres
                 ? u"SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
                   "AND datname = current_database() "
-                  "AND wait_event_type = 'Lock' AND query LIKE '%MAX(version)%'"_s
+                  "AND wait_event_type = 'Lock' AND query LIKE '%FROM schema_version%'"_s
                 : u"SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                  "AND DB = DATABASE() AND INFO LIKE '%MAX(version)%'"_s;
+                  "AND DB = DATABASE() AND INFO LIKE '%FROM schema_version%'"_s;
             const bool cancel = fault == VersionFault::ReadCancelled;
             const QString kill = postgres
                 ? (cancel ? u"SELECT pg_cancel_backend(?)"_s : u"SELECT pg_terminate_backend(?)"_s)
                 : (cancel ? u"KILL QUERY ?"_s : u"KILL CONNECTION ?"_s);
             // Another session: a transaction sees one picture of the sessions.
             DatabaseConnection watcher;
-            if (!watcher.open(engine.dataSource))
+            if (!watcher.open(engine.dataSource, {}, DatabaseConnection::Use::ReadOnly))
                 return failedOn(watcher, u"open the watcher"_s);
             const QDeadlineTimer deadline(20'000);
             Recordset reader;
@@ -847,6 +852,80 @@ private:
     std::atomic<bool> m_startEnded = false;
     QString m_error;
     std::thread m_thread;
+};
+
+// A login of the server engine's database with every right on its tables
+// but none on the version table, reached through a data source of its own;
+// dropped again when this ends.
+class LoginWithoutVersion {
+public:
+    LoginWithoutVersion(DatabaseConnection &owner, const TestEngine &engine,
+                        const QString &dataSource)
+        : m_owner(owner)
+        , m_postgres(owner.dialect().name() == QLatin1String("postgresql"))
+        , m_login(u"sin_version_"_s
+                  + dataSourceAttribute(engine.dataSource, u"Database"_s).toLower())
+    {
+        const QString grantee = m_postgres ? m_login : u"'%1'@'127.0.0.1'"_s.arg(m_login);
+        QStringList statements;
+        if (m_postgres) {
+            statements << u"CREATE ROLE %1 LOGIN"_s.arg(m_login)
+                       << u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public "
+                          "TO %1"_s.arg(m_login)
+                       << u"GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(m_login)
+                       << u"REVOKE ALL ON schema_version FROM %1"_s.arg(m_login);
+        } else {
+            // MariaDB grants by table: every table but the version's.
+            statements << u"CREATE USER %1"_s.arg(grantee);
+            Recordset tables;
+            if (!run(u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                     "DATABASE() AND TABLE_NAME <> 'schema_version'"_s,
+                     &tables))
+                return;
+            for (tables.moveFirst(); !tables.eof(); tables.moveNext()) {
+                statements << u"GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO %2"_s.arg(
+                    tables.value(0).toString(), grantee);
+            }
+        }
+        for (const QString &statement : std::as_const(statements)) {
+            if (!run(statement))
+                return;
+            m_made = true;
+        }
+        m_error = test::registerDataSourceLike(
+            engine, dataSource, {{m_postgres ? u"Username"_s : u"User"_s, m_login}});
+    }
+    ~LoginWithoutVersion()
+    {
+        if (!m_made)
+            return;
+        if (m_postgres) {
+            run(u"DROP OWNED BY %1"_s.arg(m_login));
+            run(u"DROP ROLE %1"_s.arg(m_login));
+        } else {
+            run(u"DROP USER '%1'@'127.0.0.1'"_s.arg(m_login));
+        }
+    }
+    LoginWithoutVersion(const LoginWithoutVersion &) = delete;
+    LoginWithoutVersion &operator=(const LoginWithoutVersion &) = delete;
+
+    // Empty when made.
+    QString error() const { return m_error; }
+
+private:
+    bool run(const QString &sql, Recordset *rows = nullptr)
+    {
+        if (m_owner.execute(sql, {}, rows).ok)
+            return true;
+        m_error = sql + u": "_s + m_owner.lastErrors().value(0).message;
+        return false;
+    }
+
+    DatabaseConnection &m_owner;
+    const bool m_postgres;
+    const QString m_login;
+    bool m_made = false;
+    QString m_error;
 };
 
 void addServerStartRows(std::initializer_list<std::pair<const char *, int>> starts)
@@ -1074,7 +1153,7 @@ private slots:
             if (engine.name == QLatin1String("sqlite"))
                 continue;
             QTest::addRow("%s: lock statement refused", qPrintable(engine.name))
-                << engine << false << u"Sentencia 3 rechazada a propósito."_s;
+                << engine << false << u"Sentencia 2 rechazada a propósito."_s;
             QTest::addRow("%s: lock answered Null", qPrintable(engine.name))
                 << engine << true
                 << u"El servidor de la base de datos no pudo tomar el bloqueo para actualizarla: "
@@ -1095,12 +1174,12 @@ private slots:
         const std::chrono::milliseconds wait = longestUpgradeWait();
         setLongestUpgradeWait(std::chrono::seconds(10));
         const auto restore = qScopeGuard([wait] { setLongestUpgradeWait(wait); });
-        // The catalogue and the version are read first, then the lock taken.
+        // The version is read first, then the lock taken.
         std::optional<StatementFailure> fault;
         if (answeredNull)
-            fault.emplace(db, 3, nullTake);
+            fault.emplace(db, 2, nullTake);
         else
-            fault.emplace(db, 3);
+            fault.emplace(db, 2);
         QString error;
         FallaDatos failure;
         QElapsedTimer took;
@@ -1123,43 +1202,67 @@ private slots:
     // the words of any other failed statement at start (its kind first: the
     // server busy, the connection lost, a refusal with the engine's words),
     // never taking the database for one not made yet: the column renamed by
-    // another tool, the table held by another session past the lock wait,
-    // the read cancelled or its session ended by an administrator. A version
-    // table without a version is refused too; only a database without a
-    // version table is left alone. Nothing is upgraded; the next start
-    // upgrades.
+    // another tool, a login without a right on the table (a server's
+    // catalogue does not list it to that login), the table held by another
+    // session past the lock wait, the read cancelled or its session ended by
+    // an administrator. A version table without a version, or with one that
+    // is no whole number, is refused too; only a database without a version
+    // table is left alone. Nothing is written, on a server neither (an old
+    // commit mark stays; a table of marks dropped is not made again), and
+    // nothing is upgraded; the next start upgrades.
     void failedVersionReadStopsTheStart_data()
     {
         QTest::addColumn<TestEngine>("engine");
         QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("stored"); // the version another tool wrote, as text
+        QTest::addColumn<bool>("marksDropped"); // commit_marks dropped before the start
         QTest::addColumn<QString>("said"); // how the start's words begin; empty: it opens
         const QString refused = mensajeFalla(ErrorKind::Other, Operacion::Abrir) + u"\n\n"_s;
+        const auto notAVersion = [&refused](const QString &stored) {
+            return refused
+                + detalleError(0, u"La tabla schema_version de la base de datos registra «%1», "
+                                  "que no es un número de versión, y el programa no puede saber "
+                                  "qué contiene la base de datos ni si debe actualizarla. "
+                                  "Corrija esa fila con el programa que la escribió y vuelva a "
+                                  "iniciar este. El programa no abrió la base de datos ni cambió "
+                                  "nada en ella."_s.arg(stored));
+        };
+        const QString empty = refused
+            + detalleError(0, u"La base de datos no registra la versión de su esquema (la tabla "
+                              "schema_version está vacía), y el programa no puede saber si debe "
+                              "actualizarla. Si su creación no terminó, vuelva a crearla con el "
+                              "esquema del programa. El programa no abrió la base de datos ni "
+                              "cambió nada en ella."_s);
         for (const TestEngine &engine : test::testEngines()) {
             const QByteArray engineName = engine.name.toLatin1();
             const char *name = engineName.constData();
+            const bool server = engine.name != QLatin1String("sqlite");
             QTest::addRow("%s: the version's column renamed", name)
-                << engine << int(VersionFault::ColumnRenamed) << refused;
+                << engine << int(VersionFault::ColumnRenamed) << QString() << false << refused;
             QTest::addRow("%s: a version table without a version", name)
-                << engine << int(VersionFault::TableEmpty)
-                << refused + detalleError(0, u"La base de datos no registra la versión de su "
-                                           "esquema (la tabla schema_version está vacía), y el "
-                                           "programa no puede saber si debe actualizarla. Si su "
-                                           "creación no terminó, vuelva a crearla con el esquema "
-                                           "del programa. El programa no abrió la base de datos "
-                                           "ni cambió nada en ella."_s);
+                << engine << int(VersionFault::TableEmpty) << QString() << false << empty;
+            for (const QString &stored : {u"dos"_s, u"2x"_s, u"0"_s}) {
+                QTest::addRow("%s: a version '%s'", name, qPrintable(stored))
+                    << engine << int(VersionFault::NotAVersion) << stored << false
+                    << notAVersion(stored);
+            }
             QTest::addRow("%s: no version table", name)
-                << engine << int(VersionFault::TableAbsent) << QString();
-            if (engine.name == QLatin1String("sqlite"))
+                << engine << int(VersionFault::TableAbsent) << QString() << false << QString();
+            if (!server)
                 continue;
+            QTest::addRow("%s: a version table without a version, no table of marks", name)
+                << engine << int(VersionFault::TableEmpty) << QString() << true << empty;
+            QTest::addRow("%s: a login without a right on the version table", name)
+                << engine << int(VersionFault::TableForbidden) << QString() << false << refused;
             if (engine.name == QLatin1String("postgresql")) {
                 QTest::addRow("%s: the version table held past the lock wait", name)
-                    << engine << int(VersionFault::LockedTooLong)
+                    << engine << int(VersionFault::LockedTooLong) << QString() << false
                     << mensajeFalla(ErrorKind::Busy, Operacion::Abrir) + u"\n\n"_s;
             }
             QTest::addRow("%s: the version's read cancelled", name)
-                << engine << int(VersionFault::ReadCancelled) << refused;
+                << engine << int(VersionFault::ReadCancelled) << QString() << false << refused;
             QTest::addRow("%s: the version's read's session ended", name)
-                << engine << int(VersionFault::SessionEnded)
+                << engine << int(VersionFault::SessionEnded) << QString() << false
                 << mensajeFalla(ErrorKind::ConnectionLost, Operacion::Abrir);
         }
     }
@@ -1167,6 +1270,8 @@ private slots:
     {
         QFETCH(TestEngine, engine);
         QFETCH(int, fault);
+        QFETCH(QString, stored);
+        QFETCH(bool, marksDropped);
         QFETCH(QString, said);
         const auto how = VersionFault(fault);
         QVERIFY(test::ejecutar(u"UPDATE schema_version SET version = 2"_s));
@@ -1174,33 +1279,70 @@ private slots:
         // Another workstation, which breaks the version's read and mends it.
         DatabaseConnection other;
         QVERIFY2(other.open(engine.dataSource), qPrintable(other.openError()));
-        const auto run = [&other](const QString &sql) {
-            const bool ok = other.execute(sql).ok;
+        const bool server = other.dialect().marksCommits();
+        const bool postgres = other.dialect().name() == QLatin1String("postgresql");
+        const auto run = [&other](const QString &sql, const QVariantList &values = {}) {
+            const bool ok = other.execute(sql, values).ok;
             if (!ok)
                 qWarning("%s: %s", qPrintable(sql), qPrintable(other.lastErrors().value(0).message));
             return ok;
         };
-        QString mend;
+        QStringList mend;
+        QString startWith = engine.dataSource;
+        std::optional<LoginWithoutVersion> forbidden;
         switch (how) {
         case VersionFault::ColumnRenamed:
             QVERIFY(run(u"ALTER TABLE schema_version RENAME COLUMN version TO version_aparte"_s));
-            mend = u"ALTER TABLE schema_version RENAME COLUMN version_aparte TO version"_s;
+            mend << u"ALTER TABLE schema_version RENAME COLUMN version_aparte TO version"_s;
             break;
         case VersionFault::TableEmpty:
             QVERIFY(run(u"DELETE FROM schema_version"_s));
-            mend = u"INSERT INTO schema_version (version) VALUES (2)"_s;
+            mend << u"INSERT INTO schema_version (version) VALUES (2)"_s;
+            break;
+        case VersionFault::NotAVersion:
+            // A server's column takes a text once another tool changed its type.
+            if (server) {
+                QVERIFY(run(postgres
+                                ? u"ALTER TABLE schema_version ALTER COLUMN version TYPE VARCHAR(10)"_s
+                                : u"ALTER TABLE schema_version MODIFY version VARCHAR(10) NOT NULL"_s));
+            }
+            QVERIFY(run(u"UPDATE schema_version SET version = ?"_s, {stored}));
+            mend << u"UPDATE schema_version SET version = '2'"_s;
+            if (server) {
+                mend << (postgres ? u"ALTER TABLE schema_version ALTER COLUMN version TYPE INTEGER "
+                                    "USING CAST(version AS INTEGER)"_s
+                                  : u"ALTER TABLE schema_version MODIFY version INT NOT NULL"_s);
+            }
             break;
         case VersionFault::TableAbsent:
             QVERIFY(run(u"ALTER TABLE schema_version RENAME TO schema_version_aparte"_s));
-            mend = u"ALTER TABLE schema_version_aparte RENAME TO schema_version"_s;
+            mend << u"ALTER TABLE schema_version_aparte RENAME TO schema_version"_s;
+            break;
+        case VersionFault::TableForbidden:
+            // A name of its own on each engine: the driver manager keeps what
+            // it looked up of a name for a while.
+            startWith = u"PEXALO_SINVERSION_"_s + engine.name.toUpper();
+            forbidden.emplace(other, engine, startWith);
+            QCOMPARE(forbidden->error(), QString());
             break;
         default:
             break;
         }
         const auto mended = qScopeGuard([&] {
-            if (!mend.isEmpty())
-                run(mend);
+            for (const QString &statement : std::as_const(mend))
+                run(statement);
         });
+        // What a start that writes would change on a server: an old mark it
+        // removes, or the table of marks it makes again.
+        const QString oldMark = u"viejo-"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
+        if (server) {
+            if (marksDropped) {
+                QVERIFY(run(u"DROP TABLE commit_marks"_s));
+            } else {
+                QVERIFY(run(u"INSERT INTO commit_marks (Token, MadeAt) VALUES (?, ?)"_s,
+                            {oldMark, QDateTime::currentDateTime().addDays(-10)}));
+            }
+        }
         std::optional<VersionTableHeld> held;
         if (how == VersionFault::LockedTooLong || how == VersionFault::ReadCancelled
             || how == VersionFault::SessionEnded)
@@ -1209,7 +1351,7 @@ private slots:
         QString told;
         bool opened = false;
         try {
-            AbrirConexion(engine.dataSource);
+            AbrirConexion(startWith);
             opened = true;
         } catch (const ConnectionError &error) {
             told = mensajeFallaConDetalle(error.failure(), Operacion::Abrir);
@@ -1224,13 +1366,36 @@ private slots:
         } else {
             QVERIFY(!opened);
             QVERIFY2(told.startsWith(said), qPrintable(told));
+            if (how == VersionFault::TableForbidden) {
+                QVERIFY2(told.contains(postgres ? u"permission denied"_s : u"denied"_s),
+                         qPrintable(told));
+            }
         }
         CerrarConexion();
-        if (!mend.isEmpty())
-            QVERIFY(run(std::exchange(mend, QString())));
+        if (server) {
+            Recordset marks;
+            const bool read = other.execute(u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s,
+                                            {oldMark}, &marks)
+                                  .ok;
+            if (marksDropped) {
+                QVERIFY2(!read, "the refused start made the table of commit marks again");
+            } else if (!said.isEmpty()) {
+                QVERIFY(read);
+                QCOMPARE(marks.value(0).toInt(), 1);
+            }
+        }
+        for (const QString &statement : std::exchange(mend, QStringList()))
+            QVERIFY(run(statement));
         QCOMPARE(schemaVersion(other), std::optional<int>(2));
         AbrirConexion(engine.dataSource);
         QCOMPARE(schemaVersion(*ConexionPrincipal()), std::optional<int>(currentSchemaVersion));
+        // The start that opens writes: the old mark goes, the table of marks
+        // is made again.
+        if (server) {
+            QCOMPARE(
+                test::valor(u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s, {oldMark}).toInt(),
+                0);
+        }
     }
 
     // Document numbers stored with white space around them (any character

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <algorithm>
+
 namespace pexalo::test {
 namespace {
 
@@ -87,23 +89,35 @@ TestEngine serverEngine(const QString &name, const QString &port, const QString 
                                                : mariaDbEngine(port, dataSource);
 }
 
-QString registerDataSourceOnPort(const TestEngine &engine, const QString &dataSource,
-                                 quint16 port)
+QString registerDataSourceLike(const TestEngine &engine, const QString &dataSource,
+                               const OdbcAttributes &changed)
 {
     const bool postgres = engine.name == QLatin1String("postgresql");
     const QStringList keys = postgres
-        ? QStringList{QStringLiteral("Servername"), QStringLiteral("Database"),
-                      QStringLiteral("Username"), QStringLiteral("CommLog"),
-                      QStringLiteral("BoolsAsChar")}
-        : QStringList{QStringLiteral("Server"), QStringLiteral("Database"),
-                      QStringLiteral("User"), QStringLiteral("Option")};
-    OdbcAttributes attributes{{QStringLiteral("Port"), QString::number(port)}};
-    for (const QString &key : keys)
-        attributes.append({key, dataSourceAttribute(engine.dataSource, key)});
+        ? QStringList{QStringLiteral("Servername"), QStringLiteral("Port"),
+                      QStringLiteral("Database"), QStringLiteral("Username"),
+                      QStringLiteral("CommLog"), QStringLiteral("BoolsAsChar")}
+        : QStringList{QStringLiteral("Server"), QStringLiteral("Port"),
+                      QStringLiteral("Database"), QStringLiteral("User"),
+                      QStringLiteral("Option")};
+    OdbcAttributes attributes = changed;
+    for (const QString &key : keys) {
+        const bool given = std::any_of(changed.begin(), changed.end(),
+                                       [&key](const auto &pair) { return pair.first == key; });
+        if (!given)
+            attributes.append({key, dataSourceAttribute(engine.dataSource, key)});
+    }
     QString error;
     registerUserDataSource(dataSource, dataSourceAttribute(engine.dataSource, QStringLiteral("Driver")),
                            attributes, &error);
     return error;
+}
+
+QString registerDataSourceOnPort(const TestEngine &engine, const QString &dataSource,
+                                 quint16 port)
+{
+    return registerDataSourceLike(engine, dataSource,
+                                  {{QStringLiteral("Port"), QString::number(port)}});
 }
 
 QString registerSqliteDataSource(const QString &dataSource, const QString &file)

@@ -3,6 +3,8 @@
 // test program gets fresh databases of its own, reached by data-source name.
 #pragma once
 
+#include "platform/OdbcInstaller.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -40,9 +42,13 @@ void addEngineRows(const QStringList &names);
 // port, with the data source registered for it.
 TestEngine serverEngine(const QString &name, const QString &port, const QString &dataSource);
 
-// Registers another data source for the server engine's database that
-// connects through the loopback port given (a relay, TcpRelay.h), or to a
-// port where nothing answers; the error, empty when registered.
+// Registers another data source for the server engine's database, as the
+// engine's own but for the attributes given (another login, say); the
+// error, empty when registered.
+QString registerDataSourceLike(const TestEngine &engine, const QString &dataSource,
+                               const OdbcAttributes &changed);
+// The same, connecting through the loopback port given (a relay, TcpRelay.h),
+// or to a port where nothing answers.
 QString registerDataSourceOnPort(const TestEngine &engine, const QString &dataSource,
                                  quint16 port);
 
