@@ -7,6 +7,7 @@
 #include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/OwnProcess.h"
+#include "support/PlantillasPrueba.h"
 #include "support/TestEnvironment.h"
 
 #include "office/DocumentoWord.h"
@@ -637,12 +638,8 @@ private slots:
 
         const QString registro = m_carpeta.filePath(u"impreso"_s);
         const QString script = m_carpeta.filePath(u"imprimir.sh"_s);
-        {
-            QFile archivo(script);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
-        }
-        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(test::escribirGuion(
+            script, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n"));
         const SalidaDocumentos salida(
             {ComandosSalida::convertirPdfPredeterminado(),
              QStringLiteral("%1 {copias} {archivo} %2").arg(script, registro)});
@@ -720,20 +717,16 @@ private slots:
         QFETCH(QString, falloPrimera);
         QFETCH(QString, falloSegunda);
         const QString conversor = m_carpeta.filePath(u"convertir.sh"_s);
-        {
-            QFile archivo(conversor);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\n"
-                          "perfil=${1#file://}\n"
-                          "exec 9>\"$perfil/en uso\"\n"
-                          "flock -n 9 || { echo 'working folder in use'; exit 1; }\n"
-                          "touch \"$5\"\n"
-                          "sleep \"$4\" &\n"
-                          "wait\n"
-                          "nombre=$(basename \"$3\")\n"
-                          "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n");
-        }
-        QFile::setPermissions(conversor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(test::escribirGuion(conversor,
+                                    "#!/bin/sh\n"
+                                    "perfil=${1#file://}\n"
+                                    "exec 9>\"$perfil/en uso\"\n"
+                                    "flock -n 9 || { echo 'working folder in use'; exit 1; }\n"
+                                    "touch \"$5\"\n"
+                                    "sleep \"$4\" &\n"
+                                    "wait\n"
+                                    "nombre=$(basename \"$3\")\n"
+                                    "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"));
         const QString empezo = m_carpeta.filePath(u"empezo"_s);
         QFile::remove(empezo);
         // Each its own document and print; the printed PDF is the document.
