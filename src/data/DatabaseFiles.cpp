@@ -10,6 +10,10 @@ const QString archivoDeLaBaseEnUso = QStringLiteral(
     "\"%1\" es la base de datos que el programa está usando, o uno de sus archivos. Elija otro "
     "archivo.");
 
+const QString archivoPropioEnLaBase = QStringLiteral(
+    "%1 es la base de datos que el programa está usando, o uno de sus archivos: el programa no "
+    "lo usa para su propio trabajo.");
+
 QString databaseFileRefusal(const QString &path)
 {
     return isOpenDatabaseFile(path)

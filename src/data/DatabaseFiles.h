@@ -15,6 +15,9 @@ namespace pexalo {
 // name the user gave; a caller whose messages stay Spanish shows them as
 // they are.
 extern const QString archivoDeLaBaseEnUso;
+// The words of the refusal of a file the program opens by a name of its own
+// (a lock, a configuration file) that is such a file, "%1" standing for it.
+extern const QString archivoPropioEnLaBase;
 // The refusal of such a file in the interface language; "" for any other file.
 QString databaseFileRefusal(const QString &path);
 // The same refusal of a noted database's -wal or -shm alone.

@@ -2,6 +2,7 @@
 
 #include "core/Configuracion.h"
 #include "core/Traduccion.h"
+#include "data/DatabaseFiles.h"
 #include "platform/ExclusiveFileLock.h"
 #include "platform/Reloj.h"
 
@@ -142,15 +143,21 @@ bool SalidaDocumentos::esperarFin(QProcess &proceso, int esperaMs) const
 }
 
 std::optional<SalidaDocumentos::FalloComando>
-SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin) const
+SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin,
+                           const ExclusiveFileLock *turno) const
 {
     if (argumentos.isEmpty())
         return FalloComando{Traducir(QStringLiteral("El comando no está configurado."), m_idioma)};
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::MergedChannels);
-    // A process group of its own holds the command and whatever it starts.
-    if (fin == Fin::ConLoQueInicio)
-        proceso.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A process group of its own holds the command and whatever it starts;
+    // the turn, handed on, lasts as long as they run, whatever becomes of us.
+    proceso.setChildProcessModifier([fin, turno] {
+        if (fin == Fin::ConLoQueInicio)
+            ::setpgid(0, 0);
+        if (turno)
+            turno->handToStartedProgram();
+    });
     proceso.start(argumentos.first(), argumentos.mid(1));
     if (!proceso.waitForStarted())
         return FalloComando{
@@ -191,18 +198,22 @@ std::optional<QString> SalidaDocumentos::convertir(const QString &documento,
     std::optional<ExclusiveFileLock> turno;
     if (m_comandos.convertirPdf.contains(QStringLiteral("{perfil}"))) {
         QDir().mkpath(perfil);
-        turno.emplace(perfil + QStringLiteral(".lock"), 2 * m_comandos.esperaConversionMs,
-                      mientrasEspera);
+        const QString bloqueo = perfil + QStringLiteral(".lock");
+        turno.emplace(bloqueo, 2 * m_comandos.esperaConversionMs, mientrasEspera);
         if (turno->heldElsewhere())
             return Traducir(QStringLiteral("El conversor de documentos siguió ocupado con otra "
                                            "impresión: no se pudo convertir %1 a PDF."),
                             m_idioma)
                 .arg(documento);
-        if (!turno->held())
+        if (!turno->held()) {
+            const QString motivo = turno->refusedAsDatabaseFile()
+                ? Traducir(archivoPropioEnLaBase, m_idioma).arg(QDir::toNativeSeparators(bloqueo))
+                : turno->error();
             return Traducir(QStringLiteral("No se pudo usar la carpeta de trabajo del conversor "
                                            "de documentos: %1"),
                             m_idioma)
-                .arg(turno->error());
+                .arg(motivo);
+        }
     }
     // LibreOffice's launcher leaves the office running on the working folder
     // when it is ended alone.
@@ -212,7 +223,7 @@ std::optional<QString> SalidaDocumentos::convertir(const QString &documento,
                                   QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded)},
                                  {QStringLiteral("{carpeta}"), carpeta},
                                  {QStringLiteral("{archivo}"), documento}}),
-            m_comandos.esperaConversionMs, Fin::ConLoQueInicio))
+            m_comandos.esperaConversionMs, Fin::ConLoQueInicio, turno ? &*turno : nullptr))
         return fallo->motivo;
     return std::nullopt;
 }

@@ -21,14 +21,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 #include <zip.h>
+
+#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -201,6 +205,34 @@ public:
 private:
     QByteArray m_antes;
 };
+
+// An open database that `ruta` leads to as `nombre` says: one made at that
+// very name, a hard link there, or a symbolic link there to its name of that
+// kind. Null, with *error set, when it could not be made.
+std::unique_ptr<test::BaseAbierta> baseConNombreEn(const QString &ruta, test::NombreDado nombre,
+                                                   const QString &aparte, QString *error)
+{
+    const QFileInfo lugar(ruta);
+    auto base = nombre == test::NombreDado::Base
+        ? std::make_unique<test::BaseAbierta>(lugar.absolutePath(), lugar.fileName())
+        : std::make_unique<test::BaseAbierta>(aparte);
+    *error = base->abrir();
+    if (!error->isEmpty())
+        return nullptr;
+    if (nombre == test::NombreDado::Base)
+        return base;
+    QFile::remove(ruta);
+    QDir().mkpath(lugar.absolutePath());
+    const QByteArray archivo = QFile::encodeName(base->archivo());
+    const bool hecho = nombre == test::NombreDado::EnlaceFisico
+        ? ::link(archivo.constData(), QFile::encodeName(ruta).constData()) == 0
+        : QFile::link(base->nombre(nombre), ruta);
+    if (!hecho) {
+        *error = ruta + u": no link made"_s;
+        return nullptr;
+    }
+    return base;
+}
 
 QString textoDePdf(const QString &pdf)
 {
@@ -778,6 +810,106 @@ private slots:
                                    "documentos: "_s
                                    + archivo),
                  qPrintable(*fallo));
+    }
+
+    // The converter's lock is never a file of the open database, by whatever
+    // name: a descriptor of the program's own on it, closed, would release
+    // the locks SQLite holds on it. Nothing is converted and the words say
+    // why; a lock that is a link to any other file is not followed either.
+    void bloqueoDelConversorNuncaLaBase_data() { test::filasDeNombresDados(); }
+    void bloqueoDelConversorNuncaLaBase()
+    {
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        // A database made at the lock's name stays noted while the process runs.
+        if (!test::rowInOwnProcess()) {
+            test::runRowInOwnProcess();
+            return;
+        }
+        const CacheDelUsuario enLaCache(m_carpeta.filePath(u"cache"_s));
+        const QString bloqueo = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+            + u"/conversor.lock"_s;
+        QString error;
+        const auto base = baseConNombreEn(bloqueo, nombre, m_carpeta.filePath(u"base"_s), &error);
+        QVERIFY2(base, qPrintable(error));
+        const QString convertido = m_carpeta.filePath(u"convertido"_s);
+        const std::optional<QString> fallo
+            = SalidaDocumentos({u"touch \"%1\" {perfil}"_s.arg(convertido), u"true"_s})
+                  .imprimir(m_plantilla, 1);
+        QVERIFY(fallo);
+        QVERIFY2(fallo->startsWith(u"No se pudo usar la carpeta de trabajo del conversor de "
+                                   "documentos: "_s
+                                   + bloqueo),
+                 qPrintable(*fallo));
+        QCOMPARE(fallo->contains(u"es la base de datos que el programa está usando"_s), rechazado);
+        QVERIFY(!QFileInfo::exists(convertido));
+        QCOMPARE(base->sinTocar(), QString());
+    }
+
+    // A print whose program is killed while its converter runs on (in a
+    // process group of its own) keeps its turn on the working folder until
+    // the converter ends: the next print on the folder starts only then.
+    void turnoDeUnaImpresionInterrumpida()
+    {
+        const char interrumpida[] = "PEXALO_TEST_IMPRESION_INTERRUMPIDA";
+        // Where the print to be killed finds its converter, document and cache.
+        if (qEnvironmentVariableIsSet(interrumpida)) {
+            const QDir carpeta(qEnvironmentVariable(interrumpida));
+            const CacheDelUsuario enLaCache(carpeta.filePath(u"cache"_s));
+            SalidaDocumentos({u"\"%1\" {perfil} {carpeta} {archivo} \"%2\" \"%3\""_s.arg(
+                                  carpeta.filePath(u"convertir.sh"_s),
+                                  carpeta.filePath(u"empezo la primera"_s),
+                                  carpeta.filePath(u"termino la primera"_s)),
+                              u"true"_s})
+                .imprimir(m_plantilla, 1);
+            return;
+        }
+        const QDir carpeta(m_carpeta.filePath(u"interrumpida"_s));
+        QVERIFY(carpeta.mkpath(u"tmp"_s));
+        const QString termino = carpeta.filePath(u"termino la primera"_s);
+        // Marks its start, converts for two seconds, marks its end; the
+        // second tells whether the first had ended when it started.
+        QVERIFY(test::escribirGuion(carpeta.filePath(u"convertir.sh"_s),
+                                    "#!/bin/sh\n"
+                                    "touch \"$4\"\n"
+                                    "[ -z \"$6\" ] || { [ -e \"$6\" ] && echo after || echo during; "
+                                    "} > \"$7\"\n"
+                                    "sleep 2\n"
+                                    "nombre=$(basename \"$3\")\n"
+                                    "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"
+                                    "touch \"$5\"\n"));
+        QProcess primera;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(interrumpida), carpeta.path());
+        entorno.insert(u"TMPDIR"_s, carpeta.filePath(u"tmp"_s));
+        primera.setProcessEnvironment(entorno);
+        primera.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primera.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(QTest::currentTestFunction())});
+        // Nothing of it outlives the test.
+        const auto alSalir = qScopeGuard([&] {
+            primera.kill();
+            primera.waitForFinished();
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(termino), 30'000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(carpeta.filePath(u"empezo la primera"_s)), 60'000);
+        primera.kill();
+        QVERIFY(primera.waitForFinished());
+
+        const CacheDelUsuario enLaCache(carpeta.filePath(u"cache"_s));
+        const QString cuando = carpeta.filePath(u"cuando empezo la segunda"_s);
+        const std::optional<QString> fallo
+            = SalidaDocumentos({u"\"%1\" {perfil} {carpeta} {archivo} \"%2\" \"%3\" \"%4\" "
+                                "\"%5\""_s.arg(carpeta.filePath(u"convertir.sh"_s),
+                                                carpeta.filePath(u"empezo la segunda"_s),
+                                                carpeta.filePath(u"termino la segunda"_s),
+                                                termino, cuando),
+                                u"true"_s})
+                  .imprimir(m_plantilla, 1);
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QFile registro(cuando);
+        QVERIFY(registro.open(QIODevice::ReadOnly));
+        QCOMPARE(registro.readAll().trimmed(), "after"_ba);
     }
 
     // The desktop's program for .docx files opens a stored document as a new

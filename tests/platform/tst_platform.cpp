@@ -11,6 +11,7 @@
 #include "data/DatabaseConnection.h"
 #include "platform/Carpetas.h"
 #include "platform/DialogosArchivo.h"
+#include "platform/ExclusiveFileLock.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OwnerOnly.h"
@@ -40,6 +41,7 @@
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
+using pexalo::test::NombreDado;
 
 Q_DECLARE_METATYPE(pexalo::UsoDialogo)
 
@@ -65,6 +67,18 @@ bool mostradoConSuLista(QDialog &dialog)
     // The types and icons are found after the listing.
     QTest::qWait(500);
     return true;
+}
+
+// A row for each name of the open database a file of the program's own may
+// be given: the database, a symbolic or hard link to it, its log, its shared
+// memory.
+void filasDeLaBase()
+{
+    QTest::addColumn<NombreDado>("nombre");
+    for (const auto &[fila, nombre, rechazado] : pexalo::test::nombresDados()) {
+        if (rechazado)
+            QTest::newRow(fila) << nombre;
+    }
 }
 
 } // namespace
@@ -480,6 +494,52 @@ private slots:
         for (const QString &name : {QString(), u"/a"_s, u"/a/b"_s, u"/dentro"_s, u"/despues"_s})
             modes.append(pexalo::test::modeDigits(root + name));
         QCOMPARE(modes, QStringList({u"755"_s, u"700"_s, u"700"_s, u"600"_s, u"644"_s}));
+    }
+
+    // A lock is never a file of the open database, by whatever name: a
+    // descriptor on one, closed, would release the locks SQLite holds on it.
+    void lockIsNeverTheDatabase_data() { filasDeLaBase(); }
+    void lockIsNeverTheDatabase()
+    {
+        QFETCH(NombreDado, nombre);
+        pexalo::test::BaseAbierta base(pexalo::test::testRoot() + u"/cerrojos"_s);
+        QCOMPARE(base.abrir(), QString());
+        const QString path = base.nombre(nombre);
+        {
+            const ExclusiveFileLock lock(path, 0);
+            QVERIFY(!lock.held());
+            QVERIFY(lock.refusedAsDatabaseFile());
+            QVERIFY2(lock.error().startsWith(path), qPrintable(lock.error()));
+        }
+        QCOMPARE(base.sinTocar(), QString());
+    }
+
+    // A lock's name that is a symbolic link is not followed: where it leads
+    // is neither made nor opened.
+    void lockFollowsNoLink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("a link to an ordinary file") << true;
+        QTest::newRow("a link to a missing file") << false;
+    }
+    void lockFollowsNoLink()
+    {
+        QFETCH(bool, targetExists);
+        const QString folder = pexalo::test::testRoot() + u"/cerrojo-enlazado"_s;
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + u"/destino"_s;
+        if (targetExists)
+            QVERIFY(pexalo::test::makeFileWithMode(target, 0600));
+        const QString path = folder + u"/cerrojo.lock"_s;
+        QVERIFY(QFile::link(target, path));
+        {
+            const ExclusiveFileLock lock(path, 0);
+            QVERIFY(!lock.held());
+            QVERIFY(!lock.refusedAsDatabaseFile());
+            QVERIFY2(lock.error().startsWith(path), qPrintable(lock.error()));
+        }
+        QCOMPARE(QFileInfo::exists(target), targetExists);
     }
 
     // The desktop's box shows the message as plain text: none of it can be
