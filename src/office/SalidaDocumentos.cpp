@@ -3,6 +3,7 @@
 #include "core/Configuracion.h"
 #include "core/Traduccion.h"
 #include "data/DatabaseFiles.h"
+#include "platform/ChildEnvironment.h"
 #include "platform/ExclusiveFileLock.h"
 #include "platform/Reloj.h"
 
@@ -33,6 +34,12 @@ QString ajusteO(const QString &nombre, const QString &predeterminado)
 {
     const QString valor = leerAjusteInstalacion(nombre).trimmed();
     return valor.isEmpty() ? predeterminado : valor;
+}
+
+// Every program started here is handed file names in UTF-8.
+void prepararEntorno(QProcess &proceso)
+{
+    proceso.setProcessEnvironment(withUtf8CharacterSet(QProcessEnvironment::systemEnvironment()));
 }
 
 } // namespace
@@ -71,6 +78,7 @@ ComandosSalida ComandosSalida::deAjustes()
 QString ComandosSalida::nuevoDocumentoDelEscritorio()
 {
     QProcess consulta;
+    prepararEntorno(consulta);
     consulta.start(QStringLiteral("xdg-mime"),
                    {QStringLiteral("query"), QStringLiteral("default"),
                     QStringLiteral("application/vnd.openxmlformats-officedocument."
@@ -149,6 +157,7 @@ SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin,
     if (argumentos.isEmpty())
         return FalloComando{Traducir(QStringLiteral("El comando no está configurado."), m_idioma)};
     QProcess proceso;
+    prepararEntorno(proceso);
     proceso.setProcessChannelMode(QProcess::MergedChannels);
     // A process group of its own holds the command and whatever it starts;
     // the turn, handed on, lasts as long as they run, whatever becomes of us.
@@ -287,6 +296,7 @@ std::optional<QString> SalidaDocumentos::abrir(const QString &documento, const Q
     // It lives as long as the opener: a desktop may run the program it
     // chose until the user closes it, and the opener with it.
     auto *abridor = new QProcess;
+    prepararEntorno(*abridor);
     abridor->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(abridor, &QProcess::finished, abridor, &QObject::deleteLater);
     if (siNoSeAbre && contexto) {
@@ -318,8 +328,14 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
         : ComandosSalida::nuevoDocumentoDelEscritorio();
     const QStringList argumentos
         = argumentosDeComando(comando, {{QStringLiteral("{archivo}"), info.absoluteFilePath()}});
-    if (!argumentos.isEmpty() && QProcess::startDetached(argumentos.first(), argumentos.mid(1)))
-        return std::nullopt;
+    if (!argumentos.isEmpty()) {
+        QProcess programa;
+        prepararEntorno(programa);
+        programa.setProgram(argumentos.first());
+        programa.setArguments(argumentos.mid(1));
+        if (programa.startDetached())
+            return std::nullopt;
+    }
 
     const QDir carpeta(carpetaCopias);
     if (!carpeta.mkpath(QStringLiteral(".")))

@@ -206,6 +206,37 @@ private:
     QByteArray m_antes;
 };
 
+// While it lives, the process's locale variables are these alone: every
+// other one (LANG, LANGUAGE, LC_*) unset.
+class ConfiguracionRegional {
+public:
+    explicit ConfiguracionRegional(const QStringList &variables)
+    {
+        for (const QString &nombre : QProcessEnvironment::systemEnvironment().keys()) {
+            if (nombre == u"LANG"_s || nombre == u"LANGUAGE"_s || nombre.startsWith(u"LC_"_s)) {
+                m_antes.append({nombre.toLocal8Bit(), qgetenv(qPrintable(nombre))});
+                qunsetenv(qPrintable(nombre));
+            }
+        }
+        for (const QString &variable : variables)
+            qputenv(qPrintable(variable.section(u'=', 0, 0)), variable.section(u'=', 1).toUtf8());
+        m_puestas = variables;
+    }
+    ~ConfiguracionRegional()
+    {
+        for (const QString &variable : std::as_const(m_puestas))
+            qunsetenv(qPrintable(variable.section(u'=', 0, 0)));
+        for (const auto &[nombre, valor] : std::as_const(m_antes))
+            qputenv(nombre.constData(), valor);
+    }
+    ConfiguracionRegional(const ConfiguracionRegional &) = delete;
+    ConfiguracionRegional &operator=(const ConfiguracionRegional &) = delete;
+
+private:
+    QList<std::pair<QByteArray, QByteArray>> m_antes;
+    QStringList m_puestas;
+};
+
 // An open database that `ruta` leads to as `nombre` says: one made at that
 // very name, a hard link there, or a symbolic link there to its name of that
 // kind. Null, with *error set, when it could not be made.
@@ -810,6 +841,54 @@ private slots:
                                    "documentos: "_s
                                    + archivo),
                  qPrintable(*fallo));
+    }
+
+    // A converter started from a process whose locale gives no UTF-8
+    // character set makes its working folder where the program names it, in
+    // a cache with an accent: the stand-in names the folder as LibreOffice
+    // does, in the character set of its locale; LibreOffice itself too.
+    void perfilDelConversorSinUtf8_data()
+    {
+        QTest::addColumn<QString>("convertir");
+        QTest::addColumn<QStringList>("configuracion"); // every other locale variable unset
+        const QString sustituto = u"\"%1\" {perfil} {carpeta} {archivo}"_s.arg(
+            m_carpeta.filePath(u"convertir como LibreOffice.sh"_s));
+        const QString libreOffice = ComandosSalida::convertirPdfPredeterminado();
+        QTest::newRow("stand-in, no locale at all") << sustituto << QStringList();
+        QTest::newRow("stand-in, LC_ALL=C") << sustituto << QStringList{u"LC_ALL=C"_s};
+        QTest::newRow("stand-in, LANG=POSIX") << sustituto << QStringList{u"LANG=POSIX"_s};
+        QTest::newRow("stand-in, LC_CTYPE=C under a UTF-8 LANG")
+            << sustituto << QStringList{u"LANG=C.UTF-8"_s, u"LC_CTYPE=C"_s};
+        QTest::newRow("LibreOffice, no locale at all") << libreOffice << QStringList();
+    }
+    void perfilDelConversorSinUtf8()
+    {
+        QFETCH(QString, convertir);
+        QFETCH(QStringList, configuracion);
+        QVERIFY2(!QStandardPaths::findExecutable(u"soffice"_s).isEmpty(),
+                 "LibreOffice Writer is a package of the program");
+        // As LibreOffice: the address decoded, the name in the locale's character set.
+        QVERIFY(test::escribirGuion(
+            m_carpeta.filePath(u"convertir como LibreOffice.sh"_s),
+            "#!/bin/bash\n"
+            "ruta=$(printf '%b' \"$(printf '%s' \"${1#file://}\" | sed 's/%\\(..\\)/\\\\x\\1/g')\")\n"
+            "if [ \"$(locale charmap)\" != UTF-8 ]; then\n"
+            "    ruta=$(printf '%s' \"$ruta\" | iconv -f UTF-8 -t ISO-8859-1)\n"
+            "fi\n"
+            "mkdir -p \"$ruta/user\"\n"
+            "nombre=$(basename \"$3\")\n"
+            "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"));
+        const CacheDelUsuario enLaCache(m_carpeta.filePath(
+            u"caché del usuario, "_s + QString::fromLatin1(QTest::currentDataTag())));
+        const QString perfil
+            = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/conversor"_s;
+        std::optional<QString> fallo;
+        {
+            const ConfiguracionRegional sinUtf8(configuracion);
+            fallo = SalidaDocumentos({convertir, u"true"_s}).imprimir(m_plantilla, 1);
+        }
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QVERIFY2(QFileInfo(perfil + u"/user"_s).isDir(), qPrintable(perfil));
     }
 
     // The converter's lock is never a file of the open database, by whatever

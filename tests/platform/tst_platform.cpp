@@ -10,6 +10,7 @@
 
 #include "data/DatabaseConnection.h"
 #include "platform/Carpetas.h"
+#include "platform/ChildEnvironment.h"
 #include "platform/DialogosArchivo.h"
 #include "platform/ExclusiveFileLock.h"
 #include "platform/MessageSink.h"
@@ -79,6 +80,18 @@ void filasDeLaBase()
         if (rechazado)
             QTest::newRow(fila) << nombre;
     }
+}
+
+// The locale variables of an environment, "NAME=value", sorted.
+QStringList localeVariables(const QProcessEnvironment &environment)
+{
+    QStringList variables;
+    for (const QString &name : environment.keys()) {
+        if (name == u"LANG"_s || name == u"LANGUAGE"_s || name.startsWith(u"LC_"_s))
+            variables.append(name + u'=' + environment.value(name));
+    }
+    variables.sort();
+    return variables;
 }
 
 } // namespace
@@ -540,6 +553,61 @@ private slots:
             QVERIFY2(lock.error().startsWith(path), qPrintable(lock.error()));
         }
         QCOMPARE(QFileInfo::exists(target), targetExists);
+    }
+
+    // A program the program starts on files it names reads and makes names
+    // in UTF-8: one started from a process whose locale gives no UTF-8
+    // character set gets LC_CTYPE=C.UTF-8, every other category as it was.
+    void childEnvironmentHasUtf8_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("started");
+        const QStringList utf8{u"LC_CTYPE=C.UTF-8"_s};
+        QTest::newRow("no locale at all") << QStringList() << utf8;
+        QTest::newRow("LANG=C") << QStringList{u"LANG=C"_s} << QStringList{u"LANG=C"_s} + utf8;
+        QTest::newRow("LANG=POSIX, messages of their own")
+            << QStringList{u"LANG=POSIX"_s, u"LC_MESSAGES=C.UTF-8"_s}
+            << QStringList{u"LANG=POSIX"_s, u"LC_CTYPE=C.UTF-8"_s, u"LC_MESSAGES=C.UTF-8"_s};
+        QTest::newRow("a UTF-8 locale spelled otherwise") << QStringList{u"LANG=C.utf8"_s}
+                                                          << QStringList{u"LANG=C.utf8"_s};
+        QTest::newRow("LC_CTYPE decides over LANG")
+            << QStringList{u"LANG=C"_s, u"LC_CTYPE=C.UTF-8"_s}
+            << QStringList{u"LANG=C"_s, u"LC_CTYPE=C.UTF-8"_s};
+        QTest::newRow("LC_CTYPE=C over a UTF-8 LANG")
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_CTYPE=C"_s}
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_CTYPE=C.UTF-8"_s};
+        QTest::newRow("a UTF-8 locale the system lacks")
+            << QStringList{u"LANG=xx_XX.UTF-8"_s} << QStringList{u"LANG=xx_XX.UTF-8"_s} + utf8;
+        QTest::newRow("a Latin-1 locale")
+            << QStringList{u"LANG=es_AR.ISO-8859-1"_s}
+            << QStringList{u"LANG=es_AR.ISO-8859-1"_s} + utf8;
+        QTest::newRow("LC_ALL=C gives way to each category")
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_ALL=C"_s, u"LC_NUMERIC=C.UTF-8"_s}
+            << QStringList{u"LANG=C.UTF-8"_s,      u"LC_ADDRESS=C"_s,     u"LC_COLLATE=C"_s,
+                           u"LC_CTYPE=C.UTF-8"_s,  u"LC_IDENTIFICATION=C"_s,
+                           u"LC_MEASUREMENT=C"_s,  u"LC_MESSAGES=C"_s,    u"LC_MONETARY=C"_s,
+                           u"LC_NAME=C"_s,         u"LC_NUMERIC=C"_s,     u"LC_PAPER=C"_s,
+                           u"LC_TELEPHONE=C"_s,    u"LC_TIME=C"_s};
+        QTest::newRow("a UTF-8 LC_ALL") << QStringList{u"LANG=C"_s, u"LC_ALL=C.UTF-8"_s}
+                                        << QStringList{u"LANG=C"_s, u"LC_ALL=C.UTF-8"_s};
+        QTest::newRow("an empty LC_ALL counts as none")
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_ALL="_s}
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_ALL="_s};
+        QTest::newRow("the language list kept")
+            << QStringList{u"LANGUAGE=es:en"_s} << QStringList{u"LANGUAGE=es:en"_s} + utf8;
+    }
+    void childEnvironmentHasUtf8()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, started);
+        QProcessEnvironment environment;
+        environment.insert(u"PATH"_s, u"/usr/bin"_s);
+        for (const QString &variable : std::as_const(given))
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        const QProcessEnvironment child = withUtf8CharacterSet(environment);
+        started.sort();
+        QCOMPARE(localeVariables(child), started);
+        QCOMPARE(child.value(u"PATH"_s), u"/usr/bin"_s);
     }
 
     // The desktop's box shows the message as plain text: none of it can be
