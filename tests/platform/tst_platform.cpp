@@ -38,7 +38,10 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <memory>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -68,6 +71,36 @@ bool mostradoConSuLista(QDialog &dialog)
     // The types and icons are found after the listing.
     QTest::qWait(500);
     return true;
+}
+
+// An open database that `path` leads to as `nombre` says: one made at that
+// very name, a hard link there, or a symbolic link there to its name of that
+// kind (a link to it, its log, its shared memory, an ordinary file beside
+// it). Null, with *error set, when it could not be made.
+std::unique_ptr<pexalo::test::BaseAbierta> baseConNombreEn(const QString &path, NombreDado nombre,
+                                                           QString *error)
+{
+    const QFileInfo place(path);
+    auto base = nombre == NombreDado::Base
+        ? std::make_unique<pexalo::test::BaseAbierta>(place.absolutePath(), place.fileName())
+        : std::make_unique<pexalo::test::BaseAbierta>(pexalo::test::testRoot()
+                                                      + u"/base-aparte"_s);
+    *error = base->abrir();
+    if (!error->isEmpty())
+        return nullptr;
+    if (nombre == NombreDado::Base)
+        return base;
+    QFile::remove(path);
+    QDir().mkpath(place.absolutePath());
+    const QByteArray database = QFile::encodeName(base->archivo());
+    const bool made = nombre == NombreDado::EnlaceFisico
+        ? ::link(database.constData(), QFile::encodeName(path).constData()) == 0
+        : QFile::link(base->nombre(nombre), path);
+    if (!made) {
+        *error = path + u": no link made"_s;
+        return nullptr;
+    }
+    return base;
 }
 
 // A row for each name of the open database a file of the program's own may
@@ -553,6 +586,75 @@ private slots:
             QVERIFY2(lock.error().startsWith(path), qPrintable(lock.error()));
         }
         QCOMPARE(QFileInfo::exists(target), targetExists);
+    }
+
+    // A settings file that leads to the open database is neither read (the
+    // descriptor's close would release its locks) nor written (the database
+    // would be replaced): it reads as empty and a write fails.
+    void settingsFileIsNeverTheDatabase_data() { filasDeLaBase(); }
+    void settingsFileIsNeverTheDatabase()
+    {
+        QFETCH(NombreDado, nombre);
+        // A database made at the file's name stays noted while the process runs.
+        if (!pexalo::test::rowInOwnProcess()) {
+            pexalo::test::runRowInOwnProcess();
+            return;
+        }
+        const QString path = cQueryReg::settingsFile(programKey, Hive::CurrentUser);
+        QString error;
+        const auto base = baseConNombreEn(path, nombre, &error);
+        QVERIFY2(base, qPrintable(error));
+        const cQueryReg reg;
+        QCOMPARE(reg.GetReg(programKey, u"db_path"_s, Hive::CurrentUser), QString());
+        QVERIFY(!reg.snapshot(programKey, Hive::CurrentUser).contains(u"db_path"_s));
+        QVERIFY(reg.SetReg(programKey, u"db_path"_s, u"/otra.db"_s, Hive::CurrentUser) != 0);
+        QCOMPARE(base->sinTocar(), QString());
+    }
+
+    // The user's data-source file, which the driver manager reads as it
+    // connects and as it is asked, and its lock, taken while it is written:
+    // neither is opened when it leads to the open database. Registering
+    // refuses, naming it; connecting by a data source's name refuses while
+    // the data-source file is one.
+    void userDataSourceFileIsNeverTheDatabase_data()
+    {
+        QTest::addColumn<bool>("lock");
+        QTest::addColumn<NombreDado>("nombre");
+        for (const auto &[fila, nombre, rechazado] : pexalo::test::nombresDados()) {
+            // A database connected to through the file cannot be the file itself.
+            if (rechazado && nombre != NombreDado::Base)
+                QTest::addRow("the data-source file, %s", fila) << false << nombre;
+            if (rechazado)
+                QTest::addRow("its lock, %s", fila) << true << nombre;
+        }
+    }
+    void userDataSourceFileIsNeverTheDatabase()
+    {
+        QFETCH(bool, lock);
+        QFETCH(NombreDado, nombre);
+        // The driver manager keeps what it read of the file: a process of its own.
+        if (!pexalo::test::rowInOwnProcess()) {
+            pexalo::test::runRowInOwnProcess();
+            return;
+        }
+        const QString file = userDataSourceFile();
+        const QString fixed = lock ? file + u".lock"_s : file;
+        QString error;
+        const auto base = baseConNombreEn(fixed, nombre, &error);
+        QVERIFY2(base, qPrintable(error));
+
+        QString refusal;
+        QVERIFY(!registerUserDataSource(u"PEXALO_OTRA"_s, u"SQLite3"_s,
+                                        {{u"Database"_s, pexalo::test::testRoot() + u"/otra.db"_s}},
+                                        &refusal));
+        QVERIFY2(refusal.startsWith(fixed), qPrintable(refusal));
+        dataSourceAttribute(u"PEXALO_BASE_ABIERTA"_s, u"Driver"_s);
+        DatabaseConnection connection;
+        const bool connected = connection.open(u"PEXALO_BASE_ABIERTA"_s);
+        // Its lock is no matter there.
+        QVERIFY2(connected == lock, qPrintable(connection.openError()));
+        QCOMPARE(connection.openError().contains(fixed), !lock);
+        QCOMPARE(base->sinTocar(), QString());
     }
 
     // A program the program starts on files it names reads and makes names
