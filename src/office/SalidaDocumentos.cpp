@@ -160,7 +160,7 @@ SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin,
     prepararEntorno(proceso);
     proceso.setProcessChannelMode(QProcess::MergedChannels);
     // A process group of its own holds the command and whatever it starts;
-    // the turn, handed on, lasts as long as they run, whatever becomes of us.
+    // the turn, handed on, lasts as long as they run, even past this program.
     proceso.setChildProcessModifier([fin, turno] {
         if (fin == Fin::ConLoQueInicio)
             ::setpgid(0, 0);

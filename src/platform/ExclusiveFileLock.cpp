@@ -22,13 +22,12 @@ ExclusiveFileLock::ExclusiveFileLock(const QString &path, int waitMilliseconds,
     // the database, once closed, would release what SQLite holds on it.
     if (isOpenDatabaseFile(path)) {
         m_refusedAsDatabaseFile = true;
-        m_error = path + QStringLiteral(": the open database or one of its files");
+        m_error = openDatabaseFileError(path);
         return;
     }
     // A lock of its own open description: two in one process exclude each
     // other too, and a program started meanwhile inherits none unless handed
-    // it. A link is not followed: it could lead to a file checked above by
-    // another name after the check.
+    // it. No link is followed: what is opened is the file of that very name.
     m_descriptor = ::open(QFile::encodeName(path).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_descriptor < 0) {

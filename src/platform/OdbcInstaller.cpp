@@ -108,7 +108,7 @@ bool registerUserDataSource(const QString &name, const QString &driver,
     const QString path = userDataSourceFile();
     if (isOpenDatabaseFile(path)) {
         if (error)
-            *error = path + QStringLiteral(": the open database or one of its files");
+            *error = openDatabaseFileError(path);
         return false;
     }
     const OwnerOnlyCreation ownerOnly;

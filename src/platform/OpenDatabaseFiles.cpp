@@ -93,4 +93,9 @@ bool isOpenDatabaseCompanion(const QString &path)
     return leadsToNotedFile(path, {QStringLiteral("-wal"), QStringLiteral("-shm")});
 }
 
+QString openDatabaseFileError(const QString &path)
+{
+    return path + QStringLiteral(": the open database or one of its files");
+}
+
 } // namespace pexalo

@@ -20,4 +20,9 @@ bool isOpenDatabaseFile(const QString &path);
 // open is asked for, since SQLite would take either for an empty database.
 bool isOpenDatabaseCompanion(const QString &path);
 
+// Why a file of the program's own is left alone, in the words of a system
+// error (the file, then what it is); the user hears the data layer's
+// translated refusal.
+QString openDatabaseFileError(const QString &path);
+
 } // namespace pexalo
