@@ -17,7 +17,8 @@ bool givesUtf8(const QString &name)
 {
     if (name.isEmpty())
         return false;
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, name.toUtf8().constData(), locale_t(nullptr));
+    const locale_t locale
+        = ::newlocale(LC_CTYPE_MASK, name.toUtf8().constData(), locale_t(nullptr));
     if (!locale)
         return false;
     const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;

@@ -871,7 +871,8 @@ private slots:
         QVERIFY(test::escribirGuion(
             m_carpeta.filePath(u"convertir como LibreOffice.sh"_s),
             "#!/bin/bash\n"
-            "ruta=$(printf '%b' \"$(printf '%s' \"${1#file://}\" | sed 's/%\\(..\\)/\\\\x\\1/g')\")\n"
+            "direccion=$(printf '%s' \"${1#file://}\" | sed 's/%\\(..\\)/\\\\x\\1/g')\n"
+            "ruta=$(printf '%b' \"$direccion\")\n"
             "if [ \"$(locale charmap)\" != UTF-8 ]; then\n"
             "    ruta=$(printf '%s' \"$ruta\" | iconv -f UTF-8 -t ISO-8859-1)\n"
             "fi\n"
@@ -951,8 +952,8 @@ private slots:
         QVERIFY(test::escribirGuion(carpeta.filePath(u"convertir.sh"_s),
                                     "#!/bin/sh\n"
                                     "touch \"$4\"\n"
-                                    "[ -z \"$6\" ] || { [ -e \"$6\" ] && echo after || echo during; "
-                                    "} > \"$7\"\n"
+                                    "[ -z \"$6\" ] || "
+                                    "{ [ -e \"$6\" ] && echo after || echo during; } > \"$7\"\n"
                                     "sleep 2\n"
                                     "nombre=$(basename \"$3\")\n"
                                     "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"

@@ -644,9 +644,8 @@ private slots:
         QVERIFY2(base, qPrintable(error));
 
         QString refusal;
-        QVERIFY(!registerUserDataSource(u"PEXALO_OTRA"_s, u"SQLite3"_s,
-                                        {{u"Database"_s, pexalo::test::testRoot() + u"/otra.db"_s}},
-                                        &refusal));
+        const OdbcAttributes otra{{u"Database"_s, pexalo::test::testRoot() + u"/otra.db"_s}};
+        QVERIFY(!registerUserDataSource(u"PEXALO_OTRA"_s, u"SQLite3"_s, otra, &refusal));
         QVERIFY2(refusal.startsWith(fixed), qPrintable(refusal));
         dataSourceAttribute(u"PEXALO_BASE_ABIERTA"_s, u"Driver"_s);
         DatabaseConnection connection;
