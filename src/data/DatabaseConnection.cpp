@@ -10,11 +10,13 @@
 #include "SqliteDirect.h"
 #include "SqliteFunctions.h"
 #include "platform/OdbcHandles.h"
+#include "platform/OdbcInstaller.h"
 #include "platform/OdbcStatement.h"
 #include "platform/ProcessLocale.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -195,6 +197,13 @@ bool DatabaseConnection::open(const QString &dataSource, const QString &password
     m_password = password;
     m_use = use;
     m_driverOptions = driverOptions;
+    // The driver manager reads that file through a descriptor of its own as
+    // it connects.
+    const QString ownFile = userDataSourceFile();
+    if (isOpenDatabaseFile(ownFile)) {
+        m_openError = textoTraducido(archivoPropioEnLaBase).arg(QDir::toNativeSeparators(ownFile));
+        return false;
+    }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     // The driver puts "DSN=" before a plain name and appends ";PWD=" unquoted.
     const bool connectionString = dataSource.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive);

@@ -2,6 +2,8 @@
 
 #include "core/Configuracion.h"
 #include "core/Traduccion.h"
+#include "data/DatabaseFiles.h"
+#include "platform/ChildEnvironment.h"
 #include "platform/ExclusiveFileLock.h"
 #include "platform/Reloj.h"
 
@@ -32,6 +34,12 @@ QString ajusteO(const QString &nombre, const QString &predeterminado)
 {
     const QString valor = leerAjusteInstalacion(nombre).trimmed();
     return valor.isEmpty() ? predeterminado : valor;
+}
+
+// Every program started here is handed file names in UTF-8.
+void prepararEntorno(QProcess &proceso)
+{
+    proceso.setProcessEnvironment(withUtf8CharacterSet(QProcessEnvironment::systemEnvironment()));
 }
 
 } // namespace
@@ -70,6 +78,7 @@ ComandosSalida ComandosSalida::deAjustes()
 QString ComandosSalida::nuevoDocumentoDelEscritorio()
 {
     QProcess consulta;
+    prepararEntorno(consulta);
     consulta.start(QStringLiteral("xdg-mime"),
                    {QStringLiteral("query"), QStringLiteral("default"),
                     QStringLiteral("application/vnd.openxmlformats-officedocument."
@@ -142,15 +151,22 @@ bool SalidaDocumentos::esperarFin(QProcess &proceso, int esperaMs) const
 }
 
 std::optional<SalidaDocumentos::FalloComando>
-SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin) const
+SalidaDocumentos::ejecutar(const QStringList &argumentos, int esperaMs, Fin fin,
+                           const ExclusiveFileLock *turno) const
 {
     if (argumentos.isEmpty())
         return FalloComando{Traducir(QStringLiteral("El comando no está configurado."), m_idioma)};
     QProcess proceso;
+    prepararEntorno(proceso);
     proceso.setProcessChannelMode(QProcess::MergedChannels);
-    // A process group of its own holds the command and whatever it starts.
-    if (fin == Fin::ConLoQueInicio)
-        proceso.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A process group of its own holds the command and whatever it starts;
+    // the turn, handed on, lasts as long as they run, even past this program.
+    proceso.setChildProcessModifier([fin, turno] {
+        if (fin == Fin::ConLoQueInicio)
+            ::setpgid(0, 0);
+        if (turno)
+            turno->handToStartedProgram();
+    });
     proceso.start(argumentos.first(), argumentos.mid(1));
     if (!proceso.waitForStarted())
         return FalloComando{
@@ -191,18 +207,22 @@ std::optional<QString> SalidaDocumentos::convertir(const QString &documento,
     std::optional<ExclusiveFileLock> turno;
     if (m_comandos.convertirPdf.contains(QStringLiteral("{perfil}"))) {
         QDir().mkpath(perfil);
-        turno.emplace(perfil + QStringLiteral(".lock"), 2 * m_comandos.esperaConversionMs,
-                      mientrasEspera);
+        const QString bloqueo = perfil + QStringLiteral(".lock");
+        turno.emplace(bloqueo, 2 * m_comandos.esperaConversionMs, mientrasEspera);
         if (turno->heldElsewhere())
             return Traducir(QStringLiteral("El conversor de documentos siguió ocupado con otra "
                                            "impresión: no se pudo convertir %1 a PDF."),
                             m_idioma)
                 .arg(documento);
-        if (!turno->held())
+        if (!turno->held()) {
+            const QString motivo = turno->refusedAsDatabaseFile()
+                ? Traducir(archivoPropioEnLaBase, m_idioma).arg(QDir::toNativeSeparators(bloqueo))
+                : turno->error();
             return Traducir(QStringLiteral("No se pudo usar la carpeta de trabajo del conversor "
                                            "de documentos: %1"),
                             m_idioma)
-                .arg(turno->error());
+                .arg(motivo);
+        }
     }
     // LibreOffice's launcher leaves the office running on the working folder
     // when it is ended alone.
@@ -212,7 +232,7 @@ std::optional<QString> SalidaDocumentos::convertir(const QString &documento,
                                   QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded)},
                                  {QStringLiteral("{carpeta}"), carpeta},
                                  {QStringLiteral("{archivo}"), documento}}),
-            m_comandos.esperaConversionMs, Fin::ConLoQueInicio))
+            m_comandos.esperaConversionMs, Fin::ConLoQueInicio, turno ? &*turno : nullptr))
         return fallo->motivo;
     return std::nullopt;
 }
@@ -276,6 +296,7 @@ std::optional<QString> SalidaDocumentos::abrir(const QString &documento, const Q
     // It lives as long as the opener: a desktop may run the program it
     // chose until the user closes it, and the opener with it.
     auto *abridor = new QProcess;
+    prepararEntorno(*abridor);
     abridor->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(abridor, &QProcess::finished, abridor, &QObject::deleteLater);
     if (siNoSeAbre && contexto) {
@@ -307,8 +328,14 @@ std::optional<QString> SalidaDocumentos::abrirComoNuevo(const QString &documento
         : ComandosSalida::nuevoDocumentoDelEscritorio();
     const QStringList argumentos
         = argumentosDeComando(comando, {{QStringLiteral("{archivo}"), info.absoluteFilePath()}});
-    if (!argumentos.isEmpty() && QProcess::startDetached(argumentos.first(), argumentos.mid(1)))
-        return std::nullopt;
+    if (!argumentos.isEmpty()) {
+        QProcess programa;
+        prepararEntorno(programa);
+        programa.setProgram(argumentos.first());
+        programa.setArguments(argumentos.mid(1));
+        if (programa.startDetached())
+            return std::nullopt;
+    }
 
     const QDir carpeta(carpetaCopias);
     if (!carpeta.mkpath(QStringLiteral(".")))

@@ -18,6 +18,8 @@ class QProcess;
 
 namespace pexalo {
 
+class ExclusiveFileLock;
+
 struct ComandosSalida {
     // Placeholders, each a whole argument or inside one: {archivo} the
     // document, {carpeta} the folder the PDF goes to, {perfil} a working
@@ -110,8 +112,11 @@ private:
     // How a command that ran out of time is ended: alone, or with every
     // program it started.
     enum class Fin { SoloElComando, ConLoQueInicio };
+    // `turno`, when given, is handed to the command: held as long as it or
+    // a program it started runs.
     std::optional<FalloComando> ejecutar(const QStringList &argumentos, int esperaMs,
-                                         Fin fin = Fin::SoloElComando) const;
+                                         Fin fin = Fin::SoloElComando,
+                                         const ExclusiveFileLock *turno = nullptr) const;
     // The document as PDF in `carpeta`; the reason in words when the
     // converter failed.
     std::optional<QString> convertir(const QString &documento, const QString &carpeta) const;

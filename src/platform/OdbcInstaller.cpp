@@ -2,6 +2,7 @@
 
 #include "DataSourceFileText.h"
 #include "ExclusiveFileLock.h"
+#include "OpenDatabaseFiles.h"
 #include "OwnerOnly.h"
 
 #include <QFile>
@@ -104,8 +105,13 @@ QString userDataSourceFile()
 bool registerUserDataSource(const QString &name, const QString &driver,
                             const OdbcAttributes &attributes, QString *error)
 {
-    const OwnerOnlyCreation ownerOnly;
     const QString path = userDataSourceFile();
+    if (isOpenDatabaseFile(path)) {
+        if (error)
+            *error = openDatabaseFileError(path);
+        return false;
+    }
+    const OwnerOnlyCreation ownerOnly;
     const QByteArray section = name.toUtf8();
     DataSourceFileText::Entries entries{{QByteArrayLiteral("Driver"), driver.toUtf8()}};
     for (const auto &[key, value] : attributes)
@@ -138,6 +144,8 @@ bool registerUserDataSource(const QString &name, const QString &driver,
 
 QString dataSourceAttribute(const QString &name, const QString &key)
 {
+    if (isOpenDatabaseFile(userDataSourceFile()))
+        return {};
     // The installer makes the user's file when it is missing.
     const OwnerOnlyCreation ownerOnly;
     DsnMode mode(ODBC_BOTH_DSN);

@@ -1,5 +1,6 @@
 #include "cQueryReg.h"
 
+#include "OpenDatabaseFiles.h"
 #include "OwnerOnly.h"
 
 #include <QDir>
@@ -33,9 +34,23 @@ QString relativeKeyPath(QString key)
     return key;
 }
 
+// Whether the settings file is, by some name or link, a database the program
+// has open: reading it would release the locks SQLite holds on it once the
+// descriptor closes, and writing it would replace the database.
+bool isDatabaseFile(const QString &path)
+{
+    if (!isOpenDatabaseFile(path))
+        return false;
+    qWarning("The settings file %s is the open database or one of its files: left alone",
+             qPrintable(path));
+    return true;
+}
+
 // The file's lines as UTF-8 text, without line ends or a byte-order mark.
 QStringList readLines(const QString &path)
 {
+    if (isDatabaseFile(path))
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -195,6 +210,8 @@ long cQueryReg::SetReg(const QString &sKey, const QString &sName, const QString 
     if (vValue.contains(QLatin1Char('\n')) || vValue.contains(QLatin1Char('\r')))
         return 1;
     const QString path = settingsFile(sKey, hKey);
+    if (isDatabaseFile(path))
+        return 1;
     QStringList lines = readLines(path);
     const ValuePlace place = findValue(lines, sName);
     // Writing what is already there would only rewrite the file; a secret in

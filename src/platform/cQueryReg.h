@@ -1,7 +1,9 @@
 // The settings store. Each registry key of the program is an INI file, one in
 // the user's configuration folder and one in the system's; a missing value reads "".
 // People write these files by hand, so a value is the text after "=" on its
-// line, as written: commas, semicolons and backslashes are part of it.
+// line, as written: commas, semicolons and backslashes are part of it. A file
+// that is, by a link or another name, a database the program has open (or
+// its -wal or -shm) is neither read nor written: it reads as empty.
 #pragma once
 
 #include <QHash>

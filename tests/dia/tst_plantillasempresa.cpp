@@ -162,11 +162,9 @@ private slots:
         QVERIFY2(inicios > finales, qPrintable(u"%1 starts, %2 ends"_s.arg(inicios).arg(finales)));
 
         m_guardar = testRoot() + u"/guardar.sh"_s;
-        QFile guion(m_guardar);
-        QVERIFY(guion.open(QIODevice::WriteOnly));
-        guion.write("#!/bin/sh\ncp \"$1\" \"$3\" && cp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
-        guion.close();
-        QFile::setPermissions(m_guardar, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(escribirGuion(
+            m_guardar,
+            "#!/bin/sh\ncp \"$1\" \"$3\" && cp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n"));
 
         estado().CarpetaBaseDatos = m_reguardadas;
         estado().IdiomaActual = 1;

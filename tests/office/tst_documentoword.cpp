@@ -7,6 +7,7 @@
 #include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/OwnProcess.h"
+#include "support/PlantillasPrueba.h"
 #include "support/TestEnvironment.h"
 
 #include "office/DocumentoWord.h"
@@ -20,14 +21,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 #include <zip.h>
+
+#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -200,6 +205,65 @@ public:
 private:
     QByteArray m_antes;
 };
+
+// While it lives, the process's locale variables are these alone: every
+// other one (LANG, LANGUAGE, LC_*) unset.
+class ConfiguracionRegional {
+public:
+    explicit ConfiguracionRegional(const QStringList &variables)
+    {
+        for (const QString &nombre : QProcessEnvironment::systemEnvironment().keys()) {
+            if (nombre == u"LANG"_s || nombre == u"LANGUAGE"_s || nombre.startsWith(u"LC_"_s)) {
+                m_antes.append({nombre.toLocal8Bit(), qgetenv(qPrintable(nombre))});
+                qunsetenv(qPrintable(nombre));
+            }
+        }
+        for (const QString &variable : variables)
+            qputenv(qPrintable(variable.section(u'=', 0, 0)), variable.section(u'=', 1).toUtf8());
+        m_puestas = variables;
+    }
+    ~ConfiguracionRegional()
+    {
+        for (const QString &variable : std::as_const(m_puestas))
+            qunsetenv(qPrintable(variable.section(u'=', 0, 0)));
+        for (const auto &[nombre, valor] : std::as_const(m_antes))
+            qputenv(nombre.constData(), valor);
+    }
+    ConfiguracionRegional(const ConfiguracionRegional &) = delete;
+    ConfiguracionRegional &operator=(const ConfiguracionRegional &) = delete;
+
+private:
+    QList<std::pair<QByteArray, QByteArray>> m_antes;
+    QStringList m_puestas;
+};
+
+// An open database that `ruta` leads to as `nombre` says: one made at that
+// very name, a hard link there, or a symbolic link there to its name of that
+// kind. Null, with *error set, when it could not be made.
+std::unique_ptr<test::BaseAbierta> baseConNombreEn(const QString &ruta, test::NombreDado nombre,
+                                                   const QString &aparte, QString *error)
+{
+    const QFileInfo lugar(ruta);
+    auto base = nombre == test::NombreDado::Base
+        ? std::make_unique<test::BaseAbierta>(lugar.absolutePath(), lugar.fileName())
+        : std::make_unique<test::BaseAbierta>(aparte);
+    *error = base->abrir();
+    if (!error->isEmpty())
+        return nullptr;
+    if (nombre == test::NombreDado::Base)
+        return base;
+    QFile::remove(ruta);
+    QDir().mkpath(lugar.absolutePath());
+    const QByteArray archivo = QFile::encodeName(base->archivo());
+    const bool hecho = nombre == test::NombreDado::EnlaceFisico
+        ? ::link(archivo.constData(), QFile::encodeName(ruta).constData()) == 0
+        : QFile::link(base->nombre(nombre), ruta);
+    if (!hecho) {
+        *error = ruta + u": no link made"_s;
+        return nullptr;
+    }
+    return base;
+}
 
 QString textoDePdf(const QString &pdf)
 {
@@ -637,12 +701,8 @@ private slots:
 
         const QString registro = m_carpeta.filePath(u"impreso"_s);
         const QString script = m_carpeta.filePath(u"imprimir.sh"_s);
-        {
-            QFile archivo(script);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
-        }
-        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(test::escribirGuion(
+            script, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n"));
         const SalidaDocumentos salida(
             {ComandosSalida::convertirPdfPredeterminado(),
              QStringLiteral("%1 {copias} {archivo} %2").arg(script, registro)});
@@ -720,20 +780,16 @@ private slots:
         QFETCH(QString, falloPrimera);
         QFETCH(QString, falloSegunda);
         const QString conversor = m_carpeta.filePath(u"convertir.sh"_s);
-        {
-            QFile archivo(conversor);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\n"
-                          "perfil=${1#file://}\n"
-                          "exec 9>\"$perfil/en uso\"\n"
-                          "flock -n 9 || { echo 'working folder in use'; exit 1; }\n"
-                          "touch \"$5\"\n"
-                          "sleep \"$4\" &\n"
-                          "wait\n"
-                          "nombre=$(basename \"$3\")\n"
-                          "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n");
-        }
-        QFile::setPermissions(conversor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(test::escribirGuion(conversor,
+                                    "#!/bin/sh\n"
+                                    "perfil=${1#file://}\n"
+                                    "exec 9>\"$perfil/en uso\"\n"
+                                    "flock -n 9 || { echo 'working folder in use'; exit 1; }\n"
+                                    "touch \"$5\"\n"
+                                    "sleep \"$4\" &\n"
+                                    "wait\n"
+                                    "nombre=$(basename \"$3\")\n"
+                                    "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"));
         const QString empezo = m_carpeta.filePath(u"empezo"_s);
         QFile::remove(empezo);
         // Each its own document and print; the printed PDF is the document.
@@ -785,6 +841,155 @@ private slots:
                                    "documentos: "_s
                                    + archivo),
                  qPrintable(*fallo));
+    }
+
+    // A converter started from a process whose locale gives no UTF-8
+    // character set makes its working folder where the program names it, in
+    // a cache with an accent: the stand-in names the folder as LibreOffice
+    // does, in the character set of its locale; LibreOffice itself too.
+    void perfilDelConversorSinUtf8_data()
+    {
+        QTest::addColumn<QString>("convertir");
+        QTest::addColumn<QStringList>("configuracion"); // every other locale variable unset
+        const QString sustituto = u"\"%1\" {perfil} {carpeta} {archivo}"_s.arg(
+            m_carpeta.filePath(u"convertir como LibreOffice.sh"_s));
+        const QString libreOffice = ComandosSalida::convertirPdfPredeterminado();
+        QTest::newRow("stand-in, no locale at all") << sustituto << QStringList();
+        QTest::newRow("stand-in, LC_ALL=C") << sustituto << QStringList{u"LC_ALL=C"_s};
+        QTest::newRow("stand-in, LANG=POSIX") << sustituto << QStringList{u"LANG=POSIX"_s};
+        QTest::newRow("stand-in, LC_CTYPE=C under a UTF-8 LANG")
+            << sustituto << QStringList{u"LANG=C.UTF-8"_s, u"LC_CTYPE=C"_s};
+        QTest::newRow("LibreOffice, no locale at all") << libreOffice << QStringList();
+    }
+    void perfilDelConversorSinUtf8()
+    {
+        QFETCH(QString, convertir);
+        QFETCH(QStringList, configuracion);
+        QVERIFY2(!QStandardPaths::findExecutable(u"soffice"_s).isEmpty(),
+                 "LibreOffice Writer is a package of the program");
+        // As LibreOffice: the address decoded, the name in the locale's character set.
+        QVERIFY(test::escribirGuion(
+            m_carpeta.filePath(u"convertir como LibreOffice.sh"_s),
+            "#!/bin/bash\n"
+            "direccion=$(printf '%s' \"${1#file://}\" | sed 's/%\\(..\\)/\\\\x\\1/g')\n"
+            "ruta=$(printf '%b' \"$direccion\")\n"
+            "if [ \"$(locale charmap)\" != UTF-8 ]; then\n"
+            "    ruta=$(printf '%s' \"$ruta\" | iconv -f UTF-8 -t ISO-8859-1)\n"
+            "fi\n"
+            "mkdir -p \"$ruta/user\"\n"
+            "nombre=$(basename \"$3\")\n"
+            "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"));
+        const CacheDelUsuario enLaCache(m_carpeta.filePath(
+            u"caché del usuario, "_s + QString::fromLatin1(QTest::currentDataTag())));
+        const QString perfil
+            = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/conversor"_s;
+        std::optional<QString> fallo;
+        {
+            const ConfiguracionRegional sinUtf8(configuracion);
+            fallo = SalidaDocumentos({convertir, u"true"_s}).imprimir(m_plantilla, 1);
+        }
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QVERIFY2(QFileInfo(perfil + u"/user"_s).isDir(), qPrintable(perfil));
+    }
+
+    // The converter's lock is never a file of the open database, by whatever
+    // name: a descriptor of the program's own on it, closed, would release
+    // the locks SQLite holds on it. Nothing is converted and the words say
+    // why; a lock that is a link to any other file is not followed either.
+    void bloqueoDelConversorNuncaLaBase_data() { test::filasDeNombresDados(); }
+    void bloqueoDelConversorNuncaLaBase()
+    {
+        QFETCH(test::NombreDado, nombre);
+        QFETCH(bool, rechazado);
+        // A database made at the lock's name stays noted while the process runs.
+        if (!test::rowInOwnProcess()) {
+            test::runRowInOwnProcess();
+            return;
+        }
+        const CacheDelUsuario enLaCache(m_carpeta.filePath(u"cache"_s));
+        const QString bloqueo = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+            + u"/conversor.lock"_s;
+        QString error;
+        const auto base = baseConNombreEn(bloqueo, nombre, m_carpeta.filePath(u"base"_s), &error);
+        QVERIFY2(base, qPrintable(error));
+        const QString convertido = m_carpeta.filePath(u"convertido"_s);
+        const std::optional<QString> fallo
+            = SalidaDocumentos({u"touch \"%1\" {perfil}"_s.arg(convertido), u"true"_s})
+                  .imprimir(m_plantilla, 1);
+        QVERIFY(fallo);
+        QVERIFY2(fallo->startsWith(u"No se pudo usar la carpeta de trabajo del conversor de "
+                                   "documentos: "_s
+                                   + bloqueo),
+                 qPrintable(*fallo));
+        QCOMPARE(fallo->contains(u"es la base de datos que el programa está usando"_s), rechazado);
+        QVERIFY(!QFileInfo::exists(convertido));
+        QCOMPARE(base->sinTocar(), QString());
+    }
+
+    // A print whose program is killed while its converter runs on (in a
+    // process group of its own) keeps its turn on the working folder until
+    // the converter ends: the next print on the folder starts only then.
+    void turnoDeUnaImpresionInterrumpida()
+    {
+        const char interrumpida[] = "PEXALO_TEST_IMPRESION_INTERRUMPIDA";
+        // Where the print to be killed finds its converter, document and cache.
+        if (qEnvironmentVariableIsSet(interrumpida)) {
+            const QDir carpeta(qEnvironmentVariable(interrumpida));
+            const CacheDelUsuario enLaCache(carpeta.filePath(u"cache"_s));
+            SalidaDocumentos({u"\"%1\" {perfil} {carpeta} {archivo} \"%2\" \"%3\""_s.arg(
+                                  carpeta.filePath(u"convertir.sh"_s),
+                                  carpeta.filePath(u"empezo la primera"_s),
+                                  carpeta.filePath(u"termino la primera"_s)),
+                              u"true"_s})
+                .imprimir(m_plantilla, 1);
+            return;
+        }
+        const QDir carpeta(m_carpeta.filePath(u"interrumpida"_s));
+        QVERIFY(carpeta.mkpath(u"tmp"_s));
+        const QString termino = carpeta.filePath(u"termino la primera"_s);
+        // Marks its start, converts for two seconds, marks its end; the
+        // second tells whether the first had ended when it started.
+        QVERIFY(test::escribirGuion(carpeta.filePath(u"convertir.sh"_s),
+                                    "#!/bin/sh\n"
+                                    "touch \"$4\"\n"
+                                    "[ -z \"$6\" ] || "
+                                    "{ [ -e \"$6\" ] && echo after || echo during; } > \"$7\"\n"
+                                    "sleep 2\n"
+                                    "nombre=$(basename \"$3\")\n"
+                                    "cp \"$3\" \"$2/${nombre%.*}.pdf\"\n"
+                                    "touch \"$5\"\n"));
+        QProcess primera;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(interrumpida), carpeta.path());
+        entorno.insert(u"TMPDIR"_s, carpeta.filePath(u"tmp"_s));
+        primera.setProcessEnvironment(entorno);
+        primera.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primera.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(QTest::currentTestFunction())});
+        // Nothing of it outlives the test.
+        const auto alSalir = qScopeGuard([&] {
+            primera.kill();
+            primera.waitForFinished();
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(termino), 30'000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(carpeta.filePath(u"empezo la primera"_s)), 60'000);
+        primera.kill();
+        QVERIFY(primera.waitForFinished());
+
+        const CacheDelUsuario enLaCache(carpeta.filePath(u"cache"_s));
+        const QString cuando = carpeta.filePath(u"cuando empezo la segunda"_s);
+        const std::optional<QString> fallo
+            = SalidaDocumentos({u"\"%1\" {perfil} {carpeta} {archivo} \"%2\" \"%3\" \"%4\" "
+                                "\"%5\""_s.arg(carpeta.filePath(u"convertir.sh"_s),
+                                                carpeta.filePath(u"empezo la segunda"_s),
+                                                carpeta.filePath(u"termino la segunda"_s),
+                                                termino, cuando),
+                                u"true"_s})
+                  .imprimir(m_plantilla, 1);
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        QFile registro(cuando);
+        QVERIFY(registro.open(QIODevice::ReadOnly));
+        QCOMPARE(registro.readAll().trimmed(), "after"_ba);
     }
 
     // The desktop's program for .docx files opens a stored document as a new

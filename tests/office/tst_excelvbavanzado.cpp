@@ -8,6 +8,7 @@
 #include "support/BaseAbierta.h"
 #include "support/FileModes.h"
 #include "support/LibroXlsx.h"
+#include "support/PlantillasPrueba.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
 #include "support/TestEnvironment.h"
@@ -1007,12 +1008,8 @@ private slots:
                  "LibreOffice Calc is a package of the program");
         QTemporaryDir carpeta;
         const QString script = carpeta.filePath(u"imprimir.sh"_s);
-        {
-            QFile archivo(script);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n");
-        }
-        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(test::escribirGuion(
+            script, "#!/bin/sh\necho \"$1\" > \"$3.copias\"\ncp \"$2\" \"$3\"\n"));
         const QString pdf = carpeta.filePath(u"impreso.pdf"_s);
         ExcelVbAvanzado excel;
         excel.comandosImpresion

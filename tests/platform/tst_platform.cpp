@@ -10,7 +10,9 @@
 
 #include "data/DatabaseConnection.h"
 #include "platform/Carpetas.h"
+#include "platform/ChildEnvironment.h"
 #include "platform/DialogosArchivo.h"
+#include "platform/ExclusiveFileLock.h"
 #include "platform/MessageSink.h"
 #include "platform/OdbcInstaller.h"
 #include "platform/OwnerOnly.h"
@@ -36,10 +38,14 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <memory>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
+using pexalo::test::NombreDado;
 
 Q_DECLARE_METATYPE(pexalo::UsoDialogo)
 
@@ -65,6 +71,60 @@ bool mostradoConSuLista(QDialog &dialog)
     // The types and icons are found after the listing.
     QTest::qWait(500);
     return true;
+}
+
+// An open database that `path` leads to as `nombre` says: one made at that
+// very name, a hard link there, or a symbolic link there to its name of that
+// kind (a link to it, its log, its shared memory, an ordinary file beside
+// it). Null, with *error set, when it could not be made.
+std::unique_ptr<pexalo::test::BaseAbierta> baseConNombreEn(const QString &path, NombreDado nombre,
+                                                           QString *error)
+{
+    const QFileInfo place(path);
+    auto base = nombre == NombreDado::Base
+        ? std::make_unique<pexalo::test::BaseAbierta>(place.absolutePath(), place.fileName())
+        : std::make_unique<pexalo::test::BaseAbierta>(pexalo::test::testRoot()
+                                                      + u"/base-aparte"_s);
+    *error = base->abrir();
+    if (!error->isEmpty())
+        return nullptr;
+    if (nombre == NombreDado::Base)
+        return base;
+    QFile::remove(path);
+    QDir().mkpath(place.absolutePath());
+    const QByteArray database = QFile::encodeName(base->archivo());
+    const bool made = nombre == NombreDado::EnlaceFisico
+        ? ::link(database.constData(), QFile::encodeName(path).constData()) == 0
+        : QFile::link(base->nombre(nombre), path);
+    if (!made) {
+        *error = path + u": no link made"_s;
+        return nullptr;
+    }
+    return base;
+}
+
+// A row for each name of the open database a file of the program's own may
+// be given: the database, a symbolic or hard link to it, its log, its shared
+// memory.
+void filasDeLaBase()
+{
+    QTest::addColumn<NombreDado>("nombre");
+    for (const auto &[fila, nombre, rechazado] : pexalo::test::nombresDados()) {
+        if (rechazado)
+            QTest::newRow(fila) << nombre;
+    }
+}
+
+// The locale variables of an environment, "NAME=value", sorted.
+QStringList localeVariables(const QProcessEnvironment &environment)
+{
+    QStringList variables;
+    for (const QString &name : environment.keys()) {
+        if (name == u"LANG"_s || name == u"LANGUAGE"_s || name.startsWith(u"LC_"_s))
+            variables.append(name + u'=' + environment.value(name));
+    }
+    variables.sort();
+    return variables;
 }
 
 } // namespace
@@ -480,6 +540,175 @@ private slots:
         for (const QString &name : {QString(), u"/a"_s, u"/a/b"_s, u"/dentro"_s, u"/despues"_s})
             modes.append(pexalo::test::modeDigits(root + name));
         QCOMPARE(modes, QStringList({u"755"_s, u"700"_s, u"700"_s, u"600"_s, u"644"_s}));
+    }
+
+    // A lock is never a file of the open database, by whatever name: a
+    // descriptor on one, closed, would release the locks SQLite holds on it.
+    void lockIsNeverTheDatabase_data() { filasDeLaBase(); }
+    void lockIsNeverTheDatabase()
+    {
+        QFETCH(NombreDado, nombre);
+        pexalo::test::BaseAbierta base(pexalo::test::testRoot() + u"/cerrojos"_s);
+        QCOMPARE(base.abrir(), QString());
+        const QString path = base.nombre(nombre);
+        {
+            const ExclusiveFileLock lock(path, 0);
+            QVERIFY(!lock.held());
+            QVERIFY(lock.refusedAsDatabaseFile());
+            QVERIFY2(lock.error().startsWith(path), qPrintable(lock.error()));
+        }
+        QCOMPARE(base.sinTocar(), QString());
+    }
+
+    // A lock's name that is a symbolic link is not followed: where it leads
+    // is neither made nor opened.
+    void lockFollowsNoLink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("a link to an ordinary file") << true;
+        QTest::newRow("a link to a missing file") << false;
+    }
+    void lockFollowsNoLink()
+    {
+        QFETCH(bool, targetExists);
+        const QString folder = pexalo::test::testRoot() + u"/cerrojo-enlazado"_s;
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + u"/destino"_s;
+        if (targetExists)
+            QVERIFY(pexalo::test::makeFileWithMode(target, 0600));
+        const QString path = folder + u"/cerrojo.lock"_s;
+        QVERIFY(QFile::link(target, path));
+        {
+            const ExclusiveFileLock lock(path, 0);
+            QVERIFY(!lock.held());
+            QVERIFY(!lock.refusedAsDatabaseFile());
+            QVERIFY2(lock.error().startsWith(path), qPrintable(lock.error()));
+        }
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+    }
+
+    // A settings file that leads to the open database is neither read (the
+    // descriptor's close would release its locks) nor written (the database
+    // would be replaced): it reads as empty and a write fails.
+    void settingsFileIsNeverTheDatabase_data() { filasDeLaBase(); }
+    void settingsFileIsNeverTheDatabase()
+    {
+        QFETCH(NombreDado, nombre);
+        // A database made at the file's name stays noted while the process runs.
+        if (!pexalo::test::rowInOwnProcess()) {
+            pexalo::test::runRowInOwnProcess();
+            return;
+        }
+        const QString path = cQueryReg::settingsFile(programKey, Hive::CurrentUser);
+        QString error;
+        const auto base = baseConNombreEn(path, nombre, &error);
+        QVERIFY2(base, qPrintable(error));
+        const cQueryReg reg;
+        QCOMPARE(reg.GetReg(programKey, u"db_path"_s, Hive::CurrentUser), QString());
+        QVERIFY(!reg.snapshot(programKey, Hive::CurrentUser).contains(u"db_path"_s));
+        QVERIFY(reg.SetReg(programKey, u"db_path"_s, u"/otra.db"_s, Hive::CurrentUser) != 0);
+        QCOMPARE(base->sinTocar(), QString());
+    }
+
+    // The user's data-source file, which the driver manager reads as it
+    // connects and as it is asked, and its lock, taken while it is written:
+    // neither is opened when it leads to the open database. Registering
+    // refuses, naming it; connecting by a data source's name refuses while
+    // the data-source file is one.
+    void userDataSourceFileIsNeverTheDatabase_data()
+    {
+        QTest::addColumn<bool>("lock");
+        QTest::addColumn<NombreDado>("nombre");
+        for (const auto &[fila, nombre, rechazado] : pexalo::test::nombresDados()) {
+            // A database connected to through the file cannot be the file itself.
+            if (rechazado && nombre != NombreDado::Base)
+                QTest::addRow("the data-source file, %s", fila) << false << nombre;
+            if (rechazado)
+                QTest::addRow("its lock, %s", fila) << true << nombre;
+        }
+    }
+    void userDataSourceFileIsNeverTheDatabase()
+    {
+        QFETCH(bool, lock);
+        QFETCH(NombreDado, nombre);
+        // The driver manager keeps what it read of the file: a process of its own.
+        if (!pexalo::test::rowInOwnProcess()) {
+            pexalo::test::runRowInOwnProcess();
+            return;
+        }
+        const QString file = userDataSourceFile();
+        const QString fixed = lock ? file + u".lock"_s : file;
+        QString error;
+        const auto base = baseConNombreEn(fixed, nombre, &error);
+        QVERIFY2(base, qPrintable(error));
+
+        QString refusal;
+        const OdbcAttributes otra{{u"Database"_s, pexalo::test::testRoot() + u"/otra.db"_s}};
+        QVERIFY(!registerUserDataSource(u"PEXALO_OTRA"_s, u"SQLite3"_s, otra, &refusal));
+        QVERIFY2(refusal.startsWith(fixed), qPrintable(refusal));
+        dataSourceAttribute(u"PEXALO_BASE_ABIERTA"_s, u"Driver"_s);
+        DatabaseConnection connection;
+        const bool connected = connection.open(u"PEXALO_BASE_ABIERTA"_s);
+        // Its lock is no matter there.
+        QVERIFY2(connected == lock, qPrintable(connection.openError()));
+        QCOMPARE(connection.openError().contains(fixed), !lock);
+        QCOMPARE(base->sinTocar(), QString());
+    }
+
+    // A program the program starts on files it names reads and makes names
+    // in UTF-8: one started from a process whose locale gives no UTF-8
+    // character set gets LC_CTYPE=C.UTF-8, every other category as it was.
+    void childEnvironmentHasUtf8_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("started");
+        const QStringList utf8{u"LC_CTYPE=C.UTF-8"_s};
+        QTest::newRow("no locale at all") << QStringList() << utf8;
+        QTest::newRow("LANG=C") << QStringList{u"LANG=C"_s} << QStringList{u"LANG=C"_s} + utf8;
+        QTest::newRow("LANG=POSIX, messages of their own")
+            << QStringList{u"LANG=POSIX"_s, u"LC_MESSAGES=C.UTF-8"_s}
+            << QStringList{u"LANG=POSIX"_s, u"LC_CTYPE=C.UTF-8"_s, u"LC_MESSAGES=C.UTF-8"_s};
+        QTest::newRow("a UTF-8 locale spelled otherwise") << QStringList{u"LANG=C.utf8"_s}
+                                                          << QStringList{u"LANG=C.utf8"_s};
+        QTest::newRow("LC_CTYPE decides over LANG")
+            << QStringList{u"LANG=C"_s, u"LC_CTYPE=C.UTF-8"_s}
+            << QStringList{u"LANG=C"_s, u"LC_CTYPE=C.UTF-8"_s};
+        QTest::newRow("LC_CTYPE=C over a UTF-8 LANG")
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_CTYPE=C"_s}
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_CTYPE=C.UTF-8"_s};
+        QTest::newRow("a UTF-8 locale the system lacks")
+            << QStringList{u"LANG=xx_XX.UTF-8"_s} << QStringList{u"LANG=xx_XX.UTF-8"_s} + utf8;
+        QTest::newRow("a Latin-1 locale")
+            << QStringList{u"LANG=es_AR.ISO-8859-1"_s}
+            << QStringList{u"LANG=es_AR.ISO-8859-1"_s} + utf8;
+        QTest::newRow("LC_ALL=C gives way to each category")
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_ALL=C"_s, u"LC_NUMERIC=C.UTF-8"_s}
+            << QStringList{u"LANG=C.UTF-8"_s,      u"LC_ADDRESS=C"_s,     u"LC_COLLATE=C"_s,
+                           u"LC_CTYPE=C.UTF-8"_s,  u"LC_IDENTIFICATION=C"_s,
+                           u"LC_MEASUREMENT=C"_s,  u"LC_MESSAGES=C"_s,    u"LC_MONETARY=C"_s,
+                           u"LC_NAME=C"_s,         u"LC_NUMERIC=C"_s,     u"LC_PAPER=C"_s,
+                           u"LC_TELEPHONE=C"_s,    u"LC_TIME=C"_s};
+        QTest::newRow("a UTF-8 LC_ALL") << QStringList{u"LANG=C"_s, u"LC_ALL=C.UTF-8"_s}
+                                        << QStringList{u"LANG=C"_s, u"LC_ALL=C.UTF-8"_s};
+        QTest::newRow("an empty LC_ALL counts as none")
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_ALL="_s}
+            << QStringList{u"LANG=C.UTF-8"_s, u"LC_ALL="_s};
+        QTest::newRow("the language list kept")
+            << QStringList{u"LANGUAGE=es:en"_s} << QStringList{u"LANGUAGE=es:en"_s} + utf8;
+    }
+    void childEnvironmentHasUtf8()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, started);
+        QProcessEnvironment environment;
+        environment.insert(u"PATH"_s, u"/usr/bin"_s);
+        for (const QString &variable : std::as_const(given))
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        const QProcessEnvironment child = withUtf8CharacterSet(environment);
+        started.sort();
+        QCOMPARE(localeVariables(child), started);
+        QCOMPARE(child.value(u"PATH"_s), u"/usr/bin"_s);
     }
 
     // The desktop's box shows the message as plain text: none of it can be

@@ -5,6 +5,7 @@
 // save (no customer, validity days that are no whole number); the quantity
 // dialog's refusals; a missing template; the commands on the document.
 #include "support/DocumentDriver.h"
+#include "support/PlantillasPrueba.h"
 #include "support/ProgressWatch.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -713,11 +714,7 @@ private slots:
         const QString abiertos = carpeta.filePath(u"abiertos"_s);
         const QString escritorio = carpeta.filePath(u"escritorio.sh"_s);
         const auto guionDe = [](const QString &ruta, const QByteArray &cuerpo) {
-            QFile archivo(ruta);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("#!/bin/sh\n" + cuerpo);
-            archivo.close();
-            QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QVERIFY(test::escribirGuion(ruta, "#!/bin/sh\n" + cuerpo));
         };
         guionDe(guion, "printf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" "
                            + QFile::encodeName(registro) + "\n");

@@ -1,6 +1,7 @@
 #include "PlantillasPrueba.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -92,13 +93,13 @@ bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
     return zip_close(zip) == 0;
 }
 
-void escribirGuion(const QString &ruta, const QByteArray &texto)
+bool escribirGuion(const QString &ruta, const QByteArray &texto)
 {
-    QFile archivo(ruta);
-    if (archivo.open(QIODevice::WriteOnly))
-        archivo.write(texto);
-    archivo.close();
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QSaveFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly) && archivo.write(texto) == texto.size()
+        && archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner)
+        && archivo.commit();
 }
 
 } // namespace pexalo::test

@@ -29,7 +29,9 @@ bool copiarSinMarcadores(const QString &plantilla, const QString &destino,
                          const QStringList &marcadores);
 
 // Writes a shell script the tests give the program as its converter or
-// print command, executable by its owner.
-void escribirGuion(const QString &ruta, const QByteArray &texto);
+// print command, its owner's to read, change and run. A script already there
+// is replaced by a new file, so that one still running reads on undisturbed.
+// False when it could not be written.
+bool escribirGuion(const QString &ruta, const QByteArray &texto);
 
 } // namespace pexalo::test
