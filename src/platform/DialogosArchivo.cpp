@@ -1,5 +1,7 @@
 #include "DialogosArchivo.h"
 
+#include "OpenDatabaseFiles.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,8 +11,11 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 namespace pexalo {
@@ -70,6 +75,28 @@ IconosPorNombre *iconosPorNombre()
     return iconos;
 }
 
+// Qt keeps its dialogs' own settings (the last folder, the dialog's size) in
+// the user's QtProject.conf, which it reads as a dialog is built and writes
+// as it goes, through a descriptor of its own. While that file leads to the
+// open database, Qt keeps them in a folder of the program's instead, for
+// the rest of the run.
+void apartarAjustesDeQtDeLaBase()
+{
+    static std::unique_ptr<QTemporaryDir> aparte;
+    if (aparte)
+        return;
+    const QString archivo = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/QtProject.conf");
+    if (!isOpenDatabaseFile(archivo))
+        return;
+    qWarning("%s is the open database or one of its files: the file dialogs keep their settings "
+             "apart",
+             qPrintable(archivo));
+    aparte = std::make_unique<QTemporaryDir>();
+    for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(formato, QSettings::UserScope, aparte->path());
+}
+
 // A dialog as it is built goes to the folder the process's last one was at
 // (always a folder: these dialogs are only ever sent to folders) or, before
 // the first, to the one Qt's settings name; every Qt program of the user
@@ -93,6 +120,7 @@ std::unique_ptr<QFileDialog> crearDialogoArchivo(QWidget *owner, const QString &
                                                  UsoDialogo uso, const QString &inicio,
                                                  const QString &filtro)
 {
+    apartarAjustesDeQtDeLaBase();
     olvidarUltimoArchivoDeQt();
     // Built with no path, and with no desktop dialog behind it: a desktop's
     // dialog, made as the dialog is built, goes to the folder Qt hands it

@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -333,7 +334,9 @@ private slots:
         QTest::addColumn<UsoDialogo>("uso");
         QTest::addColumn<QString>("inicio"); // inside the database's folder; "" for none
         QTest::addColumn<QString>("antes");  // "dialog": another was left at the database's
-                                             // folder; "settings": Qt's name the database
+                                             // folder; "settings": Qt's name the database;
+                                             // "link", "hard link": Qt's settings file is
+                                             // one to the database
         const auto abrir = UsoDialogo::AbrirArchivo;
         const auto guardar = UsoDialogo::GuardarArchivo;
         const auto carpeta = UsoDialogo::ElegirCarpeta;
@@ -351,13 +354,18 @@ private slots:
             << carpeta << QString() << u"dialog"_s;
         QTest::newRow("open a file, Qt's settings name the database")
             << abrir << QString() << u"settings"_s;
+        QTest::newRow("open a file, Qt's settings file a link to the database")
+            << abrir << u"."_s << u"link"_s;
+        QTest::newRow("save a file, Qt's settings file a hard link to the database")
+            << guardar << u"."_s << u"hard link"_s;
     }
     void fileDialogsLeaveTheDatabaseLocked()
     {
         QFETCH(UsoDialogo, uso);
         QFETCH(QString, inicio);
         QFETCH(QString, antes);
-        if (antes == u"settings"_s && !pexalo::test::rowInOwnProcess()) {
+        // Qt's settings, once read or moved aside, stay so in the process.
+        if (!antes.isEmpty() && antes != u"dialog"_s && !pexalo::test::rowInOwnProcess()) {
             pexalo::test::runRowInOwnProcess();
             return;
         }
@@ -371,6 +379,17 @@ private slots:
         } else if (antes == u"settings"_s) {
             QSettings qt(QSettings::UserScope, u"QtProject"_s);
             qt.setValue(u"FileDialog/lastVisited"_s, QUrl::fromLocalFile(database).toString());
+        } else if (!antes.isEmpty()) {
+            const QString qtSettings
+                = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + u"/QtProject.conf"_s;
+            QFile::remove(qtSettings);
+            QVERIFY(QDir().mkpath(QFileInfo(qtSettings).absolutePath()));
+            QVERIFY(antes == u"link"_s
+                        ? QFile::link(database, qtSettings)
+                        : ::link(QFile::encodeName(database).constData(),
+                                 QFile::encodeName(qtSettings).constData())
+                            == 0);
         }
 
         const QString start = inicio.isEmpty() ? QString() : QDir(folder).filePath(inicio);
@@ -382,6 +401,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
         }
         QCOMPARE(base.cerrojos(), base.cerrojosAlAbrir());
+        QCOMPARE(base.sinTocar(), QString());
     }
 
     // The type column of a file dialog speaks the language of the dialog's
