@@ -237,34 +237,6 @@ private:
     QStringList m_puestas;
 };
 
-// An open database that `ruta` leads to as `nombre` says: one made at that
-// very name, a hard link there, or a symbolic link there to its name of that
-// kind. Null, with *error set, when it could not be made.
-std::unique_ptr<test::BaseAbierta> baseConNombreEn(const QString &ruta, test::NombreDado nombre,
-                                                   const QString &aparte, QString *error)
-{
-    const QFileInfo lugar(ruta);
-    auto base = nombre == test::NombreDado::Base
-        ? std::make_unique<test::BaseAbierta>(lugar.absolutePath(), lugar.fileName())
-        : std::make_unique<test::BaseAbierta>(aparte);
-    *error = base->abrir();
-    if (!error->isEmpty())
-        return nullptr;
-    if (nombre == test::NombreDado::Base)
-        return base;
-    QFile::remove(ruta);
-    QDir().mkpath(lugar.absolutePath());
-    const QByteArray archivo = QFile::encodeName(base->archivo());
-    const bool hecho = nombre == test::NombreDado::EnlaceFisico
-        ? ::link(archivo.constData(), QFile::encodeName(ruta).constData()) == 0
-        : QFile::link(base->nombre(nombre), ruta);
-    if (!hecho) {
-        *error = ruta + u": no link made"_s;
-        return nullptr;
-    }
-    return base;
-}
-
 QString textoDePdf(const QString &pdf)
 {
     QProcess texto;
@@ -910,7 +882,8 @@ private slots:
         const QString bloqueo = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
             + u"/conversor.lock"_s;
         QString error;
-        const auto base = baseConNombreEn(bloqueo, nombre, m_carpeta.filePath(u"base"_s), &error);
+        const auto base
+            = test::baseConNombreEn(bloqueo, nombre, m_carpeta.filePath(u"base"_s), &error);
         QVERIFY2(base, qPrintable(error));
         const QString convertido = m_carpeta.filePath(u"convertido"_s);
         const std::optional<QString> fallo

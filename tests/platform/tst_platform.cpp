@@ -74,36 +74,6 @@ bool mostradoConSuLista(QDialog &dialog)
     return true;
 }
 
-// An open database that `path` leads to as `nombre` says: one made at that
-// very name, a hard link there, or a symbolic link there to its name of that
-// kind (a link to it, its log, its shared memory, an ordinary file beside
-// it). Null, with *error set, when it could not be made.
-std::unique_ptr<pexalo::test::BaseAbierta> baseConNombreEn(const QString &path, NombreDado nombre,
-                                                           QString *error)
-{
-    const QFileInfo place(path);
-    auto base = nombre == NombreDado::Base
-        ? std::make_unique<pexalo::test::BaseAbierta>(place.absolutePath(), place.fileName())
-        : std::make_unique<pexalo::test::BaseAbierta>(pexalo::test::testRoot()
-                                                      + u"/base-aparte"_s);
-    *error = base->abrir();
-    if (!error->isEmpty())
-        return nullptr;
-    if (nombre == NombreDado::Base)
-        return base;
-    QFile::remove(path);
-    QDir().mkpath(place.absolutePath());
-    const QByteArray database = QFile::encodeName(base->archivo());
-    const bool made = nombre == NombreDado::EnlaceFisico
-        ? ::link(database.constData(), QFile::encodeName(path).constData()) == 0
-        : QFile::link(base->nombre(nombre), path);
-    if (!made) {
-        *error = path + u": no link made"_s;
-        return nullptr;
-    }
-    return base;
-}
-
 // A row for each name of the open database a file of the program's own may
 // be given: the database, a symbolic or hard link to it, its log, its shared
 // memory.
@@ -622,7 +592,8 @@ private slots:
         }
         const QString path = cQueryReg::settingsFile(programKey, Hive::CurrentUser);
         QString error;
-        const auto base = baseConNombreEn(path, nombre, &error);
+        const QString apart = pexalo::test::testRoot() + u"/base-aparte"_s;
+        const auto base = pexalo::test::baseConNombreEn(path, nombre, apart, &error);
         QVERIFY2(base, qPrintable(error));
         const cQueryReg reg;
         QCOMPARE(reg.GetReg(programKey, u"db_path"_s, Hive::CurrentUser), QString());
@@ -660,7 +631,8 @@ private slots:
         const QString file = userDataSourceFile();
         const QString fixed = lock ? file + u".lock"_s : file;
         QString error;
-        const auto base = baseConNombreEn(fixed, nombre, &error);
+        const QString apart = pexalo::test::testRoot() + u"/base-aparte"_s;
+        const auto base = pexalo::test::baseConNombreEn(fixed, nombre, apart, &error);
         QVERIFY2(base, qPrintable(error));
 
         QString refusal;

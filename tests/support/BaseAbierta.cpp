@@ -110,6 +110,31 @@ QString BaseAbierta::sinTocar() const
     return changed.join(u"; "_s);
 }
 
+std::unique_ptr<BaseAbierta> baseConNombreEn(const QString &path, NombreDado nombre,
+                                             const QString &apart, QString *error)
+{
+    const QFileInfo place(path);
+    auto base = nombre == NombreDado::Base
+        ? std::make_unique<BaseAbierta>(place.absolutePath(), place.fileName())
+        : std::make_unique<BaseAbierta>(apart);
+    *error = base->abrir();
+    if (!error->isEmpty())
+        return nullptr;
+    if (nombre == NombreDado::Base)
+        return base;
+    QFile::remove(path);
+    QDir().mkpath(place.absolutePath());
+    const QByteArray database = QFile::encodeName(base->archivo());
+    const bool made = nombre == NombreDado::EnlaceFisico
+        ? ::link(database.constData(), QFile::encodeName(path).constData()) == 0
+        : QFile::link(base->nombre(nombre), path);
+    if (!made) {
+        *error = path + u": no link made"_s;
+        return nullptr;
+    }
+    return base;
+}
+
 const QList<NombreDeLaTabla> &nombresDados()
 {
     static const QList<NombreDeLaTabla> nombres{

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace pexalo::test {
 
 enum class NombreDado {
@@ -49,6 +51,14 @@ private:
     QStringList m_alAbrir;
     QString m_identidad;
 };
+
+// An open database that `path` leads to as `nombre` says: one made at that
+// very name, or one made in `apart` with a hard link at `path`, or a symbolic
+// link there to its name of that kind (a link to it, its log, its shared
+// memory, an ordinary file beside it). Null, with *error set, when it could
+// not be made.
+std::unique_ptr<BaseAbierta> baseConNombreEn(const QString &path, NombreDado nombre,
+                                             const QString &apart, QString *error);
 
 // Each name, the row it names, and whether the program refuses it: every one
 // but the ordinary file.
