@@ -178,8 +178,10 @@ start_mariadb() {
     done
     [ $started = yes ] || { tell_failure 'MariaDB did not start' "$dir/server.log"; return 1; }
     echo "$port" >"$dir/port"
+    # The grant option lets a test make a login with fewer rights.
     mariadb --no-defaults --socket="$dir/sock" -u "$admin" -e \
-        "CREATE USER 'pexalo'@'127.0.0.1'; GRANT ALL ON *.* TO 'pexalo'@'127.0.0.1' WITH GRANT OPTION; FLUSH PRIVILEGES;" \
+        "CREATE USER 'pexalo'@'127.0.0.1';
+         GRANT ALL ON *.* TO 'pexalo'@'127.0.0.1' WITH GRANT OPTION; FLUSH PRIVILEGES;" \
         >"$dir/setup.log" 2>&1 \
         || { tell_failure 'MariaDB user setup failed' "$dir/setup.log"; return 1; }
     echo "export PEXALO_TEST_MARIADB_PORT=$port"

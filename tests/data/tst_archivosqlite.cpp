@@ -796,7 +796,8 @@ private slots:
         for (const Case &c : cases) {
             for (const auto &[journal, switched] : journals) {
                 QTest::addRow("%s, %s", c.name, journal)
-                    << c.firstVersion << c.dumped << switched + c.tool << QString::fromLatin1(c.table)
+                    << c.firstVersion << c.dumped
+                    << switched + c.tool << QString::fromLatin1(c.table)
                     << QString::fromLatin1(c.column) << QString::fromLatin1(c.value)
                     << QByteArray(c.mend);
             }

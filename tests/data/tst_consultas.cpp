@@ -1302,9 +1302,9 @@ private slots:
         case VersionFault::NotAVersion:
             // A server's column takes a text once another tool changed its type.
             if (server) {
-                QVERIFY(run(postgres
-                                ? u"ALTER TABLE schema_version ALTER COLUMN version TYPE VARCHAR(10)"_s
-                                : u"ALTER TABLE schema_version MODIFY version VARCHAR(10) NOT NULL"_s));
+                QVERIFY(run(
+                    postgres ? u"ALTER TABLE schema_version ALTER COLUMN version TYPE VARCHAR(10)"_s
+                             : u"ALTER TABLE schema_version MODIFY version VARCHAR(10) NOT NULL"_s));
             }
             QVERIFY(run(u"UPDATE schema_version SET version = ?"_s, {stored}));
             mend << u"UPDATE schema_version SET version = '2'"_s;
@@ -1392,9 +1392,8 @@ private slots:
         // The start that opens writes: the old mark goes, the table of marks
         // is made again.
         if (server) {
-            QCOMPARE(
-                test::valor(u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s, {oldMark}).toInt(),
-                0);
+            const QString marks = u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s;
+            QCOMPARE(test::valor(marks, {oldMark}).toInt(), 0);
         }
     }
 
