@@ -85,13 +85,13 @@ void apartarAjustesDeQtDeLaBase()
     static std::unique_ptr<QTemporaryDir> aparte;
     if (aparte)
         return;
-    const QString archivo = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+    const QString ajustesQt = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/QtProject.conf");
-    if (!isOpenDatabaseFile(archivo))
+    if (!isOpenDatabaseFile(ajustesQt))
         return;
     qWarning("%s is the open database or one of its files: the file dialogs keep their settings "
              "apart",
-             qPrintable(archivo));
+             qPrintable(ajustesQt));
     aparte = std::make_unique<QTemporaryDir>();
     for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(formato, QSettings::UserScope, aparte->path());

@@ -190,21 +190,29 @@ private slots:
     // they stand in a new user's home (made from /etc/skel, as a new user's
     // is, without ~/.local/bin), then the check by the command's name: after
     // a new login, or in the shell already open once the README's export is
-    // typed there.
+    // typed there. Root's link in /usr/local/bin, which every login's PATH
+    // holds (root's own login puts no ~/.local/bin there), goes into a
+    // folder standing in for it, which the login's PATH then names instead.
     void readmeCommandsPutItOnANewUsersPath_data()
     {
-        QTest::addColumn<QString>("way"); // how the README's block starts its second line
+        QTest::addColumn<QString>("way"); // how a line of the README's block starts
         QTest::addColumn<bool>("newLogin");
-        QTest::newRow("link copied, new login") << u"cp -P "_s << true;
-        QTest::newRow("link copied, shell already open") << u"cp -P "_s << false;
-        QTest::newRow("own link, new login") << u"ln -s "_s << true;
-        QTest::newRow("own link, shell already open") << u"ln -s "_s << false;
+        QTest::addColumn<QString>("linkFolder"); // a folder of the machine's the link goes in
+        const QString ownLink = u"ln -s /opt/pexalo/lib/pexalo/pexalo ~/"_s;
+        QTest::newRow("link copied, new login") << u"cp -P "_s << true << QString();
+        QTest::newRow("link copied, shell already open") << u"cp -P "_s << false << QString();
+        QTest::newRow("own link, new login") << ownLink << true << QString();
+        QTest::newRow("own link, shell already open") << ownLink << false << QString();
+        QTest::newRow("link for every user, made by root, new login")
+            << u"ln -s /opt/pexalo/lib/pexalo/pexalo /usr/local/bin/"_s << true
+            << u"/usr/local/bin"_s;
     }
 
     void readmeCommandsPutItOnANewUsersPath()
     {
         QFETCH(QString, way);
         QFETCH(bool, newLogin);
+        QFETCH(QString, linkFolder);
         const QDir skeleton(u"/etc/skel"_s);
         if (!skeleton.exists(u".profile"_s))
             QSKIP("no /etc/skel/.profile: the README's PATH is Debian's");
@@ -233,17 +241,27 @@ private slots:
         // The PATH of a shell opened before ~/.local/bin was there.
         environment.insert(u"PATH"_s, u"/usr/local/bin:/usr/bin:/bin"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
-        const QString typed = commands.join(u'\n').replace(u"/opt/pexalo"_s, prefix);
+        QString typed = commands.join(u'\n').replace(u"/opt/pexalo"_s, prefix);
+        QString check = u"command -v pexalo\npexalo --comprobar-inicio"_s;
+        QString linked = home + u"/.local/bin/pexalo"_s;
+        if (!linkFolder.isEmpty()) {
+            const QString standIn = root + linkFolder;
+            QVERIFY(QDir().mkpath(standIn));
+            typed.replace(linkFolder, standIn);
+            check = u"from='%1'\nto='%2'\nPATH=${PATH//\"$from\"/\"$to\"}\n"_s.arg(linkFolder,
+                                                                                  standIn)
+                + check;
+            linked = standIn + u"/pexalo"_s;
+        }
         const Run put = runProgram(u"bash"_s, {u"-e"_s, u"-c"_s, typed}, home, environment);
         QVERIFY2(put.exitCode == 0, qPrintable(typed + u'\n' + put.errors));
 
-        const QString check = u"command -v pexalo\npexalo --comprobar-inicio"_s;
         const Run run = newLogin
             ? runProgram(u"bash"_s, {u"-l"_s, u"-c"_s, check}, home, environment)
             : runProgram(u"bash"_s, {u"-c"_s, exported.join(u'\n') + u'\n' + check}, home,
                          environment);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        QCOMPARE(run.output.trimmed(), home + u"/.local/bin/pexalo"_s);
+        QCOMPARE(run.output.trimmed(), linked);
     }
 
     // Started where no window system answers (none named, an X display with
