@@ -46,14 +46,13 @@ finish() {
     set +e
     [ "$status" -eq 0 ] && [ "$exited" -ne 0 ] && status=$exited
     if [ $made_user = yes ]; then
-        # Every process of a user made here was started by this run.
+        # Every process of a user made here was started by this run; those
+        # still running were named when the run ended.
         local left
-        left=$(pgrep -u "$user" | tr '\n' ' ')
+        left=$(pgrep -d ' ' -u "$user")
         if [ -n "$left" ]; then
-            echo "Processes of $user still running, ended now:" >&2
-            ps -o pid=,args= -p "${left// /,}" >&2
             kill -KILL $left 2>/dev/null
-            status=1
+            [ "$status" -eq 0 ] && status=1
             sleep 1
         fi
         userdel "$user" || status=1
@@ -109,9 +108,15 @@ if [ -n "$(ls -A "$work/tmp")" ]; then
     find "$work/tmp" -maxdepth 2 -printf '%M %p\n' >&2
     status=1
 fi
-# A user made here owned nothing before the run: whatever it owns outside its
-# folders now, a test or a server left there.
+# A user made here owned nothing before the run: whatever it still runs, or
+# owns outside its folders, a test or a server left there.
 if [ $made_user = yes ]; then
+    left=$(pgrep -d , -u "$user") || true
+    if [ -n "$left" ]; then
+        echo "Still running as $user after ./test ended:" >&2
+        ps -o pid=,ppid=,etime=,args= -p "$left" >&2
+        status=1
+    fi
     elsewhere=$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune \
         -o -user "$user" -prune -print 2>/dev/null)
     if [ -n "$elsewhere" ]; then
