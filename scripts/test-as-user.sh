@@ -41,6 +41,11 @@ chmod 755 "$work" # the user passes through it to its folders
 user=${given_user:-pexalo-test-$$}
 made_user=no
 status=1
+# The processes running as a user: those that ended and wait to be reaped
+# (a zombie) run nothing and are left out.
+running_as() {
+    { ps -u "$1" -o pid=,stat= || true; } | awk '$2 !~ /^Z/ { print $1 }' | paste -sd ' '
+}
 finish() {
     local exited=$?
     set +e
@@ -49,12 +54,16 @@ finish() {
         # Every process of a user made here was started by this run; those
         # still running were named when the run ended.
         local left
-        left=$(pgrep -d ' ' -u "$user")
+        left=$(running_as "$user")
         if [ -n "$left" ]; then
             kill -KILL $left 2>/dev/null
             [ "$status" -eq 0 ] && status=1
-            sleep 1
         fi
+        # userdel refuses a user that still has a process, a zombie too.
+        for _ in $(seq 1 20); do
+            ps -u "$user" >/dev/null || break
+            sleep 0.5
+        done
         userdel "$user" || status=1
     fi
     rm -rf "$work"
@@ -111,10 +120,10 @@ fi
 # A user made here owned nothing before the run: whatever it still runs, or
 # owns outside its folders, a test or a server left there.
 if [ $made_user = yes ]; then
-    left=$(pgrep -d , -u "$user") || true
+    left=$(running_as "$user")
     if [ -n "$left" ]; then
         echo "Still running as $user after ./test ended:" >&2
-        ps -o pid=,ppid=,etime=,args= -p "$left" >&2
+        ps -o pid=,ppid=,etime=,args= -p "${left// /,}" >&2
         status=1
     fi
     elsewhere=$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune \
