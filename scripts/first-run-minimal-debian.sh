@@ -5,7 +5,9 @@
 # a clean environment; then leaves a configure cut short in its build folder,
 # twice, moves the checkout to another folder, and makes its build folder
 # anew with a plain `cmake -S . -B build` (Makefiles), running the command
-# again each time. Every step must succeed.
+# again each time. Last, the README's test path: root installs git and the
+# test packages, and a normal user runs ./test in a clone of its own
+# (scripts/test-as-user.sh). Every step must succeed.
 # Run as root (debootstrap, chroot and mounts need it), with the network to
 # the Debian mirror. Takes a while: the packages and a build of the program.
 # Usage: scripts/first-run-minimal-debian.sh
@@ -15,6 +17,8 @@
 set -euo pipefail
 
 repository=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+# Every round takes this commit, whatever the checkout does meanwhile.
+commit=$(git -C "$repository" rev-parse HEAD)
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -48,7 +52,8 @@ finish() {
     fi
     if [ $status -eq 0 ]; then
         echo "PASS: ./run --comprobar-inicio on a minimal Debian 12, from nothing, after a" \
-            "configure cut short, after the checkout moved and on a Makefiles folder"
+            "configure cut short, after the checkout moved and on a Makefiles folder;" \
+            "./test there as a normal user"
     else
         echo "FAIL (status $status)" >&2
     fi
@@ -111,9 +116,9 @@ ln -s /proc/self/fd/1 "$root/dev/stdout"
 ln -s /proc/self/fd/2 "$root/dev/stderr"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
-step "Copying the checkout's HEAD ($(git -C "$repository" rev-parse --short HEAD)) to /root/pexalo"
+step "Copying the checkout's HEAD (${commit:0:7}) to /root/pexalo"
 mkdir -p "$root/root/pexalo"
-git -C "$repository" archive HEAD | tar -x -C "$root/root/pexalo"
+git -C "$repository" archive "$commit" | tar -x -C "$root/root/pexalo"
 
 step "First run"
 timed_run "from nothing"
@@ -158,4 +163,22 @@ if [ -e "$root$checkout/build/build.ninja" ]; then
     echo "FAILED: the Makefiles folder was configured again with Ninja" >&2
     exit 1
 fi
+
+step "The tests as a normal user, in a clone of the repository"
+# The README's steps: root installs git, clones, and installs the test
+# packages; a user who is not root runs ./test. Root's bypass of file modes
+# would hide a test that leans on it, so the suite must pass as that user.
+in_root 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git \
+    >/dev/null'
+clone=/root/pexalo-clone
+git clone --quiet --no-local --no-checkout "$repository" "$root$clone"
+git -C "$root$clone" fetch --quiet "$repository" "$commit"
+git -C "$root$clone" checkout --quiet --detach "$commit"
+checkout=$clone
+started=$SECONDS
+if ! in_root 'scripts/test-as-user.sh'; then
+    echo "FAILED: ./test as a normal user" >&2
+    exit 1
+fi
+echo "-- ./test as a normal user: succeeded in $((SECONDS - started)) s"
 echo "-- everything in $((SECONDS - step_started)) s"

@@ -4,9 +4,11 @@
 // any, and nothing written; and a save's refusals. Each box is in one
 // language, its title as its words. The servers are this program's own,
 // stopped and started without disturbing those the other test programs share;
-// the full and the read-only disk are a small file system of its own (root
-// only).
+// the full disk is a small file system of its own (root only); the read-only
+// file is one whose modes forbid writing, or for root, whom modes do not bind,
+// a read-only view of its folder.
 #include "support/ConsultasPrueba.h"
+#include "support/FileModes.h"
 #include "support/OwnServers.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TestEngines.h"
@@ -57,7 +59,7 @@ namespace {
 enum class Falla {
     ServidorDetenido,
     DiscoLleno,
-    // The file seen through a read-only view of its folder, while another
+    // The file and its folder read-only for the program, while another
     // workstation keeps it open for writing.
     ArchivoSoloLectura,
     // The file renamed away while the program has it open (a backup put in
@@ -164,7 +166,10 @@ class TestFallasEnPalabras : public QObject {
     QString sqlite(const QString &archivo)
     {
         const QString dataSource = u"PEXALO_FALLAS_SQLITE"_s;
-        QFile::remove(archivo);
+        // With its log: one that a read-only connection, the last to close,
+        // could not fold back would be read into the new file.
+        for (const char *sufijo : {"", "-wal", "-shm"})
+            QFile::remove(archivo + QLatin1String(sufijo));
         const QString error = registerSqliteDataSource(dataSource, archivo);
         if (!error.isEmpty())
             return error;
@@ -564,6 +569,15 @@ private slots:
             if (!montado.isEmpty())
                 umount2(montado.constData(), MNT_DETACH);
         });
+        // The next row writes its file here again: what this one forbade is
+        // given back, also when it failed.
+        bool modosQuitados = false;
+        const auto devolverModos = qScopeGuard([this, &modosQuitados] {
+            if (!modosQuitados)
+                return;
+            setMode(carpeta.path(), 0700);
+            setMode(carpeta.filePath(u"fallas.db"_s), 0600);
+        });
         if (motor == u"sqlite") {
             QString archivo = carpeta.filePath(u"fallas.db"_s);
             if (falla == Falla::DiscoLleno) {
@@ -636,16 +650,27 @@ private slots:
                                   carpeta.filePath(u"fallas-anterior.db"_s)));
             break;
         case Falla::ArchivoSoloLectura: {
-            QVERIFY2(otroPuesto.open(dataSource), qPrintable(otroPuesto.openError()));
-            const QString vista = carpeta.filePath(u"vista"_s);
-            QVERIFY(QDir().mkpath(vista));
-            if (!montar(QFile::encodeName(vista), QFile::encodeName(carpeta.path())))
-                return;
-            montado = QFile::encodeName(vista);
-            const QString soloLeer = u"PEXALO_FALLAS_SOLO_LECTURA"_s;
-            const QString error = registerSqliteDataSource(soloLeer, vista + u"/fallas.db"_s);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
+            // Closed before the other workstation opens the file: SQLite would
+            // otherwise keep this connection's writable handle for the next
+            // opening of the file in this process.
             CerrarConexion();
+            QVERIFY2(otroPuesto.open(dataSource), qPrintable(otroPuesto.openError()));
+            QString visto = carpeta.filePath(u"fallas.db"_s);
+            if (geteuid() == 0) {
+                const QString vista = carpeta.filePath(u"vista"_s);
+                QVERIFY(QDir().mkpath(vista));
+                if (!montar(QFile::encodeName(vista), QFile::encodeName(carpeta.path())))
+                    return;
+                montado = QFile::encodeName(vista);
+                visto = vista + u"/fallas.db"_s;
+            } else {
+                modosQuitados = true;
+                QVERIFY(setMode(visto, 0444));
+                QVERIFY(setMode(carpeta.path(), 0555));
+            }
+            const QString soloLeer = u"PEXALO_FALLAS_SOLO_LECTURA"_s;
+            const QString error = registerSqliteDataSource(soloLeer, visto);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
             AbrirConexion(soloLeer);
             break;
         }

@@ -252,9 +252,12 @@ std::optional<Cifras> imprimir(Impreso impreso, int id, int lineas, const QTempo
         QFile::copy(archivoPrograma(plantilla), carpeta.filePath(plantilla));
         const QString convertir = carpeta.filePath(u"convertir.sh"_s);
         const QString enviar = carpeta.filePath(u"imprimir.sh"_s);
-        test::escribirGuion(convertir,
-                            "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
-        test::escribirGuion(enviar, "#!/bin/sh\ncp \"$1\" \"$2\"\n");
+        // The same two commands print every document of the folder: written once.
+        if (!QFile::exists(enviar)) {
+            test::escribirGuion(convertir,
+                                "#!/bin/sh\ncp \"$1\" \"$2/$(basename \"$1\" .docx).pdf\"\n");
+            test::escribirGuion(enviar, "#!/bin/sh\ncp \"$1\" \"$2\"\n");
+        }
         estado().CarpetaBaseDatos = carpeta.path();
         ImpresionVenta impresion(*ConexionPrincipal(),
                                  devolucion ? ImpresionVenta::Clase::DevolucionVenta
