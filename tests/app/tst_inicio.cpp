@@ -766,14 +766,13 @@ private slots:
                                        database.isEmpty() ? QStringLiteral("bd2000.db")
                                                           : database);
         QCOMPARE(base.abrir(), QString());
-        if (link.startsWith(u'='))
-            QVERIFY(::link(QFile::encodeName(base.archivo()).constData(),
-                           QFile::encodeName(day).constData())
-                    == 0);
-        else if (!link.isEmpty())
-            QVERIFY(QFile::link(base.archivo(), day));
-        else if (database.isEmpty())
+        if (!link.isEmpty()) {
+            QVERIFY(base.enlazarEn(day, link.startsWith(u'=')
+                                            ? pexalo::test::NombreDado::EnlaceFisico
+                                            : pexalo::test::NombreDado::EnlaceSimbolico));
+        } else if (database.isEmpty()) {
             QVERIFY(QFile::copy(base.nombre(pexalo::test::NombreDado::OtroArchivo), day));
+        }
         RecordingMessageSink sink;
         RealizarCopiaSeguridad(base.archivo(), backups);
         const QString named = database.isEmpty() ? day : base.archivo();

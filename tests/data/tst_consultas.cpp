@@ -1335,6 +1335,7 @@ private slots:
         // What a start that writes would change on a server: an old mark it
         // removes, or the table of marks it makes again.
         const QString oldMark = u"viejo-"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
+        const QString countOldMark = u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s;
         if (server) {
             if (marksDropped) {
                 QVERIFY(run(u"DROP TABLE commit_marks"_s));
@@ -1374,9 +1375,7 @@ private slots:
         CerrarConexion();
         if (server) {
             Recordset marks;
-            const bool read = other.execute(u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s,
-                                            {oldMark}, &marks)
-                                  .ok;
+            const bool read = other.execute(countOldMark, {oldMark}, &marks).ok;
             if (marksDropped) {
                 QVERIFY2(!read, "the refused start made the table of commit marks again");
             } else if (!said.isEmpty()) {
@@ -1391,10 +1390,8 @@ private slots:
         QCOMPARE(schemaVersion(*ConexionPrincipal()), std::optional<int>(currentSchemaVersion));
         // The start that opens writes: the old mark goes, the table of marks
         // is made again.
-        if (server) {
-            const QString marks = u"SELECT COUNT(*) FROM commit_marks WHERE Token = ?"_s;
-            QCOMPARE(test::valor(marks, {oldMark}).toInt(), 0);
-        }
+        if (server)
+            QCOMPARE(test::valor(countOldMark, {oldMark}).toInt(), 0);
     }
 
     // Document numbers stored with white space around them (any character

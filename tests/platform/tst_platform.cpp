@@ -42,7 +42,6 @@
 #include <memory>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace pexalo;
 using namespace Qt::StringLiterals;
@@ -355,11 +354,8 @@ private slots:
                 + u"/QtProject.conf"_s;
             QFile::remove(qtSettings);
             QVERIFY(QDir().mkpath(QFileInfo(qtSettings).absolutePath()));
-            QVERIFY(antes == u"link"_s
-                        ? QFile::link(database, qtSettings)
-                        : ::link(QFile::encodeName(database).constData(),
-                                 QFile::encodeName(qtSettings).constData())
-                            == 0);
+            QVERIFY(base.enlazarEn(qtSettings, antes == u"link"_s ? NombreDado::EnlaceSimbolico
+                                                                : NombreDado::EnlaceFisico));
         }
 
         const QString start = inicio.isEmpty() ? QString() : QDir(folder).filePath(inicio);

@@ -75,12 +75,12 @@ QString BaseAbierta::nombre(NombreDado nombre) const
         return m_file;
     case NombreDado::EnlaceSimbolico: {
         const QString link = m_folder + u"/enlace.db"_s;
-        QFile::link(m_file, link);
+        enlazarEn(link, nombre);
         return link;
     }
     case NombreDado::EnlaceFisico: {
         const QString link = m_folder + u"/copia-enlazada.db"_s;
-        ::link(QFile::encodeName(m_file).constData(), QFile::encodeName(link).constData());
+        enlazarEn(link, nombre);
         return link;
     }
     case NombreDado::Registro:
@@ -91,6 +91,19 @@ QString BaseAbierta::nombre(NombreDado nombre) const
         return m_folder + u"/otro.png"_s;
     }
     return {};
+}
+
+bool BaseAbierta::enlazarEn(const QString &ruta, NombreDado enlace) const
+{
+    switch (enlace) {
+    case NombreDado::EnlaceSimbolico:
+        return QFile::link(m_file, ruta);
+    case NombreDado::EnlaceFisico:
+        return ::link(QFile::encodeName(m_file).constData(), QFile::encodeName(ruta).constData())
+            == 0;
+    default:
+        return false;
+    }
 }
 
 QStringList BaseAbierta::cerrojos() const
@@ -124,9 +137,8 @@ std::unique_ptr<BaseAbierta> baseConNombreEn(const QString &path, NombreDado nom
         return base;
     QFile::remove(path);
     QDir().mkpath(place.absolutePath());
-    const QByteArray database = QFile::encodeName(base->archivo());
     const bool made = nombre == NombreDado::EnlaceFisico
-        ? ::link(database.constData(), QFile::encodeName(path).constData()) == 0
+        ? base->enlazarEn(path, nombre)
         : QFile::link(base->nombre(nombre), path);
     if (!made) {
         *error = path + u": no link made"_s;

@@ -35,6 +35,9 @@ public:
     const QString &archivo() const { return m_file; }
     // The name, the link made when asked for.
     QString nombre(NombreDado nombre) const;
+    // Makes `ruta` a link to the database of the kind `enlace` names (a
+    // symbolic or a hard link); false when it is neither or none was made.
+    bool enlazarEn(const QString &ruta, NombreDado enlace) const;
 
     // The locks this process holds on the file and on its shared memory.
     QStringList cerrojos() const;
